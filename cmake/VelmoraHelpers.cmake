@@ -36,7 +36,7 @@ function(vq_add_test name)
     set(A_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
 endfunction()
 
 # vq_add_bench(<name> SOURCES <files...> LIBS <libraries...>)
