@@ -1,0 +1,35 @@
+#include "lb/source/midi/ps/psattrib.h"
+
+const PsParameterAttrib PsAttrib_SYSTEM[208] = {};
+const PsParameterAttrib PsAttrib_SETUP[32] = {};
+const PsParameterAttrib PsAttrib_PATCH[854] = {};
+const PsParameterAttrib PsAttrib_TONE[107] = {};
+const PsParameterAttrib PsAttrib_PIANO[30] = {};
+const PsParameterAttrib PsAttrib_MELODY[28] = {};
+const PsParameterAttrib PsAttrib_DRUM[55] = {};
+const PsParameterAttrib PsAttrib_LMPIANO[34] = {};
+const PsParameterAttrib PsAttrib_LMMELODY[33] = {};
+const PsParameterAttrib PsAttrib_LAYERTONE[69] = {};
+const PsParameterAttrib PsAttrib_VERSATILE[33] = {};
+const PsParameterAttrib PsAttrib_DRAWBAR[12] = {};
+const PsParameterAttrib PsAttrib_SPLIT[49] = {};
+const PsParameterAttrib PsAttrib_INST[31] = {};
+const PsParameterAttrib PsAttrib_WAVEPARAM[21] = {};
+const PsParameterAttrib PsAttrib_WAVEDATA[2] = {};
+const PsParameterAttrib PsAttrib_DSP[5] = {};
+const PsParameterAttrib PsAttrib_KEYSCANNER[28] = {};
+const PsParameterAttrib PsAttrib_SCALETUNE[2] = {};
+const PsParameterAttrib PsAttrib_STRETCHTUNE[1] = {};
+const PsParameterAttrib PsAttrib_EXTTBL[1] = {};
+const PsParameterAttrib PsAttrib_TABLE[1] = {};
+const PsParameterAttrib PsAttrib_TONESTRETCHTUNE[1] = {};
+const PsParameterAttrib PsAttrib_SMF[3] = {};
+const PsParameterAttrib PsAttrib_ARPEGGIODIR[3] = {};
+const PsParameterAttrib PsAttrib_PHRASEDIR[3] = {};
+const PsParameterAttrib PsAttrib_SONGDIR[3] = {};
+const PsParameterAttrib PsAttrib_LCDCONTROLLER[2] = {};
+const PsParameterAttrib PsAttrib_SPEC[82] = {};
+const PsParameterAttrib PsAttrib_RESONATOR[21] = {};
+const PsParameterAttrib PsAttrib_ARTICULATIONLFO[6] = {};
+const PsParameterAttrib PsAttrib_TONESETTING[14] = {};
+const PsParameterAttrib PsAttrib_DEVELOPMENT[2] = {};
