@@ -12,6 +12,8 @@
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psattrib.h"
+#include "lb/source/midi/ps/psnames.h"
 #include "tests/support/testmain.h"
 
 using namespace kiv::lorb::sysex;
@@ -160,6 +162,9 @@ class TestBitPlacement : public QObject {
   void structSizeList();
   void structSizes_data();
   void structSizes();
+
+  void agreesWithAttributes_data();
+  void agreesWithAttributes();
 };
 
 // ---------------------------------------------------------------- paths
@@ -590,6 +595,83 @@ void TestBitPlacement::structSizes() {
   QFETCH(int, code);
   QFETCH(int, bytes);
   QCOMPARE(readStructSizes().value(code, -1), bytes);
+}
+
+// ---------------------------------------------------------------- names and records
+
+void TestBitPlacement::agreesWithAttributes_data() { addPlacedRows(); }
+
+// Every placed name is a parameter of its category, except the few names that
+// are placed but have no id.  Placed parameters have the record's element
+// count (the DSP parameter array aside) and block levels (PATCH places 22 part parameters of 48 blocks for
+// blocks 0 to 15, and the drum splits of 16 for splits 0 to 3), and no field
+// is narrower than the record's bit width; the DRAWBAR fields are exactly as
+// wide.
+void TestBitPlacement::agreesWithAttributes() {
+  QFETCH(Category, category);
+  const QSet<QString> withoutId{
+      "DSP_CHANGED", "DSP_DSP_REV_SEND", "DSP_DSP_PANEL_SW_ROTARY_SW_ONOFF",
+      "DSP_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX", "DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE",
+      "DSP_DSP_PANEL_SW_ASSIGN_OFF_VALUE", "PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP",
+      "PATCH_PART_DSP_BYPASS", "PATCH_TONE_ADDITIONAL_PORTAMENTO_ONOFF",
+      "PATCH_TONE_ADDITIONAL_RESERVED_0", "PATCH_TONE_ADDITIONAL_RESERVED_3",
+      "PATCH_TONE_ADDITIONAL_RESERVED_4"};
+
+  struct Shape {
+    int width = 0;
+    int count = 0;
+    QVector<int> extent;
+  };
+  QMap<QString, Shape> shapes;
+  for (const PlacementLine &l : placementTable(category).lines) {
+    Shape &s = shapes[l.name];
+    s.width = l.lastBit - l.firstBit + 1;
+    s.count = std::max(s.count, l.index + 1);
+    if (s.extent.size() < l.blocks.size())
+      s.extent.resize(l.blocks.size());
+    for (int k = 0; k < l.blocks.size(); ++k)
+      s.extent[k] = std::max(s.extent[k], l.blocks[k] + 1);
+  }
+  QVERIFY(!shapes.isEmpty());
+
+  int partsOf48 = 0;
+  for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
+    const QString &name = it.key();
+    const Shape &s = it.value();
+    int id = -1;
+    const bool known = PS::findParameterId(category, name, &id);
+    QVERIFY2(known != withoutId.contains(name), qPrintable(name));
+    if (!known)
+      continue;
+    const PsParameterAttrib &a = PsGetParameterAttrib(category, id);
+    QVERIFY2(a.bitWidth >= 1, qPrintable(name));
+    QVERIFY2(s.width >= a.bitWidth, qPrintable(name + QStringLiteral(": field narrower than bitWidth")));
+    if (category == PS::DRAWBAR)
+      QVERIFY2(s.width == a.bitWidth, qPrintable(name));
+    // The DSP image holds 8 of the 32 seven-bit DSP parameters; every other
+    // placed parameter has all its elements.
+    if (name == QLatin1String("DSP_DSP_PARAMETER7")) {
+      QCOMPARE(int(a.count), 32);
+      QCOMPARE(s.count, 8);
+    } else {
+      QVERIFY2(s.count == a.count, qPrintable(name + QStringLiteral(": element count")));
+    }
+
+    QVector<int> expected;
+    for (quint16 b : a.blockCounts)
+      expected.append(b);
+    if (category == PS::PATCH && expected == QVector<int>{48} && s.extent == QVector<int>{16}) {
+      ++partsOf48;
+      continue;
+    }
+    if (name == QLatin1String("PATCH_DRUM_INSTRUMENTS_SPLITS_NUMBER")) {
+      QCOMPARE(expected, (QVector<int>{128, 16}));
+      QCOMPARE(s.extent, (QVector<int>{128, 4}));
+      continue;
+    }
+    QVERIFY2(s.extent == expected, qPrintable(name + QStringLiteral(": block levels")));
+  }
+  QCOMPARE(partsOf48, category == PS::PATCH ? 22 : 0);
 }
 
 VQ_TEST_MAIN_CORE(TestBitPlacement)
