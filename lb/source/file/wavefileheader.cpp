@@ -1,0 +1,406 @@
+#include "lb/source/file/wavefileheader.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+
+namespace kiv::lorb::file {
+
+namespace {
+
+using PR = WaveFileHeader::ParseResult;
+
+// Reads from an open file; every short read, and every skip or chunk that
+// would run past the end of the file, is a format error.
+class Reader {
+public:
+  explicit Reader(QFile &file) : m_file(file), m_size(file.size()) {}
+
+  qint64 pos() const { return m_file.pos(); }
+  qint64 size() const { return m_size; }
+  qint64 left() const { return m_size - m_file.pos(); }
+  bool atEnd() const { return m_file.pos() >= m_size; }
+
+  QByteArray take(qint64 n) {
+    if (n < 0 || n > left())
+      throw WaveFileHeader::ParseFormatError;
+    QByteArray b = m_file.read(n);
+    if (b.size() != n)
+      throw WaveFileHeader::ParseFormatError;
+    return b;
+  }
+  void skip(qint64 n) {
+    if (n < 0 || n > left() || !m_file.seek(m_file.pos() + n))
+      throw WaveFileHeader::ParseFormatError;
+  }
+  quint8 u8() { return quint8(take(1).at(0)); }
+  quint16 u16le() { return qFromLittleEndian<quint16>(take(2).constData()); }
+  quint32 u32le() { return qFromLittleEndian<quint32>(take(4).constData()); }
+  quint16 u16be() { return qFromBigEndian<quint16>(take(2).constData()); }
+  quint32 u32be() { return qFromBigEndian<quint32>(take(4).constData()); }
+  qint16 s16be() { return qint16(u16be()); }
+
+private:
+  QFile &m_file;
+  qint64 m_size;
+};
+
+void fail() { throw WaveFileHeader::ParseFormatError; }
+
+void appendU16(QByteArray &b, quint16 v) {
+  char c[2];
+  qToLittleEndian(v, c);
+  b.append(c, 2);
+}
+
+void appendU32(QByteArray &b, quint32 v) {
+  char c[4];
+  qToLittleEndian(v, c);
+  b.append(c, 4);
+}
+
+// Largest sample data size that still fits the 32-bit fields.
+constexpr quint64 kMax32 = std::numeric_limits<quint32>::max();
+
+} // namespace
+
+WaveFileHeader::~WaveFileHeader() = default;
+
+quint32 WaveFileHeader::dataLength() const { return m_dataLength; }
+
+int WaveFileHeader::rateCode() const {
+  if (m_sampleRate == 42819)
+    return 1;
+  if (m_sampleRate == 44100)
+    return 2;
+  return -1;
+}
+
+bool WaveFileHeader::commonCardCompatible() const {
+  return m_bitsPerSample == 16 && m_channels == 2 && m_blockAlign == 4 &&
+         rateCode() != -1 && hasAcceptableLength();
+}
+
+bool WaveFileHeader::commonAcceptableLength() const {
+  // Without a frame size or rate the length cannot be known: not acceptable.
+  if (m_blockAlign == 0 || m_sampleRate == 0)
+    return false;
+  return (dataLength() / m_blockAlign) / m_sampleRate <= 5999;
+}
+
+// ---------------------------------------------------------------- WAV
+
+WaveFileHeader::ParseResult WavFileHeader::parse(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return ParseOpenError;
+  ParseResult result = ParseFormatError;
+  try {
+    Reader r(file);
+    if (r.take(4) != "RIFF")
+      fail();
+    const quint32 riffSize = r.u32le();
+    if (quint64(riffSize) + 8 > quint64(r.size()))
+      fail();
+    if (r.take(4) != "WAVE")
+      fail();
+
+    bool haveFormat = false, haveData = false, haveLoops = false;
+    bool done = false;
+    do {
+      const QByteArray id = r.take(4);
+      const quint32 size = r.u32le();
+      // Every chunk must lie inside the file.
+      if (qint64(size) > r.left())
+        fail();
+      if (id == "fmt ") {
+        if (size < 16 || size == 17)
+          fail();
+        if (r.u16le() != 1) // PCM only
+          fail();
+        m_channels = r.u16le();
+        if (m_channels == 0)
+          fail();
+        m_sampleRate = r.u32le();
+        if (m_sampleRate == 0)
+          fail();
+        const quint32 byteRate = r.u32le();
+        m_blockAlign = r.u16le();
+        if (m_blockAlign == 0)
+          fail();
+        if (quint64(m_blockAlign) * m_sampleRate != byteRate)
+          fail();
+        m_bitsPerSample = r.u16le();
+        if (m_bitsPerSample == 0)
+          fail();
+        if (size != 16) {
+          const quint16 extension = r.u16le();
+          if (quint64(size) != 18 + quint64(extension))
+            fail();
+          r.skip(extension);
+        }
+        haveFormat = true;
+      } else if (id == "data") {
+        const quint64 offset = quint64(r.pos());
+        if (offset + size > kMax32 + 1)
+          fail();
+        m_dataLength = size;
+        m_dataOffset = quint32(offset);
+        m_dataEnd = quint32(offset + size - 1);
+        r.skip(size);
+        haveData = true;
+      } else if (id == "smpl") {
+        if (size < 36)
+          fail();
+        r.skip(28);
+        const quint32 count = r.u32le();
+        const quint32 samplerData = r.u32le();
+        if (quint64(samplerData) + 24 * quint64(count) + 36 != size)
+          fail();
+        m_loops.clear();
+        for (quint32 i = 0; i < count; ++i) {
+          r.skip(8); // cue point id and type
+          WaveLoop loop;
+          loop.start = qint32(r.u32le());
+          loop.end = qint32(r.u32le());
+          m_loops.append(loop);
+          r.skip(8); // fraction and play count
+        }
+        r.skip(samplerData);
+        if (haveFormat && haveData) {
+          done = true;
+          break;
+        }
+        haveLoops = true;
+      } else {
+        r.skip(size);
+      }
+      if (haveFormat && haveData && haveLoops)
+        break;
+    } while (r.pos() < qint64(riffSize) && !r.atEnd());
+    result = (done || (haveFormat && haveData)) ? ParseOk : ParseFormatError;
+  } catch (ParseResult e) {
+    result = e;
+  } catch (...) {
+    result = ParseFormatError;
+  }
+  file.close();
+  return result;
+}
+
+bool WavFileHeader::isCardCompatible() const { return commonCardCompatible(); }
+
+bool WavFileHeader::hasAcceptableLength() const { return commonAcceptableLength(); }
+
+QByteArray WavFileHeader::toHeaderBytes() const {
+  return wavFileHeaderBytes(dataLength(), m_sampleRate, m_bitsPerSample, m_channels);
+}
+
+// ---------------------------------------------------------------- AIFF
+
+double ieeeExtendedToDouble(const unsigned char b[10]) {
+  const bool negative = (b[0] & 0x80) != 0;
+  const int exponent = ((b[0] & 0x7F) << 8) | b[1];
+  const quint32 hi = (quint32(b[2]) << 24) | (quint32(b[3]) << 16) | (quint32(b[4]) << 8) | b[5];
+  const quint32 lo = (quint32(b[6]) << 24) | (quint32(b[7]) << 16) | (quint32(b[8]) << 8) | b[9];
+  if (exponent == 0 && hi == 0 && lo == 0)
+    return negative ? -0.0 : 0.0;
+  if (exponent == 0x7FFF)
+    return negative ? -32767.0 : 32767.0;
+  const double value = std::ldexp(double(hi), exponent - 16414) + std::ldexp(double(lo), exponent - 16446);
+  return negative ? -value : value;
+}
+
+WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return ParseOpenError;
+  ParseResult result = ParseFormatError;
+  try {
+    Reader r(file);
+    if (r.take(4) != "FORM")
+      fail();
+    r.u32be(); // form size, not checked
+    if (r.take(4) != "AIFF")
+      fail();
+    bool haveCommon = false;
+    while (!r.atEnd()) {
+      const QByteArray id = r.take(4);
+      const quint32 size = r.u32be();
+      if (qint64(size) > r.left())
+        fail();
+      if (id == "COMM") {
+        m_channels = r.u16be();
+        const quint32 frames = r.u32be();
+        m_bitsPerSample = r.u16be();
+        const quint64 perChannel = m_bitsPerSample == 16 ? 2 * quint64(frames) : frames;
+        m_dataLength = quint32(qMin(perChannel, kMax32));
+        unsigned char ext[10];
+        const QByteArray rateBytes = r.take(10);
+        memcpy(ext, rateBytes.constData(), 10);
+        if (m_channels == 0 || m_bitsPerSample == 0)
+          fail();
+        if (perChannel * m_channels > kMax32)
+          fail();
+        const int exponent = ((ext[0] & 0x7F) << 8) | ext[1];
+        const double rate = ieeeExtendedToDouble(ext);
+        // Infinity, NaN and rates that do not fit the 32-bit field are not
+        // sample rates.
+        if (exponent == 0x7FFF || !std::isfinite(rate) || rate < 1.0 || rate >= 4294967296.0)
+          fail();
+        m_sampleRate = quint32(qint64(rate));
+        haveCommon = true;
+      } else if (id == "MARK") {
+        m_markers.clear();
+        const quint16 count = r.u16be();
+        for (quint16 i = 0; i < count; ++i) {
+          Marker m;
+          m.id = r.s16be();
+          m.position = r.u32be();
+          const quint8 n = r.u8();
+          QByteArray text = r.take((n % 2 == 0) ? n + 1 : n);
+          const int zero = text.indexOf('\0');
+          if (zero >= 0)
+            text.truncate(zero);
+          m.name = QString::fromLatin1(text);
+          m_markers.append(m);
+        }
+      } else if (id == "INST") {
+        const QByteArray inst = r.take(20);
+        const char *p = inst.constData();
+        m_baseNote = qint8(p[0]);
+        m_detune = qint8(p[1]);
+        m_lowNote = qint8(p[2]);
+        m_highNote = qint8(p[3]);
+        m_lowVelocity = qint8(p[4]);
+        m_highVelocity = qint8(p[5]);
+        m_gain = qFromBigEndian<qint16>(p + 6);
+        m_sustainLoop.playMode = qFromBigEndian<qint16>(p + 8);
+        m_sustainLoop.beginLoop = qFromBigEndian<qint16>(p + 10);
+        m_sustainLoop.endLoop = qFromBigEndian<qint16>(p + 12);
+        m_releaseLoop.playMode = qFromBigEndian<qint16>(p + 14);
+        m_releaseLoop.beginLoop = qFromBigEndian<qint16>(p + 16);
+        m_releaseLoop.endLoop = qFromBigEndian<qint16>(p + 18);
+      } else if (id == "SSND") {
+        if (size < 8)
+          fail();
+        const quint32 offset = r.u32be();
+        r.u32be(); // block size, not used
+        if (quint64(offset) > quint64(size) - 8)
+          fail();
+        const quint64 start = quint64(r.pos()) + offset;
+        if (start > kMax32)
+          fail();
+        m_dataOffset = quint32(start);
+        r.skip(qint64(size) - 8);
+      } else {
+        r.skip(size);
+      }
+    }
+    // Without a "COMM" chunk nothing about the samples is known.
+    result = haveCommon ? ParseOk : ParseFormatError;
+  } catch (ParseResult e) {
+    result = e;
+  } catch (...) {
+    result = ParseFormatError;
+  }
+  file.close();
+  deriveLoops();
+  return result;
+}
+
+void AifFileHeader::deriveLoops() {
+  auto position = [this](qint16 id, quint32 *out) {
+    for (const Marker &m : qAsConst(m_markers)) {
+      if (m.id == id) {
+        *out = m.position;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const Loop &l : {m_sustainLoop, m_releaseLoop}) {
+    if (l.beginLoop == 0 || l.endLoop == 0)
+      continue;
+    quint32 begin = 0, end = 0;
+    // A loop naming a marker that "MARK" does not hold is left out.
+    if (!position(l.beginLoop, &begin) || !position(l.endLoop, &end))
+      continue;
+    m_loops.append(WaveLoop{qint32(begin), qint32(end)});
+  }
+}
+
+bool AifFileHeader::isCardCompatible() const { return commonCardCompatible(); }
+
+bool AifFileHeader::hasAcceptableLength() const { return commonAcceptableLength(); }
+
+QByteArray AifFileHeader::toHeaderBytes() const { return QByteArray(); }
+
+quint32 AifFileHeader::dataLength() const { return quint32(m_channels) * m_dataLength; }
+
+// ---------------------------------------------------------------- writers
+
+QByteArray wavRiffHeader(quint32 totalFileLength) {
+  QByteArray b("RIFF");
+  appendU32(b, totalFileLength - 8);
+  b.append("WAVE");
+  return b;
+}
+
+namespace {
+
+QByteArray fmtChunk(quint32 sampleRate, quint16 bitsPerSample, quint16 channels) {
+  const quint32 bytesPerSample = (bitsPerSample + 7) / 8;
+  QByteArray b("fmt ");
+  appendU32(b, 16);
+  appendU16(b, 1);
+  appendU16(b, channels);
+  appendU32(b, sampleRate);
+  appendU32(b, quint32(quint64(sampleRate) * channels * bytesPerSample));
+  appendU16(b, quint16(bytesPerSample * channels));
+  appendU16(b, bitsPerSample);
+  return b;
+}
+
+} // namespace
+
+QByteArray wavFileHeaderBytes(quint32 dataLength, quint32 sampleRate, quint16 bitsPerSample,
+                              quint16 channels) {
+  QByteArray b = wavRiffHeader(dataLength + 44);
+  b.append(fmtChunk(sampleRate, bitsPerSample, channels));
+  b.append("data");
+  appendU32(b, dataLength);
+  return b;
+}
+
+QByteArray wavFileHeaderWithLoops(quint32 dataLength, quint32 sampleRate, quint16 bitsPerSample,
+                                  quint16 channels, const QList<WaveLoop> &loops) {
+  if (loops.isEmpty())
+    return wavFileHeaderBytes(dataLength, sampleRate, bitsPerSample, channels);
+  const quint32 n = quint32(loops.size());
+  QByteArray b = wavRiffHeader(dataLength + 88 + 24 * n);
+  b.append(fmtChunk(sampleRate, bitsPerSample, channels));
+  b.append("smpl");
+  appendU32(b, 36 + 24 * n);
+  for (int i = 0; i < 7; ++i)
+    appendU32(b, 0);
+  appendU32(b, n);
+  appendU32(b, 0);
+  for (quint32 i = 0; i < n; ++i) {
+    // The cue id is the first four bytes of "Lp <index>".
+    QByteArray id = QStringLiteral("Lp %1").arg(i).toLatin1().left(4);
+    b.append(id);
+    appendU32(b, 0);
+    appendU32(b, quint32(loops.at(int(i)).start));
+    appendU32(b, quint32(loops.at(int(i)).end));
+    appendU32(b, 0);
+    appendU32(b, 0);
+  }
+  b.append("data");
+  appendU32(b, dataLength);
+  return b;
+}
+
+} // namespace kiv::lorb::file
