@@ -1,0 +1,340 @@
+#include "tests/support/testmain.h"
+
+#include "ted/data/wavefileinfo.h"
+#include "ted/data/wavesource.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using kiv::ted::data::WaveFileInfo;
+using kiv::ted::data::WaveSource;
+
+namespace {
+
+QString fixture(const QString &name) {
+  return qEnvironmentVariable("VQ_FIXTURES") + QStringLiteral("/tonefile/") + name;
+}
+
+QByteArray readAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Offset of a chunk's id in a RIFF (little-endian sizes) or FORM (big-endian) file.
+int findChunk(const QByteArray &file, const QByteArray &id, bool bigEndian) {
+  int pos = 12;
+  while (pos + 8 <= file.size()) {
+    const uchar *p = reinterpret_cast<const uchar *>(file.constData()) + pos + 4;
+    const quint32 size = bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+    if (file.mid(pos, 4) == id)
+      return pos;
+    pos += 8 + int(size);
+  }
+  return -1;
+}
+
+void putU32(QByteArray &b, int at, quint32 v, bool bigEndian) {
+  uchar *p = reinterpret_cast<uchar *>(b.data()) + at;
+  if (bigEndian)
+    qToBigEndian(v, p);
+  else
+    qToLittleEndian(v, p);
+}
+
+// A sox-made WAV whose data chunk (the last chunk) is stretched or cut to
+// `dataBytes`, zero-padded; the RIFF size follows.
+QByteArray stretchedWav(const QString &source, quint32 dataBytes) {
+  QByteArray f = readAll(source);
+  const int data = findChunk(f, "data", false);
+  Q_ASSERT(data > 0);
+  f.resize(data + 8);
+  f.append(QByteArray(int(dataBytes), '\x11'));
+  putU32(f, data + 4, dataBytes, false);
+  putU32(f, 4, quint32(f.size() - 8), false);
+  return f;
+}
+
+// A sox-made AIFF stretched to `frames` sample frames.
+QByteArray stretchedAiff(const QString &source, quint32 frames) {
+  QByteArray f = readAll(source);
+  const int comm = findChunk(f, "COMM", true);
+  const int ssnd = findChunk(f, "SSND", true);
+  Q_ASSERT(comm > 0 && ssnd > comm);
+  const int channels = qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(f.constData()) + comm + 8);
+  const quint32 bytes = frames * 2 * quint32(channels);
+  f.resize(ssnd + 16);
+  f.append(QByteArray(int(bytes), '\x22'));
+  putU32(f, comm + 10, frames, true);
+  putU32(f, ssnd + 4, bytes + 8, true);
+  putU32(f, 4, quint32(f.size() - 8), true);
+  return f;
+}
+
+} // namespace
+
+// Source-sample checks on real sox-made WAV and AIFF files, reading as
+// 16-bit mono PCM, and the placed-sample record.
+class TestWaveFileInfo : public QObject {
+  Q_OBJECT
+  QTemporaryDir tmp;
+
+private slots:
+  void flagsOfFixtures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("mono wav") << "mono16_44k.wav" << 0 << 0 << 1 << 44100;
+    QTest::newRow("stereo wav") << "stereo16_44k.wav" << 0 << 0 << 2 << 44100;
+    QTest::newRow("mono aiff") << "mono16_44k.aif" << 0 << 1 << 1 << 44100;
+    QTest::newRow("stereo aiff") << "stereo16_44k.aif" << 0 << 1 << 2 << 44100;
+    QTest::newRow("48k wav") << "mono16_48k.wav" << int(WaveFileInfo::UnsupportedRate) << 0 << 1 << 48000;
+    QTest::newRow("22k aiff") << "stereo16_22k.aif" << int(WaveFileInfo::UnsupportedRate) << 1 << 2 << 22050;
+    QTest::newRow("8-bit") << "mono8_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 1 << 44100;
+    QTest::newRow("24-bit") << "mono24_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 1 << 44100;
+    QTest::newRow("3 channels") << "three16_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 3 << 44100;
+  }
+  void flagsOfFixtures() {
+    QFETCH(QString, file);
+    QFETCH(int, flags);
+    QFETCH(int, kind);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    WaveFileInfo info(fixture(file));
+    QCOMPARE(info.flags(), flags);
+    QCOMPARE(info.containerKind(), kind);
+    QCOMPARE(info.channels(), channels);
+    QCOMPARE(info.sampleRate(), rate);
+    QCOMPARE(info.fileSize(), QFileInfo(fixture(file)).size());
+  }
+
+  // The exact byte limits, on sox-made headers stretched to the limit.
+  void lengthLimits_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("aiff");
+    QTest::addColumn<quint32>("amount"); // data bytes (WAV) or frames (AIFF)
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<quint32>("pcmSize");
+    const int tooLong = WaveFileInfo::TooLong;
+    QTest::newRow("mono wav at limit") << "mono16_44k.wav" << false << 786432u << 0 << 786432u;
+    QTest::newRow("mono wav over") << "mono16_44k.wav" << false << 786434u << tooLong << 786434u;
+    QTest::newRow("stereo wav at limit") << "stereo16_44k.wav" << false << 1572864u << 0 << 786432u;
+    QTest::newRow("stereo wav over") << "stereo16_44k.wav" << false << 1572866u << tooLong << 786433u;
+    QTest::newRow("mono aiff at limit") << "mono16_44k.aif" << true << 393216u << 0 << 786432u;
+    QTest::newRow("mono aiff over") << "mono16_44k.aif" << true << 393217u << tooLong << 786434u;
+    QTest::newRow("stereo aiff at limit") << "stereo16_44k.aif" << true << 393216u << 0 << 786432u;
+    QTest::newRow("stereo aiff over") << "stereo16_44k.aif" << true << 393217u << tooLong << 786434u;
+  }
+  void lengthLimits() {
+    QFETCH(QString, source);
+    QFETCH(bool, aiff);
+    QFETCH(quint32, amount);
+    QFETCH(int, flags);
+    QFETCH(quint32, pcmSize);
+    const QString path = tmp.filePath(QStringLiteral("limit.") + (aiff ? "aif" : "wav"));
+    QVERIFY(writeAll(path, aiff ? stretchedAiff(fixture(source), amount)
+                                : stretchedWav(fixture(source), amount)));
+    WaveFileInfo info(path);
+    QCOMPARE(info.flags(), flags);
+    QCOMPARE(info.pcmSize(), pcmSize);
+    // The PCM is read whole; the sample paths end on a whole sample, the raw
+    // WAV mono path takes the bytes as they are.
+    const bool raw = !aiff && info.channels() == 1;
+    bool ok = false;
+    QCOMPARE(quint32(info.readPcm(2, &ok).size()), raw ? pcmSize : (pcmSize + 1) / 2 * 2);
+    QVERIFY(ok);
+  }
+
+  void unrecognisedContainers_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("RIFF not WAVE") << QByteArray("RIFF\x10\0\0\0AVI LIST", 16);
+    QTest::newRow("FORM not AIFF") << QByteArray("FORM\0\0\0\x10" "AIFCCOMM", 16);
+    QTest::newRow("lower-case riff") << QByteArray("riff\x10\0\0\0WAVEfmt ", 16);
+    QTest::newRow("empty") << QByteArray();
+  }
+  void unrecognisedContainers() {
+    QFETCH(QByteArray, head);
+    const QString path = tmp.filePath("odd.bin");
+    QVERIFY(writeAll(path, head + QByteArray(64, '\0')));
+    WaveFileInfo info(path);
+    QVERIFY(info.flags() & WaveFileInfo::InvalidFile);
+    QCOMPARE(info.containerKind(), int(WaveFileInfo::Unknown));
+    QVERIFY(info.readPcm(2).isEmpty());
+  }
+
+  void missingFile() {
+    WaveFileInfo info(tmp.filePath("nothing-here.wav"));
+    QCOMPARE(info.flags(), int(WaveFileInfo::InvalidFile));
+    QCOMPARE(info.channels(), 1);
+    QVERIFY(!info.isUsable());
+  }
+
+  void readPcmMatchesSox_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("raw");
+    QTest::newRow("mono wav") << "mono16_44k.wav" << 2 << "mono16_44k.wav.raw";
+    QTest::newRow("mono aiff") << "mono16_44k.aif" << 2 << "mono16_44k.aif.raw";
+    QTest::newRow("wav left") << "stereo16_44k.wav" << 0 << "stereo16_44k.wav.left.raw";
+    QTest::newRow("wav right") << "stereo16_44k.wav" << 1 << "stereo16_44k.wav.right.raw";
+    QTest::newRow("aiff left") << "stereo16_44k.aif" << 0 << "stereo16_44k.aif.left.raw";
+    QTest::newRow("aiff right") << "stereo16_44k.aif" << 1 << "stereo16_44k.aif.right.raw";
+  }
+  void readPcmMatchesSox() {
+    QFETCH(QString, file);
+    QFETCH(int, selector);
+    QFETCH(QString, raw);
+    WaveFileInfo info(fixture(file));
+    const QByteArray pcm = info.readPcm(selector);
+    QCOMPARE(quint32(pcm.size()), info.pcmSize());
+    QCOMPARE(pcm, readAll(fixture(raw)));
+  }
+
+  void stereoMix_data() {
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("mix");
+    QTest::newRow("-1,0") << -1 << 0 << -1;
+    QTest::newRow("1,0") << 1 << 0 << 0;
+    QTest::newRow("min") << -32768 << -32767 << -32768;
+    QTest::newRow("max") << 32767 << 32767 << 32767;
+  }
+  void stereoMix() {
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(int, mix);
+    for (bool aiff : {false, true}) {
+      QByteArray frame(4, '\0');
+      uchar *p = reinterpret_cast<uchar *>(frame.data());
+      if (aiff) {
+        qToBigEndian(qint16(left), p);
+        qToBigEndian(qint16(right), p + 2);
+      } else {
+        qToLittleEndian(qint16(left), p);
+        qToLittleEndian(qint16(right), p + 2);
+      }
+      QByteArray file = aiff ? stretchedAiff(fixture("stereo16_44k.aif"), 1)
+                             : stretchedWav(fixture("stereo16_44k.wav"), 4);
+      file.replace(file.size() - 4, 4, frame);
+      const QString path = tmp.filePath(aiff ? "mix.aif" : "mix.wav");
+      QVERIFY(writeAll(path, file));
+      WaveFileInfo info(path);
+      QCOMPARE(info.flags(), 0);
+      const QByteArray pcm = info.readPcm(WaveFileInfo::Mix);
+      QCOMPARE(pcm.size(), 2);
+      QCOMPARE(int(qFromLittleEndian<qint16>(pcm.constData())), mix);
+      QCOMPARE(int(qFromLittleEndian<qint16>(info.readPcm(WaveFileInfo::Left).constData())), left);
+      QCOMPARE(int(qFromLittleEndian<qint16>(info.readPcm(WaveFileInfo::Right).constData())), right);
+      QCOMPARE(int(qFromLittleEndian<qint16>(info.readPcm(7).constData())), 0);
+    }
+  }
+
+  // A stereo file with 10 data bytes yields three whole samples.
+  void stereoOddLength() {
+    QByteArray file = stretchedWav(fixture("stereo16_44k.wav"), 10);
+    const QString path = tmp.filePath("odd.wav");
+    QVERIFY(writeAll(path, file));
+    WaveFileInfo info(path);
+    QCOMPARE(info.pcmSize(), 5u);
+    QCOMPARE(info.readPcm(0).size(), 6);
+  }
+
+  // A header that claims far more data than the file holds: nothing past the
+  // file is read or allocated.
+  void headerClaimsMoreThanFile_data() {
+    QTest::addColumn<bool>("aiff");
+    QTest::addColumn<bool>("stereo");
+    QTest::newRow("wav mono") << false << false;
+    QTest::newRow("wav stereo") << false << true;
+    QTest::newRow("aiff mono") << true << false;
+    QTest::newRow("aiff stereo") << true << true;
+  }
+  void headerClaimsMoreThanFile() {
+    QFETCH(bool, aiff);
+    QFETCH(bool, stereo);
+    const QString src = fixture(QString(stereo ? "stereo" : "mono") + "16_44k." + (aiff ? "aif" : "wav"));
+    QByteArray file = readAll(src);
+    const int pos = findChunk(file, aiff ? "COMM" : "data", aiff);
+    putU32(file, aiff ? pos + 10 : pos + 4, 0x7FFFFFF0u, aiff);
+    const QString path = tmp.filePath(aiff ? "huge.aif" : "huge.wav");
+    QVERIFY(writeAll(path, file));
+    WaveFileInfo info(path);
+    QVERIFY(!info.isUsable());
+    bool ok = false;
+    const QByteArray pcm = info.readPcm(2, &ok);
+    QVERIFY(ok);
+    QVERIFY(pcm.size() <= file.size());
+  }
+
+  void md5Cache() {
+    WaveFileInfo info(fixture("stereo16_44k.wav"));
+    const QByteArray mixMd5 = QCryptographicHash::hash(info.readPcm(2), QCryptographicHash::Md5);
+    QCOMPARE(info.md5(), mixMd5);
+    WaveFileInfo left(fixture("stereo16_44k.wav"));
+    const QByteArray pcm = left.pcmMd5(0);
+    QCOMPARE(left.md5(), QCryptographicHash::hash(pcm, QCryptographicHash::Md5));
+    QVERIFY(left.md5() != mixMd5);
+    QVERIFY(left != info);
+    QVERIFY(WaveFileInfo(fixture("mono16_44k.wav")) == WaveFileInfo(fixture("mono16_44k.wav")));
+  }
+
+  void waveIdBytes() {
+    const QByteArray pcm("\x01\x02\x03\x04", 4);
+    QByteArray msg = pcm;
+    msg.append(QByteArray("\x05\x00\x00\x00", 4)); // data number 5
+    msg.append(char(0x3C));                        // original key 60, low byte
+    msg.append(QByteArray("\xfe\xff", 2));         // cent -2, low 16 bits
+    QCOMPARE(WaveFileInfo::waveIdOf(pcm, 5, 60 + 256, -2),
+             QCryptographicHash::hash(msg, QCryptographicHash::Md5));
+  }
+
+  void sourceNames_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("numbered") << "Piano_001.wav" << "Piano";
+    QTest::newRow("two digits") << "Piano_01.wav" << "Piano_01";
+    QTest::newRow("first dot") << "my.piano_001.wav" << "my";
+    QTest::newRow("last group only") << "Piano_001_002.wav" << "Piano_001";
+    QTest::newRow("just digits") << "_123.wav" << "";
+  }
+  void sourceNames() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    WaveSource s;
+    s.setPath(tmp.filePath(file), 0);
+    QCOMPARE(s.name(), name);
+    QCOMPARE(s.path(), tmp.filePath(file));
+  }
+
+  void setPathRefreshesChannels() {
+    WaveSource s;
+    s.displayName = QStringLiteral("Kept");
+    s.setPath(fixture("stereo16_44k.wav"), 1);
+    QCOMPARE(s.name(), QStringLiteral("Kept"));
+    QCOMPARE(s.channels, 2);
+    s.setPath(fixture("three16_44k.wav"), 1);
+    QCOMPARE(s.channels, 3); // counted even though the file is unusable
+  }
+
+  void sourceEquality() {
+    WaveSource a, b;
+    b.filePath = "x";
+    b.displayName = "y";
+    b.pairIndex = 9;
+    b.channels = 2;
+    QVERIFY(a == b);
+    b.cent = 1;
+    QVERIFY(a != b);
+  }
+};
+
+VQ_TEST_MAIN_CORE(TestWaveFileInfo)
+#include "tst_wavefileinfo.moc"
