@@ -1,0 +1,146 @@
+#include "lb/source/etc/filefunctions.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace kiv {
+namespace lorb {
+namespace etc {
+
+namespace {
+
+// Copies one file or a whole folder tree to target; never replaces an
+// existing entry.  Returns false when anything could not be copied.
+bool copyEntry(const QFileInfo &source, const QString &target) {
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    return false;
+  if (!source.isDir())
+    return QFile::copy(source.absoluteFilePath(), target); // writes via a temporary
+  if (!QDir().mkdir(target))
+    return false;
+  bool ok = true;
+  const QDir sourceDir(source.absoluteFilePath());
+  const QFileInfoList entries =
+      sourceDir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo &entry : entries)
+    ok = copyEntry(entry, QDir(target).filePath(entry.fileName())) && ok;
+  return ok;
+}
+
+} // namespace
+
+QFileInfoList drives() { return QDir::drives(); }
+
+QPair<quint64, quint64> diskSpace(const QDir &dir) {
+  const QStorageInfo info(dir.absolutePath());
+  if (!info.isValid() || !info.isReady())
+    return qMakePair(quint64(0), quint64(0));
+  const qint64 available = info.bytesAvailable();
+  const qint64 total = info.bytesTotal();
+  if (available < 0 || total < 0)
+    return qMakePair(quint64(0), quint64(0));
+  return qMakePair(quint64(available), quint64(total));
+}
+
+QString volumeLabel(const QString &rootPath) {
+  if (rootPath.isEmpty())
+    return QString();
+  const QStorageInfo info(rootPath);
+  if (!info.isValid() || !info.isReady())
+    return QString();
+  return info.name();
+}
+
+bool moveToRecycleBin(QString path) {
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (path.isEmpty() || !QFileInfo(path).exists())
+    return false;
+  return QFile::moveToTrash(path);
+}
+
+bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination) {
+  if (files.isEmpty())
+    return false;
+  if (!destination.exists())
+    return false;
+  bool ok = true;
+  for (const QFileInfo &file : files) {
+    if (!file.exists()) {
+      ok = false;
+      continue;
+    }
+    const QString target = destination.absoluteFilePath(file.fileName());
+    // A folder must not be copied into itself.
+    if (file.isDir()) {
+      const QString src = QDir::cleanPath(file.absoluteFilePath()) + QLatin1Char('/');
+      if ((QDir::cleanPath(target) + QLatin1Char('/')).startsWith(src)) {
+        ok = false;
+        continue;
+      }
+    }
+    ok = copyEntry(file, target) && ok;
+  }
+  return ok;
+}
+
+bool isRefusedRenameName(const QString &name) {
+  static const QRegularExpression dotName(
+      QRegularExpression::anchoredPattern(QStringLiteral("(^[\\.\\/]+)*.")),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  return dotName.match(name).hasMatch();
+}
+
+bool isValidFileName(const QString &name) {
+  if (name.isEmpty())
+    return false;
+  static const QStringList reserved = [] {
+    QStringList r{QStringLiteral("prn"), QStringLiteral("nul"), QStringLiteral("con"),
+                  QStringLiteral("aux")};
+    for (int i = 1; i <= 9; ++i) {
+      r << QStringLiteral("com%1").arg(i) << QStringLiteral("lpt%1").arg(i);
+    }
+    return r;
+  }();
+  if (reserved.contains(name.toLower()))
+    return false;
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return false;
+  if (name.startsWith(QLatin1Char('.')))
+    return false;
+  static const QString invalid = QStringLiteral("<>:\"/\\|?*");
+  for (const QChar c : name) {
+    if (invalid.contains(c))
+      return false;
+  }
+  return true;
+}
+
+bool renameFile(const QString &oldPath, const QString &newPath) {
+  const QString name = QFileInfo(newPath).fileName();
+  if (isRefusedRenameName(name) || !isValidFileName(name))
+    return false;
+  const QFileInfo source(oldPath);
+  if (!source.exists() && !source.isSymLink())
+    return false;
+  // Never replace an existing entry (rename(2) would do so silently).
+  const QFileInfo target(newPath);
+  if (target.exists() || target.isSymLink())
+    return false;
+  if (source.isDir() && !source.isSymLink())
+    return QDir().rename(oldPath, newPath);
+  return QFile::rename(oldPath, newPath);
+}
+
+QString documentsFolderPath() {
+  const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!path.isEmpty())
+    return path;
+  return QDir::home().absoluteFilePath(QStringLiteral("My Documents"));
+}
+
+} // namespace etc
+} // namespace lorb
+} // namespace kiv

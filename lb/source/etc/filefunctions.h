@@ -1,0 +1,58 @@
+#pragma once
+
+// Free functions over the file system that the shell, the settings and the
+// PC-side views need beyond plain QFile/QDir use.  They never show anything
+// and never throw: failure is reported by the result alone.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileInfoList>
+#include <QPair>
+#include <QString>
+
+namespace kiv {
+namespace lorb {
+namespace etc {
+
+// Drive roots as QDir::drives() gives them ("/" on Linux).
+QFileInfoList drives();
+
+// Bytes free for the calling user and total bytes of the volume holding dir;
+// both 0 when the volume cannot be queried.
+QPair<quint64, quint64> diskSpace(const QDir &dir);
+
+// Label of the volume holding rootPath; empty when it has none or cannot be read.
+QString volumeLabel(const QString &rootPath);
+
+// Moves a file or folder to the user's trash, silently.  "\" separators are
+// taken as "/".  True on success.
+bool moveToRecycleBin(QString path);
+
+// Copies files (and folders with their contents) into destination.  An
+// existing item of the same name in the destination is never overwritten:
+// that item is skipped and the result is false.  False at once for an empty
+// list.  True when every item was copied.
+bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination);
+
+// Renames a file or folder.  Refused (false, nothing touched) when the new
+// file name is a dot name or one character (see isRefusedRenameName), when
+// the file-name rules would change it, or when the new path already exists.
+bool renameFile(const QString &oldPath, const QString &newPath);
+
+// The user's documents folder; "My Documents" in the home folder when the
+// system names none.
+QString documentsFolderPath();
+
+// The name checks of renameFile, exposed for the views that want to tell the
+// user before trying: true when name is one character, or a run of dots and
+// slashes followed by exactly one more character.
+bool isRefusedRenameName(const QString &name);
+
+// True when the file-name rules leave name unchanged: not empty, not a
+// reserved device name, not "." or "..", no leading ".", none of
+// < > : " / \ | ? *.
+bool isValidFileName(const QString &name);
+
+} // namespace etc
+} // namespace lorb
+} // namespace kiv
