@@ -1,0 +1,97 @@
+#pragma once
+// A unit of keyboard work, run on the communication thread through a fixed
+// template (execute): started, begin, step until finished, end, finished.
+//
+// A command is created on the GUI thread without parent, wrapped in a
+// QSharedPointer and queued; from then on the queue and whoever else keeps a
+// shared pointer own it.  Its signals are emitted on the communication
+// thread; cancel() and setSuspended() are usually called on the GUI thread,
+// so the flags they touch are atomic.
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+#include "lb/source/comm/commanderrorcode.h"
+
+namespace kiv {
+namespace lorb {
+namespace midi {
+class DeviceHandler;
+}
+namespace comm {
+
+class AbstractCommand : public QObject {
+  Q_OBJECT
+public:
+  // The device handler is not owned; null for commands that need no keyboard.
+  explicit AbstractCommand(midi::DeviceHandler *deviceHandler, QObject *parent = nullptr);
+  ~AbstractCommand() override;
+
+  // Runs the command to its end on the calling thread (the communication
+  // thread, or a complex command's step).  Never throws.
+  void execute();
+
+  // Ends the step loop.  When the error code is not 0 the command also emits
+  // cancelRequested(), keeping its own code and canceled flag.
+  virtual void finish();
+  // What started() carries; by default the stored info.
+  virtual QVariant startInfo() const;
+  virtual bool isCanceled() const;
+  // Called around the step loop; bulk commands count open sessions here.
+  virtual void begin();
+  virtual void end();
+
+  midi::DeviceHandler *deviceHandler() const { return m_deviceHandler; }
+  CommandErrorCode::T errorCode() const { return CommandErrorCode::T(m_errorCode.load()); }
+  void setErrorCode(int code) { m_errorCode.store(code); }
+  bool isFinished() const { return m_finished.load(); }
+  bool isSuspended() const { return m_suspended.load(); }
+  QVariant info() const { return m_info; }
+  void setInfo(const QVariant &info) { m_info = info; }
+  int replyTimeout() const { return m_replyTimeout.load(); }
+  // The result announced by finished(); called two or three times and must
+  // give the same value each time.
+  virtual QVariant result() = 0;
+  void setReplyTimeout(int ms) { m_replyTimeout.store(ms); }
+
+signals:
+  void progress(int done, int total);
+  void started(QVariant info);
+  void finished(QVariant result);
+  void finished(QString result);
+  void cancelRequested();
+
+public slots:
+  // Marks the command canceled with code 5.  The running step sees it
+  // through isCanceled(); a queued command at the start of its template.
+  virtual void cancel();
+  void setSuspended(bool b);
+
+protected:
+  // One unit of work; called again and again until finish() was called.
+  virtual void step() = 0;
+  // Whether the input device's receive queue is emptied before the start.
+  virtual bool clearQueueBeforeStart() const = 0;
+
+  // True when the device handler has both an input and an output device.
+  bool devicesOpen() const;
+
+private:
+  midi::DeviceHandler *m_deviceHandler;
+  std::atomic<bool> m_finished{false};
+  QVariant m_info;
+  std::atomic<int> m_errorCode{CommandErrorCode::NoError};
+  std::atomic<bool> m_canceled{false};
+  std::atomic<bool> m_suspended{false};
+  std::atomic<int> m_replyTimeout;
+};
+
+using CommandPtr = QSharedPointer<AbstractCommand>;
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv

@@ -1,0 +1,73 @@
+#pragma once
+// Base of the keyboard communicator: owns the MIDI device handler and the
+// communication thread, searches for the keyboard once at construction and
+// wires commands into the cancel relay.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "lb/source/comm/abstractcommand.h"
+#include "lb/source/comm/commandqueue.h"
+
+namespace kiv {
+namespace lorb {
+namespace midi {
+class DeviceHandler;
+}
+namespace comm {
+
+class CommunicationThread;
+
+class BaseKeyboardCommunicator : public QObject {
+  Q_OBJECT
+public:
+  // Called with the new device handler before the search at construction
+  // (tests shorten the search window there).  The MIDI backend itself is
+  // the process-wide one of the platform layer.  Set it before the first
+  // communicator is created; an empty function removes it.
+  using DeviceHandlerSetup = std::function<void(midi::DeviceHandler *)>;
+  static void setDeviceHandlerSetup(DeviceHandlerSetup setup);
+
+  explicit BaseKeyboardCommunicator(QObject *parent = nullptr);
+  ~BaseKeyboardCommunicator() override;
+
+  midi::DeviceHandler *deviceHandler() const { return m_deviceHandler; }
+  CommunicationThread *communicationThread() const { return m_thread; }
+  CommandQueue &queue();
+  bool isConnected() const { return m_connected; }
+
+  // Closes both MIDI devices; queued commands stay queued.
+  void disconnectDevice();
+  // Drops every queued command, searches every output/input pair for the
+  // keyboard and opens the first pair that answers.  Blocks for the search.
+  bool reconnect();
+  // Drops every queued command, then opens the devices with these names.
+  bool reconnectByNames(const QString &inName, const QString &outName);
+  // Wires the command into the cancel relay: when any wired command fails
+  // or is canceled, every wired command is canceled.
+  void connectCancel(AbstractCommand *command);
+
+  // Queues a command; false (nothing queued) for a priority outside 0..4.
+  bool enqueue(const CommandPtr &command, int priority);
+
+signals:
+  void newHeavyCommandRegistered();
+  void cancelRequestedFromCommand();
+
+protected:
+  // Stops the thread and waits for it, then closes the devices.  Derived
+  // classes call it first in their destructors, after ending whatever could
+  // keep a command from finishing.
+  void shutdown();
+
+private:
+  midi::DeviceHandler *m_deviceHandler = nullptr;
+  CommunicationThread *m_thread = nullptr;
+  bool m_connected = false;
+};
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv

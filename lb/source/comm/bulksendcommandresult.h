@@ -1,0 +1,33 @@
+#pragma once
+// Records of a bulk send that travel in QVariants and queued signals: the
+// result (also what a replace checker is asked about) and the start
+// information shown by the progress panel.
+
+#include <QMetaType>
+#include <QString>
+
+#include "lb/source/comm/commanderrorcode.h"
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+struct BulkSendCommandResult {
+  CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
+  qint32 category = 65; // no category
+  qint32 memType = 5;   // no memory type
+  qint32 number = 0;
+};
+
+struct BulkSendCommandInfo {
+  QString title;
+  int category = 65;
+  int number = 0;
+};
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv
+
+Q_DECLARE_METATYPE(kiv::lorb::comm::BulkSendCommandResult)
+Q_DECLARE_METATYPE(kiv::lorb::comm::BulkSendCommandInfo)

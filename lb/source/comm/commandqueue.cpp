@@ -1,0 +1,70 @@
+#include "lb/source/comm/commandqueue.h"
+
+#include <QMutexLocker>
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+bool CommandQueue::enqueue(CommandPtr command, int priority) {
+  if (priority < 0 || priority >= PriorityCount || !command)
+    return false;
+  QMutexLocker lock(&m_mutex);
+  m_lists[priority].append(std::move(command));
+  return true;
+}
+
+CommandPtr CommandQueue::takeNext() {
+  QMutexLocker lock(&m_mutex);
+  const int p = firstNonEmptyPriority();
+  if (p < 0)
+    return CommandPtr();
+  return m_lists[p].takeFirst();
+}
+
+int CommandQueue::firstNonEmptyPriority() const {
+  QMutexLocker lock(&m_mutex);
+  for (int p = 0; p < PriorityCount; ++p)
+    if (!m_lists[p].isEmpty())
+      return p;
+  return -1;
+}
+
+void CommandQueue::clear(unsigned priority) {
+  if (priority >= unsigned(PriorityCount))
+    return;
+  QList<CommandPtr> dropped;
+  {
+    QMutexLocker lock(&m_mutex);
+    dropped.swap(m_lists[priority]);
+  }
+  // Commands held by nobody else are deleted here, outside the lock.
+}
+
+void CommandQueue::clearAll() {
+  QList<CommandPtr> dropped[PriorityCount];
+  {
+    QMutexLocker lock(&m_mutex);
+    for (int p = 0; p < PriorityCount; ++p)
+      dropped[p].swap(m_lists[p]);
+  }
+}
+
+int CommandQueue::count(int priority) const {
+  if (priority < 0 || priority >= PriorityCount)
+    return 0;
+  QMutexLocker lock(&m_mutex);
+  return m_lists[priority].size();
+}
+
+int CommandQueue::totalCount() const {
+  QMutexLocker lock(&m_mutex);
+  int n = 0;
+  for (const auto &list : m_lists)
+    n += list.size();
+  return n;
+}
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv

@@ -1,0 +1,47 @@
+#pragma once
+// The five-level priority queue of the communication thread: one first-in
+// first-out list per priority, 0 served first.  Every operation locks the
+// queue's recursive mutex; no other lock is taken while it is held.
+
+#include <QList>
+#include <QRecursiveMutex>
+
+#include "lb/source/comm/abstractcommand.h"
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+class CommandQueue {
+public:
+  static constexpr int PriorityCount = 5;
+
+  CommandQueue() = default;
+  CommandQueue(const CommandQueue &) = delete;
+  CommandQueue &operator=(const CommandQueue &) = delete;
+
+  // Appends the command to the list of its priority.  A priority outside
+  // 0..4 is refused: nothing is queued and false is returned.
+  bool enqueue(CommandPtr command, int priority);
+  // Removes and returns the first command of the lowest-numbered non-empty
+  // list; null when every list is empty.
+  CommandPtr takeNext();
+  // Lowest priority whose list is not empty, or -1.
+  int firstNonEmptyPriority() const;
+  // Drops every command of one list; a priority outside 0..4 does nothing.
+  void clear(unsigned priority);
+  // Drops every queued command.  The running command is not in the queue
+  // and is not affected.
+  void clearAll();
+  // Number of commands queued at one priority (0 outside 0..4), or in all.
+  int count(int priority) const;
+  int totalCount() const;
+
+private:
+  QList<CommandPtr> m_lists[PriorityCount];
+  mutable QRecursiveMutex m_mutex;
+};
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv

@@ -1,0 +1,72 @@
+#include "lb/source/comm/communicationthread.h"
+
+#include <QMutexLocker>
+
+#include "lb/source/comm/commtiming.h"
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+CommunicationThread::CommunicationThread(QObject *parent) : QThread(parent) {
+  moveToThread(this);
+  connect(this, &CommunicationThread::proceed, this, &CommunicationThread::executeCommand,
+          Qt::QueuedConnection);
+}
+
+CommunicationThread::~CommunicationThread() {
+  requestStop();
+  wait();
+  // The queue (and with it every command still queued) goes with the thread.
+}
+
+CommandPtr CommunicationThread::currentCommand() const {
+  QMutexLocker lock(&m_currentMutex);
+  return m_current;
+}
+
+void CommunicationThread::requestStop() {
+  m_stop.store(true);
+  quit();
+}
+
+void CommunicationThread::run() {
+  if (m_stop.load())
+    return;
+  emit proceed();
+  exec();
+}
+
+void CommunicationThread::executeCommand() {
+  if (m_stop.load()) {
+    quit();
+    return;
+  }
+  if (m_queue.firstNonEmptyPriority() == -1) {
+    QThread::msleep(unsigned(CommTiming::idlePollMs()));
+  } else {
+    CommandPtr command = m_queue.takeNext();
+    if (command) {
+      {
+        QMutexLocker lock(&m_currentMutex);
+        m_current = command;
+      }
+      command->execute();
+      {
+        QMutexLocker lock(&m_currentMutex);
+        m_current.reset();
+      }
+      // Releasing the last reference deletes the command here.
+      command.reset();
+    }
+  }
+  if (m_stop.load()) {
+    quit();
+    return;
+  }
+  emit proceed();
+}
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv

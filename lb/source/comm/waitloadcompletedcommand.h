@@ -1,0 +1,47 @@
+#pragma once
+// Holds the communication thread until the keyboard reports that the user
+// has loaded a tone file (an IPS of SYSTEM_EDITOR_COMMAND with the value 3),
+// or until it is canceled.  No time-out.
+
+#include <QMetaType>
+
+#include "lb/source/comm/abstractcommand.h"
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+class WaitLoadCompletedCommand : public AbstractCommand {
+  Q_OBJECT
+public:
+  enum LoadResult : int {
+    Canceled = 0,  // canceled, or no device before the first step
+    Failed = 1,    // the devices were missing at the first step
+    Completed = 2, // the keyboard reported the load
+  };
+
+  // SYSTEM parameter and value of the load notice.
+  static constexpr int NoticeParameterId = 206;
+  static constexpr int NoticeValue = 3;
+
+  explicit WaitLoadCompletedCommand(midi::DeviceHandler *deviceHandler,
+                                    QObject *parent = nullptr);
+
+  LoadResult loadResult() const { return LoadResult(m_loadResult.load()); }
+
+protected:
+  void step() override;
+public:
+  QVariant result() override;
+protected:
+  bool clearQueueBeforeStart() const override { return true; }
+
+private:
+  std::atomic<int> m_loadResult{Canceled};
+};
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv
+
+Q_DECLARE_METATYPE(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult)

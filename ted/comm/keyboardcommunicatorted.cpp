@@ -1,0 +1,281 @@
+#include "ted/comm/keyboardcommunicatorted.h"
+
+#include "lb/source/comm/commmetatypes.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/comm/multiplebulksendendcommand.h"
+#include "lb/source/comm/rejectcommand.h"
+#include "lb/source/midi/sysex/decoder.h"
+#include "lb/source/midi/sysex/encoder.h"
+#include "ted/comm/finishwaiter.h"
+#include "ted/comm/iprexecutecommand.h"
+#include "ted/comm/ipsexecutecommand.h"
+#include "ted/comm/midioutcommand.h"
+#include "ted/comm/waitcommand.h"
+
+namespace kiv {
+namespace ted {
+namespace comm {
+
+using kiv::lorb::comm::CommandPtr;
+using kiv::lorb::comm::WaitLoadCompletedCommand;
+
+namespace {
+constexpr int ParameterPriority = 3;
+constexpr int SeriesPriority = 0;
+} // namespace
+
+KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance() {
+  return kiv::lorb::comm::KeyboardCommunicator::instance();
+}
+
+KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent)
+    : BaseKeyboardCommunicator(parent) {
+  kiv::lorb::comm::registerCommMetaTypes();
+}
+
+KeyboardCommunicatorTed::~KeyboardCommunicatorTed() {
+  // Nothing may keep the thread from leaving its loop: stop it taking new
+  // commands, end a load wait and resume a paused command, then wait.
+  if (communicationThread()) {
+    communicationThread()->requestStop();
+    emit waitLoadCompletedCanceled();
+    if (CommandPtr current = communicationThread()->currentCommand())
+      current->setSuspended(false);
+  }
+  shutdown();
+}
+
+// --- MIDI messages --------------------------------------------------------
+
+int KeyboardCommunicatorTed::clampChannel(int channel) {
+  return channel < 0 ? 0 : (channel > 15 ? 15 : channel);
+}
+
+int KeyboardCommunicatorTed::clampDataByte(int value) {
+  return value < 0 ? 0 : (value > 127 ? 127 : value);
+}
+
+int KeyboardCommunicatorTed::clampDataByteOr(int value, int fallback) {
+  if (value < 0)
+    value = fallback;
+  return value > 127 ? 127 : value;
+}
+
+QByteArray KeyboardCommunicatorTed::controlChangeMessage(int channel, int controller, int value) {
+  QByteArray bytes;
+  bytes.append(char(0xB0 + channel));
+  bytes.append(char(controller));
+  bytes.append(char(value));
+  return bytes;
+}
+
+void KeyboardCommunicatorTed::sendMidiMessage(const QByteArray &bytes) {
+  enqueue(CommandPtr(new MidiOutCommand(deviceHandler(), bytes)), ParameterPriority);
+}
+
+void KeyboardCommunicatorTed::sendControlChange(int channel, int controller, int value,
+                                                int fallback) {
+  sendMidiMessage(controlChangeMessage(clampChannel(channel), clampDataByte(controller),
+                                       clampDataByteOr(value, fallback)));
+}
+
+void KeyboardCommunicatorTed::sendAllSoundOff(int channel) { sendControlChange(channel, 120, 0, 0); }
+
+void KeyboardCommunicatorTed::sendResetAllControllers(int channel) {
+  sendControlChange(channel, 121, 0, 0);
+}
+
+void KeyboardCommunicatorTed::sendDamperPedal(int channel, int value) {
+  sendControlChange(channel, 64, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendSoftPedal(int channel, int value) {
+  sendControlChange(channel, 67, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendSostenutoPedal(int channel, int value) {
+  sendControlChange(channel, 66, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendModulation(int channel, int value) {
+  sendControlChange(channel, 1, value, 0);
+}
+
+void KeyboardCommunicatorTed::sendExpression(int channel, int value) {
+  sendControlChange(channel, 11, value, 127);
+}
+
+void KeyboardCommunicatorTed::resetController(int channel, int controller) {
+  switch (controller) {
+  case 1:
+  case 64:
+  case 66:
+  case 67:
+    sendControlChange(channel, controller, -1, 0);
+    break;
+  case 11:
+    sendControlChange(channel, controller, -1, 127);
+    break;
+  default:
+    break;
+  }
+}
+
+void KeyboardCommunicatorTed::sendPitchBend(int channel, int msb, int lsb) {
+  QByteArray bytes;
+  bytes.append(char(0xE0 + clampChannel(channel)));
+  if (msb < 0 || lsb < 0) {
+    bytes.append(char(0));
+    bytes.append(char(64));
+  } else {
+    bytes.append(char(lsb > 127 ? 127 : lsb));
+    bytes.append(char(msb > 127 ? 127 : msb));
+  }
+  sendMidiMessage(bytes);
+}
+
+// --- Parameter writes and waits -------------------------------------------
+
+void KeyboardCommunicatorTed::writeParameters(int category, int id, int value, int index,
+                                              int number,
+                                              const kiv::lorb::sysex::BlockNumber &blocks,
+                                              int memType) {
+  writeParametersToBlocks(category, id, QVector<int>{value}, index, number, blocks, memType);
+}
+
+void KeyboardCommunicatorTed::writeParametersToBlocks(
+    int category, int id, const QVector<int> &values, int index, int number,
+    const kiv::lorb::sysex::BlockNumber &blocks, int memType) {
+  kiv::lorb::sysex::IPSEncoder encoder(category, memType);
+  encoder.setNumber(quint16(number));
+  encoder.setBlockNumbers(blocks);
+  encoder.setParameterId(quint16(id));
+  encoder.setIndex(quint16(index));
+  encoder.setValues(QList<qint32>(values.begin(), values.end()));
+  enqueueIps(encoder);
+}
+
+void KeyboardCommunicatorTed::enqueueIps(const kiv::lorb::sysex::IPSEncoder &encoder) {
+  enqueue(CommandPtr(new IpsExecuteCommand(deviceHandler(), encoder)), ParameterPriority);
+}
+
+void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int priority) {
+  enqueue(CommandPtr(new WaitCommand(milliseconds)), priority);
+}
+
+void KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
+  auto *command = new WaitLoadCompletedCommand(deviceHandler());
+  CommandPtr pointer(command);
+  connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), this,
+          &KeyboardCommunicatorTed::receiveLoadCompleted, Qt::QueuedConnection);
+  connect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, command,
+          &kiv::lorb::comm::AbstractCommand::cancel);
+  enqueue(pointer, ParameterPriority);
+}
+
+void KeyboardCommunicatorTed::cancelWaitLoadCompleted() { emit waitLoadCompletedCanceled(); }
+
+void KeyboardCommunicatorTed::receiveLoadCompleted(QVariant value) {
+  disconnect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, nullptr, nullptr);
+  WaitLoadCompletedCommand::LoadResult result = WaitLoadCompletedCommand::Canceled;
+  if (value.canConvert<WaitLoadCompletedCommand::LoadResult>())
+    result = value.value<WaitLoadCompletedCommand::LoadResult>();
+  else if (value.canConvert<int>())
+    result = WaitLoadCompletedCommand::LoadResult(value.toInt());
+  emit loadCompleted(result);
+}
+
+// --- Bulk series control --------------------------------------------------
+
+void KeyboardCommunicatorTed::enqueueMultipleBulkSendEnd(int category, int number, int memType) {
+  auto *command =
+      new kiv::lorb::comm::MultipleBulkSendEndCommand(deviceHandler(), category, number);
+  command->setMemType(memType);
+  enqueue(CommandPtr(command), SeriesPriority);
+}
+
+bool KeyboardCommunicatorTed::enqueueReject(int category, int number) {
+  enqueue(CommandPtr(new kiv::lorb::comm::RejectCommand(deviceHandler(), category, number)),
+          SeriesPriority);
+  return true;
+}
+
+// --- Suspension -----------------------------------------------------------
+
+void KeyboardCommunicatorTed::suspend() { ++m_suspendCount; }
+
+int KeyboardCommunicatorTed::resume() {
+  if (m_suspendCount > 0)
+    --m_suspendCount;
+  return m_suspendCount;
+}
+
+bool KeyboardCommunicatorTed::isSuspended() const { return m_suspendCount > 0; }
+
+// --- Synchronous reads ----------------------------------------------------
+
+IprExecuteCommandResult
+KeyboardCommunicatorTed::executeIprSync(kiv::lorb::sysex::IPREncoder encoder,
+                                        const kiv::lorb::sysex::BlockNumber &blocks) {
+  if (!m_revisionReadActive && m_suspendCount > 0)
+    return IprExecuteCommandResult();
+  quint16 b[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4 && i < blocks.size(); ++i)
+    b[i] = blocks.at(i);
+  encoder.setBlockNumbers(b[0], b[1], b[2], b[3]);
+
+  FinishWaiter waiter;
+  auto *command = new IprExecuteCommand(deviceHandler(), encoder);
+  CommandPtr pointer(command);
+  connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), &waiter,
+          &FinishWaiter::finishSlot, Qt::DirectConnection);
+  enqueue(pointer, ParameterPriority);
+  waiter.waitFinish();
+  const QVariant value = waiter.result();
+  if (value.userType() == qMetaTypeId<IprExecuteCommandResult>())
+    return value.value<IprExecuteCommandResult>();
+  if (value.canConvert<IprExecuteCommandResult>())
+    return value.value<IprExecuteCommandResult>();
+  return IprExecuteCommandResult();
+}
+
+IprExecuteCommandResult KeyboardCommunicatorTed::readParameterValues(
+    int category, int id, int index, int countMinusOne, int number,
+    const kiv::lorb::sysex::BlockNumber &blocks, int memType) {
+  kiv::lorb::sysex::IPREncoder encoder(category, memType);
+  encoder.setNumber(quint16(number));
+  encoder.setParameterId(quint16(id));
+  encoder.setIndex(quint16(index));
+  encoder.setLength(quint16(countMinusOne));
+  return executeIprSync(encoder, blocks);
+}
+
+int KeyboardCommunicatorTed::readParameter(int category, int id, int index, int number,
+                                           const kiv::lorb::sysex::BlockNumber &blocks,
+                                           int memType, bool *ok) {
+  const IprExecuteCommandResult values =
+      readParameterValues(category, id, index, 0, number, blocks, memType);
+  if (ok)
+    *ok = !values.isEmpty();
+  return values.isEmpty() ? 0 : values.first();
+}
+
+int KeyboardCommunicatorTed::readWorkParameter(bool *ok, int category, int id) {
+  return readParameter(category, id, 0, 0, kiv::lorb::sysex::BlockNumber(), 3, ok);
+}
+
+int KeyboardCommunicatorTed::checkBulkSessionEnabled() {
+  bool ok = false;
+  const int value =
+      readParameter(0, 183, 0, 0, kiv::lorb::sysex::BlockNumber(), 3, &ok);
+  if (!ok)
+    return kiv::lorb::comm::CommandErrorCode::CommunicationFailure;
+  if (value == 0)
+    return kiv::lorb::comm::CommandErrorCode::BulkSessionDisabled;
+  return kiv::lorb::comm::CommandErrorCode::NoError;
+}
+
+} // namespace comm
+} // namespace ted
+} // namespace kiv

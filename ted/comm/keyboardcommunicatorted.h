@@ -1,0 +1,109 @@
+#pragma once
+// The keyboard communicator as the tone editor sees it: MIDI messages,
+// single-parameter writes and reads, the wait for the keyboard's load of a
+// tone file, and the series-end and reject commands of bulk transfers.
+//
+// Queued operations return at once.  Synchronous operations queue a command
+// and block the calling thread (polling every 10 ms, without processing
+// events) until it has finished; they must not run on the communication
+// thread.
+
+#include <QByteArray>
+#include <QVariant>
+#include <QVector>
+
+#include "lb/source/comm/basekeyboardcommunicator.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/midi/ps/blocknumber.h"
+#include "ted/comm/iprexecutecommandresult.h"
+
+namespace kiv {
+namespace lorb {
+namespace sysex {
+class IPREncoder;
+class IPSEncoder;
+} // namespace sysex
+} // namespace lorb
+namespace ted {
+namespace comm {
+
+class KeyboardCommunicatorTed : public kiv::lorb::comm::BaseKeyboardCommunicator {
+  Q_OBJECT
+public:
+  // The process-wide communicator, created on first use (as the full
+  // communicator class, whichever instance() is called first).
+  static KeyboardCommunicatorTed *instance();
+
+  explicit KeyboardCommunicatorTed(QObject *parent = nullptr);
+  ~KeyboardCommunicatorTed() override;
+
+  // MIDI channel messages (priority 3).
+  static int clampChannel(int channel);
+  static int clampDataByte(int value);
+  static int clampDataByteOr(int value, int fallback);
+  static QByteArray controlChangeMessage(int channel, int controller, int value);
+  void sendMidiMessage(const QByteArray &bytes);
+  void sendControlChange(int channel, int controller, int value, int fallback);
+  void sendAllSoundOff(int channel);
+  void sendResetAllControllers(int channel);
+  void sendDamperPedal(int channel, int value);
+  void sendSoftPedal(int channel, int value);
+  void sendSostenutoPedal(int channel, int value);
+  void sendModulation(int channel, int value);
+  void sendExpression(int channel, int value);
+  void resetController(int channel, int controller);
+  void sendPitchBend(int channel, int msb, int lsb);
+
+  // Single-parameter writes (priority 3, not waited for).
+  void writeParameters(int category, int id, int value, int index, int number,
+                       const kiv::lorb::sysex::BlockNumber &blocks, int memType);
+  void writeParametersToBlocks(int category, int id, const QVector<int> &values, int index,
+                               int number, const kiv::lorb::sysex::BlockNumber &blocks,
+                               int memType);
+  void enqueueIps(const kiv::lorb::sysex::IPSEncoder &encoder);
+  void enqueueWait(int milliseconds, int priority);
+  void enqueueWaitLoadCompleted();
+  void cancelWaitLoadCompleted();
+
+  // Bulk series control (priority 0).
+  void enqueueMultipleBulkSendEnd(int category, int number, int memType);
+  bool enqueueReject(int category, int number);
+
+  // Suspension of synchronous reads.
+  void suspend();
+  int resume();
+  bool isSuspended() const;
+
+  // Synchronous reads.
+  IprExecuteCommandResult executeIprSync(kiv::lorb::sysex::IPREncoder encoder,
+                                         const kiv::lorb::sysex::BlockNumber &blocks);
+  IprExecuteCommandResult readParameterValues(int category, int id, int index,
+                                              int countMinusOne, int number,
+                                              const kiv::lorb::sysex::BlockNumber &blocks,
+                                              int memType);
+  int readParameter(int category, int id, int index, int number,
+                    const kiv::lorb::sysex::BlockNumber &blocks, int memType,
+                    bool *ok = nullptr);
+  int readWorkParameter(bool *ok, int category, int id);
+  // 0 bulk transfers allowed, 12 switched off on the keyboard, 1 no answer.
+  int checkBulkSessionEnabled();
+
+signals:
+  void loadCompleted(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result);
+  void waitLoadCompletedCanceled();
+
+public slots:
+  void receiveLoadCompleted(QVariant value);
+
+protected:
+  // Lets a firmware-revision read through while reads are suspended.
+  void setRevisionReadActive(bool active) { m_revisionReadActive = active; }
+
+private:
+  int m_suspendCount = 0;
+  bool m_revisionReadActive = false;
+};
+
+} // namespace comm
+} // namespace ted
+} // namespace kiv
