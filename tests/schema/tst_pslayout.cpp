@@ -292,7 +292,9 @@ void TestPsLayout::blockNumberParse() {
 }
 
 void TestPsLayout::blockNumberInSignal() {
-  registerBlockNumberMetaType();
+  PS::registerSchemaMetaTypes();
+  QCOMPARE(QMetaType::type("kiv::lorb::sysex::PS::Category"), int(QMetaType::Int));
+  QCOMPARE(QMetaType::type("kiv::lorb::sysex::PS::MemType"), int(QMetaType::Int));
   QVERIFY(QMetaType::type("kiv::lorb::sysex::BlockNumber") != QMetaType::UnknownType);
   QCOMPARE(QMetaType::type("kiv::lorb::sysex::BlockNumber"), qMetaTypeId<BlockNumber>());
   const QVariant v = QVariant::fromValue(BlockNumber{3, 4});

@@ -1,11 +1,13 @@
 #include "lb/source/midi/ps/ps.h"
 
 #include <QHash>
+#include <QMetaType>
 
 #include <atomic>
 #include <iterator>
 #include <mutex>
 
+#include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/ps_p.h"
 
 namespace kiv {
@@ -255,6 +257,17 @@ MemType memTypeFromName(const QString &name) {
     if (upper == QLatin1String(names[t]))
       return t;
   return NO_MEMTYPE;
+}
+
+void registerSchemaMetaTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const char *name : {"kiv::lorb::sysex::PS::Category", "sysex::PS::Category",
+                             "PS::Category", "kiv::lorb::sysex::PS::MemType",
+                             "sysex::PS::MemType", "PS::MemType"})
+      qRegisterMetaType<qint32>(name);
+    registerBlockNumberMetaType();
+  });
 }
 
 void setToneLayoutProbe(ToneLayoutProbe probe) {

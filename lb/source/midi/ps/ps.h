@@ -132,6 +132,11 @@ MemType memTypeFromName(const QString &name);
 using ToneLayoutProbe = std::function<bool(quint32 *value)>;
 void setToneLayoutProbe(ToneLayoutProbe probe);
 
+// Registers the type names of Category, MemType and BlockNumber (with their
+// namespaces, also shortened to PS:: and sysex::) with the meta-type system, so they can travel in
+// queued signals.  Safe to call any number of times from any thread.
+void registerSchemaMetaTypes();
+
 // The answer of the keyboard that keeps the start layout of TONE.
 constexpr quint32 TONE_LAYOUT_KEEP_ANSWER = 0x10000000u;
 
