@@ -132,9 +132,9 @@ MemType memTypeFromName(const QString &name);
 using ToneLayoutProbe = std::function<bool(quint32 *value)>;
 void setToneLayoutProbe(ToneLayoutProbe probe);
 
-// Registers the type names of Category, MemType and BlockNumber (with their
-// namespaces, also shortened to PS:: and sysex::) with the meta-type system, so they can travel in
-// queued signals.  Safe to call any number of times from any thread.
+// Registers the type names of Category, MemType and BlockNumber (in full and
+// shortened to PS:: and sysex::) with the meta-type system, so they can
+// travel in queued signals.  Safe to call any number of times, any thread.
 void registerSchemaMetaTypes();
 
 // The answer of the keyboard that keeps the start layout of TONE.
