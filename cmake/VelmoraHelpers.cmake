@@ -1,6 +1,6 @@
 # vq_add_library(<name> DIRS <folders...> DEPS <libraries...>)
 # A static library made of every .cpp/.h/.ui file of the given folders
-# (not recursive), plus resources/<name>.qrc when that file exists.
+# (not recursive), plus resources/<name>.qrc and resources/<name>_*.qrc.
 function(vq_add_library name)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
@@ -9,9 +9,10 @@ function(vq_add_library name)
       ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h)
     list(APPEND srcs ${s})
   endforeach()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/resources/${name}.qrc)
-    list(APPEND srcs ${CMAKE_SOURCE_DIR}/resources/${name}.qrc)
-  endif()
+  # resources/<name>.qrc and resources/<name>_*.qrc belong to the library.
+  file(GLOB qrcs CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/resources/${name}.qrc ${CMAKE_SOURCE_DIR}/resources/${name}_*.qrc)
+  list(APPEND srcs ${qrcs})
   if(NOT srcs)
     # An area with no code yet still gives a target, so the dependency
     # graph above stays valid while the areas fill up.
