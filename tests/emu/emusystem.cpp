@@ -1,0 +1,200 @@
+#include "tests/emu/emusystem.h"
+
+#include "lb/source/midi/sysex/encoder.h"
+#include "lb/source/midi/sysex/sevenbit.h"
+
+namespace kiv {
+namespace emu {
+
+using namespace kiv::lorb::sysex;
+
+namespace {
+constexpr int PsCategory = 167;
+constexpr int PsMemory = 168;
+constexpr int PsNumber = 169;
+constexpr int Existence = 175;
+constexpr int Size = 176;
+constexpr int Name = 177;
+constexpr int AreaSize = 179;
+constexpr int AvailableSize = 180;
+constexpr int FreeSize = 181;
+constexpr int BulkSessionEnable = 183;
+constexpr int UimMode = 195;
+constexpr int UimEvent = 198;
+constexpr int EditorCommand = 206;
+constexpr int EditorData = 207;
+constexpr quint32 DefaultMemory = 1u << 20;
+} // namespace
+
+EmuSystem::EmuSystem(EmulatedKeyboard &keyboard) : m_kbd(keyboard) {
+  m_kbd.setCommandHandler(IPR, [this](EmulatedKeyboard &, const QByteArray &m) { onIpr(m); });
+  m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
+                                const QList<quint32> &values) { onWrite(key, values); });
+  m_kbd.setValue(ParameterKey::system(PsCategory), 0);
+  m_kbd.setValue(ParameterKey::system(PsMemory), 0);
+  m_kbd.setValue(ParameterKey::system(PsNumber), 0);
+  m_kbd.setValue(ParameterKey::system(BulkSessionEnable), 1);
+  m_kbd.setValue(ParameterKey::system(UimMode), 0);
+}
+
+EmuSystem::~EmuSystem() {
+  // The write observer cannot be removed from the keyboard; it is turned off.
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_alive = false;
+  m_kbd.setCommandHandler(IPR, [](EmulatedKeyboard &kbd, const QByteArray &m) { kbd.handleIpr(m); });
+}
+
+void EmuSystem::setArea(int category, int memType, int number, quint32 size, const QString &name) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_areas[AreaKey(category, memType, number)] = Area{size, name};
+}
+
+void EmuSystem::removeArea(int category, int memType, int number) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_areas.remove(AreaKey(category, memType, number));
+}
+
+void EmuSystem::setCategoryMemory(int category, quint32 total) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_memory[category] = total;
+}
+
+void EmuSystem::setFreeSizeOverride(int category, qint64 freeBytes) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (freeBytes < 0)
+    m_freeOverride.remove(category);
+  else
+    m_freeOverride[category] = freeBytes;
+}
+
+int EmuSystem::selectedCategory() const { return int(m_kbd.value(ParameterKey::system(PsCategory))); }
+int EmuSystem::selectedMemory() const { return int(m_kbd.value(ParameterKey::system(PsMemory))); }
+int EmuSystem::selectedNumber() const { return int(m_kbd.value(ParameterKey::system(PsNumber))); }
+
+void EmuSystem::setBulkSessionEnabled(quint32 value) {
+  m_kbd.setValue(ParameterKey::system(BulkSessionEnable), value);
+}
+
+void EmuSystem::setToneLayoutAnswer(quint32 value) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_layoutAnswer = value;
+}
+
+void EmuSystem::setEditorData(quint32 value) {
+  m_kbd.setValue(ParameterKey::system(EditorData), value);
+}
+
+void EmuSystem::loadToneFile(quint32 crc) {
+  setEditorData(crc);
+  sendNotice(EditorCommand, 3);
+}
+
+void EmuSystem::sendNotice(int id, quint32 value) {
+  IPSEncoder notice(0, 3);
+  notice.setNumber(0);
+  notice.setParameterId(quint16(id));
+  notice.setIndex(0);
+  notice.setValue(qint32(value));
+  const QByteArray bytes = notice.encoded();
+  if (!bytes.isEmpty())
+    m_kbd.reply(bytes);
+}
+
+void EmuSystem::setUimMode(int mode) {
+  m_kbd.setValue(ParameterKey::system(UimMode), quint32(mode));
+}
+
+void EmuSystem::setUimModeAfterEvents(int events, int target) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_uimEventsLeft = events;
+  m_uimTarget = target;
+}
+
+QList<QPair<int, quint32>> EmuSystem::systemWrites() const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_writes;
+}
+
+void EmuSystem::clearSystemWrites() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_writes.clear();
+}
+
+QList<int> EmuSystem::systemReads() const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_reads;
+}
+
+void EmuSystem::clearSystemReads() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_reads.clear();
+}
+
+quint32 EmuSystem::usedBytesLocked(int category) const {
+  quint32 used = 0;
+  for (auto it = m_areas.constBegin(); it != m_areas.constEnd(); ++it)
+    if (std::get<0>(it.key()) == category && std::get<1>(it.key()) == 1)
+      used += it.value().size;
+  return used;
+}
+
+void EmuSystem::onIpr(const QByteArray &message) {
+  if (message.size() == 25 && quint8(message.at(6)) == 0) {
+    const int id = int(readFourteenBit(message.constData() + 18));
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_alive) {
+      m_reads << id;
+      const AreaKey selected(selectedCategory(), selectedMemory(), selectedNumber());
+      const auto area = m_areas.constFind(selected);
+      const int category = selectedCategory();
+      const quint32 total = m_memory.value(category, DefaultMemory);
+      const quint32 used = usedBytesLocked(category);
+      const quint32 free = m_freeOverride.contains(category)
+                               ? quint32(m_freeOverride.value(category))
+                               : (total > used ? total - used : 0u);
+      switch (id) {
+      case Existence:
+        m_kbd.setValue(ParameterKey::system(Existence), area != m_areas.constEnd() ? 1u : 0u);
+        break;
+      case Size:
+        m_kbd.setValue(ParameterKey::system(Size), area != m_areas.constEnd() ? area->size : 0u);
+        break;
+      case Name:
+        m_kbd.setText(ParameterKey::system(Name),
+                      area != m_areas.constEnd() ? area->name : QString(), 16);
+        break;
+      case AreaSize:
+        m_kbd.setValue(ParameterKey::system(AreaSize), total);
+        break;
+      case FreeSize:
+        m_kbd.setValue(ParameterKey::system(FreeSize), free);
+        break;
+      case AvailableSize:
+        m_kbd.setValue(ParameterKey::system(AvailableSize),
+                       free + (area != m_areas.constEnd() ? area->size : 0u));
+        break;
+      default:
+        break;
+      }
+    }
+  }
+  m_kbd.handleIpr(message);
+}
+
+void EmuSystem::onWrite(const ParameterKey &key, const QList<quint32> &values) {
+  if (key.category != 0 || values.isEmpty())
+    return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!m_alive)
+    return;
+  m_writes << qMakePair(key.id, values.first());
+  if (key.id == EditorCommand && values.first() == 4)
+    m_kbd.setValue(ParameterKey::system(EditorData), m_layoutAnswer);
+  if (key.id == UimEvent && values.first() == 32 && m_uimEventsLeft > 0) {
+    if (--m_uimEventsLeft == 0)
+      m_kbd.setValue(ParameterKey::system(UimMode), quint32(m_uimTarget));
+  }
+}
+
+} // namespace emu
+} // namespace kiv

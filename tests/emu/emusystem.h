@@ -1,0 +1,103 @@
+#pragma once
+// SYSTEM-parameter behaviour of the emulated keyboard, added to an
+// EmulatedKeyboard:
+//  - the selectors PS_CATEGORY/PS_MEMORY/PS_NUMBER (167/168/169) choose a
+//    set; CURRENT_PS_EXISTENCE/SIZE/NAME (175/176/177) describe it from the
+//    keyboard's area table; AREA_SIZE/AVAILABLE_SIZE/FREE_SIZE (179/180/181)
+//    report the selected category's memory;
+//  - BULK_SESSION_ENABLE (183) is a plain stored value;
+//  - EDITOR_COMMAND (206) = 4 makes EDITOR_DATA (207) answer the tone
+//    layout; the user's load of a tone file sets EDITOR_DATA to the file's
+//    CRC and sends the unsolicited load notice (IPS 206 = 3);
+//  - UIM_EVENT (198) = 32 events bring the UI mode (195) to 2 after a set
+//    number of them;
+//  - every SYSTEM write is logged in order.
+// Faults (no reply, late reply, wrong id) are the keyboard's own.
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <mutex>
+#include <tuple>
+
+#include "tests/emu/emulatedkeyboard.h"
+
+namespace kiv {
+namespace emu {
+
+class EmuSystem {
+public:
+  // Installs itself on the keyboard; the keyboard must outlive it, and it
+  // must outlive the traffic (destroy the keyboard's users first).
+  explicit EmuSystem(EmulatedKeyboard &keyboard);
+  ~EmuSystem();
+
+  EmuSystem(const EmuSystem &) = delete;
+  EmuSystem &operator=(const EmuSystem &) = delete;
+
+  EmulatedKeyboard &keyboard() { return m_kbd; }
+
+  // Areas of the selected-set parameters.
+  void setArea(int category, int memType, int number, quint32 size, const QString &name);
+  void removeArea(int category, int memType, int number);
+  // Memory of a category's user area (AREA_SIZE, FREE_SIZE).  Free size
+  // defaults to the total minus the sizes of the category's user areas.
+  void setCategoryMemory(int category, quint32 total);
+  void setFreeSizeOverride(int category, qint64 freeBytes); // negative: computed
+  // The selected set, as written by the program.
+  int selectedCategory() const;
+  int selectedMemory() const;
+  int selectedNumber() const;
+
+  void setBulkSessionEnabled(quint32 value);
+
+  // EDITOR_DATA answer after EDITOR_COMMAND = 4.
+  void setToneLayoutAnswer(quint32 value);
+  void setEditorData(quint32 value);
+  // The user loads a tone file on the keyboard: EDITOR_DATA = crc, then the
+  // load notice.
+  void loadToneFile(quint32 crc);
+  // An unsolicited IPS of SYSTEM parameter `id` with one value (the load
+  // notice is id 206, value 3).
+  void sendNotice(int id = 206, quint32 value = 3);
+
+  // UI mode: the current mode, and after how many UIM events (value 32) it
+  // becomes `target` (0 or negative: never).
+  void setUimMode(int mode);
+  void setUimModeAfterEvents(int events, int target = 2);
+
+  // SYSTEM writes, in order: (id, first value).
+  QList<QPair<int, quint32>> systemWrites() const;
+  void clearSystemWrites();
+  // SYSTEM reads, in order: the parameter ids asked for.
+  QList<int> systemReads() const;
+  void clearSystemReads();
+
+private:
+  using AreaKey = std::tuple<int, int, int>;
+  struct Area {
+    quint32 size = 0;
+    QString name;
+  };
+
+  void onIpr(const QByteArray &message);
+  void onWrite(const ParameterKey &key, const QList<quint32> &values);
+  quint32 usedBytesLocked(int category) const;
+
+  EmulatedKeyboard &m_kbd;
+  mutable std::recursive_mutex m_mutex;
+  QMap<AreaKey, Area> m_areas;
+  QMap<int, quint32> m_memory;
+  QMap<int, qint64> m_freeOverride;
+  quint32 m_layoutAnswer = 0;
+  int m_uimEventsLeft = 0;
+  int m_uimTarget = 2;
+  QList<QPair<int, quint32>> m_writes;
+  QList<int> m_reads;
+  bool m_alive = true;
+};
+
+} // namespace emu
+} // namespace kiv
