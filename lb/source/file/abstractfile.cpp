@@ -1,0 +1,123 @@
+#include "lb/source/file/abstractfile.h"
+
+#include "lb/source/etc/filefunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+namespace kiv {
+namespace lorb {
+namespace file {
+
+namespace {
+
+QMutex &queryMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+
+AbstractFile::DiskSpaceQuery &queryFunction() {
+  static AbstractFile::DiskSpaceQuery query;
+  return query;
+}
+
+QPair<quint64, quint64> freeSpace(const QDir &folder) {
+  AbstractFile::DiskSpaceQuery query;
+  {
+    QMutexLocker lock(&queryMutex());
+    query = queryFunction();
+  }
+  return query ? query(folder) : kiv::lorb::etc::diskSpace(folder);
+}
+
+} // namespace
+
+AbstractFile::~AbstractFile() = default;
+
+void AbstractFile::setData(const QByteArray &bytes) {
+  m_data.clear();
+  m_data.append(bytes);
+}
+
+QByteArray AbstractFile::data() const { return m_data; }
+
+int AbstractFile::headerSize() const { return -1; }
+
+QString AbstractFile::typeName() const { return QStringLiteral("Data File"); }
+
+FileError AbstractFile::read(QIODevice *device) {
+  if (!device || !device->open(QIODevice::ReadOnly))
+    return FileReadError;
+  // Read in pieces so that no size taken from the device decides an
+  // allocation; a file beyond the limit is no data file.
+  QByteArray bytes;
+  bool tooLarge = !device->isSequential() && device->size() > kMaxFileSize;
+  while (!tooLarge) {
+    const QByteArray piece = device->read(64 * 1024);
+    if (piece.isEmpty())
+      break;
+    if (bytes.size() + qint64(piece.size()) > kMaxFileSize)
+      tooLarge = true;
+    else
+      bytes.append(piece);
+  }
+  const FileError result = tooLarge ? FileFormatError : parse(bytes);
+  device->close();
+  return result;
+}
+
+FileError AbstractFile::load(const QString &path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    return FileReadError;
+  QFile file(info.absoluteFilePath());
+  return read(&file);
+}
+
+FileError AbstractFile::write(QIODevice *device) {
+  if (!device || !device->open(QIODevice::WriteOnly))
+    return FileWriteError;
+  QByteArray bytes;
+  const FileError result = build(bytes);
+  if (result == FileOk && device->write(bytes) != bytes.size()) {
+    device->close();
+    return FileWriteError;
+  }
+  device->close();
+  return result;
+}
+
+FileError AbstractFile::saveAs(const QString &path) {
+  QByteArray bytes;
+  const FileError built = build(bytes);
+  if (built != FileOk)
+    return built;
+  const QFileInfo info(path);
+  if (freeSpace(info.absoluteDir()).first < quint64(bytes.size()))
+    return FileWriteError;
+  // The new content goes to a temporary file that replaces the old one only
+  // when everything was written.
+  QSaveFile file(info.absoluteFilePath());
+  if (!file.open(QIODevice::WriteOnly))
+    return FileWriteError;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return FileWriteError;
+  }
+  if (!file.commit())
+    return FileWriteError;
+  return FileOk;
+}
+
+void AbstractFile::setDiskSpaceQuery(DiskSpaceQuery query) {
+  QMutexLocker lock(&queryMutex());
+  queryFunction() = std::move(query);
+}
+
+} // namespace file
+} // namespace lorb
+} // namespace kiv

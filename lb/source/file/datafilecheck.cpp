@@ -1,0 +1,74 @@
+#include "lb/source/file/datafilecheck.h"
+
+#include "lb/source/data/datacategory.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/file/vdfile.h"
+
+namespace kiv {
+namespace lorb {
+namespace gui {
+
+namespace {
+
+void setError(file::FileError *error, file::FileError value) {
+  if (error)
+    *error = value;
+}
+
+} // namespace
+
+QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
+                                                        const QString &path, file::FileError *error) {
+  QSharedPointer<file::AbstractFile> f = category ? category->newFile() : QSharedPointer<file::VdFile>();
+  if (!f) {
+    setError(error, file::FileFormatError);
+    return {};
+  }
+  const file::FileError result = f->load(path);
+  return checkDataFileForModel(category, result, f, modelName, error);
+}
+
+QSharedPointer<file::AbstractFile> parseDataFileForModel(const data::DataCategory *category, const QString &modelName,
+                                                         const QByteArray &image, file::FileError *error) {
+  QSharedPointer<file::AbstractFile> f = category ? category->newFile() : QSharedPointer<file::VdFile>();
+  if (!f) {
+    setError(error, file::FileFormatError);
+    return {};
+  }
+  const file::FileError result = f->parse(image);
+  return checkDataFileForModel(category, result, f, modelName, error);
+}
+
+QSharedPointer<file::AbstractFile> checkDataFileForModel(const data::DataCategory *category, file::FileError previous,
+                                                         QSharedPointer<file::AbstractFile> file,
+                                                         const QString &modelName, file::FileError *error) {
+  if (previous != file::FileOk) {
+    setError(error, previous);
+    return {};
+  }
+  if (!file) {
+    setError(error, file::FileFormatError);
+    return {};
+  }
+  const data::KeyboardInfo *model = data::KeyboardInfo::find(modelName.trimmed(), 1);
+  if (!file->versionMatchesModel()) {
+    setError(error, file::FileFormatError);
+    return {};
+  }
+  // A name that no model description has: the data belong to another model.
+  if (!model) {
+    setError(error, file::FileModelMismatch);
+    return {};
+  }
+  const int limit = model->maxItemSize(category);
+  if (limit > 0 && file->data().size() > limit) {
+    setError(error, file::FileTooLarge);
+    return {};
+  }
+  setError(error, file::FileOk);
+  return file;
+}
+
+} // namespace gui
+} // namespace lorb
+} // namespace kiv

@@ -1,0 +1,34 @@
+#pragma once
+// Loading a data file with its category's file class and testing it against
+// a keyboard model, before it is sent or listed in a package.  A null result
+// means failure; the code is in *error.
+
+#include "lb/source/file/abstractfile.h"
+
+#include <QByteArray>
+#include <QSharedPointer>
+#include <QString>
+
+namespace kiv {
+namespace lorb {
+namespace data {
+class DataCategory;
+}
+namespace gui {
+
+// newFile of the category, load(path), then checkDataFileForModel.
+QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
+                                                        const QString &path, file::FileError *error);
+// newFile of the category, parse(image), then checkDataFileForModel.
+QSharedPointer<file::AbstractFile> parseDataFileForModel(const data::DataCategory *category, const QString &modelName,
+                                                         const QByteArray &image, file::FileError *error);
+// previous when not 0; 3 when the file's version is not the current model's;
+// 4 when no model description has the name; 5 when the item is larger than
+// the named model's limit for the category; else 0 and the file.
+QSharedPointer<file::AbstractFile> checkDataFileForModel(const data::DataCategory *category, file::FileError previous,
+                                                         QSharedPointer<file::AbstractFile> file,
+                                                         const QString &modelName, file::FileError *error);
+
+} // namespace gui
+} // namespace lorb
+} // namespace kiv
