@@ -1,0 +1,161 @@
+#pragma once
+// One parameter set of one category while it is edited.  Every item is held
+// as text under its key: the block numbers joined by ":", "|", the item
+// name, "|", the element index ("38:0|PATCH_..._RANGE_TOP|0").  A change is
+// written to the keyboard at once as a single-parameter write and mirrored
+// into the linked containers.
+
+#include "lb/source/midi/ps/blocknumber.h"
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psattrib.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kiv {
+namespace ted {
+namespace comm {
+class KeyboardCommunicatorTed;
+}
+namespace data {
+
+class PsDataContainer : public QObject {
+  Q_OBJECT
+public:
+  using Category = kiv::lorb::sysex::PS::Category;
+  using BlockNumber = kiv::lorb::sysex::BlockNumber;
+  using ValueMap = QMap<QString, QString>;
+  using KeyValueList = QList<QPair<QString, QString>>;
+
+  // An item address: (item id, block numbers, element index).
+  struct ItemAddress {
+    int id = 0;
+    BlockNumber blocks;
+    uint index = 0;
+  };
+
+  // A new container is locked (lock count 1) until its owner unlocks it once.
+  explicit PsDataContainer(Category category, QObject *parent = nullptr);
+
+  const Category category;
+  ValueMap values;
+  bool quietMode = false;
+  QString name;
+  int memoryType = kiv::lorb::sysex::PS::WORK;
+  int dataNumber = 0;
+  // Not owned; the owner keeps them alive and clears the list before they go.
+  QList<PsDataContainer *> linkedContainers;
+  int lockCount = 1;
+  bool lockOverride = false;
+  int sendEnable = 0;
+  int signalSuppression = 0;
+  ValueMap backupValues;
+  QSet<QString> localKeys;
+
+  // --- construction and identity
+  void setMemory(int memoryType, int dataNumber);
+  static kiv::ted::comm::KeyboardCommunicatorTed *communicator();
+  void lock();
+  int unlock();
+  bool isLocked() const;
+  QString displayName() const;
+  static QString fileName(Category category, const QString &baseName);
+  void setQuietMode(bool quiet);
+  static const PsParameterAttrib *attributeOverride(const QString &key);
+  static void setAttributeOverride(const QString &key,
+                                   const PsParameterAttrib &attrib);
+
+  // --- keys
+  QString makeKey(int id, const BlockNumber &blocks, uint index) const;
+  static QString makeCategoryKey(Category category, int id,
+                                 const BlockNumber &blocks, uint index);
+  static QString blocksToString(const BlockNumber &blocks);
+  void parseKey(const QString &key, int *id, BlockNumber *blocks,
+                uint *index) const;
+  void parseKeyRecord(const QString &key, ItemAddress *address) const;
+  int itemIdOfKey(const QString &key) const;
+  bool contains(const QString &key) const;
+  bool containsItem(int id, const BlockNumber &blocks, uint index) const;
+  static KeyValueList keysMatching(const PsDataContainer *container,
+                                   const QString &pattern);
+
+  // --- reading and converting
+  QString valueForKey(const QString &key) const;
+  QString value(int id, const BlockNumber &blocks, uint index) const;
+  uint uintValue(int id, const BlockNumber &blocks, uint index) const;
+  int defaultIntValue(const QString &key) const;
+  QString defaultValue(const QString &key) const;
+  static QString valueString(const PsDataContainer *container,
+                             Category category, int id, int value,
+                             const BlockNumber &blocks, uint index);
+  QString valueStringForKey(const QString &key, int value) const;
+  int toIntValue(const QString &text, int id, const BlockNumber &blocks,
+                 uint index) const;
+  int toIntValueForKey(const QString &text, const QString &key) const;
+  int intValueForKey(const QString &key) const;
+  int intValue(int id, const BlockNumber &blocks, uint index) const;
+
+  // --- writing and keyboard traffic
+  void setValue(const QString &text, int id, const BlockNumber &blocks,
+                uint index, bool send);
+  void setValueForKey(const QString &text, const QString &key);
+  void setIntValue(int value, int id, const BlockNumber &blocks, uint index,
+                   bool send);
+  void setIntValueForKey(int value, const QString &key);
+  void sendIps(const QString &text, int id, const BlockNumber &blocks,
+               uint index);
+  void sendValueForKey(const QString &text, const QString &key);
+  void sendKey(const QString &key);
+  void send(int id, const BlockNumber &blocks, uint index);
+  // Reads one item from the keyboard and stores it without sending it back.
+  // Returns false, leaving the item as it was, when no value came back.
+  bool receive(int id, int memoryType, int dataNumber,
+               const BlockNumber &blocks, uint index);
+  bool receiveKey(const QString &key, int memoryType, int dataNumber);
+  void emitChanged(int id, const BlockNumber &blocks, uint index);
+
+  // --- whole map
+  void clear(bool emitSignal);
+  void restoreBackup(bool emitSignal);
+  void copyValuesFrom(const PsDataContainer *other);
+  void setValues(const KeyValueList &pairs);
+  // Throws the integer 1 when the file cannot be opened.
+  void load(const QString &path, const QString &name, int memoryType,
+            int dataNumber);
+  // Throws the integer 2 when the file cannot be written.
+  void save(const QString &path) const;
+  void loadBackup(const QString &path);
+
+  // values := map (no lock check, nothing sent), then the change signals for
+  // every key of the category key list.
+  static void replaceAll(PsDataContainer *container, const ValueMap &map);
+
+signals:
+  void loaded();
+  void sent(kiv::lorb::sysex::PS::Category category, uint,
+            kiv::lorb::sysex::BlockNumber block, uint);
+  void changed();
+  void changed(QString);
+  void changed(kiv::lorb::sysex::PS::Category category, uint,
+               kiv::lorb::sysex::BlockNumber block, uint);
+  void changed(kiv::ted::data::PsDataContainer *, QString key);
+
+private:
+  void setValueGuarded(const QString &text, int id, const BlockNumber &blocks,
+                       uint index, bool send,
+                       QSet<const PsDataContainer *> *visited);
+  PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
+};
+
+// Equal when both byte images have the same length and bytes.
+bool operator==(const PsDataContainer &a, const PsDataContainer &b);
+bool operator!=(const PsDataContainer &a, const PsDataContainer &b);
+
+} // namespace data
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,101 @@
+#pragma once
+// The process-wide table of value-name providers: for a (category, item id)
+// it tells which names the item's stored numbers carry.
+
+#include "lb/source/midi/ps/blocknumber.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+class PsDataContainer;
+
+class PsItemStringTable {
+public:
+  // A value-name provider.
+  class Delegate {
+  public:
+    virtual ~Delegate();
+    // Position i is the name of the i-th value.
+    virtual QStringList names() const = 0;
+    // The stored value of each name; empty when a name's value is its position.
+    virtual QList<int> values() const = 0;
+    // Optional (lowest, highest) range per name, both inclusive; when present a
+    // stored value maps to a name by range instead of by equality.
+    virtual QList<QPair<int, int>> auxiliaryList() const;
+    // Lets a provider recompute its lists from other values of the container.
+    virtual void update(PsDataContainer *container,
+                        const kiv::lorb::sysex::BlockNumber &blocks,
+                        int index) = 0;
+    virtual bool hasDefaultValue() const;
+    virtual int defaultValue() const;
+  };
+
+  // A fixed list of names with optional values.
+  class NormalDelegate : public Delegate {
+  public:
+    NormalDelegate(const QStringList &names, const QList<int> &values);
+    QStringList names() const override;
+    QList<int> values() const override;
+    void update(PsDataContainer *container,
+                const kiv::lorb::sysex::BlockNumber &blocks,
+                int index) override;
+    virtual void setLists(const QStringList &names, const QList<int> &values);
+
+  private:
+    QStringList names_;
+    QList<int> values_;
+  };
+
+  using Key = QPair<int, int>;
+  using DelegatePtr = QSharedPointer<Delegate>;
+
+  static bool contains(int category, int id);
+  static bool contains(const Key &key);
+  // Takes ownership; replaces (and releases) an earlier delegate of the key.
+  static void insert(int category, int id, Delegate *delegate);
+  static void registerList(int category, int id, const QStringList &names,
+                           const QList<int> &values = QList<int>());
+  // The fixed vocabulary, registered once at start-up.
+  static void registerFixedLists();
+
+  static void update(int category, int id, PsDataContainer *container,
+                     const kiv::lorb::sysex::BlockNumber &blocks, int index);
+  static QStringList names(int category, int id);
+  static bool hasValues(int category, int id);
+  static QList<int> values(int category, int id);
+  static QList<QPair<int, int>> auxiliaryList(int category, int id);
+  static bool hasDefaultValue(int category, int id);
+  static int defaultValue(int category, int id);
+
+  static int toValue(int category, int id, const QString &name,
+                     bool *ok = nullptr);
+  static QString toName(int category, int id, int value, bool *ok = nullptr);
+
+  // Registrations from list files and parameter-set name lists.
+  static void registerPsList(int category, int id, int listCategory);
+  static void registerTableList(int category, int id);
+  static void registerFilterTableList(int category, int id);
+  static void registerLfoWaveList(int category, int id);
+  static void registerStretchTuneList(int category, int id);
+  static void registerCategoryPsLists(int category, int id,
+                                      const QList<int> &categories);
+  static void registerMemoryAreaLists(int category, int id, int listCategory,
+                                      const QList<int> &memoryTypes);
+  // The lines of a list file; the single entry "/ERROR" when it cannot be read.
+  static QStringList readListFile(const QString &path);
+
+private:
+  static DelegatePtr find(int category, int id);
+};
+
+} // namespace data
+} // namespace ted
+} // namespace kiv
