@@ -170,6 +170,7 @@ void DeviceHandler::setClock(std::shared_ptr<MillisecondClock> clock) {
 }
 
 void DeviceHandler::midiThru(QByteArray bytes) {
+  QMutexLocker lock(&m_mutex);
   if (m_midiThru)
     send(bytes);
 }
