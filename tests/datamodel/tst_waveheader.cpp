@@ -213,10 +213,10 @@ private slots:
     QTest::newRow("data size huge") << riff(fmt + "data" + le32(0xFFFFFFF0u) + QByteArray(16, 0)) << 1;
     QTest::newRow("odd chunk size huge") << riff(fmt + "junk" + le32(0xFFFFFFFFu) + data) << 1;
     QByteArray big = riff(fmt + data);
-    qToLittleEndian<quint32>(quint32(big.size() - 8 + 1), big.data() + 4);
+    big.replace(4, 4, le32(quint32(big.size() - 8 + 1)));
     QTest::newRow("riff size > file") << big << 1;
     QByteArray maxRiff = riff(fmt + data);
-    qToLittleEndian<quint32>(0xFFFFFFFFu, maxRiff.data() + 4);
+    maxRiff.replace(4, 4, le32(0xFFFFFFFFu));
     QTest::newRow("riff size 0xFFFFFFFF") << maxRiff << 1;
     QTest::newRow("not RIFF") << QByteArray("RIFX") + riff(fmt + data).mid(4) << 1;
     QTest::newRow("not WAVE") << QByteArray(riff(fmt + data)).replace(8, 4, "AVI ") << 1;
