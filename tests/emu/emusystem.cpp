@@ -138,12 +138,20 @@ quint32 EmuSystem::usedBytesLocked(int category) const {
   return used;
 }
 
+void EmuSystem::setReadFilter(std::function<bool(int, int)> filter) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_readFilter = std::move(filter);
+}
+
 void EmuSystem::onIpr(const QByteArray &message) {
   if (message.size() == 25 && quint8(message.at(6)) == 0) {
     const int id = int(readFourteenBit(message.constData() + 18));
+    const int index = int(readFourteenBit(message.constData() + 20));
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_alive) {
       m_reads << id;
+      if (m_readFilter && !m_readFilter(id, index))
+        return;
       const AreaKey selected(selectedCategory(), selectedMemory(), selectedNumber());
       const auto area = m_areas.constFind(selected);
       const int category = selectedCategory();

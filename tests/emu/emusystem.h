@@ -19,6 +19,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <tuple>
 
@@ -68,6 +69,10 @@ public:
   void setUimMode(int mode);
   void setUimModeAfterEvents(int events, int target = 2);
 
+  // Fault: a SYSTEM read for which the filter returns false gets no answer.
+  // An empty filter answers everything.
+  void setReadFilter(std::function<bool(int id, int index)> filter);
+
   // SYSTEM writes, in order: (id, first value).
   QList<QPair<int, quint32>> systemWrites() const;
   void clearSystemWrites();
@@ -96,6 +101,7 @@ private:
   int m_uimTarget = 2;
   QList<QPair<int, quint32>> m_writes;
   QList<int> m_reads;
+  std::function<bool(int, int)> m_readFilter;
   bool m_alive = true;
 };
 
