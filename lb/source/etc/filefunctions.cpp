@@ -56,9 +56,24 @@ QString volumeLabel(const QString &rootPath) {
 
 bool moveToRecycleBin(QString path) {
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (path.isEmpty() || !QFileInfo(path).exists())
+  const QFileInfo item(path);
+  if (path.isEmpty() || (!item.exists() && !item.isSymLink()))
     return false;
-  return QFile::moveToTrash(path);
+  // The home trash lives in the data folder; when that folder does not exist
+  // yet the toolkit cannot set up its trash and would move the item into a
+  // folder relative to the working directory.  Make sure it exists first.
+  const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!dataHome.isEmpty())
+    QDir().mkpath(dataHome);
+  QString pathInTrash;
+  if (!QFile::moveToTrash(item.absoluteFilePath(), &pathInTrash))
+    return false;
+  if (!QFileInfo(pathInTrash).isAbsolute()) {
+    // No proper trash folder after all: put the item back where it was.
+    QFile::rename(pathInTrash, item.absoluteFilePath());
+    return false;
+  }
+  return true;
 }
 
 bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination) {

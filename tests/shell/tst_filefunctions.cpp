@@ -1,0 +1,199 @@
+#include "tests/support/testmain.h"
+
+#include "lb/source/etc/filefunctions.h"
+
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+namespace etc = kiv::lorb::etc;
+
+class TestFileFunctions : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+
+  QString makeFile(const QString &relative, const QByteArray &content = "data") {
+    const QString path = dir.filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+      return QString();
+    f.write(content);
+    return path;
+  }
+
+  static QByteArray read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(QStandardPaths::isTestModeEnabled()); // the trash below is the test one
+  }
+  void cleanupTestCase() {
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/Trash"))
+        .removeRecursively();
+  }
+
+  void drivesAndSpace() {
+    QCOMPARE(etc::drives(), QDir::drives());
+    const QPair<quint64, quint64> space = etc::diskSpace(QDir(dir.path()));
+    QVERIFY(space.second > 0);
+    QVERIFY(space.first <= space.second);
+    const QPair<quint64, quint64> none = etc::diskSpace(QDir(QStringLiteral("/no/such/volume/x")));
+    // A path that does not exist cannot be queried.
+    QCOMPARE(none.first, quint64(0));
+    QCOMPARE(none.second, quint64(0));
+  }
+
+  void volumeLabels() {
+    QCOMPARE(etc::volumeLabel(QString()), QString());
+    QCOMPARE(etc::volumeLabel(QStringLiteral("/no/such/volume/x")), QString());
+    // Whatever the volume of the temporary folder is called, it is its label.
+    QCOMPARE(etc::volumeLabel(dir.path()), QStorageInfo(dir.path()).name());
+  }
+
+  void documentsFolder() {
+    QCOMPARE(etc::documentsFolderPath(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QVERIFY(!etc::documentsFolderPath().isEmpty());
+  }
+
+  void refusedRenameNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("one dot") << "." << true;
+    QTest::newRow("two dots") << ".." << true;
+    QTest::newRow("dot and letter") << ".a" << true;
+    QTest::newRow("one letter") << "a" << true;
+    QTest::newRow("dots and one") << "...x" << true;
+    QTest::newRow("two letters") << "ab" << false;
+    QTest::newRow("dot two letters") << ".ab" << false;
+    QTest::newRow("normal") << "Tone 1.QTN" << false;
+  }
+
+  void refusedRenameNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QCOMPARE(etc::isRefusedRenameName(name), refused);
+  }
+
+  void validFileNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "Piano 1.QTN" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("reserved nul") << "nul" << false;
+    QTest::newRow("reserved NUL") << "NUL" << false;
+    QTest::newRow("reserved lpt3") << "Lpt3" << false;
+    QTest::newRow("com10 not reserved") << "com10" << true;
+    QTest::newRow("con.txt not reserved") << "con.txt" << true;
+    QTest::newRow("leading dot") << ".hidden" << false;
+    QTest::newRow("trailing dot kept") << "name." << true;
+    for (const char c : QByteArray("<>:\"/\\|?*"))
+      QTest::newRow(qPrintable(QStringLiteral("char %1").arg(QLatin1Char(c))))
+          << QStringLiteral("a%1b").arg(QLatin1Char(c)) << false;
+    QTest::newRow("non-ASCII kept") << QStringLiteral("Caf\u00e9") << true;
+  }
+
+  void validFileNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QCOMPARE(etc::isValidFileName(name), valid);
+  }
+
+  void rename_data() {
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("ordinary") << "renamed.QTN" << true;
+    QTest::newRow("single dot") << "." << false;
+    QTest::newRow("two dots") << ".." << false;
+    QTest::newRow("one letter") << "x" << false;
+    QTest::newRow("needs replacing") << "a?b.QTN" << false;
+    QTest::newRow("reserved") << "aux" << false;
+    QTest::newRow("leading dot") << ".QTN" << false;
+  }
+
+  void rename() {
+    QFETCH(QString, newName);
+    QFETCH(bool, renamed);
+    const QString old = makeFile(QStringLiteral("ren/old.QTN"), "tone");
+    const QString target = dir.filePath(QStringLiteral("ren/") + newName);
+    QCOMPARE(etc::renameFile(old, target), renamed);
+    QCOMPARE(QFile::exists(old), !renamed);
+    if (renamed) {
+      QCOMPARE(read(target), QByteArray("tone"));
+      QFile::remove(target);
+    }
+    QFile::remove(old);
+  }
+
+  void renameNeverReplaces() {
+    const QString a = makeFile(QStringLiteral("keep/a.QTN"), "A");
+    const QString b = makeFile(QStringLiteral("keep/b.QTN"), "B");
+    QVERIFY(!etc::renameFile(a, b));
+    QCOMPARE(read(a), QByteArray("A"));
+    QCOMPARE(read(b), QByteArray("B"));
+    QVERIFY(!etc::renameFile(dir.filePath(QStringLiteral("keep/missing")),
+                             dir.filePath(QStringLiteral("keep/c.QTN"))));
+  }
+
+  void renameFolder() {
+    makeFile(QStringLiteral("folders/old/inner.txt"), "in");
+    QVERIFY(etc::renameFile(dir.filePath(QStringLiteral("folders/old")),
+                            dir.filePath(QStringLiteral("folders/new"))));
+    QCOMPARE(read(dir.filePath(QStringLiteral("folders/new/inner.txt"))), QByteArray("in"));
+  }
+
+  void copyFiles() {
+    const QString one = makeFile(QStringLiteral("src/one.QTN"), "1");
+    const QString two = makeFile(QStringLiteral("src/two.QDR"), "2");
+    makeFile(QStringLiteral("src/sub/deep.txt"), "deep");
+    QDir dest(dir.filePath(QStringLiteral("dest")));
+    QVERIFY(QDir().mkpath(dest.path()));
+
+    QVERIFY(!etc::copyFilesToDirectory({}, dest)); // empty list
+    QVERIFY(etc::copyFilesToDirectory({QFileInfo(one)}, dest));
+    QCOMPARE(read(dest.filePath(QStringLiteral("one.QTN"))), QByteArray("1"));
+    QVERIFY(etc::copyFilesToDirectory(
+        {QFileInfo(two), QFileInfo(dir.filePath(QStringLiteral("src/sub")))}, dest));
+    QCOMPARE(read(dest.filePath(QStringLiteral("two.QDR"))), QByteArray("2"));
+    QCOMPARE(read(dest.filePath(QStringLiteral("sub/deep.txt"))), QByteArray("deep"));
+    // Sources stay where they are.
+    QVERIFY(QFile::exists(one));
+  }
+
+  void copyNeverOverwrites() {
+    const QString src = makeFile(QStringLiteral("src2/same.QTN"), "new");
+    const QString existing = makeFile(QStringLiteral("dest2/same.QTN"), "old");
+    const QString other = makeFile(QStringLiteral("src2/other.QTN"), "other");
+    QDir dest(dir.filePath(QStringLiteral("dest2")));
+    QVERIFY(!etc::copyFilesToDirectory({QFileInfo(src), QFileInfo(other)}, dest));
+    QCOMPARE(read(existing), QByteArray("old"));
+    QCOMPARE(read(dest.filePath(QStringLiteral("other.QTN"))), QByteArray("other"));
+    // Missing destination and missing source fail.
+    QVERIFY(!etc::copyFilesToDirectory({QFileInfo(src)}, QDir(dir.filePath(QStringLiteral("none")))));
+    QVERIFY(!etc::copyFilesToDirectory({QFileInfo(dir.filePath(QStringLiteral("nothing")))}, dest));
+    // A folder is not copied into itself.
+    QVERIFY(!etc::copyFilesToDirectory({QFileInfo(dir.filePath(QStringLiteral("src2")))},
+                                       QDir(dir.filePath(QStringLiteral("src2")))));
+  }
+
+  void recycleBin() {
+    const QString file = makeFile(QStringLiteral("trash/gone.QTN"), "x");
+    QString backslashed = file;
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QVERIFY(etc::moveToRecycleBin(backslashed));
+    QVERIFY(!QFile::exists(file));
+    // It went to the trash of the data folder, nowhere near the working directory.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("files/gone.QTN")));
+    QVERIFY(!etc::moveToRecycleBin(file)); // nothing left to move
+    QVERIFY(!etc::moveToRecycleBin(QString()));
+  }
+};
+
+VQ_TEST_MAIN_CORE(TestFileFunctions)
+#include "tst_filefunctions.moc"
