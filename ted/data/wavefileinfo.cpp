@@ -1,6 +1,9 @@
 #include "ted/data/wavefileinfo.h"
 
 #include "lb/source/file/wavefileheader.h"
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psnames.h"
+#include "ted/data/psdatacontainer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -208,6 +211,26 @@ QByteArray WaveFileInfo::waveIdOf(const QByteArray &pcm, quint32 dataNumber, int
   tail[6] = char((cent >> 8) & 0xFF);
   h.addData(tail, 7);
   return h.result();
+}
+
+void WaveFileInfo::waveIdValues(const PsDataContainer &waveParamSet, int *originalKey, int *cent) {
+  namespace PS = kiv::lorb::sysex::PS;
+  static const int keyId = PS::parameterId(PS::WAVEPARAM, QStringLiteral("WAVEPARAM_ORIGINAL_KEY"));
+  static const int centId =
+      PS::parameterId(PS::WAVEPARAM, QStringLiteral("WAVEPARAM_PITCH_KEYCENT_PITCH_KEY_CENT"));
+  *originalKey = waveParamSet.intValue(keyId, {}, 0);
+  *cent = waveParamSet.intValue(centId, {}, 0);
+}
+
+QByteArray WaveFileInfo::waveId(const QSharedPointer<PsDataContainer> &waveParamSet,
+                                const int &channelSelector) const {
+  int key = 0, cent = 0;
+  quint32 number = 0;
+  if (waveParamSet) {
+    waveIdValues(*waveParamSet, &key, &cent);
+    number = quint32(waveParamSet->dataNumber);
+  }
+  return waveIdOf(readPcm(channelSelector), number, key, cent);
 }
 
 } // namespace data
