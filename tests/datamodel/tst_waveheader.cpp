@@ -290,7 +290,9 @@ private slots:
     QTest::newRow("tiny rate") << form(aChunk("COMM", commBody(2, 4, 16, QByteArray::fromHex("3FF0AC44000000000000")))) << 1;
     QTest::newRow("frames overflow") << form(aChunk("COMM", commBody(2, 0xFFFFFFFFu, 16)) + ssnd(16)) << 1;
     QTest::newRow("COMM cut") << form(comm).left(30) << 1;
-    QTest::newRow("chunk past end") << form(comm + "ABCD" + be32(100) + "xx") << 1;
+    QTest::newRow("other chunk past end") << form(comm + "ABCD" + be32(100) + "xx") << 0;
+    QTest::newRow("SSND past end") << form(comm + "SSND" + be32(100) + be32(0) + be32(0) + "xx") << 1;
+    QTest::newRow("no COMM, chunk past end") << form("ABCD" + be32(100) + "xx") << 1;
     QTest::newRow("SSND size < 8") << form(comm + aChunk("SSND", "abcd")) << 1;
     QTest::newRow("SSND offset past chunk") << form(comm + aChunk("SSND", be32(100) + be32(0) + "12345678")) << 1;
     QTest::newRow("MARK count huge") << form(comm + aChunk("MARK", be16(0xFFFF) + be16(1) + be32(1) + "\x01x")) << 1;

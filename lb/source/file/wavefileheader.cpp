@@ -229,8 +229,14 @@ WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
     while (!r.atEnd()) {
       const QByteArray id = r.take(4);
       const quint32 size = r.u32be();
-      if (qint64(size) > r.left())
-        fail();
+      if (qint64(size) > r.left()) {
+        // Sample data cut short is an error; any other chunk running past
+        // the end simply ends the file.
+        if (id == "SSND")
+          fail();
+        if (id != "COMM" && id != "MARK" && id != "INST")
+          break;
+      }
       if (id == "COMM") {
         m_channels = r.u16be();
         const quint32 frames = r.u32be();
