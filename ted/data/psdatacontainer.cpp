@@ -34,7 +34,10 @@ QHash<QString, PsParameterAttrib> &overrides() {
 } // namespace
 
 PsDataContainer::PsDataContainer(Category category, QObject *parent)
-    : QObject(parent), category(category) {}
+    : QObject(parent), category(category) {
+  // The signals carry the schema's types, also through queued connections.
+  PS::registerSchemaMetaTypes();
+}
 
 // ---------------------------------------------------------------- identity
 

@@ -1,0 +1,464 @@
+// The parameter-set container: keys, map order, locks, sends, signals,
+// links, conversions and the text file.
+
+#include "tests/support/testmain.h"
+
+#include "recordinglink.h"
+
+#include "ted/data/psdatacontainer.h"
+#include "ted/data/psitemstringtable.h"
+
+#include "lb/source/midi/ps/psattrib.h"
+#include "lb/source/midi/ps/psnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace kiv::ted::data;
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::lorb::sysex::BlockNumber;
+
+Q_DECLARE_METATYPE(kiv::lorb::sysex::BlockNumber)
+
+namespace {
+
+const char *const kChangedAll = SIGNAL(changed());
+const char *const kChangedKey =
+    SIGNAL(changed(kiv::ted::data::PsDataContainer *, QString));
+const char *const kChangedItem =
+    SIGNAL(changed(kiv::lorb::sysex::PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint));
+const char *const kSent =
+    SIGNAL(sent(kiv::lorb::sysex::PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint));
+
+const int kSplitsNumber = 4; // MELODY_MELODY_SPLITS_NUMBER, blocks (8)
+const int kInfoSize = 1;     // WAVEDATA_INFO_SIZE
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class DefaultDelegate : public PsItemStringTable::NormalDelegate {
+public:
+  DefaultDelegate() : NormalDelegate({}, {}) {}
+  bool hasDefaultValue() const override { return true; }
+  int defaultValue() const override { return lastIndex * 10; }
+  void update(PsDataContainer *, const BlockNumber &, int index) override {
+    lastIndex = index;
+  }
+  int lastIndex = -1;
+};
+
+} // namespace
+
+class TstPsDataContainer : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { PsItemStringTable::registerFixedLists(); }
+
+  void keyExamples_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<BlockNumber>("blocks");
+    QTest::addColumn<uint>("index");
+    QTest::newRow("no blocks") << int(PS::WAVEDATA) << "|WAVEDATA_INFO_SIZE|0"
+                               << "WAVEDATA_INFO_SIZE" << BlockNumber() << 0u;
+    QTest::newRow("array element") << int(PS::DSP) << "|DSP_DSP_PARAMETER7|3"
+                                   << "DSP_DSP_PARAMETER7" << BlockNumber() << 3u;
+    QTest::newRow("one block") << int(PS::MELODY) << "5|MELODY_MELODY_SPLITS_NUMBER|0"
+                               << "MELODY_MELODY_SPLITS_NUMBER" << BlockNumber{5} << 0u;
+    QTest::newRow("two blocks") << int(PS::DRUM)
+                                << "0:1|DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE|0"
+                                << "DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE"
+                                << BlockNumber{0, 1} << 0u;
+  }
+  void keyExamples() {
+    QFETCH(int, category);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(BlockNumber, blocks);
+    QFETCH(uint, index);
+    PsDataContainer c(category);
+    const int id = PS::parameterId(category, name);
+    QCOMPARE(c.makeKey(id, blocks, index), key);
+    int pid = -1;
+    BlockNumber pb{99};
+    uint pi = 99;
+    c.parseKey(key, &pid, &pb, &pi);
+    QCOMPARE(pid, id);
+    QCOMPARE(pb, blocks);
+    QCOMPARE(pi, index);
+    QCOMPARE(c.itemIdOfKey(key), id);
+  }
+
+  void parseKeyOddities() {
+    PsDataContainer c(PS::PATCH);
+    int id = -1;
+    BlockNumber b;
+    uint index = 9;
+    c.parseKey("38:0|PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP|0", &id, &b, &index);
+    QCOMPARE(b, BlockNumber({38, 0}));
+    QCOMPARE(id, 0); // a placed name without an id
+    c.parseKey("70000|PATCH_PART_TONE_NUM|x", &id, &b, &index);
+    QCOMPARE(b, BlockNumber({4464}));
+    QCOMPARE(id, 228);
+    QCOMPARE(index, 0u);
+    c.parseKey("1:x:3|PATCH_PART_TONE_NUM|2", &id, &b, &index);
+    QCOMPARE(b, BlockNumber({1}));
+    QCOMPARE(index, 2u);
+    // Fewer than three parts: the missing ones read as empty.
+    c.parseKey("7", &id, &b, &index);
+    QCOMPARE(b, BlockNumber({7}));
+    QCOMPARE(id, 0);
+    QCOMPARE(index, 0u);
+    c.parseKey(QString(), &id, &b, &index);
+    QVERIFY(b.isEmpty());
+    QCOMPARE(PsDataContainer::blocksToString({1, 22, 333}), QString("1:22:333"));
+    QCOMPARE(PsDataContainer::blocksToString({}), QString());
+  }
+
+  void mapOrder() {
+    PsDataContainer c(PS::MELODY);
+    c.setValues({{"|B|0", "1"}, {"1|A|0", "2"}, {"1:2|A|0", "3"}, {"10|A|0", "4"}});
+    QCOMPARE(c.values.keys(),
+             QStringList({"10|A|0", "1:2|A|0", "1|A|0", "|B|0"}));
+  }
+
+  void identity() {
+    PsDataContainer c(PS::TONE);
+    c.setMemory(PS::WORK, 5);
+    c.name = "Bright Piano";
+    QCOMPARE(c.displayName(), QString("Tone<Work>(5: Bright Piano)"));
+    QCOMPARE(PsDataContainer::fileName(PS::PIANO, "Piano1"), QString("Piano1.piano"));
+  }
+
+  void lockCounting() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    QVERIFY(c.isLocked());
+    c.setValue("5", kInfoSize, {}, 0, false);
+    QVERIFY(!c.contains("|WAVEDATA_INFO_SIZE|0"));
+    QCOMPARE(c.unlock(), 0);
+    QVERIFY(!c.isLocked());
+    c.lock();
+    c.lock();
+    QCOMPARE(c.unlock(), 1);
+    QVERIFY(c.isLocked());
+    QCOMPARE(c.unlock(), 0);
+    QVERIFY(!c.isLocked());
+    QCOMPARE(c.unlock(), 0);
+    c.lock();
+    c.lockOverride = true;
+    QVERIFY(!c.isLocked());
+    c.setValue("5", kInfoSize, {}, 0, false);
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("5"));
+  }
+
+  void sendOnceSignalOnce() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    c.setMemory(PS::USER, 7);
+    QSignalSpy all(&c, kChangedAll);
+    QSignalSpy byKey(&c, kChangedKey);
+    QSignalSpy item(&c, kChangedItem);
+    QSignalSpy sent(&c, kSent);
+    c.setValue("256", kInfoSize, {}, 0, true);
+    c.setValue("256", kInfoSize, {}, 0, true);
+    QCOMPARE(link.writes.size(), 2);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(byKey.size(), 1);
+    QCOMPARE(item.size(), 1);
+    QCOMPARE(byKey.first().at(1).toString(), QString("|WAVEDATA_INFO_SIZE|0"));
+    const RecordingLink::Write &w = link.writes.first();
+    QCOMPARE(w.category, int(PS::WAVEDATA));
+    QCOMPARE(w.id, kInfoSize);
+    QCOMPARE(w.value, 256);
+    QCOMPARE(w.dataNumber, 7);
+    QCOMPARE(w.memoryType, int(PS::USER));
+  }
+
+  void newKeySignals() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    QSignalSpy all(&c, kChangedAll);
+    c.setValue("", kInfoSize, {}, 0, false);
+    QCOMPARE(all.size(), 0);
+    QVERIFY(c.contains("|WAVEDATA_INFO_SIZE|0"));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString()); // not the default
+    c.setValue("1", 0, {}, 0, false);
+    QCOMPARE(all.size(), 1);
+    QVERIFY(link.writes.isEmpty());
+  }
+
+  void sendCounterAndQuietMode() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    QSignalSpy all(&c, kChangedAll);
+    QSignalSpy sent(&c, kSent);
+    c.sendEnable = -1;
+    c.setValue("1", kInfoSize, {}, 0, true);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(sent.size(), 0);
+    QVERIFY(link.writes.isEmpty());
+    c.sendEnable = 0;
+    c.setQuietMode(true);
+    c.setValue("2", kInfoSize, {}, 0, true);
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("2"));
+    QCOMPARE(all.size(), 1);
+    QVERIFY(link.writes.isEmpty());
+  }
+
+  void signalSuppression() {
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    QSignalSpy all(&c, kChangedAll);
+    c.signalSuppression = 1;
+    c.setValue("1", kInfoSize, {}, 0, false);
+    c.clear(true);
+    c.restoreBackup(true);
+    c.setValues({{"|X|0", "1"}});
+    QCOMPARE(all.size(), 0);
+    c.signalSuppression = 0;
+    c.clear(false);
+    QCOMPARE(all.size(), 0);
+    c.clear(true);
+    c.restoreBackup(true);
+    c.setValues({});
+    QCOMPARE(all.size(), 3);
+  }
+
+  void lockedLinkedToWritable() {
+    RecordingLink link;
+    PsDataContainer main(PS::WAVEDATA);
+    PsDataContainer other(PS::WAVEDATA);
+    other.unlock();
+    other.setMemory(PS::DWL, 3);
+    main.linkedContainers.append(&other);
+    main.setValue("9", kInfoSize, {}, 0, true);
+    QVERIFY(!main.contains("|WAVEDATA_INFO_SIZE|0"));
+    QCOMPARE(other.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("9"));
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(link.writes.first().memoryType, int(PS::DWL));
+    QCOMPARE(link.writes.first().dataNumber, 3);
+  }
+
+  void linkCycleEnds() {
+    RecordingLink link;
+    PsDataContainer a(PS::WAVEDATA), b(PS::WAVEDATA), c(PS::WAVEDATA);
+    a.unlock();
+    b.unlock();
+    c.unlock();
+    a.linkedContainers = {&b};
+    b.linkedContainers = {&c, &a};
+    c.linkedContainers = {&a, &c};
+    a.setValue("3", kInfoSize, {}, 0, true);
+    QCOMPARE(link.writes.size(), 3);
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("3"));
+    // Quiet mode reaches one level of links only.
+    a.setQuietMode(true);
+    QVERIFY(b.quietMode);
+    QVERIFY(!c.quietMode);
+  }
+
+  void textToNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<int>("number");
+    QTest::newRow("decimal") << "12" << false << 12;
+    QTest::newRow("letters") << "abc" << true << 0;
+    QTest::newRow("negative") << "-3" << true << 0;
+    QTest::newRow("blank") << " 12" << true << 0;
+    QTest::newRow("all bits") << "4294967295" << false << -1;
+    QTest::newRow("too large") << "4294967296" << true << 0;
+  }
+  void textToNumber() {
+    QFETCH(QString, text);
+    QFETCH(bool, isDefault);
+    QFETCH(int, number);
+    PsDataContainer c(PS::MELODY);
+    const int def = int(PsGetParameterAttrib(PS::MELODY, kSplitsNumber).defaultValue);
+    QCOMPARE(c.toIntValue(text, kSplitsNumber, {2}, 0), isDefault ? def : number);
+  }
+
+  void namedValues() {
+    PsDataContainer c(PS::WAVEPARAM);
+    c.unlock();
+    QCOMPARE(c.toIntValue("Store", 4, {}, 0), 4);
+    // Not a name: the default.
+    const int def = int(PsGetParameterAttrib(PS::WAVEPARAM, 4).defaultValue);
+    QCOMPARE(c.toIntValue("store", 4, {}, 0), def);
+    c.setIntValue(2, 4, {}, 0, false);
+    QCOMPARE(c.value(4, {}, 0), QString("Lossless"));
+    QCOMPARE(c.intValue(4, {}, 0), 2);
+    // A number without a name keeps its decimal text, unsigned.
+    QCOMPARE(PsDataContainer::valueString(&c, PS::WAVEPARAM, 4, 9, {}, 0), QString("9"));
+    QCOMPARE(PsDataContainer::valueString(&c, PS::WAVEPARAM, 6, -1, {}, 0),
+             QString("4294967295"));
+    // Registered with an empty list: any decimal is read, a non-number is 0.
+    PsItemStringTable::registerList(PS::WAVEPARAM, 6, QStringList());
+    QCOMPARE(c.toIntValue("77", 6, {}, 0), 77);
+    QCOMPARE(c.toIntValue("x", 6, {}, 0), 0);
+    QCOMPARE(c.uintValue(4, {}, 0), 0u); // value names are not consulted
+  }
+
+  void defaults() {
+    PsDataContainer c(PS::SPLIT);
+    const QString key = c.makeKey(31, {2}, 0);
+    const int schemaDefault = int(PsGetParameterAttrib(PS::SPLIT, 31).defaultValue);
+    QCOMPARE(c.defaultIntValue(key), schemaDefault);
+    auto *d = new DefaultDelegate;
+    PsItemStringTable::insert(PS::SPLIT, 31, d);
+    QCOMPARE(c.defaultIntValue(c.makeKey(31, {2}, 0)), 0);
+    QCOMPARE(c.defaultIntValue("2|SPLIT_WAVE_SPLITS_WAVE_NUMBER|4"), 40);
+    PsParameterAttrib o = PsGetParameterAttrib(PS::SPLIT, 31);
+    o.defaultValue = 1234;
+    PsDataContainer::setAttributeOverride(key, o);
+    QVERIFY(PsDataContainer::attributeOverride(key));
+    QVERIFY(!PsDataContainer::attributeOverride("nothing"));
+    QCOMPARE(c.defaultIntValue(key), 1234);
+    PsItemStringTable::registerList(PS::SPLIT, 31, {});
+  }
+
+  void receive() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    c.setMemory(PS::WORK, 0);
+    QSignalSpy sent(&c, kSent);
+    QVERIFY(c.receive(kInfoSize, PS::USER, 12, {}, 0));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("1000"));
+    QCOMPARE(link.reads.first().memoryType, int(PS::USER));
+    QCOMPARE(link.reads.first().dataNumber, 12);
+    QVERIFY(link.writes.isEmpty());
+    QCOMPARE(sent.size(), 0);
+    // A failed read leaves the stored text as it was.
+    link.failAfter = 1;
+    QVERIFY(!c.receiveKey("|WAVEDATA_INFO_SIZE|0", PS::USER, 12));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("1000"));
+  }
+
+  void sendsIgnoreLock() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEPARAM);
+    c.sendKey("|WAVEPARAM_WAVE_FORMAT|0");
+    c.sendValueForKey("PCM", "|WAVEPARAM_WAVE_FORMAT|0");
+    QCOMPARE(link.writes.size(), 2);
+    QCOMPARE(link.writes.at(1).value, 3);
+  }
+
+  void keysMatching() {
+    PsDataContainer c(PS::MELODY);
+    c.setValues({{"0|A_X|0", "1"}, {"1|A_X|0", "2"}, {"|B|0", "3"}});
+    const auto m = PsDataContainer::keysMatching(&c, "^1\\|");
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m.first().first, QString("1|A_X|0"));
+    QCOMPARE(PsDataContainer::keysMatching(&c, "A_").size(), 2);
+    QCOMPARE(PsDataContainer::keysMatching(&c, "a_").size(), 0);
+  }
+
+  void loadDropsLines() {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("x.melody");
+    writeFile(p, "a\nb\tc\td\ne\t\n\n");
+    PsDataContainer c(PS::MELODY);
+    QSignalSpy loaded(&c, SIGNAL(loaded()));
+    QSignalSpy all(&c, kChangedAll);
+    c.load(p, "Name", PS::USER, 4);
+    QCOMPARE(c.values.keys(), QStringList({"e"}));
+    QCOMPARE(c.values.value("e"), QString());
+    QCOMPARE(c.name, QString("Name"));
+    QCOMPARE(c.memoryType, int(PS::USER));
+    QCOMPARE(c.dataNumber, 4);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(all.size(), 0);
+    QVERIFY(!c.quietMode);
+  }
+
+  void loadReplacesAndKeepsLast() {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("x.melody");
+    writeFile(p, "k\t1\r\nk\t2\r\n m \t x \n");
+    PsDataContainer c(PS::MELODY);
+    c.values.insert("old", "1");
+    c.load(p, QString(), PS::WORK, 0);
+    QCOMPARE(c.values.size(), 2);
+    QCOMPARE(c.values.value("k"), QString("2"));
+    QCOMPARE(c.values.value(" m "), QString(" x "));
+  }
+
+  void loadFailureKeepsState() {
+    PsDataContainer c(PS::MELODY);
+    c.values.insert("k", "v");
+    c.name = "N";
+    c.setMemory(PS::DWL, 9);
+    try {
+      c.load(QDir::temp().filePath("no/such/file.melody"), "X", PS::USER, 1);
+      QFAIL("no throw");
+    } catch (int e) {
+      QCOMPARE(e, 1);
+    }
+    QCOMPARE(c.values.value("k"), QString("v"));
+    QCOMPARE(c.name, QString("N"));
+    QCOMPARE(c.memoryType, int(PS::DWL));
+    QCOMPARE(c.dataNumber, 9);
+    QVERIFY(!c.quietMode);
+  }
+
+  void saveLoadRoundTrip() {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("deep/er/set.melody");
+    PsDataContainer a(PS::MELODY);
+    a.setValues({{"|MELODY_DCO_NUMBER|0", "2"}, {"3|MELODY_MELODY_SPLITS_NUMBER|0", ""},
+                 {"0|X|1", "caf\u00e9 text"}});
+    a.save(p);
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             QByteArray("0|X|1\tcaf\xc3\xa9 text\n3|MELODY_MELODY_SPLITS_NUMBER|0\t\n"
+                        "|MELODY_DCO_NUMBER|0\t2\n"));
+    PsDataContainer b(PS::MELODY);
+    b.load(p, QString(), PS::WORK, 0);
+    QCOMPARE(b.values, a.values);
+  }
+
+  void saveFailure() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "x");
+    PsDataContainer a(PS::MELODY);
+    try {
+      a.save(dir.filePath("file/sub.melody"));
+      QFAIL("no throw");
+    } catch (int e) {
+      QCOMPARE(e, 2);
+    }
+  }
+
+  void backup() {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("b.melody");
+    writeFile(p, "k\tv\n");
+    PsDataContainer c(PS::MELODY);
+    c.loadBackup(p);
+    QCOMPARE(c.backupValues.value("k"), QString("v"));
+    QVERIFY(c.values.isEmpty());
+    c.restoreBackup(false);
+    QCOMPARE(c.values.value("k"), QString("v"));
+    c.loadBackup(dir.filePath("missing"));
+    QVERIFY(c.backupValues.isEmpty());
+    PsDataContainer other(PS::MELODY);
+    other.copyValuesFrom(&c);
+    QCOMPARE(other.values, c.values);
+  }
+};
+
+VQ_TEST_MAIN_CORE(TstPsDataContainer)
+#include "tst_psdatacontainer.moc"
