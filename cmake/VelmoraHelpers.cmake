@@ -24,6 +24,9 @@ function(vq_add_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  # Headers that inherit a form class include its generated ui_<form>.h;
+  # let the users of the library find those too.
+  target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
 
 # vq_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT s])

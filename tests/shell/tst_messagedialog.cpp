@@ -17,7 +17,6 @@ using kiv::lorb::gui::RecordingMessagePresenter;
 using Button = QMessageBox::StandardButton;
 using ButtonList = QList<QMessageBox::StandardButton>;
 
-Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 Q_DECLARE_METATYPE(ButtonList)
 
 namespace {

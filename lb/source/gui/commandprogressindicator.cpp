@@ -61,7 +61,9 @@ void CommandProgressIndicator::setCommandCount(int c, int m) {
   else
     hideTimer.stop(); // a command is still to come: no "all done" yet
   progressBarTotal->setMaximum(m);
-  progressBarTotal->setValue(c);
+  // More finished than registered shows a full bar (the bar ignores values
+  // outside its range).
+  progressBarTotal->setValue(qBound(0, c, qMax(m, 0)));
   progressBarTotal->setFormat(QStringLiteral("%1/%2").arg(c).arg(m));
 }
 

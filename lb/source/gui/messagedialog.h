@@ -123,3 +123,5 @@ private:
 } // namespace gui
 } // namespace lorb
 } // namespace kiv
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
