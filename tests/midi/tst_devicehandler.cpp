@@ -148,6 +148,14 @@ void TestDeviceHandler::sendWithoutPairEmitsNothing() {
   QVERIFY(handler.receive().isEmpty());
   handler.clearReceiveQueue();
   QVERIFY(!handler.inDevice() && !handler.outDevice());
+
+  // With a pair open, an empty array (a refused encoding) is not sent.
+  m_backend->addInput("Port");
+  auto out = m_backend->addOutput("Port");
+  QVERIFY(handler.openByNames("Port", "Port"));
+  handler.send(QByteArray());
+  QCOMPARE(sent.count(), 0);
+  QVERIFY(out->sentMessages().isEmpty());
 }
 
 void TestDeviceHandler::searchFindsKeyboardAmongSeveralPairs() {

@@ -105,7 +105,8 @@ OutDevice *DeviceHandler::outDevice() const {
 
 void DeviceHandler::send(const QByteArray &bytes) {
   QMutexLocker lock(&m_mutex);
-  if (!m_out)
+  // An empty array (an encoder refused its fields) is no message.
+  if (!m_out || bytes.isEmpty())
     return;
   // The gap is measured from the end of the previous hand-over; the
   // difference of two readings is taken modulo 2^32, so a clock wrap does

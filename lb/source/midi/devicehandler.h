@@ -48,7 +48,8 @@ public:
   OutDevice *outDevice() const;
 
   // Sends one message, no sooner than the send interval after the previous
-  // one was handed over.  Nothing happens when the pair is closed.
+  // one was handed over.  Nothing happens when the pair is closed or the
+  // bytes are empty.
   void send(const QByteArray &bytes);
   // The oldest queued message of the input; empty when none or closed.
   QByteArray receive();

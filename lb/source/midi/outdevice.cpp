@@ -37,7 +37,7 @@ void OutDevice::close() {
 
 void OutDevice::send(const QByteArray &bytes) {
   QMutexLocker lock(&m_deviceMutex);
-  if (!m_open || !m_port)
+  if (!m_open || !m_port || bytes.isEmpty())
     return;
   m_port->send(bytes);
 }
