@@ -9,11 +9,14 @@
 // thread.
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QVariant>
 #include <QVector>
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/data/bulkblock.h"
 #include "lb/source/midi/ps/blocknumber.h"
 #include "ted/comm/iprexecutecommandresult.h"
 
@@ -68,6 +71,18 @@ public:
   // Bulk series control (priority 0).
   void enqueueMultipleBulkSendEnd(int category, int number, int memType);
   bool enqueueReject(int category, int number);
+
+  // Parameter-set transfers (keyboardcommunicatorted_bulk.cpp): blocking,
+  // at priority 3, each followed by the end of the series.  The send
+  // replaces data without asking; it returns the command's error code.
+  int sendPsDataSync(const QList<kiv::lorb::comm::BulkBlock> &blocks,
+                     const QHash<int, QVariant> &options);
+  int sendPsData(int category, const QByteArray &data, int number, int memType);
+  // The received blocks in the order asked for; empty on failure (the code
+  // goes to *error when given).
+  QList<kiv::lorb::comm::BulkBlock> receivePsDataSync(const QList<kiv::lorb::comm::BulkBlock> &blocks,
+                                                      int *error);
+  QByteArray receivePsData(int *error, int category, int number, int memType);
 
   // Suspension of synchronous reads.
   void suspend();

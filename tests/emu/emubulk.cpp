@@ -1,10 +1,10 @@
 #include "tests/emu/emubulk.h"
 
-#include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "lb/source/midi/sysex/msgerror.h"
-#include "platform/virtualmidibackend.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emusystem.h"
 
 namespace kiv {
 namespace emu {
@@ -65,184 +65,124 @@ const char *commandName(int code) {
 
 } // namespace
 
-EmuBulkKeyboard::EmuBulkKeyboard(std::shared_ptr<platform::VirtualMidiBackend> backend,
-                                 const QString &portName)
-    : m_backend(std::move(backend)), m_portName(portName) {
-  m_in = m_backend->addInput(portName);
-  m_out = m_backend->addOutput(portName);
-  m_out->setListener([this](const QByteArray &message) { onMessage(message); });
+namespace {
+const int kBulkCodes[] = {HBR, HBS, SBS, EXI, ACK, RJC, ESS, EBS, ERR};
 }
 
-EmuBulkKeyboard::~EmuBulkKeyboard() {
-  if (m_out)
-    m_out->setListener(nullptr);
-  unplug();
+EmuBulk::EmuBulk(EmulatedKeyboard &keyboard, EmuSystem &system)
+    : m_kbd(keyboard), m_system(system) {
+  for (int code : kBulkCodes)
+    m_kbd.setCommandHandler(code,
+                            [this](EmulatedKeyboard &, const QByteArray &m) { onMessage(m); });
 }
 
-void EmuBulkKeyboard::unplug() {
-  std::shared_ptr<platform::VirtualMidiPort> in, out;
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_plugged)
-      return;
-    m_plugged = false;
-    m_sessionOpen = false;
-    in = m_in;
-    out = m_out;
-  }
-  m_backend->removePort(in);
-  m_backend->removePort(out);
-}
-
-bool EmuBulkKeyboard::isPlugged() const {
+EmuBulk::~EmuBulk() {
+  for (int code : kBulkCodes)
+    m_kbd.setCommandHandler(code, nullptr);
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_plugged;
+  m_alive = false;
 }
 
-void EmuBulkKeyboard::setModelName(const QString &name) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_modelName = name;
-}
-
-void EmuBulkKeyboard::setFirmwareRevision(const QString &digits) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_revision = digits;
-}
-
-void EmuBulkKeyboard::setArea(int category, int memType, int number, const QByteArray &data,
+void EmuBulk::storeAreaLocked(int category, int memType, int number, const QByteArray &data,
                               const QString &name) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_areas[EmuAreaKey{category, memType, number}] = EmuArea{data, name};
+  m_system.setArea(category, memType, number, quint32(data.size()), name);
 }
 
-void EmuBulkKeyboard::removeArea(int category, int memType, int number) {
+void EmuBulk::setArea(int category, int memType, int number, const QByteArray &data,
+                      const QString &name) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  storeAreaLocked(category, memType, number, data, name);
+}
+
+void EmuBulk::removeArea(int category, int memType, int number) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_areas.remove(EmuAreaKey{category, memType, number});
+  m_system.removeArea(category, memType, number);
 }
 
-bool EmuBulkKeyboard::hasArea(int category, int memType, int number) const {
+bool EmuBulk::hasArea(int category, int memType, int number) const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_areas.contains(EmuAreaKey{category, memType, number});
 }
 
-QByteArray EmuBulkKeyboard::areaData(int category, int memType, int number) const {
+QByteArray EmuBulk::areaData(int category, int memType, int number) const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_areas.value(EmuAreaKey{category, memType, number}).data;
 }
 
-QString EmuBulkKeyboard::areaName(int category, int memType, int number) const {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_areas.value(EmuAreaKey{category, memType, number}).name;
-}
-
-void EmuBulkKeyboard::setMemorySize(quint32 bytes) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_memorySize = bytes;
-}
-
-void EmuBulkKeyboard::setAvailableSizeOverride(qint64 bytes) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_availableOverride = bytes;
-}
-
-void EmuBulkKeyboard::setBulkSessionEnabled(bool enabled) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_bulkEnabled = enabled;
-}
-
-void EmuBulkKeyboard::setBlockLength(int bytes) {
+void EmuBulk::setBlockLength(int bytes) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_blockLength = qBound(1, bytes, 152);
 }
 
-void EmuBulkKeyboard::setApoValues(int apoMode, int autoResume) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_apoMode = apoMode;
-  m_autoResume = autoResume;
-}
-
-void EmuBulkKeyboard::setSentSizeSkew(int bytes) {
+void EmuBulk::setSentSizeSkew(int bytes) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_sizeSkew = bytes;
 }
 
-void EmuBulkKeyboard::setSystemReadsSilent(bool silent) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_silentReads = silent;
-}
-
-void EmuBulkKeyboard::addFault(const EmuBulkFault &fault) {
+void EmuBulk::addFault(const EmuBulkFault &fault) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_faults.append(fault);
 }
 
-void EmuBulkKeyboard::clearFaults() {
+void EmuBulk::clearFaults() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_faults.clear();
 }
 
-void EmuBulkKeyboard::setUnplugHandler(std::function<void()> handler) {
+void EmuBulk::setUnplugHandler(std::function<void()> handler) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_unplugHandler = std::move(handler);
 }
 
-bool EmuBulkKeyboard::isSessionOpen() const {
+bool EmuBulk::isSessionOpen() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_sessionOpen;
 }
 
-int EmuBulkKeyboard::sessionCount() const {
+int EmuBulk::sessionCount() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_sessionCount;
 }
 
-int EmuBulkKeyboard::exiCount() const {
+int EmuBulk::exiCount() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_exiCount;
 }
 
-int EmuBulkKeyboard::rejectCount() const {
+int EmuBulk::rejectCount() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_rejectCount;
 }
 
-QList<EmuAreaKey> EmuBulkKeyboard::seriesEnds() const {
+QList<EmuAreaKey> EmuBulk::seriesEnds() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_seriesEnds;
 }
 
-QByteArray EmuBulkKeyboard::lastDisplayImage() const {
+QByteArray EmuBulk::lastDisplayImage() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_displayImage;
 }
 
-QStringList EmuBulkKeyboard::trace() const {
+QStringList EmuBulk::trace() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_trace;
 }
 
-void EmuBulkKeyboard::clearTrace() {
+void EmuBulk::clearTrace() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_trace.clear();
 }
 
-QList<qint64> EmuBulkKeyboard::writtenValues(int category, int id) const {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_written.value(QStringLiteral("%1/%2").arg(category).arg(id));
-}
 
 // --- message handling -----------------------------------------------------
 
-void EmuBulkKeyboard::onMessage(const QByteArray &message) {
-  if (message.size() < 7 || quint8(message.at(0)) != 0xF0 || quint8(message.at(1)) != 0x7D)
+void EmuBulk::onMessage(const QByteArray &message) {
+  if (message.size() < 7)
     return;
-  const int code = quint8(message.at(5));
-  if (code == IPR)
-    handleIpr(message);
-  else if (code == IPS)
-    handleIps(message);
-  else
-    handleBulk(code, message);
+  handleBulk(quint8(message.at(5)), message);
 
   std::function<void()> unplugHandler;
   {
@@ -255,11 +195,11 @@ void EmuBulkKeyboard::onMessage(const QByteArray &message) {
   if (unplugHandler)
     unplugHandler();
   else
-    unplug();
+    m_kbd.unplug();
 }
 
-void EmuBulkKeyboard::emitLocked(const QByteArray &message) {
-  if (!m_plugged || message.isEmpty())
+void EmuBulk::emitLocked(const QByteArray &message) {
+  if (!m_alive || message.isEmpty())
     return;
   const int code = message.size() > 5 ? quint8(message.at(5)) : -1;
   QString line = QStringLiteral("kb ") + QLatin1String(commandName(code));
@@ -269,123 +209,10 @@ void EmuBulkKeyboard::emitLocked(const QByteArray &message) {
   else if ((code == ESS || code == RJC) && message.size() >= 11)
     line += QStringLiteral(" ") + keyText(scmKey(message));
   m_trace.append(line);
-  m_in->inject(message);
+  m_kbd.reply(message);
 }
 
-void EmuBulkKeyboard::handleIpr(const QByteArray &m) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (m.size() != 25)
-    return;
-  const int category = quint8(m.at(6));
-  const int memType = quint8(m.at(7));
-  const int number = fourteen(m, 8);
-  BlockNumber blocks;
-  blocks << quint16(fourteen(m, 16)) << quint16(fourteen(m, 14)) << quint16(fourteen(m, 12))
-         << quint16(fourteen(m, 10));
-  const int id = fourteen(m, 18);
-  const int index = fourteen(m, 20);
-  const int count = fourteen(m, 22) + 1;
-  m_trace.append(QStringLiteral("IPR %1/%2").arg(category).arg(id));
-  if (m_silentReads)
-    return;
-
-  QList<quint32> values;
-  if (category == 0)
-    values = systemValues(id, index, count);
-  else if (category == 42 && id == 18)
-    values = QList<quint32>{quint32(m_apoMode)};
-  else if (category == 42 && id == 19)
-    values = QList<quint32>{quint32(m_autoResume)};
-  while (values.size() < count)
-    values.append(0);
-  values = values.mid(0, count);
-
-  IPSEncoder answer(category, memType);
-  answer.setNumber(quint16(number));
-  answer.setBlockNumbers(blocks);
-  answer.setParameterId(quint16(id));
-  answer.setIndex(quint16(index));
-  QList<qint32> signedValues;
-  for (quint32 v : values)
-    signedValues.append(qint32(v));
-  answer.setValues(signedValues);
-  emitLocked(answer.encoded());
-}
-
-quint32 EmuBulkKeyboard::usedBytes(int category) const {
-  quint32 used = 0;
-  for (auto it = m_areas.cbegin(); it != m_areas.cend(); ++it)
-    if (it.key().category == category && it.key().memType == 1)
-      used += quint32(it.value().data.size());
-  return used;
-}
-
-QList<quint32> EmuBulkKeyboard::systemValues(int id, int index, int count) const {
-  auto text = [&](const QString &s, int length) {
-    QList<quint32> out;
-    for (int i = index; i < index + count && i < length; ++i)
-      out.append(i < s.size() ? quint32(s.at(i).unicode()) : 0u);
-    return out;
-  };
-  const EmuAreaKey selected{m_selCategory, m_selMemory, m_selNumber};
-  const bool exists = m_areas.contains(selected);
-  const EmuArea area = m_areas.value(selected);
-  switch (id) {
-  case 0:
-    return text(m_modelName, 8);
-  case 2:
-    return text(m_revision, 6);
-  case 175:
-    return {exists ? 1u : 0u};
-  case 176:
-    return {quint32(area.data.size())};
-  case 177:
-    return text(area.name, 16);
-  case 179:
-    return {m_memorySize};
-  case 180: {
-    if (m_availableOverride >= 0)
-      return {quint32(m_availableOverride)};
-    const qint64 room = qint64(m_memorySize) - usedBytes(m_selCategory) + area.data.size();
-    return {quint32(qMax<qint64>(0, room))};
-  }
-  case 181:
-    return {quint32(qMax<qint64>(0, qint64(m_memorySize) - usedBytes(m_selCategory)))};
-  case 183:
-    return {m_bulkEnabled ? 1u : 0u};
-  default:
-    return {};
-  }
-}
-
-void EmuBulkKeyboard::handleIps(const QByteArray &m) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  IPSDecoder decoder;
-  try {
-    decoder.decode(m);
-  } catch (const msg_error &) {
-    m_trace.append(QStringLiteral("IPS ?"));
-    return;
-  }
-  const QList<quint32> values = decoder.values();
-  const qint64 value = values.isEmpty() ? 0 : qint64(values.first());
-  m_trace.append(
-      QStringLiteral("IPS %1/%2 %3").arg(decoder.category()).arg(decoder.parameterId()).arg(value));
-  m_written[QStringLiteral("%1/%2").arg(decoder.category()).arg(decoder.parameterId())].append(
-      value);
-  if (decoder.category() == 0) {
-    switch (decoder.parameterId()) {
-    case 167: m_selCategory = int(value); break;
-    case 168: m_selMemory = int(value); break;
-    case 169: m_selNumber = int(value); break;
-    default: break;
-    }
-  } else if (decoder.category() == 42 && decoder.parameterId() == 18) {
-    m_apoMode = int(value);
-  }
-}
-
-bool EmuBulkKeyboard::takeFault(EmuBulkFault::Trigger trigger, int hbsIndex,
+bool EmuBulk::takeFault(EmuBulkFault::Trigger trigger, int hbsIndex,
                                 EmuBulkFault::Kind *kind) {
   int found = -1;
   if (m_lastFaulted && m_armedFault >= 0 && m_armedFault < m_faults.size()) {
@@ -418,14 +245,14 @@ bool EmuBulkKeyboard::takeFault(EmuBulkFault::Trigger trigger, int hbsIndex,
   return true;
 }
 
-bool EmuBulkKeyboard::reply(const QByteArray &message, EmuBulkFault::Trigger trigger,
+bool EmuBulk::reply(const QByteArray &message, EmuBulkFault::Trigger trigger,
                             int hbsIndex) {
   EmuBulkFault::Kind kind;
   const bool faulted = takeFault(trigger, hbsIndex, &kind);
   return deliver(message, trigger, hbsIndex, faulted, kind);
 }
 
-bool EmuBulkKeyboard::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
+bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
                               int hbsIndex, bool faulted, EmuBulkFault::Kind kind) {
   m_lastReply = message;
   m_lastReplyTrigger = trigger;
@@ -462,7 +289,7 @@ bool EmuBulkKeyboard::deliver(const QByteArray &message, EmuBulkFault::Trigger t
   return false;
 }
 
-void EmuBulkKeyboard::resetSessionLocked() {
+void EmuBulk::resetSessionLocked() {
   m_sessionOpen = false;
   m_itemOpen = false;
   m_pending.clear();
@@ -471,7 +298,7 @@ void EmuBulkKeyboard::resetSessionLocked() {
   m_armedFault = -1;
 }
 
-void EmuBulkKeyboard::sendNextBlockLocked(bool first) {
+void EmuBulk::sendNextBlockLocked(bool first) {
   if (m_outgoingPos < m_outgoing.size()) {
     const QByteArray piece = m_outgoing.mid(m_outgoingPos, m_blockLength);
     m_outgoingPos += piece.size();
@@ -490,7 +317,7 @@ void EmuBulkKeyboard::sendNextBlockLocked(bool first) {
   reply(scm(ESS, m_itemKey), EmuBulkFault::AtEss, 0);
 }
 
-void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
+void EmuBulk::handleBulk(int code, const QByteArray &m) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   QString line = QLatin1String(commandName(code));
   switch (code) {
@@ -514,7 +341,7 @@ void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
     break;
   }
   m_trace.append(line);
-  if (!m_plugged)
+  if (!m_alive)
     return;
 
   switch (code) {
@@ -523,6 +350,7 @@ void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
     m_sessionOpen = true;
     m_sessionMode = m.size() > 6 ? quint8(m.at(6)) : 0;
     m_hbsIndex = 0;
+    m_itemsDone = 0;
     ++m_sessionCount;
     reply(scm(ACK, EmuAreaKey{0, 0, 0}), EmuBulkFault::AtSbs, 0);
     break;
@@ -567,9 +395,11 @@ void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
       if (key.category == 40)
         m_displayImage = bytes;
       else
-        m_areas[key] = EmuArea{bytes, m_areas.value(key).name};
+        storeAreaLocked(key.category, key.memType, key.number, bytes,
+                        m_areas.value(key).name);
       m_itemOpen = false;
       m_pending.clear();
+      ++m_itemsDone;
     }
     reply(scm(ACK, key), EmuBulkFault::AtEss, 0);
     break;
@@ -596,6 +426,7 @@ void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
       break;
     if (m_outgoingEssSent) {
       m_itemOpen = false; // the computer acknowledged the end of the item
+      ++m_itemsDone;
       break;
     }
     sendNextBlockLocked();
@@ -610,8 +441,10 @@ void EmuBulkKeyboard::handleBulk(int code, const QByteArray &m) {
     break;
   }
   case EXI:
+    // Keep-alive while nothing of the session has ended yet or an item is
+    // open; after a finished item it ends the session.
     ++m_exiCount;
-    if (m_sessionOpen && !m_itemOpen)
+    if (m_sessionOpen && !m_itemOpen && m_itemsDone > 0)
       m_sessionOpen = false;
     break;
   case RJC:

@@ -1,16 +1,16 @@
 #pragma once
-// The bulk-session side of the emulated keyboard, on the in-process MIDI
-// ports: it answers the keyboard search, the SYSTEM parameters that bulk
-// transfers read (session switch, selectors, existence, size, name, room,
-// model name, revision) and the auto-power-off pair, and runs bulk sessions
-// as the keyboard does:
+// The bulk-session side of the emulated keyboard.  Installed on an
+// EmulatedKeyboard together with its EmuSystem (which answers the SYSTEM
+// reads: the area sizes and names it reports are kept equal to the bytes
+// held here), it runs bulk sessions as the keyboard does:
 //
 //   SBS 3 (computer sends): ACK; every HBS is checked and answered ACK (or
 //   ERR 2 when damaged); ESS commits the item's bytes to its area; ACK.
 //   SBS 2 (computer receives): ACK; HBR names an area; the keyboard sends
 //   its bytes in HBS blocks, waiting for an ACK after each, then ESS.
 //   ERR from the computer: the last message is sent again.
-//   EXI: keep-alive, and the end of the session once no item is open.
+//   EXI: keep-alive, and the end of the session once an item has ended
+//   and no other is open.
 //   RJC: the session is dropped with whatever was pending.
 //   EBS: noted.
 //
@@ -34,12 +34,10 @@
 #include <tuple>
 
 namespace kiv {
-namespace platform {
-class VirtualMidiBackend;
-class VirtualMidiPort;
-} // namespace platform
-
 namespace emu {
+
+class EmulatedKeyboard;
+class EmuSystem;
 
 // Where an area lives on the keyboard.
 struct EmuAreaKey {
@@ -83,55 +81,33 @@ struct EmuBulkFault {
   int times = 1; // how many times in a row (resends included); -1 for ever
 };
 
-class EmuBulkKeyboard {
+class EmuBulk {
 public:
-  // Adds an input and an output port named `portName` to the backend and
-  // answers on them.  The ports are removed again by unplug() or the
-  // destructor.
-  EmuBulkKeyboard(std::shared_ptr<platform::VirtualMidiBackend> backend,
-                  const QString &portName = QStringLiteral("QP-N Keyboard"));
-  ~EmuBulkKeyboard();
+  // Installs the bulk handlers on the keyboard.  Both must outlive this
+  // object and this object must outlive the traffic.
+  EmuBulk(EmulatedKeyboard &keyboard, EmuSystem &system);
+  ~EmuBulk();
 
-  EmuBulkKeyboard(const EmuBulkKeyboard &) = delete;
-  EmuBulkKeyboard &operator=(const EmuBulkKeyboard &) = delete;
+  EmuBulk(const EmuBulk &) = delete;
+  EmuBulk &operator=(const EmuBulk &) = delete;
 
-  // Removes both ports, as a pulled USB cable does.
-  void unplug();
-  bool isPlugged() const;
-  QString portName() const { return m_portName; }
-
-  // Identity.
-  void setModelName(const QString &name);
-  void setFirmwareRevision(const QString &digits);
-
-  // Memory.
+  // Memory: the bytes of each area; the system side reports their size and
+  // the name.
   void setArea(int category, int memType, int number, const QByteArray &data,
                const QString &name = QString());
   void removeArea(int category, int memType, int number);
   bool hasArea(int category, int memType, int number) const;
   QByteArray areaData(int category, int memType, int number) const;
-  QString areaName(int category, int memType, int number) const;
-  // Size of each category's user memory (SYSTEM_AREA_SIZE; free size and
-  // available room follow from it).  Default 1 MiB.
-  void setMemorySize(quint32 bytes);
-  // Fixed SYSTEM_AVAILABLE_SIZE answer instead of the computed room; a
-  // negative value goes back to computing it.
-  void setAvailableSizeOverride(qint64 bytes);
-  void setBulkSessionEnabled(bool enabled);
   // Data bytes per HBS block the keyboard sends (default 128).
   void setBlockLength(int bytes);
-  // The auto-power-off pair read around SBS when the model swaps it.
-  void setApoValues(int apoMode, int autoResume);
   // Bytes added to (positive) or cut from (negative) every item the
   // keyboard sends, while the size it reports stays the real one.
   void setSentSizeSkew(int bytes);
-  // Answers no SYSTEM read at all while set.
-  void setSystemReadsSilent(bool silent);
 
   // Faults.
   void addFault(const EmuBulkFault &fault);
   void clearFaults();
-  // Called (on the delivery thread, outside the keyboard's lock) when an
+  // Called (on the delivery thread, outside this object's lock) when an
   // Unplug fault fires; by default the keyboard unplugs itself.
   void setUnplugHandler(std::function<void()> handler);
 
@@ -142,19 +118,17 @@ public:
   int rejectCount() const;       // RJC messages received from the computer
   QList<EmuAreaKey> seriesEnds() const; // EBS messages, in order
   QByteArray lastDisplayImage() const;  // the last committed category-40 item
-  // Messages in order: the computer's as "SBS 3", "HBS 5/1/2 152",
+  // Bulk messages in order: the computer's as "SBS 3", "HBS 5/1/2 152",
   // "ESS 5/1/2", "HBR 5/1/2", "ACK", "ERR 0", "EXI", "RJC 5/1/2",
-  // "EBS 5/3/0", "IPS 0/167 5", "IPR 0/176"; the keyboard's prefixed "kb ".
+  // "EBS 5/3/0"; the keyboard's prefixed "kb ".
   QStringList trace() const;
   void clearTrace();
-  // Values the computer wrote with IPS, by "category/id", oldest first.
-  QList<qint64> writtenValues(int category, int id) const;
 
 private:
   void onMessage(const QByteArray &message);
-  void handleIpr(const QByteArray &message);
-  void handleIps(const QByteArray &message);
   void handleBulk(int code, const QByteArray &message);
+  void storeAreaLocked(int category, int memType, int number, const QByteArray &data,
+                       const QString &name);
   // Sends, or applies a fault to, one keyboard message.  Returns false when
   // it was not sent.
   bool reply(const QByteArray &message, EmuBulkFault::Trigger trigger, int hbsIndex);
@@ -166,40 +140,24 @@ private:
   void resetSessionLocked();
   void sendNextBlockLocked(bool first = false);
   void emitLocked(const QByteArray &message);
-  QList<quint32> systemValues(int id, int index, int count) const;
-  quint32 usedBytes(int category) const;
 
-  std::shared_ptr<platform::VirtualMidiBackend> m_backend;
-  std::shared_ptr<platform::VirtualMidiPort> m_in;  // the program reads it
-  std::shared_ptr<platform::VirtualMidiPort> m_out; // the program writes it
-  const QString m_portName;
-
+  EmulatedKeyboard &m_kbd;
+  EmuSystem &m_system;
   mutable std::recursive_mutex m_mutex;
-  QString m_modelName = QStringLiteral("QP-N");
-  QString m_revision = QStringLiteral("000110");
   QMap<EmuAreaKey, EmuArea> m_areas;
-  quint32 m_memorySize = 1u << 20;
-  qint64 m_availableOverride = -1;
-  bool m_bulkEnabled = true;
   int m_blockLength = 128;
-  int m_apoMode = 1;
-  int m_autoResume = 0;
   int m_sizeSkew = 0;
-  bool m_silentReads = false;
-  int m_selCategory = 0;
-  int m_selMemory = 0;
-  int m_selNumber = 0;
-  QHash<QString, QList<qint64>> m_written;
 
   QList<EmuBulkFault> m_faults;
   std::function<void()> m_unplugHandler;
   bool m_pendingUnplug = false;
-  bool m_plugged = true;
+  bool m_alive = true;
 
   // Session.
   bool m_sessionOpen = false;
   int m_sessionMode = 0; // 3 the computer sends, 2 it receives
   int m_hbsIndex = 0;
+  int m_itemsDone = 0;
   bool m_itemOpen = false;
   EmuAreaKey m_itemKey;
   QByteArray m_pending;    // bytes of the item being received

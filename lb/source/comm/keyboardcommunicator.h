@@ -2,13 +2,26 @@
 // The process-wide keyboard communicator: the tone editor's operations plus
 // the model-name and firmware-revision reads of the connection check.
 
+#include <QDir>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QVariant>
 
+#include "lb/source/comm/bulktargetcheck.h"
+#include "lb/source/comm/progresswiring.h"
+#include "lb/source/data/bulkblock.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 
 namespace kiv {
 namespace lorb {
+namespace etc {
+class GenericChecker;
+}
 namespace comm {
+
+class AbstractCommand;
+class KeyboardCommunicatorSupporter;
 
 class KeyboardCommunicator : public kiv::ted::comm::KeyboardCommunicatorTed {
   Q_OBJECT
@@ -31,6 +44,46 @@ public:
   void enqueueModelNameRead(QObject *receiver, const char *slot, Qt::ConnectionType type);
   // Blocking model-name read; empty when the keyboard did not answer.
   QString readModelNameSync();
+
+  // ----- Command factories of the data views (keyboardcommunicator_factories.cpp)
+  // Each builds its command, wires it to the caller, queues it and returns
+  // at once; the long transfers (priority 4) are announced with
+  // newHeavyCommandRegistered().
+  void connectProgress(const ProgressWiring &wiring, AbstractCommand *command);
+  // Sizes of every user area of the category on the current model
+  // (priority 3); nothing is queued for a category without data category.
+  void enqueueDataSizesGet(int category, QObject *receiver, const char *slot,
+                           Qt::ConnectionType type);
+  void enqueueCategoryMemoryRead(int category, const QVariant &info, QObject *receiver,
+                                 const char *slot);
+  void enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
+                           const char *slot, int priority, Qt::ConnectionType type);
+  // Receives the blocks in list order (the last one is the command's own).
+  void enqueueBulkReceive(const QList<BulkBlock> &blocks, const QString &startText,
+                          const BulkTargetCheck &check, const ProgressWiring &wiring);
+  void enqueueBulkReceiveBlock(const BulkBlock &block, const QString &startText,
+                               const BulkTargetCheck &check, const ProgressWiring &wiring);
+  // Sends the blocks in list order (the last one is the command's own).
+  void enqueueBulkSend(const QList<BulkBlock> &blocks, const QString &startText,
+                       etc::GenericChecker *checker, const BulkTargetCheck &check,
+                       const QString &lcdImage, const ProgressWiring &wiring);
+  void enqueueBulkSendBlock(const BulkBlock &block, const QString &startText,
+                            etc::GenericChecker *checker, const BulkTargetCheck &check,
+                            const QString &lcdImage, const ProgressWiring &wiring);
+  void enqueueFileCopy(const QString &sourcePath, const QString &baseName, const QString &suffix,
+                       const QDir &destinationFolder, qint64 maxBytes, const QString &startText,
+                       QObject *receiver, const char *startedSlot, const char *finishedSlot,
+                       const char *progressSlot, QObject *canceler, const char *cancelSignal,
+                       QObject *suspender, const char *suspendSignal);
+  // Blocking forms (no time-out of their own).
+  QList<unsigned> readDataSizesSync(int category);
+  QString readAreaDataSync(bool *ok, int category, int number, int memType);
+  // Queues the end of a series (priority 0) unless a long transfer is
+  // queued or a bulk session is open; whether it was queued.
+  bool enqueueMultipleBulkSendEndIfIdle(int category, int number);
+
+private:
+  QList<unsigned> waitDataSizes(KeyboardCommunicatorSupporter *supporter, int category);
 };
 
 } // namespace comm

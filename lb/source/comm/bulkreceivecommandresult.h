@@ -1,0 +1,36 @@
+#pragma once
+// The result of a bulk receive: the main block's data and name and every
+// further block, or a failure code without data.
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/data/bulkblock.h"
+
+namespace kiv {
+namespace lorb {
+namespace comm {
+
+struct BulkReceiveCommandResult {
+  bool completed = false; // the session reached its end
+  int category = 65;      // the main block's category; 65 no category
+  int memType = 5;        // its memory type; 5 no memory type
+  int number = 0;
+  QByteArray data;        // the main block's received data
+  QString name;           // the main block's name as the keyboard reports it
+  CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
+  QList<BulkBlock> blocks; // every further block, in the command's order
+};
+
+// Registers the bulk records (receive result, blocks) with the meta-type
+// system under their full names.  Safe to call any number of times.
+void registerBulkMetaTypes();
+
+} // namespace comm
+} // namespace lorb
+} // namespace kiv
+
+Q_DECLARE_METATYPE(kiv::lorb::comm::BulkReceiveCommandResult)
