@@ -239,9 +239,14 @@ int PsDataContainer::toIntValue(const QString &text, int id,
   PsItemStringTable::update(category, id, self(), blocks, int(index));
   bool ok = false;
   const int v = PsItemStringTable::toValue(category, id, text, &ok);
-  if (!ok)
-    return defaultIntValue(makeKey(id, blocks, index));
-  return v;
+  if (ok)
+    return v;
+  // A number without a name is held as its decimal text (valueString); read
+  // it back as that number rather than losing it to the default.
+  quint32 plain = 0;
+  if (parseUnsignedDecimal(text, &plain))
+    return int(plain);
+  return defaultIntValue(makeKey(id, blocks, index));
 }
 
 int PsDataContainer::toIntValueForKey(const QString &text,
@@ -268,12 +273,12 @@ void PsDataContainer::setValue(const QString &text, int id,
                                const BlockNumber &blocks, uint index,
                                bool send) {
   QSet<const PsDataContainer *> visited;
-  setValueGuarded(text, id, blocks, index, send, &visited);
+  setValueGuarded(text, id, blocks, index, send, QString(), &visited);
 }
 
 void PsDataContainer::setValueGuarded(const QString &text, int id,
                                       const BlockNumber &blocks, uint index,
-                                      bool send,
+                                      bool send, const QString &givenKey,
                                       QSet<const PsDataContainer *> *visited) {
   // Each container takes a write once, so links that loop back end here.
   if (visited->contains(this))
@@ -281,7 +286,7 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
   visited->insert(this);
 
   if (lockOverride || lockCount <= 0) {
-    const QString key = makeKey(id, blocks, index);
+    const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
     QString &slot = values[key];
     const QString old = slot;
     slot = text;
@@ -291,13 +296,22 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
         emit sent(category, uint(id), blocks, index);
       }
       if (old != text)
-        emitChanged(id, blocks, index);
+        emitChangedKey(id, blocks, index, key);
     }
   }
   const QList<PsDataContainer *> links = linkedContainers;
   for (PsDataContainer *c : links)
     if (c)
-      c->setValueGuarded(text, id, blocks, index, send, visited);
+      c->setValueGuarded(text, id, blocks, index, send,
+                         c->category == category ? givenKey : QString(), visited);
+}
+
+bool PsDataContainer::nameIsKnown(const QString &key) const {
+  const int first = key.indexOf(QLatin1Char('|'));
+  const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('|'), first + 1);
+  const QString name =
+      first < 0 ? QString() : key.mid(first + 1, second < 0 ? -1 : second - first - 1);
+  return PS::findParameterId(category, name, nullptr);
 }
 
 void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
@@ -305,7 +319,15 @@ void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
   BlockNumber blocks;
   uint index = 0;
   parseKey(key, &id, &blocks, &index);
-  setValue(text, id, blocks, index, true);
+  if (nameIsKnown(key)) {
+    setValue(text, id, blocks, index, true);
+    return;
+  }
+  // An item the tables place but the schema does not name (it has no id):
+  // kept under its own key, and never sent, since the keyboard would take
+  // the write for item 0.
+  QSet<const PsDataContainer *> visited;
+  setValueGuarded(text, id, blocks, index, false, key, &visited);
 }
 
 void PsDataContainer::setIntValue(int value, int id, const BlockNumber &blocks,
@@ -326,6 +348,8 @@ void PsDataContainer::sendIps(const QString &text, int id,
 }
 
 void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
+  if (!nameIsKnown(key))
+    return; // no id: the keyboard would take it for item 0
   int id = 0;
   BlockNumber blocks;
   uint index = 0;
@@ -365,12 +389,17 @@ bool PsDataContainer::receiveKey(const QString &key, int memoryType,
 
 void PsDataContainer::emitChanged(int id, const BlockNumber &blocks,
                                   uint index) {
+  emitChangedKey(id, blocks, index, makeKey(id, blocks, index));
+}
+
+void PsDataContainer::emitChangedKey(int id, const BlockNumber &blocks,
+                                     uint index, const QString &key) {
   if (signalSuppression > 0)
     return;
   emit changed();
   emit changed(name);
   emit changed(category, uint(id), blocks, index);
-  emit changed(this, makeKey(id, blocks, index));
+  emit changed(this, key);
 }
 
 // --------------------------------------------------------------- whole map
@@ -465,7 +494,7 @@ void PsDataContainer::replaceAll(PsDataContainer *container,
     BlockNumber blocks;
     uint index = 0;
     container->parseKey(key, &id, &blocks, &index);
-    container->emitChanged(id, blocks, index);
+    container->emitChangedKey(id, blocks, index, key);
   }
 }
 

@@ -146,9 +146,14 @@ signals:
   void changed(kiv::ted::data::PsDataContainer *, QString key);
 
 private:
+  // Stores under `key` when it is not empty (a key whose item name the
+  // schema does not know), else under the item's own key.
   void setValueGuarded(const QString &text, int id, const BlockNumber &blocks,
-                       uint index, bool send,
+                       uint index, bool send, const QString &key,
                        QSet<const PsDataContainer *> *visited);
+  void emitChangedKey(int id, const BlockNumber &blocks, uint index,
+                      const QString &key);
+  bool nameIsKnown(const QString &key) const;
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
 };
 

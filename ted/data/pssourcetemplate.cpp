@@ -1,5 +1,6 @@
 #include "ted/data/pssourcetemplate.h"
 
+#include "ted/data/placeholderscan.h"
 #include "ted/data/psdatacontainer.h"
 #include "ted/data/teddataresources.h"
 
@@ -8,7 +9,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -30,18 +30,12 @@ QByteArray readPsSourceTemplate(PS::Category category) {
 }
 
 PsSourceTemplate splitPsSourceTemplateText(const QString &text) {
-  static const QRegularExpression re(
-      QStringLiteral("(\\$\\$[\\|:_0-9A-Z]+\\$\\$)"));
   PsSourceTemplate t;
-  int from = 0;
-  QRegularExpressionMatchIterator it = re.globalMatch(text);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    t.literals.append(text.mid(from, m.capturedStart(1) - from));
-    QString key = m.captured(1);
-    key.remove(QStringLiteral("$$"));
-    t.keys.append(key);
-    from = m.capturedEnd(1);
+  int from = 0, start = 0, keyStart = 0, keyLength = 0;
+  while (findPlaceholder(text, from, &start, &keyStart, &keyLength)) {
+    t.literals.append(text.mid(from, start - from));
+    t.keys.append(text.mid(keyStart, keyLength));
+    from = keyStart + keyLength + 2;
   }
   t.literals.append(text.mid(from));
   return t;

@@ -1,5 +1,6 @@
 #include "ted/data/psstructcodec.h"
 
+#include "ted/data/placeholderscan.h"
 #include "ted/data/psdatacontainer.h"
 #include "ted/data/pssourcetemplate.h"
 #include "ted/data/textnumber.h"
@@ -12,7 +13,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QVector>
 
 #include <mutex>
@@ -131,6 +131,23 @@ int psStructSize(PS::Category category) {
 
 // --------------------------------------------------------------- key list
 
+QStringList placeholderKeys(const QByteArray &templateText) {
+  QByteArray bytes = templateText;
+  const int nul = bytes.indexOf('\0');
+  if (nul >= 0)
+    bytes.truncate(nul);
+  const QString text = QString::fromLatin1(bytes);
+  QStringList keys;
+  int start = 0, keyStart = 0, keyLength = 0;
+  int from = 0;
+  while (findPlaceholder(text, from, &start, &keyStart, &keyLength)) {
+    keys.append(text.mid(keyStart, keyLength));
+    // The next search starts one character after the start of this match.
+    from = start + 1;
+  }
+  return keys;
+}
+
 QStringList parameterKeys(PS::Category category) {
   // Templates are compiled in, so each category's list is worked out once.
   static QMutex mutex;
@@ -139,24 +156,7 @@ QStringList parameterKeys(PS::Category category) {
   auto it = cache.constFind(category);
   if (it != cache.constEnd())
     return it.value();
-
-  QByteArray bytes = readPsSourceTemplate(category);
-  const int nul = bytes.indexOf('\0');
-  if (nul >= 0)
-    bytes.truncate(nul);
-  const QString text = QString::fromLatin1(bytes);
-  static const QRegularExpression re(QStringLiteral("\\$\\$([A-Z0-9\\|:_]+)\\$\\$"));
-  QStringList keys;
-  int from = 0;
-  for (;;) {
-    const QRegularExpressionMatch m = re.match(text, from);
-    if (!m.hasMatch())
-      break;
-    keys.append(m.captured(1));
-    // The next search starts one character after the start of this match,
-    // so placeholders sharing their dollar signs ("$$X$$Y$$") are all found.
-    from = m.capturedStart(0) + 1;
-  }
+  const QStringList keys = placeholderKeys(readPsSourceTemplate(category));
   cache.insert(category, keys);
   return keys;
 }

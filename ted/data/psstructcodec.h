@@ -23,6 +23,11 @@ class PsDataContainer;
 // template order, duplicates included.  Empty for a category without one.
 QStringList parameterKeys(kiv::lorb::sysex::PS::Category category);
 
+// The keys of the placeholders "$$" + key + "$$" of a template text, in text
+// order.  Each search starts one character after the start of the previous
+// match, so placeholders that share their dollar signs are all found.
+QStringList placeholderKeys(const QByteArray &templateText);
+
 // The category's image size in bytes; 0 for a code without a structure.
 int psStructSize(kiv::lorb::sysex::PS::Category category);
 

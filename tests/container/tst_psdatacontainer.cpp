@@ -308,6 +308,8 @@ private slots:
     QCOMPARE(c.toIntValue("77", 6, {}, 0), 77);
     QCOMPARE(c.toIntValue("x", 6, {}, 0), 0);
     QCOMPARE(c.uintValue(4, {}, 0), 0u); // value names are not consulted
+    // A number without a name, held as decimal text, reads back as itself.
+    QCOMPARE(c.toIntValue("9", 4, {}, 0), 9);
   }
 
   void defaults() {
@@ -353,6 +355,21 @@ private slots:
     c.sendValueForKey("PCM", "|WAVEPARAM_WAVE_FORMAT|0");
     QCOMPARE(link.writes.size(), 2);
     QCOMPARE(link.writes.at(1).value, 3);
+  }
+
+  void itemsWithoutId() {
+    // Placed by the tables but unnamed by the schema: kept under their own
+    // key and never sent as item 0.
+    RecordingLink link;
+    PsDataContainer c(PS::DSP);
+    c.unlock();
+    QSignalSpy byKey(&c, kChangedKey);
+    c.setValueForKey("7", "0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0");
+    QCOMPARE(c.values.keys(), QStringList({"0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0"}));
+    QCOMPARE(byKey.size(), 1);
+    QCOMPARE(byKey.first().at(1).toString(), QString("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0"));
+    c.sendKey("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0");
+    QVERIFY(link.writes.isEmpty());
   }
 
   void keysMatching() {

@@ -1,0 +1,315 @@
+// Byte images: bit fields, the category tables, struct sizes, the key list
+// and the way containers go to and from images.
+
+#include "tests/support/testmain.h"
+
+#include "recordinglink.h"
+
+#include "ted/data/psdatacontainer.h"
+#include "ted/data/psitemstringtable.h"
+#include "ted/data/psstructcodec.h"
+
+#include "lb/source/midi/ps/bitplacement.h"
+#include "lb/source/midi/ps/psnames.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace kiv::ted::data;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+struct Field {
+  QString key;
+  quint32 first;
+  quint32 last;
+};
+
+QVector<Field> tableOf(PS::Category category) {
+  vqInitSchemaResources();
+  QVector<Field> fields;
+  QFile f(PS::bitPlacementResource(category));
+  if (!f.open(QIODevice::ReadOnly))
+    return fields;
+  for (const QByteArray &raw : f.readAll().split('\n')) {
+    const QList<QByteArray> p = raw.trimmed().split(',');
+    if (p.size() == 3)
+      fields.append({QString::fromLatin1(p[0]), p[1].toUInt(), p[2].toUInt()});
+  }
+  return fields;
+}
+
+QString writeTable(QTemporaryDir &dir, const QByteArray &text) {
+  const QString p = dir.filePath("table.csv");
+  QFile f(p);
+  f.open(QIODevice::WriteOnly);
+  f.write(text);
+  return p;
+}
+
+} // namespace
+
+class TstPsStructCodec : public QObject {
+  Q_OBJECT
+
+private slots:
+  void wavedataExample() {
+    QHash<QString, int> v;
+    v.insert("|WAVEDATA_INFO_ADDRESS|0", 305419896);
+    v.insert("|WAVEDATA_INFO_SIZE|0", 256);
+    const QByteArray image = PsStructCodec::encode(PS::WAVEDATA, v);
+    QCOMPARE(image, QByteArray::fromHex("7856341200010000"));
+    const auto pairs = PsStructCodec::decode(PS::WAVEDATA, image);
+    QCOMPARE(pairs.size(), 2);
+    QCOMPARE(pairs.at(0).first, QString("|WAVEDATA_INFO_ADDRESS|0"));
+    QCOMPARE(pairs.at(0).second, 305419896);
+    QCOMPARE(pairs.at(1).second, 256);
+    QCOMPARE(PsStructCodec::decodeToHash(PS::WAVEDATA, image), v);
+    // The list form, later pairs winning.
+    QCOMPARE(PsStructCodec::encode(PS::WAVEDATA,
+                                   PsStructCodec::PairList{{"|WAVEDATA_INFO_SIZE|0", 1},
+                                                           {"|WAVEDATA_INFO_SIZE|0", 256},
+                                                           {"|WAVEDATA_INFO_ADDRESS|0", 305419896}}),
+             image);
+  }
+
+  void packedFields() {
+    QByteArray image(4, '\0');
+    QVERIFY(PsStructCodec::setBits(image, 5, 0, 3));
+    QVERIFY(PsStructCodec::setBits(image, 0xAB, 4, 11));
+    QCOMPARE(image, QByteArray::fromHex("b50a0000"));
+    QCOMPARE(PsStructCodec::getBits(image, 0, 3), qint64(5));
+    QCOMPARE(PsStructCodec::getBits(image, 4, 11), qint64(0xAB));
+    // Written twice: the second value only; neighbours keep theirs.
+    QVERIFY(PsStructCodec::setBits(image, 0x3C, 4, 11));
+    QCOMPARE(PsStructCodec::getBits(image, 4, 11), qint64(0x3C));
+    QCOMPARE(PsStructCodec::getBits(image, 0, 3), qint64(5));
+    // Too wide a value is cut to the field.
+    QVERIFY(PsStructCodec::setBits(image, 511, 16, 23));
+    QCOMPARE(PsStructCodec::getBits(image, 16, 23), qint64(255));
+    QCOMPARE(quint8(image.at(3)), quint8(0));
+    // A table read from a file gives the same numbers.
+    QTemporaryDir dir;
+    const auto pairs = PsStructCodec::decodeFile(writeTable(dir, "A,0,3\nB,4,11\n"), image);
+    QCOMPARE(pairs, (PsStructCodec::PairList{{"A", 5}, {"B", 0x3C}}));
+  }
+
+  void bitEdges() {
+    QByteArray image;
+    QVERIFY(PsStructCodec::setBits(image, 0xFF, 20, 27));
+    QCOMPARE(image.size(), 4);
+    QCOMPARE(image.left(2), QByteArray(2, '\0'));
+    QCOMPARE(PsStructCodec::getBits(image, 20, 27), qint64(0xFF));
+    QCOMPARE(PsStructCodec::getBits(image, 100, 131), qint64(0));
+    QCOMPARE(PsStructCodec::getBits(image, 3, 2), qint64(-1));
+    QVERIFY(!PsStructCodec::setBits(image, 1, 3, 2));
+    QCOMPARE(image.size(), 4);
+    // A field partly past the end reads its present bits.
+    QCOMPARE(PsStructCodec::getBits(image, 24, 39), qint64(0xF));
+    // 32-bit fields at odd offsets.
+    QByteArray wide;
+    QVERIFY(PsStructCodec::setBits(wide, 0xDEADBEEF, 5, 36));
+    QCOMPARE(wide.size(), 5);
+    QCOMPARE(PsStructCodec::getBits(wide, 5, 36), qint64(0xDEADBEEF));
+    QVERIFY(PsStructCodec::setBits(wide, 0xFFFFFFFF, 0, 31));
+    QCOMPARE(PsStructCodec::getBits(wide, 0, 31), qint64(0xFFFFFFFF));
+    QCOMPARE(PsStructCodec::getBits(wide, 32, 36), qint64(0x1B)); // upper bits kept
+  }
+
+  void malformedTableLines() {
+    QTemporaryDir dir;
+    const QByteArray image = QByteArray::fromHex("ffffffffffffffffff");
+    const QString p = writeTable(dir,
+                                 "A,0,3\n"
+                                 "short,1\n"       // too few parts
+                                 "B,x,7\n"         // not a number
+                                 "C,9,8\n"         // last below first
+                                 "D,0,40\n"        // wider than 32 bits
+                                 "E,8,15,extra\n"  // a fourth part is ignored
+                                 "F,4294967295,4294967295\n" // far past the image
+                                 "\n"
+                                 "G,0,1\n");       // after the first empty line
+    const auto pairs = PsStructCodec::decodeFile(p, image);
+    QCOMPARE(pairs, (PsStructCodec::PairList{{"A", 15}, {"E", 255}, {"F", 0}}));
+    QVERIFY(PsStructCodec::decodeFile(dir.filePath("missing.csv"), image).isEmpty());
+  }
+
+  void negativeFieldValue() {
+    QHash<QString, int> v;
+    v.insert("|WAVEDATA_INFO_ADDRESS|0", -2);
+    const QByteArray image = PsStructCodec::encode(PS::WAVEDATA, v);
+    QCOMPARE(PsStructCodec::decodeToHash(PS::WAVEDATA, image).value("|WAVEDATA_INFO_ADDRESS|0"), -2);
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    replaceFromImage(&c, image);
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("4294967294"));
+    QCOMPARE(toBulkImage(&c), image);
+  }
+
+  void structSizes_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("size");
+    const QList<QPair<int, int>> rows = {
+        {0, 564},   {1, 14},    {2, 26988}, {3, 416},   {4, 6182},  {5, 70},
+        {6, 21272}, {7, 16416}, {8, 358},   {9, 548},   {10, 212},  {11, 16},
+        {12, 546},  {13, 118},  {14, 180},  {15, 8},    {16, 120},  {17, 3032},
+        {18, 52},   {19, 1408}, {20, 512},  {21, 128},  {22, 176},  {33, 20},
+        {34, 24},   {35, 24},   {36, 24},   {40, 385},  {42, 80},   {48, 1804},
+        {49, 20},   {50, 28},   {64, 44},   {23, 0},    {41, 0},    {65, 0},
+        {-1, 0}};
+    for (const auto &r : rows)
+      QTest::newRow(qPrintable(QString::number(r.first))) << r.first << r.second;
+  }
+  void structSizes() {
+    QFETCH(int, category);
+    QFETCH(int, size);
+    QCOMPARE(psStructSize(category), size);
+  }
+
+  void imageLengths() {
+    // Every category's empty image has its struct size.
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos()) {
+      PsDataContainer c(info.category);
+      QCOMPARE(toBulkImage(&c).size(), psStructSize(info.category));
+    }
+    QVERIFY(PsStructCodec::encode(23, QHash<QString, int>()).isEmpty());
+  }
+
+  void placeholderKeyList() {
+    QVERIFY(placeholderKeys("no placeholders here").isEmpty());
+    QCOMPARE(placeholderKeys("$$X$$Y$$"), QStringList({"X", "Y"}));
+    QCOMPARE(placeholderKeys("{ $$|A_B|0$$, $$1:2|C|3$$, $$lower$$ $$A\0$$B$$"),
+             QStringList({"|A_B|0", "1:2|C|3"}));
+    QVERIFY(parameterKeys(23).isEmpty());
+    QCOMPARE(parameterKeys(PS::WAVEDATA),
+             QStringList({"|WAVEDATA_INFO_ADDRESS|0", "|WAVEDATA_INFO_SIZE|0"}));
+    QCOMPARE(parameterKeys(PS::TONE).first(),
+             QString("0|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE|0"));
+  }
+
+  void keyListMatchesTable_data() {
+    QTest::addColumn<int>("category");
+    for (int c : {PS::TONE, PS::MELODY, PS::DRUM, PS::LAYERTONE, PS::SPLIT, PS::INST,
+                  PS::WAVEPARAM, PS::WAVEDATA})
+      QTest::newRow(qPrintable(PS::categoryName(c))) << c;
+  }
+  void keyListMatchesTable() {
+    QFETCH(int, category);
+    QStringList tableKeys;
+    for (const Field &f : tableOf(category))
+      tableKeys.append(f.key);
+    QCOMPARE(parameterKeys(category), tableKeys);
+  }
+
+  void everyCategoryHasATemplate() {
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos())
+      QVERIFY2(!parameterKeys(info.category).isEmpty(), qPrintable(info.name));
+    QVERIFY(parameterKeys(PS::PATCH).size() > 21000);
+  }
+
+  void roundTripRandomImages_data() {
+    QTest::addColumn<int>("category");
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos())
+      if (!tableOf(info.category).isEmpty())
+        QTest::newRow(qPrintable(info.name)) << int(info.category);
+  }
+  void roundTripRandomImages() {
+    QFETCH(int, category);
+    RecordingLink link;
+    QRandomGenerator rng(quint32(category) * 7919u + 1u);
+    const QVector<Field> fields = tableOf(category);
+    QByteArray image(psStructSize(category), '\0');
+    for (const Field &f : fields)
+      QVERIFY(PsStructCodec::setBits(image, rng.generate(), f.first, f.last));
+    QCOMPARE(image.size(), psStructSize(category));
+    PsDataContainer c(category);
+    c.unlock();
+    replaceFromImage(&c, image);
+    const QByteArray back = toBulkImage(&c);
+    QCOMPARE(back.size(), image.size());
+    QStringList differing;
+    for (const Field &f : fields)
+      if (PsStructCodec::getBits(back, f.first, f.last) !=
+          PsStructCodec::getBits(image, f.first, f.last))
+        differing.append(f.key);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 5).join(' ')));
+    QVERIFY(back == image);
+    QVERIFY(link.writes.isEmpty());
+  }
+
+  void replaceFromImageRules() {
+    RecordingLink link;
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    c.sendEnable = 0;
+    c.values.insert("stale", "1");
+    c.localKeys.insert("|WAVEDATA_INFO_SIZE|0");
+    QSignalSpy byKey(&c, SIGNAL(changed(kiv::ted::data::PsDataContainer *, QString)));
+    replaceFromImage(&c, QByteArray::fromHex("7856341200010000"));
+    QCOMPARE(c.sendEnable, 0);
+    QVERIFY(link.writes.isEmpty());
+    QCOMPARE(c.values.keys(), QStringList({"|WAVEDATA_INFO_ADDRESS|0"}));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("305419896"));
+    QCOMPARE(byKey.size(), 1);
+    // A short image never reads past its end.
+    replaceFromImage(&c, QByteArray::fromHex("ff"));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("255"));
+  }
+
+  void lockedContainerFeedsLinks() {
+    RecordingLink link;
+    PsDataContainer locked(PS::WAVEDATA);
+    PsDataContainer other(PS::WAVEDATA);
+    other.unlock();
+    locked.values.insert("|WAVEDATA_INFO_SIZE|0", "7");
+    locked.linkedContainers.append(&other);
+    replaceFromImage(&locked, QByteArray::fromHex("0100000002000000"));
+    QVERIFY(locked.values.isEmpty());
+    QCOMPARE(other.valueForKey("|WAVEDATA_INFO_SIZE|0"), QString("2"));
+    // The linked container follows its own send counter.
+    QCOMPARE(link.writes.size(), 2);
+  }
+
+  void firstSendItemsGoFirst() {
+    PsDataContainer c(PS::WAVEDATA);
+    c.unlock();
+    QStringList order;
+    connect(&c, QOverload<kiv::ted::data::PsDataContainer *, QString>::of(&PsDataContainer::changed),
+            this, [&](PsDataContainer *, const QString &key) { order.append(key); });
+    addFirstSendItem(qMakePair(int(PS::WAVEDATA), 1));
+    QVERIFY(firstSendItems().contains(qMakePair(int(PS::WAVEDATA), 1)));
+    replaceFromImage(&c, QByteArray::fromHex("0100000002000000"));
+    QCOMPARE(order, QStringList({"|WAVEDATA_INFO_SIZE|0", "|WAVEDATA_INFO_ADDRESS|0"}));
+  }
+
+  void containerImagesAndEquality() {
+    PsItemStringTable::registerFixedLists();
+    PsDataContainer a(PS::WAVEPARAM), b(PS::WAVEPARAM);
+    a.unlock();
+    b.unlock();
+    QVERIFY(a == b);
+    a.setValueForKey("PCM", "|WAVEPARAM_WAVE_FORMAT|0");
+    QVERIFY(a != b);
+    b.setValueForKey("3", "|WAVEPARAM_WAVE_FORMAT|0"); // a name list of its own; "3" is not a name
+    QVERIFY(a == b);
+    // Keys the list does not name are ignored.
+    b.values.insert("|NOT_A_KEY|0", "5");
+    QVERIFY(a == b);
+    const auto h = PsStructCodec::decodeToHash(PS::WAVEPARAM, toBulkImage(&a));
+    QCOMPARE(h.value("|WAVEPARAM_WAVE_FORMAT|0"), 3);
+  }
+
+  void replaceAllSignalsEveryKey() {
+    PsDataContainer c(PS::WAVEDATA);
+    QSignalSpy byKey(&c, SIGNAL(changed(kiv::ted::data::PsDataContainer *, QString)));
+    PsDataContainer::replaceAll(&c, {{"|WAVEDATA_INFO_SIZE|0", "9"}});
+    QCOMPARE(c.values.size(), 1);
+    QCOMPARE(byKey.size(), 2);
+  }
+};
+
+VQ_TEST_MAIN_CORE(TstPsStructCodec)
+#include "tst_psstructcodec.moc"
