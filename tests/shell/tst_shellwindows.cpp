@@ -1,5 +1,6 @@
 #include "tests/support/testmain.h"
 
+#include "lb/source/data/keyboardinfo.h"
 #include "lb/source/gui/detachabletabwidget.h"
 #include "lb/source/gui/detachablewindow.h"
 #include "lb/source/gui/maintabwidget.h"
@@ -178,7 +179,23 @@ private slots:
     QVERIFY(delivered);
   }
 
+  void splashShowsFirstKnownModelIcon() {
+    QWidget owner;
+    SplashWindow s(&owner);
+    QVERIFY(!s.findChild<QLabel *>(QStringLiteral("icon"))->pixmap(Qt::ReturnByValue).isNull());
+  }
+
   // --- detachable tabs ----------------------------------------------------
+
+  void detachedWindowUsesCurrentModelStyle() {
+    const QString expected =
+        kiv::lorb::data::KeyboardInfo::currentOrDefault()->styleSheet(QStringLiteral("QGroupBox"));
+    QVERIFY(expected.contains(QLatin1String("QGroupBox")));
+    auto tabs = makeTabs(QStringLiteral("LayerToneEdit"));
+    tabs->detachTab(0, false);
+    QCOMPARE(tabs->pageWidget(0)->styleSheet(), expected);
+    tabs->closeDetachedWindows();
+  }
 
   void instancesList() {
     const int before = DetachableTabWidget::instances().size();

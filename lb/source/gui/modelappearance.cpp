@@ -1,5 +1,9 @@
 #include "lb/source/gui/modelappearance.h"
 
+#include "lb/source/data/dataresources.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/gui/lbguiresources.h"
+
 namespace kiv {
 namespace lorb {
 namespace gui {
@@ -27,13 +31,19 @@ void ModelAppearance::setWindowIconPathProvider(IconPathProvider provider) {
 }
 
 QString ModelAppearance::currentModelStyleSheet(const QString &selector) {
-  const StyleSheetProvider &p = styleSheetProvider();
-  return p ? p(selector) : QString();
+  if (const StyleSheetProvider &p = styleSheetProvider())
+    return p(selector);
+  const data::KeyboardInfo *model = data::KeyboardInfo::currentOrDefault();
+  return model ? model->styleSheet(selector) : QString();
 }
 
 QString ModelAppearance::firstModelWindowIconPath() {
-  const IconPathProvider &p = iconPathProvider();
-  return p ? p() : QString();
+  if (const IconPathProvider &p = iconPathProvider())
+    return p();
+  data::ensureDataResources();
+  ensureLbguiResources(); // the program's images
+  const QList<const data::KeyboardInfo *> models = data::KeyboardInfo::knownModels();
+  return models.isEmpty() ? QString() : models.first()->windowIconPath();
 }
 
 } // namespace gui

@@ -9,10 +9,9 @@ namespace gui {
 
 // What the shell's windows take from the keyboard model descriptions: the
 // group-box style sheet of the current model (detached tab windows) and the
-// window-icon image of the first known model (splash window).  The model
-// descriptions are reached through these two providers, so the windows do
-// not depend on how the descriptions are built; without a provider the
-// style sheet and the icon path are empty.
+// window-icon image of the first known model (splash window).  They come
+// from kiv::lorb::data::KeyboardInfo unless a provider is installed (tests
+// install their own).
 class ModelAppearance {
 public:
   using StyleSheetProvider = std::function<QString(const QString &selector)>;
