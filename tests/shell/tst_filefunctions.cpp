@@ -1,6 +1,7 @@
 #include "tests/support/testmain.h"
 
 #include "lb/source/etc/filefunctions.h"
+#include "lb/source/file/filenamerules.h"
 
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -97,12 +98,17 @@ private slots:
       QTest::newRow(qPrintable(QStringLiteral("char %1").arg(QLatin1Char(c))))
           << QStringLiteral("a%1b").arg(QLatin1Char(c)) << false;
     QTest::newRow("non-ASCII kept") << QStringLiteral("Caf\u00e9") << true;
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) << false;
+    QTest::newRow("dot name") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
   }
 
   void validFileNames() {
     QFETCH(QString, name);
     QFETCH(bool, valid);
     QCOMPARE(etc::isValidFileName(name), valid);
+    // The same verdict as the file-name rules of the data files.
+    QCOMPARE(kiv::lorb::file::validFileName(name) == name, valid);
   }
 
   void rename_data() {

@@ -125,7 +125,7 @@ bool isValidFileName(const QString &name) {
     return false;
   if (name.startsWith(QLatin1Char('.')))
     return false;
-  static const QString invalid = QStringLiteral("<>:\"/\\|?*");
+  static const QString invalid = QStringLiteral("<>:\"/\\|?*") + QChar(0);
   for (const QChar c : name) {
     if (invalid.contains(c))
       return false;

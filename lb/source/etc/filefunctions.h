@@ -50,7 +50,8 @@ bool isRefusedRenameName(const QString &name);
 
 // True when the file-name rules leave name unchanged: not empty, not a
 // reserved device name, not "." or "..", no leading ".", none of
-// < > : " / \ | ? *.
+// < > : " / \ | ? * or NUL (the rules of kiv::lorb::file::validFileName,
+// which this library cannot reach).
 bool isValidFileName(const QString &name);
 
 } // namespace etc
