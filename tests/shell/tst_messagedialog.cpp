@@ -71,7 +71,10 @@ class TestMessageDialog : public QObject {
 
 private slots:
   void initTestCase() {
+    // Nothing can be shown before the entry point switches messages on.
+    QVERIFY(!MessageDialog::isEnabled());
     MessageDialog::createInstance();
+    QVERIFY(!MessageDialog::isEnabled());
     MessageDialog::setReplacePollInterval(10);
   }
 
@@ -84,16 +87,6 @@ private slots:
   void cleanup() {
     deliver();
     MessageDialog::setPresenter(nullptr);
-  }
-
-  void startsSwitchedOff() {
-    // Checked through a fresh process state is not possible here; the
-    // documented start value is restored by setEnabled, so check the switch
-    // works both ways instead.
-    MessageDialog::setEnabled(false);
-    QVERIFY(!MessageDialog::isEnabled());
-    MessageDialog::setEnabled(true);
-    QVERIFY(MessageDialog::isEnabled());
   }
 
   void message_data() {

@@ -41,7 +41,7 @@ public:
 // The real presenter: a parentless modal QMessageBox.
 class QtMessagePresenter : public MessagePresenter {
 public:
-  // Builds the box described by spec, not yet shown (plain-text format).
+  // Builds the described box, not yet shown (plain-text format).
   static std::unique_ptr<QMessageBox> createBox(const MessageBoxSpec &spec);
   QMessageBox::StandardButton present(const MessageBoxSpec &spec) override;
 };
@@ -49,7 +49,7 @@ public:
 // A presenter for tests: records every box and answers from a script.
 // Each box takes the next scripted answer; with none left the handler (when
 // set) decides, else the default answer is returned.  A closing signal given
-// in the spec is watched while the handler runs: when it fires, the box
+// in the box description is watched while the handler runs: when it fires, the box
 // counts as closed without a button (NoButton).
 class RecordingMessagePresenter : public MessagePresenter {
 public:
