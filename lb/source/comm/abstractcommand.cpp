@@ -41,7 +41,10 @@ void AbstractCommand::execute() {
 void AbstractCommand::finish() {
   const int code = m_errorCode.load();
   m_finished.store(true);
-  if (code != CommandErrorCode::NoError) {
+  if (code != CommandErrorCode::NoError && !m_cancelRequestSent) {
+    // A failing read has already finished the command when its step
+    // finishes it again; the relay is asked once.
+    m_cancelRequestSent = true;
     const bool canceled = m_canceled.load();
     emit cancelRequested();
     // The cancel relay reaches this command too; it keeps its own code.

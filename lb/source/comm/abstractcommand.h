@@ -36,7 +36,8 @@ public:
   void execute();
 
   // Ends the step loop.  When the error code is not 0 the command also emits
-  // cancelRequested(), keeping its own code and canceled flag.
+  // cancelRequested() (once in its life, however often it is finished),
+  // keeping its own code and canceled flag.
   virtual void finish();
   // What started() carries; by default the stored info.
   virtual QVariant startInfo() const;
@@ -83,6 +84,7 @@ protected:
 private:
   midi::DeviceHandler *m_deviceHandler;
   std::atomic<bool> m_finished{false};
+  bool m_cancelRequestSent = false;
   QVariant m_info;
   std::atomic<int> m_errorCode{CommandErrorCode::NoError};
   std::atomic<bool> m_canceled{false};

@@ -34,6 +34,16 @@ void CategoryMemoryCommand::step() {
     finish();
 }
 
+QVariant CategoryMemoryCommand::result() {
+  CategoryMemoryCommandResult r = m_result;
+  // Ended before its step (canceled, or no device): the command's own code.
+  if (r.code == CommandErrorCode::NoResult && errorCode() != CommandErrorCode::NoError) {
+    r.code = errorCode();
+    r.category = m_category;
+  }
+  return QVariant::fromValue(r);
+}
+
 } // namespace comm
 } // namespace lorb
 } // namespace kiv

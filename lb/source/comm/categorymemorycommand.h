@@ -29,7 +29,7 @@ public:
                         QObject *parent = nullptr);
 
   int category() const { return m_category; }
-  QVariant result() override { return QVariant::fromValue(m_result); }
+  QVariant result() override;
 
 protected:
   void step() override;

@@ -1,0 +1,374 @@
+// The command template, the priority queue, the communication thread and
+// the cancel relay, with scripted commands (no keyboard).
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "lb/source/comm/abstractcommand.h"
+#include "lb/source/comm/basekeyboardcommunicator.h"
+#include "lb/source/comm/commandqueue.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/complexcommand.h"
+#include "lb/source/midi/devicehandler.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/waitcommand.h"
+#include "tests/support/testmain.h"
+
+using namespace kiv::lorb::comm;
+
+namespace {
+
+// Thread-safe record of what the commands did.
+class Log {
+public:
+  void add(const QString &s) {
+    QMutexLocker lock(&m_mutex);
+    m_lines << s;
+  }
+  QStringList lines() const {
+    QMutexLocker lock(&m_mutex);
+    return m_lines;
+  }
+
+private:
+  mutable QMutex m_mutex;
+  QStringList m_lines;
+};
+
+class ProbeCommand : public AbstractCommand {
+  Q_OBJECT
+public:
+  ProbeCommand(const QString &name, Log *log, kiv::lorb::midi::DeviceHandler *dh = nullptr)
+      : AbstractCommand(dh), m_name(name), m_log(log) {
+    connect(this, &AbstractCommand::started, this, [this] { m_log->add(m_name + ":started"); },
+            Qt::DirectConnection);
+    connect(this, qOverload<QString>(&AbstractCommand::finished), this,
+            [this](const QString &s) { m_log->add(m_name + ":finished(QString " + s + ")"); },
+            Qt::DirectConnection);
+    connect(this, qOverload<QVariant>(&AbstractCommand::finished), this,
+            [this](const QVariant &) { m_log->add(m_name + ":finished"); }, Qt::DirectConnection);
+  }
+  ~ProbeCommand() override { m_log->add(m_name + ":deleted"); }
+
+  std::function<void(ProbeCommand *)> onStep;
+  QVariant value;
+  int steps = 0;
+
+  QVariant result() override { return value; }
+  using AbstractCommand::finish;
+
+protected:
+  void step() override {
+    ++steps;
+    m_log->add(m_name + ":step");
+    if (onStep)
+      onStep(this);
+    else
+      finish();
+  }
+  bool clearQueueBeforeStart() const override { return false; }
+
+private:
+  QString m_name;
+  Log *m_log;
+};
+
+// A command that holds the thread until the test opens its gate.
+ProbeCommand *gateCommand(const QString &name, Log *log, QSemaphore *entered, QSemaphore *gate) {
+  auto *c = new ProbeCommand(name, log);
+  c->onStep = [entered, gate](ProbeCommand *self) {
+    entered->release();
+    gate->acquire();
+    self->finish();
+  };
+  return c;
+}
+
+int indexOf(const QStringList &lines, const QString &s) { return lines.indexOf(s); }
+
+} // namespace
+
+class TestCommandThread : public QObject {
+  Q_OBJECT
+
+private:
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<BaseKeyboardCommunicator> m_comm;
+
+  bool waitFor(const Log &log, const QString &line, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      if (log.lines().contains(line))
+        return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+
+private slots:
+  void initTestCase() {
+    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(m_backend);
+    m_comm = std::make_unique<BaseKeyboardCommunicator>();
+    QVERIFY(!m_comm->isConnected());
+  }
+
+  void cleanupTestCase() {
+    m_comm.reset();
+    kiv::platform::setMidiBackend(nullptr);
+  }
+
+  // Priority 0 is served first, first in first out within one priority.
+  void priorityOrderAndFifo() {
+    Log log;
+    QSemaphore entered, gate;
+    m_comm->enqueue(CommandPtr(gateCommand("gate", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+    const QList<QPair<QString, int>> order = {{"a3", 3}, {"b3", 3}, {"c0", 0}, {"d4", 4},
+                                              {"e1", 1}, {"f3", 3}, {"g0", 0}};
+    for (const auto &o : order)
+      QVERIFY(m_comm->enqueue(CommandPtr(new ProbeCommand(o.first, &log)), o.second));
+    QCOMPARE(m_comm->queue().firstNonEmptyPriority(), 0);
+    gate.release();
+    QVERIFY(waitFor(log, "d4:deleted"));
+    QStringList steps;
+    for (const QString &l : log.lines())
+      if (l.endsWith(":step"))
+        steps << l.section(':', 0, 0);
+    QCOMPARE(steps, QStringList({"gate", "c0", "g0", "e1", "a3", "b3", "f3", "d4"}));
+  }
+
+  // clearAll drops the queued commands without a signal and never touches
+  // the running one.
+  void clearAllLeavesRunningCommand() {
+    Log log;
+    QSemaphore entered, gate;
+    m_comm->enqueue(CommandPtr(gateCommand("run", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+    for (int p = 0; p < 5; ++p)
+      m_comm->enqueue(CommandPtr(new ProbeCommand(QString("q%1").arg(p), &log)), p);
+    m_comm->queue().clearAll();
+    QCOMPARE(m_comm->queue().totalCount(), 0);
+    gate.release();
+    QVERIFY(waitFor(log, "run:deleted"));
+    const QStringList lines = log.lines();
+    for (int p = 0; p < 5; ++p) {
+      QVERIFY(lines.contains(QString("q%1:deleted").arg(p)));
+      QVERIFY(!lines.contains(QString("q%1:started").arg(p)));
+      QVERIFY(!lines.contains(QString("q%1:finished").arg(p)));
+    }
+    QVERIFY(lines.contains("run:finished"));
+    QVERIFY(indexOf(lines, "q0:deleted") < indexOf(lines, "run:finished"));
+  }
+
+  void clearOnePriority() {
+    Log log; // outlives the queue, whose commands log their deletion
+    CommandQueue queue;
+    for (int p = 0; p < 5; ++p)
+      queue.enqueue(CommandPtr(new ProbeCommand(QString::number(p), &log)), p);
+    queue.clear(3);
+    QCOMPARE(queue.count(3), 0);
+    for (int p : {0, 1, 2, 4})
+      QCOMPARE(queue.count(p), 1);
+    queue.clear(7);
+    QCOMPARE(queue.totalCount(), 4);
+    QVERIFY(log.lines().contains("3:deleted"));
+  }
+
+  void enqueueRefusesBadPriority_data() {
+    QTest::addColumn<int>("priority");
+    QTest::newRow("5") << 5;
+    QTest::newRow("-1") << -1;
+  }
+  void enqueueRefusesBadPriority() {
+    QFETCH(int, priority);
+    Log log; // outlives the queue, whose commands log their deletion
+    CommandQueue queue;
+    QVERIFY(!queue.enqueue(CommandPtr(new ProbeCommand("bad", &log)), priority));
+    QCOMPARE(log.lines(), QStringList({"bad:deleted"}));
+    QCOMPARE(queue.firstNonEmptyPriority(), -1);
+    QVERIFY(queue.enqueue(CommandPtr(new ProbeCommand("good", &log)), 3));
+    QCOMPARE(queue.firstNonEmptyPriority(), 3);
+    QVERIFY(queue.takeNext());
+    QVERIFY(!queue.takeNext());
+  }
+
+  // A text result gives finished(QString) before finished(QVariant).
+  void textResultSignalOrder() {
+    Log log;
+    auto *c = new ProbeCommand("t", &log);
+    c->value = QStringLiteral("ABC");
+    CommandPtr p(c);
+    c->execute();
+    QCOMPARE(log.lines(), QStringList({"t:started", "t:step", "t:finished(QString ABC)",
+                                       "t:finished"}));
+    auto *n = new ProbeCommand("n", &log);
+    n->value = 7;
+    CommandPtr q(n);
+    n->execute();
+    QVERIFY(!log.lines().contains("n:finished(QString 7)"));
+    QVERIFY(log.lines().contains("n:finished"));
+  }
+
+  // Canceled while queued: the template still runs, without a step.
+  void canceledWhileQueued() {
+    Log log;
+    auto *c = new ProbeCommand("c", &log);
+    CommandPtr p(c);
+    QSignalSpy finished(c, SIGNAL(finished(QVariant)));
+    c->cancel();
+    c->execute();
+    QCOMPARE(c->steps, 0);
+    QCOMPARE(int(c->errorCode()), 5);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(log.lines().contains("c:started"));
+  }
+
+  // A command with a device handler but no open devices ends with code 1
+  // before its first step and still reports; one without handler runs.
+  void noDeviceGivesCode1() {
+    Log log;
+    auto *c = new ProbeCommand("d", &log, m_comm->deviceHandler());
+    CommandPtr p(c);
+    QSignalSpy cancelRequested(c, SIGNAL(cancelRequested()));
+    c->execute();
+    QCOMPARE(c->steps, 0);
+    QCOMPARE(int(c->errorCode()), 1);
+    QCOMPARE(cancelRequested.count(), 1);
+    QVERIFY(log.lines().contains("d:started"));
+    QVERIFY(log.lines().contains("d:finished"));
+
+    auto *free = new ProbeCommand("free", &log);
+    CommandPtr q(free);
+    free->execute();
+    QCOMPARE(free->steps, 1);
+    QCOMPARE(int(free->errorCode()), 0);
+  }
+
+  // A failing command keeps its own code; the relay cancels the others.
+  void cancelRelay() {
+    Log log;
+    QSemaphore entered, gate;
+    m_comm->enqueue(CommandPtr(gateCommand("hold", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+
+    auto *failing = new ProbeCommand("fail", &log);
+    failing->onStep = [](ProbeCommand *self) {
+      self->setErrorCode(4);
+      self->finish();
+    };
+    auto *other1 = new ProbeCommand("o1", &log);
+    auto *other2 = new ProbeCommand("o2", &log);
+    QList<QVariant> codes;
+    QMutex codesMutex;
+    QSignalSpy cancelRequested(failing, SIGNAL(cancelRequested()));
+    QAtomicInt failingCode(-1), o1Code(-1), o2Code(-1);
+    for (auto pair : {qMakePair(failing, &failingCode), qMakePair(other1, &o1Code),
+                      qMakePair(other2, &o2Code)}) {
+      m_comm->connectCancel(pair.first);
+      ProbeCommand *cmd = pair.first;
+      QAtomicInt *code = pair.second;
+      connect(cmd, qOverload<QVariant>(&AbstractCommand::finished), cmd,
+              [cmd, code](const QVariant &) { code->storeRelease(int(cmd->errorCode())); },
+              Qt::DirectConnection);
+    }
+    m_comm->enqueue(CommandPtr(failing), 3);
+    m_comm->enqueue(CommandPtr(other1), 3);
+    m_comm->enqueue(CommandPtr(other2), 4);
+    gate.release();
+    QVERIFY(waitFor(log, "o2:deleted"));
+    QCOMPARE(failingCode.loadAcquire(), 4);
+    QCOMPARE(o1Code.loadAcquire(), 5);
+    QCOMPARE(o2Code.loadAcquire(), 5);
+    QCOMPARE(cancelRequested.count(), 1);
+    QVERIFY(!log.lines().contains("o1:step"));
+    QVERIFY(!log.lines().contains("o2:step"));
+  }
+
+  void cancelAfterFailureGivesCode5() {
+    Log log;
+    auto *c = new ProbeCommand("f", &log);
+    CommandPtr p(c);
+    c->onStep = [](ProbeCommand *self) {
+      self->setErrorCode(1);
+      self->finish();
+    };
+    c->execute();
+    QCOMPARE(int(c->errorCode()), 1);
+    c->cancel();
+    QCOMPARE(int(c->errorCode()), 5);
+    QVERIFY(c->isCanceled());
+    c->cancel();
+    QCOMPARE(int(c->errorCode()), 5);
+  }
+
+  // The sub-commands report inside the complex command's own signals.
+  void complexCommand() {
+    Log log;
+    auto *complex = new ComplexCommand;
+    CommandPtr p(complex);
+    auto *a = new ProbeCommand("a", &log);
+    a->value = 1;
+    auto *b = new ProbeCommand("b", &log);
+    b->value = 2;
+    complex->addCommand(a);
+    complex->addCommand(b);
+    connect(complex, &AbstractCommand::started, this, [&log] { log.add("complex:started"); },
+            Qt::DirectConnection);
+    QVariant result;
+    connect(complex, qOverload<QVariant>(&AbstractCommand::finished), this,
+            [&log, &result](const QVariant &v) {
+              log.add("complex:finished");
+              result = v;
+            },
+            Qt::DirectConnection);
+    complex->execute();
+    QCOMPARE(log.lines(), QStringList({"complex:started", "a:started", "a:step", "a:finished",
+                                       "b:started", "b:step", "b:finished", "complex:finished"}));
+    QCOMPARE(result.toList(), QVariantList({1, 2}));
+    QCOMPARE(a->parent(), complex);
+  }
+
+  // A wait holds the thread for its time even without a keyboard.
+  void waitCommandWithoutKeyboard() {
+    auto *wait = new kiv::ted::comm::WaitCommand(120);
+    CommandPtr p(wait);
+    QElapsedTimer t;
+    t.start();
+    wait->execute();
+    QVERIFY(t.elapsed() >= 115);
+    QCOMPARE(int(wait->errorCode()), 0);
+  }
+
+  // Stopping the thread between two commands leaves the queued ones alone
+  // until the thread object goes.
+  void stopBetweenCommands() {
+    Log log;
+    QSemaphore entered, gate;
+    auto thread = std::make_unique<CommunicationThread>();
+    thread->start();
+    thread->queue().enqueue(CommandPtr(gateCommand("first", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+    thread->queue().enqueue(CommandPtr(new ProbeCommand("second", &log)), 3);
+    QVERIFY(thread->currentCommand());
+    thread->requestStop();
+    gate.release();
+    QVERIFY(thread->wait(3000));
+    QVERIFY(log.lines().contains("first:finished"));
+    QVERIFY(!log.lines().contains("second:started"));
+    thread.reset();
+    QVERIFY(log.lines().contains("second:deleted"));
+  }
+};
+
+VQ_TEST_MAIN_CORE(TestCommandThread)
+#include "tst_commandthread.moc"
