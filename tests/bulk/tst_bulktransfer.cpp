@@ -1,0 +1,906 @@
+// Bulk transfers against the emulated keyboard, end to end through the
+// communicator: round trips of every data category, the order of the
+// session's messages, piece splitting and halving after ERR, lost and
+// damaged answers, the handshake time-out, cancel, the replace question with
+// keep-alives, progress order, keyboard rejects and unplugging, the checks
+// before a session starts, the parameter-set transfers of the tone editor,
+// the end of a series and the data-size reads.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+#include "lb/source/comm/bulkreceivecommand.h"
+#include "lb/source/comm/bulksendcommand.h"
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/datasizesgetcommand.h"
+#include "lb/source/comm/genericchecker.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/data/datacategory.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/midi/devicehandler.h"
+#include "platform/virtualmidibackend.h"
+#include "tests/emu/emubulk.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emusystem.h"
+#include "tests/support/testmain.h"
+
+using namespace kiv::lorb::comm;
+using kiv::emu::EmuBulk;
+using kiv::emu::EmuBulkFault;
+using kiv::emu::EmulatedKeyboard;
+using kiv::emu::EmuSystem;
+using kiv::emu::ParameterKey;
+
+namespace {
+
+constexpr int HandshakeMs = 150;
+constexpr int ReplyMs = 300;
+constexpr int WaitMs = 20000;
+
+QByteArray randomBytes(int size, quint32 seed) {
+  QRandomGenerator rng(seed);
+  QByteArray out(size, '\0');
+  for (int i = 0; i < size; ++i)
+    out[i] = char(rng.bounded(256));
+  return out;
+}
+
+QByteArray resourceBytes(const QString &path) {
+  vqInitCommResources();
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Receives a command's signals on the GUI thread and notes their order.
+class Receiver : public QObject {
+  Q_OBJECT
+public:
+  QStringList events;
+  QList<QPair<int, int>> progressValues;
+  QVariant startInfo;
+  QVariant result;
+  int finishedCount = 0;
+  bool cancelAfterBytes = false;
+  int cancelAt = 0;
+  bool suspendAfterBytes = false;
+  int suspendAt = 0;
+
+signals:
+  void cancelNow();
+  void suspendNow(bool on);
+
+public slots:
+  void onStarted(QVariant info) {
+    events << QStringLiteral("started");
+    startInfo = info;
+  }
+  void onProgress(int done, int total) {
+    events << QStringLiteral("progress");
+    progressValues << qMakePair(done, total);
+    if (cancelAfterBytes && done >= cancelAt) {
+      cancelAfterBytes = false;
+      emit cancelNow();
+    }
+    if (suspendAfterBytes && done >= suspendAt) {
+      suspendAfterBytes = false;
+      emit suspendNow(true);
+    }
+  }
+  void onFinished(QVariant value) {
+    events << QStringLiteral("finished");
+    result = value;
+    ++finishedCount;
+  }
+
+public:
+  ProgressWiring wiring() {
+    ProgressWiring w;
+    w.receiver = this;
+    w.startedSlot = SLOT(onStarted(QVariant));
+    w.finishedSlot = SLOT(onFinished(QVariant));
+    w.progressSlot = SLOT(onProgress(int, int));
+    w.canceler = this;
+    w.cancelSignal = SIGNAL(cancelNow());
+    w.suspender = this;
+    w.suspendSignal = SIGNAL(suspendNow(bool));
+    return w;
+  }
+  BulkSendCommandResult sendResult() const { return result.value<BulkSendCommandResult>(); }
+  BulkReceiveCommandResult receiveResult() const {
+    return result.value<BulkReceiveCommandResult>();
+  }
+};
+
+// Asks for a while, keeping the session alive, then answers.
+class SlowChecker : public kiv::lorb::etc::GenericChecker {
+  Q_OBJECT
+public:
+  SlowChecker(bool answer, int ms) : m_answer(answer), m_ms(ms) {}
+  int asked = 0;
+  QVariant question;
+  bool check(QVariant value) override {
+    ++asked;
+    question = value;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < m_ms) {
+      emit waitRequired();
+      QThread::msleep(10);
+    }
+    return m_answer;
+  }
+
+private:
+  bool m_answer;
+  int m_ms;
+};
+
+} // namespace
+
+class TestBulkTransfer : public QObject {
+  Q_OBJECT
+
+private:
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<EmulatedKeyboard> m_kbd;
+  std::unique_ptr<EmuSystem> m_sys;
+  std::unique_ptr<EmuBulk> m_bulk;
+  std::unique_ptr<KeyboardCommunicator> m_comm;
+  kiv::lorb::etc::AlwaysYesChecker m_yes;
+
+  void plugKeyboard() {
+    m_bulk.reset();
+    m_sys.reset();
+    m_kbd.reset();
+    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, QStringLiteral("QP-N Keyboard"));
+    m_sys = std::make_unique<EmuSystem>(*m_kbd);
+    m_bulk = std::make_unique<EmuBulk>(*m_kbd, *m_sys);
+  }
+
+  // The HBS data lengths the keyboard received for one set.
+  QList<int> hbsLengths(const QString &key) const {
+    QList<int> out;
+    const QString prefix = QStringLiteral("HBS ") + key + QLatin1Char(' ');
+    for (const QString &line : m_bulk->trace())
+      if (line.startsWith(prefix))
+        out << line.mid(prefix.size()).toInt();
+    return out;
+  }
+  // The computer's bulk messages, without the keyboard's.
+  QStringList computerTrace() const {
+    QStringList out;
+    for (const QString &line : m_bulk->trace())
+      if (!line.startsWith(QLatin1String("kb ")))
+        out << line;
+    return out;
+  }
+  int countOf(const QString &line) const { return computerTrace().count(line); }
+
+  // Every keyboard answer 2 ms late, so that a transfer lasts long enough
+  // to be interrupted.
+  void slowKeyboard() {
+    EmulatedKeyboard::Faults faults;
+    faults.replyDelayMs = 2;
+    m_kbd->setFaults(faults);
+  }
+
+  BulkSendCommandResult send(const QList<BulkBlock> &blocks, Receiver &r,
+                             kiv::lorb::etc::GenericChecker *checker = nullptr,
+                             const BulkTargetCheck &check = BulkTargetCheck(),
+                             const QString &lcd = QStringLiteral(":/lcd/loading.lcd")) {
+    m_comm->enqueueBulkSend(blocks, QStringLiteral("Sending"), checker ? checker : &m_yes, check,
+                            lcd, r.wiring());
+    if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
+      qWarning("send did not finish");
+    return r.sendResult();
+  }
+  BulkReceiveCommandResult receive(const QList<BulkBlock> &blocks, Receiver &r,
+                                   const BulkTargetCheck &check = BulkTargetCheck()) {
+    m_comm->enqueueBulkReceive(blocks, QStringLiteral("Receiving"), check, r.wiring());
+    if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
+      qWarning("receive did not finish");
+    return r.receiveResult();
+  }
+
+private slots:
+  void initTestCase() {
+    CommTiming::setReplyTimeoutMs(ReplyMs);
+    CommTiming::setHandshakeTimeoutMs(HandshakeMs);
+    BaseKeyboardCommunicator::setDeviceHandlerSetup(
+        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
+    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(m_backend);
+    plugKeyboard();
+    m_comm = std::make_unique<KeyboardCommunicator>();
+    QVERIFY(m_comm->isConnected());
+    // The emulated keyboard reports a model that keeps the auto power-off.
+    kiv::lorb::data::KeyboardInfo::current = kiv::lorb::data::KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(kiv::lorb::data::KeyboardInfo::current.load());
+    QVERIFY(!kiv::lorb::data::KeyboardInfo::current.load()->swapsApoModeAtSessionStart());
+  }
+
+  void cleanupTestCase() {
+    m_comm.reset();
+    m_bulk.reset();
+    m_sys.reset();
+    m_kbd.reset();
+    kiv::platform::setMidiBackend(nullptr);
+    BaseKeyboardCommunicator::setDeviceHandlerSetup({});
+    CommTiming::resetDefaults();
+  }
+
+  void init() {
+    if (!m_comm->isConnected() || !m_kbd->programIn() ||
+        !m_backend->input(QStringLiteral("QP-N Keyboard"))) {
+      plugKeyboard();
+      QVERIFY(m_comm->reconnect());
+    }
+    m_bulk->clearFaults();
+    m_bulk->setSentSizeSkew(0);
+    m_bulk->setBlockLength(128);
+    m_kbd->setFaults(EmulatedKeyboard::Faults());
+    m_sys->setBulkSessionEnabled(1);
+    m_bulk->clearTrace();
+  }
+
+  // ----- round trips -------------------------------------------------------
+
+  void roundTrip_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("memType");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("size");
+    QTest::newRow("stage setting") << 2 << 1 << 4 << 1200;
+    QTest::newRow("melody tone") << 5 << 1 << 3 << 153;
+    QTest::newRow("drum tone") << 6 << 1 << 0 << 21272;
+    QTest::newRow("layer tone") << 9 << 1 << 7 << 3000;
+    QTest::newRow("arpeggio") << 34 << 1 << 1 << 304;
+    QTest::newRow("phrase") << 35 << 1 << 99 << 8191;
+    QTest::newRow("song") << 36 << 1 << 2 << 1;
+    QTest::newRow("spec setting") << 42 << 1 << 0 << 152;
+    QTest::newRow("dsp setting") << 16 << 1 << 5 << 7;
+  }
+  void roundTrip() {
+    QFETCH(int, category);
+    QFETCH(int, memType);
+    QFETCH(int, number);
+    QFETCH(int, size);
+    m_bulk->removeArea(category, memType, number);
+    const QByteArray data = randomBytes(size, quint32(category * 1000 + size));
+
+    Receiver s;
+    QCOMPARE(int(send({BulkBlock(category, memType, number, data)}, s).code), 0);
+    QCOMPARE(m_bulk->areaData(category, memType, number), data);
+    QVERIFY(!m_bulk->isSessionOpen());
+
+    m_bulk->setArea(category, memType, number, m_bulk->areaData(category, memType, number),
+                    QStringLiteral("Item %1").arg(number));
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(category, memType, number)}, r);
+    QCOMPARE(int(got.code), 0);
+    QVERIFY(got.completed);
+    QCOMPARE(got.category, category);
+    QCOMPARE(got.memType, memType);
+    QCOMPARE(got.number, number);
+    QCOMPARE(got.name, QStringLiteral("Item %1").arg(number));
+    QCOMPARE(got.data, data);
+    QVERIFY(!m_bulk->isSessionOpen());
+  }
+
+  // ----- the session's messages --------------------------------------------
+
+  void sendIntoEmptyAreaMessageOrder() {
+    m_bulk->removeArea(5, 1, 20);
+    const int sessions = m_bulk->sessionCount();
+    const QByteArray image = resourceBytes(QStringLiteral(":/lcd/loading.lcd"));
+    QCOMPARE(image.size(), 385);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(5, 1, 20, randomBytes(200, 1))}, r).code), 0);
+    QCOMPARE(computerTrace(),
+             QStringList({"SBS 3", "HBS 40/3/0 152", "HBS 40/3/0 152", "HBS 40/3/0 81",
+                          "ESS 40/3/0", "HBS 5/1/20 152", "HBS 5/1/20 48", "ESS 5/1/20", "EXI"}));
+    QCOMPARE(m_bulk->lastDisplayImage(), image);
+    QCOMPARE(m_bulk->sessionCount(), sessions + 1);
+  }
+
+  void pieceSplitting_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::newRow("304") << 304 << QList<int>{152, 152};
+    QTest::newRow("153") << 153 << QList<int>{152, 1};
+    QTest::newRow("152") << 152 << QList<int>{152};
+    QTest::newRow("1") << 1 << QList<int>{1};
+  }
+  void pieceSplitting() {
+    QFETCH(int, size);
+    QFETCH(QList<int>, pieces);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 3, randomBytes(size, 2))}, r, nullptr, BulkTargetCheck(),
+                      QString())
+                     .code),
+             0);
+    QCOMPARE(hbsLengths("35/1/3"), pieces);
+    // Without a display image the first piece is the data's.
+    QCOMPARE(computerTrace().value(1), QStringLiteral("HBS 35/1/3 %1").arg(pieces.first()));
+  }
+
+  // The keyboard refuses a piece four times: 152, 76, 38, 32, then 32 again;
+  // the shorter length stays for the rest of the transfer and the data
+  // arrive whole.
+  void halvingAfterErr() {
+    const QByteArray data = randomBytes(400, 3);
+    EmuBulkFault refuse;
+    refuse.kind = EmuBulkFault::RefuseBlock;
+    refuse.at = EmuBulkFault::AtHbs;
+    refuse.index = 0;
+    refuse.times = 4;
+    m_bulk->addFault(refuse);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 4, data)}, r, nullptr, BulkTargetCheck(), QString()).code),
+             0);
+    const QList<int> lengths = hbsLengths("35/1/4");
+    QCOMPARE(lengths.mid(0, 5), (QList<int>{152, 76, 38, 32, 32}));
+    for (int l : lengths.mid(4))
+      QVERIFY(l <= 32);
+    QCOMPARE(m_bulk->areaData(35, 1, 4), data);
+    QCOMPARE(computerTrace().count(QStringLiteral("EXI")), 1);
+  }
+
+  // A lost acknowledgement is asked for again with ERR 0, a damaged block
+  // of the keyboard with ERR 2; the transfer goes on and the data arrive
+  // whole and once.
+  void lostAndDamagedAnswers_data() {
+    QTest::addColumn<bool>("sending");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("send, lost ACK") << true << int(EmuBulkFault::DropReply) << "ERR 0";
+    QTest::newRow("receive, lost block") << false << int(EmuBulkFault::DropReply) << "ERR 0";
+    QTest::newRow("receive, damaged block") << false << int(EmuBulkFault::CorruptCrc) << "ERR 2";
+  }
+  void lostAndDamagedAnswers() {
+    QFETCH(bool, sending);
+    QFETCH(int, kind);
+    QFETCH(QString, err);
+    const QByteArray data = randomBytes(700, 4);
+    EmuBulkFault fault;
+    fault.kind = EmuBulkFault::Kind(kind);
+    fault.at = EmuBulkFault::AtHbs;
+    // Past the display image's three pieces, so that the receive's own
+    // session is hit.
+    fault.index = sending ? 2 : 4;
+    fault.times = 2;
+    if (sending) {
+      m_bulk->addFault(fault);
+      Receiver r;
+      QCOMPARE(
+          int(send({BulkBlock(36, 1, 1, data)}, r, nullptr, BulkTargetCheck(), QString()).code),
+          0);
+      QCOMPARE(m_bulk->areaData(36, 1, 1), data);
+    } else {
+      m_bulk->setArea(36, 1, 1, data, QStringLiteral("Song"));
+      m_bulk->clearTrace();
+      m_bulk->addFault(fault);
+      Receiver r;
+      const BulkReceiveCommandResult got = receive({BulkBlock(36, 1, 1)}, r);
+      QCOMPARE(int(got.code), 0);
+      QCOMPARE(got.data, data);
+    }
+    QCOMPARE(countOf(err), 2);
+  }
+
+  // No answer at all: ERR 0 three times, then RJC and code 4; the keyboard
+  // holds no session afterwards.
+  void handshakeTimeoutEndsWithCode4_data() {
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("send") << true;
+    QTest::newRow("receive") << false;
+  }
+  void handshakeTimeoutEndsWithCode4() {
+    QFETCH(bool, sending);
+    EmuBulkFault silent;
+    silent.kind = EmuBulkFault::DropReply;
+    silent.at = EmuBulkFault::AtSbs;
+    silent.times = -1;
+    QElapsedTimer t;
+    t.start();
+    int code = -1;
+    if (sending) {
+      m_bulk->addFault(silent);
+      Receiver r;
+      code = send({BulkBlock(35, 1, 5, randomBytes(100, 5))}, r).code;
+      QVERIFY(!m_bulk->hasArea(35, 1, 5));
+    } else {
+      m_bulk->setArea(35, 1, 5, randomBytes(100, 5));
+      m_bulk->addFault(silent);
+      Receiver r;
+      const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 5)}, r);
+      code = got.code;
+      QVERIFY(!got.completed);
+      QVERIFY(got.data.isEmpty());
+    }
+    QCOMPARE(code, 4);
+    QCOMPARE(countOf(QStringLiteral("ERR 0")), 3);
+    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC")));
+    QVERIFY(t.elapsed() >= 4 * HandshakeMs);
+    QVERIFY(!m_bulk->isSessionOpen());
+    m_bulk->removeArea(35, 1, 5);
+  }
+
+  // ----- cancel --------------------------------------------------------------
+
+  void cancelMidTransfer_data() {
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("send") << true;
+    QTest::newRow("receive") << false;
+  }
+  void cancelMidTransfer() {
+    QFETCH(bool, sending);
+    const QByteArray old = randomBytes(30, 6);
+    const QByteArray data = randomBytes(20000, 7);
+    slowKeyboard();
+    Receiver r;
+    r.cancelAfterBytes = true;
+    r.cancelAt = 3000;
+    if (sending) {
+      m_bulk->setArea(6, 1, 2, old, QStringLiteral("Old"));
+      QCOMPARE(int(send({BulkBlock(6, 1, 2, data)}, r).code), 5);
+      // The keyboard kept what it had.
+      QCOMPARE(m_bulk->areaData(6, 1, 2), old);
+    } else {
+      m_bulk->setArea(6, 1, 2, data, QStringLiteral("Big"));
+      const BulkReceiveCommandResult got = receive({BulkBlock(6, 1, 2)}, r);
+      QCOMPARE(int(got.code), 5);
+      QVERIFY(!got.completed);
+      QVERIFY(got.data.isEmpty());
+    }
+    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC 6/1/2")));
+    QVERIFY(!m_bulk->isSessionOpen());
+    QVERIFY(r.progressValues.last().first < data.size());
+  }
+
+  // Two transfers wired into the cancel relay: when the first fails, the
+  // second ends with code 5 without a message to the keyboard.
+  void failureCancelsTheQueuedTransfer() {
+    EmuBulkFault silent;
+    silent.kind = EmuBulkFault::DropReply;
+    silent.at = EmuBulkFault::AtSbs;
+    silent.times = -1;
+    m_bulk->addFault(silent);
+    Receiver first, second;
+    m_comm->enqueueBulkSend({BulkBlock(35, 1, 8, randomBytes(10, 8))}, "A", &m_yes,
+                            BulkTargetCheck(), QString(), first.wiring());
+    m_comm->enqueueBulkSend({BulkBlock(35, 1, 9, randomBytes(10, 9))}, "B", &m_yes,
+                            BulkTargetCheck(), QString(), second.wiring());
+    QTRY_VERIFY_WITH_TIMEOUT(second.finishedCount == 1, WaitMs);
+    QCOMPARE(int(first.sendResult().code), 4);
+    QCOMPARE(int(second.sendResult().code), 5);
+    QCOMPARE(second.events, QStringList({"started", "finished"}));
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 1);
+  }
+
+  // ----- the replace question -------------------------------------------------
+
+  void replaceQuestionKeepsSessionAlive() {
+    m_bulk->setArea(5, 1, 30, randomBytes(50, 10), QStringLiteral("Old"));
+    m_bulk->clearTrace();
+    SlowChecker checker(true, 300);
+    const QByteArray data = randomBytes(500, 11);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(5, 1, 30, data)}, r, &checker).code), 0);
+    QCOMPARE(checker.asked, 1);
+    const BulkSendCommandResult asked = checker.question.value<BulkSendCommandResult>();
+    QCOMPARE(int(asked.code), 13);
+    QCOMPARE(asked.category, 5);
+    QCOMPARE(asked.memType, 1);
+    QCOMPARE(asked.number, 30);
+    const QStringList trace = computerTrace();
+    const int sbs = trace.indexOf(QStringLiteral("SBS 3"));
+    QVERIFY(sbs >= 10);
+    for (int i = 0; i < sbs; ++i)
+      QCOMPARE(trace.at(i), QStringLiteral("EXI"));
+    QCOMPARE(m_bulk->areaData(5, 1, 30), data);
+  }
+
+  void replaceRefused() {
+    const QByteArray old = randomBytes(50, 12);
+    m_bulk->setArea(5, 1, 31, old, QStringLiteral("Old"));
+    m_bulk->clearTrace();
+    SlowChecker checker(false, 0);
+    Receiver r;
+    const BulkSendCommandResult result = send({BulkBlock(5, 1, 31, randomBytes(80, 13))}, r,
+                                              &checker);
+    QCOMPARE(int(result.code), 2);
+    QCOMPARE(result.category, 5);
+    QCOMPARE(result.memType, 1);
+    QCOMPARE(result.number, 31);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+    QCOMPARE(m_bulk->areaData(5, 1, 31), old);
+  }
+
+  // A cancel while the user is asked takes effect at the first message
+  // after the answer: an RJC naming the display image instead of the SBS.
+  void cancelDuringQuestion() {
+    m_bulk->setArea(5, 1, 32, randomBytes(50, 14), QStringLiteral("Old"));
+    m_bulk->clearTrace();
+    SlowChecker checker(true, 300);
+    Receiver r;
+    m_comm->enqueueBulkSend({BulkBlock(5, 1, 32, randomBytes(80, 15))}, "C", &checker,
+                            BulkTargetCheck(), QStringLiteral(":/lcd/loading.lcd"), r.wiring());
+    QTRY_VERIFY_WITH_TIMEOUT(checker.asked == 1, WaitMs);
+    emit r.cancelNow();
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    QCOMPARE(int(r.sendResult().code), 5);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+    QVERIFY(computerTrace().contains(QStringLiteral("RJC 40/3/0")));
+  }
+
+  // ----- progress --------------------------------------------------------------
+
+  void progressSignalsInOrder() {
+    m_bulk->removeArea(34, 1, 6);
+    const QByteArray data = randomBytes(1000, 16);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(34, 1, 6, data)}, r).code), 0);
+    QCOMPARE(r.events.first(), QStringLiteral("started"));
+    QCOMPARE(r.events.last(), QStringLiteral("finished"));
+    QCOMPARE(r.events.count(QStringLiteral("finished")), 1);
+    // One progress per piece: 3 image pieces and 7 data pieces.
+    QCOMPARE(r.progressValues.size(), 10);
+    int previous = 0;
+    for (const auto &p : r.progressValues) {
+      QVERIFY(p.first > previous);
+      QCOMPARE(p.second, 1000);
+      previous = p.first;
+    }
+    // The image counts in the bytes done, not in the total.
+    QCOMPARE(r.progressValues.last().first, 1000 + 385);
+    const BulkSendCommandInfo info = r.startInfo.value<BulkSendCommandInfo>();
+    QCOMPARE(info.title, QStringLiteral("Sending"));
+    QCOMPARE(info.category, 34);
+    QCOMPARE(info.number, 6);
+
+    m_bulk->setArea(34, 1, 6, data, QStringLiteral("Arp"));
+    Receiver in;
+    QCOMPARE(int(receive({BulkBlock(34, 1, 6)}, in).code), 0);
+    QCOMPARE(in.startInfo.toString(), QStringLiteral("Receiving"));
+    QCOMPARE(in.events.first(), QStringLiteral("started"));
+    QCOMPARE(in.events.last(), QStringLiteral("finished"));
+    QCOMPARE(in.progressValues.last(), qMakePair(1000 + 385, 1000));
+  }
+
+  // ----- failures from the keyboard ------------------------------------------
+
+  void keyboardRejectMidTransfer_data() {
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("send") << true;
+    QTest::newRow("receive") << false;
+  }
+  void keyboardRejectMidTransfer() {
+    QFETCH(bool, sending);
+    const QByteArray old = randomBytes(40, 17);
+    const QByteArray data = randomBytes(2000, 18);
+    EmuBulkFault reject;
+    reject.kind = EmuBulkFault::Reject;
+    reject.at = EmuBulkFault::AtHbs;
+    reject.index = 5;
+    Receiver r;
+    if (sending) {
+      m_bulk->setArea(9, 1, 3, old, QStringLiteral("Old"));
+      m_bulk->addFault(reject);
+      QCOMPARE(int(send({BulkBlock(9, 1, 3, data)}, r).code), 1);
+      QCOMPARE(m_bulk->areaData(9, 1, 3), old);
+    } else {
+      m_bulk->setArea(9, 1, 3, data, QStringLiteral("Layer"));
+      m_bulk->addFault(reject);
+      const BulkReceiveCommandResult got = receive({BulkBlock(9, 1, 3)}, r);
+      QCOMPARE(int(got.code), 1);
+      QVERIFY(!got.completed);
+      QVERIFY(got.data.isEmpty());
+    }
+    QVERIFY(!m_bulk->isSessionOpen());
+  }
+
+  // More bytes than the keyboard announced are refused; fewer are a
+  // failure at the end of the set.  Neither gives data.
+  void receivedSizeMustMatchReported_data() {
+    QTest::addColumn<int>("skew");
+    QTest::newRow("one byte more") << 1;
+    QTest::newRow("a block more") << 300;
+    QTest::newRow("one byte less") << -1;
+    QTest::newRow("half") << -250;
+  }
+  void receivedSizeMustMatchReported() {
+    QFETCH(int, skew);
+    m_bulk->setArea(2, 1, 7, randomBytes(500, 19), QStringLiteral("Stage"));
+    m_bulk->setArea(2, 1, 8, randomBytes(100, 20), QStringLiteral("Next"));
+    m_bulk->setSentSizeSkew(skew);
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(2, 1, 7), BulkBlock(2, 1, 8)}, r);
+    QCOMPARE(int(got.code), 1);
+    QVERIFY(!got.completed);
+    QVERIFY(got.data.isEmpty());
+    QVERIFY(got.blocks.isEmpty());
+    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC 2/1/7")));
+    QVERIFY(r.progressValues.isEmpty() || r.progressValues.last().first <= 385 + 500);
+  }
+
+  // ----- checks before the session -------------------------------------------------
+
+  void nothingToSendButTheImageFails() {
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 10, QByteArray())}, r).code), 3);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+    Receiver r2;
+    QCOMPARE(int(send({BulkBlock(65, 1, 10, randomBytes(10, 21))}, r2).code), 3);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+  }
+
+  void sessionDisabled() {
+    m_sys->setBulkSessionEnabled(0);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 11, randomBytes(10, 22))}, r).code), 12);
+    m_bulk->setArea(35, 1, 11, randomBytes(10, 22));
+    Receiver in;
+    QCOMPARE(int(receive({BulkBlock(35, 1, 11)}, in).code), 12);
+    QVERIFY(m_bulk->trace().isEmpty());
+  }
+
+  void targetCheck_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("code");
+    QTest::newRow("as expected") << true << "Phrase A" << 64 << 0;
+    QTest::newRow("other name") << true << "Phrase B" << 64 << 8;
+    QTest::newRow("other size") << true << "Phrase A" << 65 << 8;
+    QTest::newRow("expected empty") << false << "" << 0 << 8;
+  }
+  void targetCheck() {
+    QFETCH(bool, exists);
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(int, code);
+    m_bulk->setArea(35, 1, 12, randomBytes(64, 23), QStringLiteral("Phrase A"));
+    BulkTargetCheck check;
+    check.verifyTarget = true;
+    check.expectedExistence = exists;
+    check.expectedName = name;
+    check.expectedSize = size;
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 12, randomBytes(64, 24))}, r, nullptr, check).code), code);
+    Receiver in;
+    QCOMPARE(int(receive({BulkBlock(35, 1, 12)}, in, check).code), code);
+  }
+
+  void noRoom() {
+    m_bulk->removeArea(36, 1, 13);
+    m_bulk->removeArea(36, 1, 1);
+    m_bulk->removeArea(36, 1, 2);
+    m_sys->setCategoryMemory(36, 100);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(36, 1, 13, randomBytes(101, 25))}, r).code), 2);
+    QVERIFY(!m_bulk->hasArea(36, 1, 13));
+    Receiver ok;
+    QCOMPARE(int(send({BulkBlock(36, 1, 13, randomBytes(100, 25))}, ok).code), 0);
+    m_sys->setCategoryMemory(36, 1u << 20);
+  }
+
+  void receiveOfEmptyAreaFails() {
+    m_bulk->removeArea(35, 1, 14);
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 14)}, r);
+    QCOMPARE(int(got.code), 1);
+    QCOMPARE(countOf(QStringLiteral("SBS 2")), 0);
+  }
+
+  // Blocks go in list order, whatever block is the command's own; a
+  // receive opens one session for the image and one per set.
+  void severalBlocksInListOrder() {
+    const QByteArray a = randomBytes(200, 26), b = randomBytes(10, 27), c = randomBytes(400, 28);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(5, 1, 40, a), BulkBlock(6, 1, 41, b), BulkBlock(9, 1, 42, c)}, r)
+                     .code),
+             0);
+    QStringList ends;
+    for (const QString &line : computerTrace())
+      if (line.startsWith(QLatin1String("ESS")))
+        ends << line;
+    QCOMPARE(ends, QStringList({"ESS 40/3/0", "ESS 5/1/40", "ESS 6/1/41", "ESS 9/1/42"}));
+    m_bulk->clearTrace();
+    Receiver in;
+    const BulkReceiveCommandResult got =
+        receive({BulkBlock(5, 1, 40), BulkBlock(6, 1, 41), BulkBlock(9, 1, 42)}, in);
+    QCOMPARE(int(got.code), 0);
+    QCOMPARE(got.data, c);
+    QCOMPARE(got.blocks.size(), 2);
+    QCOMPARE(got.blocks.at(0), BulkBlock(5, 1, 40, a));
+    QCOMPARE(got.blocks.at(1), BulkBlock(6, 1, 41, b));
+    QCOMPARE(computerTrace().count(QStringLiteral("SBS 3")), 1);
+    QCOMPARE(computerTrace().count(QStringLiteral("SBS 2")), 3);
+    QCOMPARE(computerTrace().count(QStringLiteral("EXI")), 1);
+  }
+
+  // The keyboard's session stays open while a send is paused, with an EXI
+  // every 256 ms, and the send completes after it is resumed.
+  void suspendedSendKeepsSessionAlive() {
+    const QByteArray data = randomBytes(6000, 29);
+    slowKeyboard();
+    Receiver r;
+    r.suspendAfterBytes = true;
+    r.suspendAt = 1;
+    m_comm->enqueueBulkSend({BulkBlock(35, 1, 15, data)}, "P", &m_yes, BulkTargetCheck(),
+                            QString(), r.wiring());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.progressValues.isEmpty(), WaitMs);
+    const int exisBefore = m_bulk->exiCount();
+    QTest::qWait(700);
+    const int exis = m_bulk->exiCount() - exisBefore;
+    QVERIFY(r.finishedCount == 0);
+    emit r.suspendNow(false);
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    QVERIFY2(exis >= 2, qPrintable(QString::number(exis)));
+    QCOMPARE(int(r.sendResult().code), 0);
+    QCOMPARE(m_bulk->areaData(35, 1, 15), data);
+  }
+
+  // A model that swaps the auto power-off writes it off around the SBS and
+  // back afterwards.
+  void apoSwapAroundSessionStart() {
+    const auto *saved = kiv::lorb::data::KeyboardInfo::current.load();
+    const auto *swapping = kiv::lorb::data::KeyboardInfo::find("RT-9K", 1);
+    QVERIFY(swapping && swapping->swapsApoModeAtSessionStart());
+    kiv::lorb::data::KeyboardInfo::current = swapping;
+    m_kbd->setValue(ParameterKey(42, 3, 0, 18, 0), 1);
+    m_kbd->setValue(ParameterKey(42, 3, 0, 19, 0), 0);
+    m_kbd->clearReceivedMessages();
+    Receiver r;
+    const int code = send({BulkBlock(35, 1, 16, randomBytes(10, 30))}, r).code;
+    kiv::lorb::data::KeyboardInfo::current = saved;
+    QCOMPARE(code, 0);
+    // IPS 42/18 = 0 before the SBS, = 1 after it.
+    QList<int> order;
+    for (const QByteArray &m : m_kbd->receivedMessages()) {
+      const int command = quint8(m.at(5));
+      if (command == 8)
+        order << -1;
+      else if (command == 1 && quint8(m.at(6)) == 42 && m.at(18) == 18)
+        order << int(quint8(m.at(24)));
+    }
+    QCOMPARE(order, (QList<int>{0, -1, 1}));
+  }
+
+  // ----- the tone editor's parameter-set transfers -------------------------------
+
+  void parameterSetTransfers() {
+    const QByteArray a = randomBytes(100, 31), b = randomBytes(300, 32), c = randomBytes(5, 33);
+    const QList<BulkBlock> blocks{BulkBlock(5, 3, 0, a), BulkBlock(14, 3, 1, b),
+                                  BulkBlock(15, 3, 2, c)};
+    const int ends = m_bulk->seriesEnds().size();
+    QCOMPARE(m_comm->sendPsDataSync(blocks, {}), 0);
+    QCOMPARE(m_bulk->areaData(5, 3, 0), a);
+    QCOMPARE(m_bulk->areaData(14, 3, 1), b);
+    QCOMPARE(m_bulk->areaData(15, 3, 2), c);
+    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 1);
+    QCOMPARE(m_bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{5, 3, 0}));
+
+    int error = -1;
+    const QList<BulkBlock> got =
+        m_comm->receivePsDataSync({BulkBlock(5, 3, 0), BulkBlock(14, 3, 1), BulkBlock(15, 3, 2)},
+                                  &error);
+    QCOMPARE(error, 0);
+    QCOMPARE(got, blocks);
+    QCOMPARE(m_comm->receivePsData(&error, 14, 1, 3), b);
+    QCOMPARE(m_comm->sendPsData(5, randomBytes(20, 34), 0, 3), 0);
+    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 4);
+  }
+
+  void parameterSetReceiveFailure() {
+    m_bulk->removeArea(5, 3, 9);
+    const int ends = m_bulk->seriesEnds().size();
+    int error = -1;
+    QVERIFY(m_comm->receivePsDataSync({BulkBlock(5, 3, 9)}, &error).isEmpty());
+    QCOMPARE(error, 1);
+    // The series is closed all the same.
+    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 1);
+  }
+
+  // ----- the end of a series ------------------------------------------------------
+
+  void seriesEndOnlyWhenIdle() {
+    const int before = m_bulk->seriesEnds().size();
+    Receiver r;
+    m_comm->enqueueBulkSend({BulkBlock(35, 1, 17, randomBytes(3000, 35))}, "S", &m_yes,
+                            BulkTargetCheck(), QString(), r.wiring());
+    QVERIFY(!m_comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    QTRY_VERIFY(!BulkDumpCommand::isAnySessionActive());
+    QVERIFY(m_comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
+    QTRY_COMPARE(m_bulk->seriesEnds().size(), before + 1);
+    QCOMPARE(m_bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{35, 1, 17}));
+  }
+
+  // ----- data sizes -----------------------------------------------------------------
+
+  void dataSizes() {
+    const auto *phrase = kiv::lorb::data::PhraseDataCategory::instance();
+    const auto *model = kiv::lorb::data::KeyboardInfo::current.load();
+    const int first = model->firstAreaNumber(phrase);
+    const int last = model->lastAreaNumber(phrase);
+    QVERIFY(last >= first);
+    m_bulk->setArea(35, 1, first, randomBytes(11, 36));
+    m_bulk->setArea(35, 1, last, randomBytes(22, 37));
+    const QList<unsigned> sizes = m_comm->readDataSizesSync(35);
+    QCOMPARE(sizes.size(), last - first + 1);
+    QCOMPARE(sizes.first(), 11u);
+    QCOMPARE(sizes.last(), 22u);
+    // No data category: nothing is queued and nothing is waited for.
+    QVERIFY(m_comm->readDataSizesSync(0).isEmpty());
+  }
+
+  void dataSizesFailOrEmpty() {
+    // first above last: no read, code 0.
+    auto *none = new DataSizesGetCommand(m_comm->deviceHandler(), 35, 5, 4);
+    CommandPtr pointer(none);
+    QSignalSpy spy(none, qOverload<QVariant>(&AbstractCommand::finished));
+    m_comm->enqueue(pointer, 3);
+    QTRY_COMPARE(spy.count(), 1);
+    QVERIFY(spy.at(0).at(0).value<QList<unsigned>>().isEmpty());
+    QCOMPARE(int(none->errorCode()), 0);
+
+    // A read without answer: an empty list and code 1.
+    EmulatedKeyboard::Faults faults;
+    faults.silent = true;
+    m_kbd->setFaults(faults);
+    auto *silent = new DataSizesGetCommand(m_comm->deviceHandler(), 35, 0, 3);
+    CommandPtr pointer2(silent);
+    QSignalSpy spy2(silent, qOverload<QVariant>(&AbstractCommand::finished));
+    m_comm->enqueue(pointer2, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(spy2.count(), 1, WaitMs);
+    QVERIFY(spy2.at(0).at(0).value<QList<unsigned>>().isEmpty());
+    QCOMPARE(int(silent->errorCode()), 1);
+  }
+
+  // ----- unplugging (last: the keyboard is plugged in again afterwards) -------------
+
+  void unplugMidTransfer_data() {
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("send") << true;
+    QTest::newRow("receive") << false;
+  }
+  void unplugMidTransfer() {
+    QFETCH(bool, sending);
+    const QByteArray old = randomBytes(40, 38);
+    const QByteArray data = randomBytes(2000, 39);
+    EmuBulkFault unplug;
+    unplug.kind = EmuBulkFault::Unplug;
+    unplug.at = EmuBulkFault::AtHbs;
+    unplug.index = 6;
+    Receiver r;
+    if (sending) {
+      m_bulk->setArea(5, 1, 50, old, QStringLiteral("Old"));
+      m_bulk->addFault(unplug);
+      const int code = send({BulkBlock(5, 1, 50, data)}, r).code;
+      QVERIFY(code != 0);
+      QCOMPARE(m_bulk->areaData(5, 1, 50), old);
+    } else {
+      m_bulk->setArea(5, 1, 50, data, QStringLiteral("Tone"));
+      m_bulk->addFault(unplug);
+      const BulkReceiveCommandResult got = receive({BulkBlock(5, 1, 50)}, r);
+      QVERIFY(got.code != 0);
+      QVERIFY(!got.completed);
+      QVERIFY(got.data.isEmpty());
+    }
+    QVERIFY(!m_backend->input(QStringLiteral("QP-N Keyboard")));
+    // Plug in again for whatever follows.
+    plugKeyboard();
+    QVERIFY(m_comm->reconnect());
+  }
+};
+
+VQ_TEST_MAIN_CORE(TestBulkTransfer)
+#include "tst_bulktransfer.moc"
