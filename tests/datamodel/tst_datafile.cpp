@@ -357,6 +357,10 @@ private slots:
     }
     // A path into a folder that does not exist.
     QCOMPARE(f.saveAs(m_dir.filePath("no/such/folder/x.QSQ")), FileWriteError);
+    // A folder in the file's place is left alone.
+    QVERIFY(QDir().mkpath(m_dir.filePath("taken.QSQ/inside")));
+    QCOMPARE(f.saveAs(m_dir.filePath("taken.QSQ")), FileWriteError);
+    QVERIFY(QFileInfo(m_dir.filePath("taken.QSQ/inside")).isDir());
   }
 
   // A multi-block object whose blocks do not match its categories would make
