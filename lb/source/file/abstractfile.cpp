@@ -52,18 +52,18 @@ QString AbstractFile::typeName() const { return QStringLiteral("Data File"); }
 FileError AbstractFile::read(QIODevice *device) {
   if (!device || !device->open(QIODevice::ReadOnly))
     return FileReadError;
-  // Read in pieces so that no size taken from the device decides an
+  // Read in chunks so that no size taken from the device decides an
   // allocation; a file beyond the limit is no data file.
   QByteArray bytes;
   bool tooLarge = !device->isSequential() && device->size() > kMaxFileSize;
   while (!tooLarge) {
-    const QByteArray piece = device->read(64 * 1024);
-    if (piece.isEmpty())
+    const QByteArray chunk = device->read(64 * 1024);
+    if (chunk.isEmpty())
       break;
-    if (bytes.size() + qint64(piece.size()) > kMaxFileSize)
+    if (bytes.size() + qint64(chunk.size()) > kMaxFileSize)
       tooLarge = true;
     else
-      bytes.append(piece);
+      bytes.append(chunk);
   }
   const FileError result = tooLarge ? FileFormatError : parse(bytes);
   device->close();
