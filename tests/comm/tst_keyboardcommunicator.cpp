@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <ctime>
 #include <memory>
 
 #include "lb/source/comm/areadatacommand.h"
@@ -40,6 +41,12 @@ namespace {
 constexpr int ReplyTimeoutMs = 300;
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+qint64 processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 // Receives finished(QString) of a model-name command on the GUI thread.
 class NameReceiver : public QObject {
@@ -407,6 +414,20 @@ private slots:
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Completed);
     bool ok = false;
     QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0xCAFE);
+  }
+
+  // While nothing arrives the wait sleeps between its looks at the queue:
+  // a 400 ms wait costs the process far less than 400 ms of CPU time.
+  void loadWaitDoesNotSpin() {
+    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    m_comm->enqueueWaitLoadCompleted();
+    QVERIFY(waitRunning<WaitLoadCompletedCommand>());
+    const qint64 before = processCpuMs();
+    QThread::msleep(400);
+    const qint64 used = processCpuMs() - before;
+    QVERIFY2(used < 200, qPrintable(QString("%1 ms of CPU").arg(used)));
+    m_comm->cancelWaitLoadCompleted();
+    QVERIFY(spy.wait(3000));
   }
 
   // Cancel while the wait runs: Canceled, once, on the GUI thread, within
