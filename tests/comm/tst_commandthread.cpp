@@ -294,6 +294,40 @@ private slots:
     QVERIFY(!log.lines().contains("o2:step"));
   }
 
+  // A running command sees suspend, resume and cancel set from this thread.
+  void suspendResumeAndCancelRunning() {
+    Log log;
+    std::atomic<int> workSteps{0};
+    std::atomic<bool> paused{false};
+    auto *c = new ProbeCommand("long", &log);
+    c->onStep = [&](ProbeCommand *self) {
+      if (self->isCanceled()) {
+        self->finish();
+        return;
+      }
+      paused = self->isSuspended();
+      if (!paused)
+        ++workSteps;
+      QThread::msleep(2);
+    };
+    QAtomicInt code(-1);
+    connect(c, qOverload<QVariant>(&AbstractCommand::finished), c,
+            [c, &code](const QVariant &) { code.storeRelease(int(c->errorCode())); },
+            Qt::DirectConnection);
+    m_comm->enqueue(CommandPtr(c), 4);
+    QTRY_VERIFY(workSteps > 3);
+    c->setSuspended(true);
+    QTRY_VERIFY(paused.load());
+    const int frozen = workSteps;
+    QTest::qWait(30);
+    QCOMPARE(workSteps.load(), frozen);
+    c->setSuspended(false);
+    QTRY_VERIFY(workSteps > frozen);
+    c->cancel();
+    QVERIFY(waitFor(log, "long:deleted"));
+    QCOMPARE(code.loadAcquire(), 5);
+  }
+
   void cancelAfterFailureGivesCode5() {
     Log log;
     auto *c = new ProbeCommand("f", &log);
