@@ -6,6 +6,7 @@
 #include "ted/data/textnumber.h"
 
 #include "lb/source/midi/ps/psnames.h"
+#include "ted/comm/keyboardcommunicatorted.h"
 
 #include <QDebug>
 #include <QDir>
@@ -44,6 +45,10 @@ PsDataContainer::PsDataContainer(Category category, QObject *parent)
 void PsDataContainer::setMemory(int memoryType, int dataNumber) {
   this->memoryType = memoryType;
   this->dataNumber = dataNumber;
+}
+
+kiv::ted::comm::KeyboardCommunicatorTed *PsDataContainer::communicator() {
+  return kiv::ted::comm::KeyboardCommunicatorTed::instance();
 }
 
 void PsDataContainer::lock() { ++lockCount; }

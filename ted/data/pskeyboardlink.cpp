@@ -1,28 +1,53 @@
 #include "ted/data/pskeyboardlink.h"
 
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "lb/source/data/bulkblock.h"
+
 namespace kiv {
 namespace ted {
 namespace data {
 
 namespace {
 
-// Until a keyboard communicator is wired in: nothing is sent, nothing read.
-class NoKeyboardLink : public PsKeyboardLink {
+namespace comm = kiv::ted::comm;
+
+// The keyboard through the process-wide communicator.
+class CommunicatorLink : public PsKeyboardLink {
 public:
-  void writeParameters(kiv::lorb::sysex::PS::Category, quint16, int, quint16,
-                       quint16, const kiv::lorb::sysex::BlockNumber &,
-                       kiv::lorb::sysex::PS::MemType) override {}
-  int readParameter(kiv::lorb::sysex::PS::Category, quint16, quint16, quint16,
-                    const kiv::lorb::sysex::BlockNumber &,
-                    kiv::lorb::sysex::PS::MemType, bool *ok) override {
-    if (ok)
-      *ok = false;
-    return 0;
+  void writeParameters(kiv::lorb::sysex::PS::Category category, quint16 id,
+                       int value, quint16 index, quint16 dataNumber,
+                       const kiv::lorb::sysex::BlockNumber &blocks,
+                       kiv::lorb::sysex::PS::MemType memoryType) override {
+    comm::KeyboardCommunicatorTed::instance()->writeParameters(
+        category, id, value, index, dataNumber, blocks, memoryType);
   }
-  int sendPsDataSync(const QList<Record> &, const Options &) override { return 1; }
-  int sendPsData(kiv::lorb::sysex::PS::Category, const QByteArray &, int,
-                 kiv::lorb::sysex::PS::MemType, const Options &) override {
-    return 1;
+  int readParameter(kiv::lorb::sysex::PS::Category category, quint16 id,
+                    quint16 index, quint16 dataNumber,
+                    const kiv::lorb::sysex::BlockNumber &blocks,
+                    kiv::lorb::sysex::PS::MemType memoryType,
+                    bool *ok) override {
+    bool read = false;
+    const int v = comm::KeyboardCommunicatorTed::instance()->readParameter(
+        category, id, index, dataNumber, blocks, memoryType, &read);
+    if (ok)
+      *ok = read;
+    return read ? v : 0;
+  }
+  int sendPsDataSync(const QList<Record> &records,
+                     const Options &options) override {
+    QList<kiv::lorb::comm::BulkBlock> blocks;
+    for (const Record &r : records)
+      blocks.append(kiv::lorb::comm::BulkBlock(r.category, r.memoryType,
+                                               r.dataNumber, r.image));
+    return comm::KeyboardCommunicatorTed::instance()->sendPsDataSync(blocks,
+                                                                     options);
+  }
+  int sendPsData(kiv::lorb::sysex::PS::Category category,
+                 const QByteArray &image, int dataNumber,
+                 kiv::lorb::sysex::PS::MemType memoryType,
+                 const Options &) override {
+    return comm::KeyboardCommunicatorTed::instance()->sendPsData(
+        category, image, dataNumber, memoryType);
   }
 };
 
@@ -38,8 +63,8 @@ PsKeyboardLink::~PsKeyboardLink() = default;
 PsKeyboardLink *keyboardLink() {
   if (PsKeyboardLink *l = installed())
     return l;
-  static NoKeyboardLink none;
-  return &none;
+  static CommunicatorLink communicator;
+  return &communicator;
 }
 
 void setKeyboardLink(PsKeyboardLink *link) { installed() = link; }

@@ -25,7 +25,7 @@ public:
     int dataNumber;
     QByteArray image;
   };
-  using Options = QHash<QString, QVariant>;
+  using Options = QHash<int, QVariant>;
 
   virtual ~PsKeyboardLink();
 

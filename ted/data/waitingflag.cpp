@@ -1,10 +1,14 @@
 #include "ted/data/waitingflag.h"
 
+#include "lb/source/gui/waitingnotifierwindow.h"
+
 namespace kiv {
 namespace ted {
 namespace data {
 
-bool isPleaseWaitShown() { return false; }
+bool isPleaseWaitShown() {
+  return kiv::lorb::gui::WaitingNotifierWindow::isShowing();
+}
 
 } // namespace data
 } // namespace ted
