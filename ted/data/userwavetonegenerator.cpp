@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace kiv {
@@ -164,6 +165,10 @@ void UserWaveToneGenerator::buildSetImages() {
 
 void UserWaveToneGenerator::appendWaves() {
   const SetList waveParams = m_sets.count(PS::WAVEPARAM) ? m_sets[PS::WAVEPARAM] : SetList();
+  // Every wave is read once; its block is sized from what was read, so the
+  // directory always agrees with the body.
+  std::vector<QByteArray> blocks;
+  qint64 total = m_body.size();
   for (const WaveSource &source : sortedSources()) {
     const WaveFileInfo info(source.path());
     if (!info.isUsable())
@@ -179,16 +184,25 @@ void UserWaveToneGenerator::appendWaves() {
     // data number is the wave's position among the WAVEPARAM sets.
     int originalKey = 0, cent = 0;
     WaveFileInfo::waveIdValues(*waveParams[source.waveIndex], &originalKey, &cent);
-    const QByteArray id = WaveFileInfo::waveIdOf(pcm, source.waveIndex, originalKey, cent);
+    QByteArray block = WaveFileInfo::waveIdOf(pcm, source.waveIndex, originalKey, cent);
     Encrypter().crypt(pcm);
+    block.append(pcm);
+    pcm.clear();
 
     WaveEntry entry;
     entry.header = std::make_shared<WaveDataHeader>();
-    entry.header->size = quint32(tonefile::WaveIdSize + pcm.size());
+    entry.header->size = quint32(block.size());
     entry.source = source;
     m_waveEntries.push_back(entry);
-    m_body.append(id);
-    m_body.append(pcm);
+    total += block.size();
+    if (total > std::numeric_limits<int>::max())
+      throw generate_error(generate_error::WriteFailed);
+    blocks.push_back(block);
+  }
+  m_body.reserve(int(total));
+  for (QByteArray &b : blocks) {
+    m_body.append(b);
+    b.clear();
   }
 }
 
