@@ -17,6 +17,7 @@
 #include "lb/source/comm/commandqueue.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/complexcommand.h"
+#include "lb/source/comm/individualparametercommand.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/waitcommand.h"
@@ -381,6 +382,21 @@ private slots:
     wait->execute();
     QVERIFY(t.elapsed() >= 115);
     QCOMPARE(int(wait->errorCode()), 0);
+  }
+
+  // Texts read one character code per element end at the first 0.
+  void intListToText_data() {
+    QTest::addColumn<QVector<int>>("codes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("stops at 0") << QVector<int>{65, 66, 0, 67} << QString("AB");
+    QTest::newRow("empty") << QVector<int>{} << QString();
+    QTest::newRow("no 0") << QVector<int>{0x51, 0x50, 0x2D, 0x4E} << QString("QP-N");
+    QTest::newRow("leading 0") << QVector<int>{0, 65} << QString();
+  }
+  void intListToText() {
+    QFETCH(QVector<int>, codes);
+    QFETCH(QString, text);
+    QCOMPARE(intListToString(codes), text);
   }
 
   // Stopping the thread between two commands leaves the queued ones alone
