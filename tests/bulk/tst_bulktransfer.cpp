@@ -15,7 +15,12 @@
 
 #include <memory>
 
+#include <QTemporaryDir>
+
+#include "lb/source/comm/areadatacommand.h"
 #include "lb/source/comm/bulkreceivecommand.h"
+#include "lb/source/comm/categorymemorycommand.h"
+#include "lb/source/comm/filecopycommand.h"
 #include "lb/source/comm/bulksendcommand.h"
 #include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/datasizesgetcommand.h"
@@ -865,6 +870,72 @@ private slots:
     QCOMPARE(int(silent->errorCode()), 1);
   }
 
+  // ----- the other factories ---------------------------------------------------
+
+  void fileCopyFactory() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray content = randomBytes(5000, 40);
+    QFile source(dir.filePath(QStringLiteral("in.wav")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(content);
+    source.close();
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    Receiver r;
+    QSignalSpy heavy(m_comm.get(), &BaseKeyboardCommunicator::newHeavyCommandRegistered);
+    m_comm->enqueueFileCopy(source.fileName(), QStringLiteral("copy"), QStringLiteral(".wav"),
+                            QDir(dir.filePath(QStringLiteral("out"))), 4000,
+                            QStringLiteral("Copying"), &r, SLOT(onStarted(QVariant)),
+                            SLOT(onFinished(QVariant)), SLOT(onProgress(int, int)), &r,
+                            SIGNAL(cancelNow()), &r, SIGNAL(suspendNow(bool)));
+    QCOMPARE(heavy.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    const FileCopyCommandResult result = r.result.value<FileCopyCommandResult>();
+    QCOMPARE(result.errorCode, 0);
+    QCOMPARE(QFileInfo(result.destinationPath).fileName(), QStringLiteral("copy.wav"));
+    QFile copy(result.destinationPath);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), content.left(4000));
+    QCOMPARE(r.startInfo.toString(), QStringLiteral("Copying"));
+    QCOMPARE(r.events.first(), QStringLiteral("started"));
+    QCOMPARE(r.events.last(), QStringLiteral("finished"));
+    QCOMPARE(r.progressValues.last(), qMakePair(4000, 4000));
+  }
+
+  void areaAndMemoryReads() {
+    m_bulk->setArea(35, 1, 21, randomBytes(77, 41), QStringLiteral("Phrase 21"));
+    m_bulk->removeArea(35, 1, 22);
+    bool ok = false;
+    QCOMPARE(m_comm->readAreaDataSync(&ok, 35, 21, 1), QStringLiteral("Phrase 21"));
+    QVERIFY(ok);
+    ok = false;
+    QCOMPARE(m_comm->readAreaDataSync(&ok, 35, 22, 1), QString());
+    QVERIFY(ok);
+
+    Receiver area;
+    m_comm->enqueueAreaDataRead(35, 21, 1, &area, SLOT(onFinished(QVariant)), 3,
+                                Qt::AutoConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(area.finishedCount == 1, WaitMs);
+    const AreaData data = area.result.value<AreaData>();
+    QCOMPARE(int(data.code), 0);
+    QVERIFY(data.exists);
+    QCOMPARE(data.size, 77);
+
+    Receiver memory;
+    CategoryMemoryCommandInfo info;
+    info.memoryCategory = 4;
+    info.areaCount = 100;
+    m_sys->setCategoryMemory(35, 50000);
+    m_comm->enqueueCategoryMemoryRead(35, QVariant::fromValue(info), &memory,
+                                      SLOT(onFinished(QVariant)));
+    QTRY_VERIFY_WITH_TIMEOUT(memory.finishedCount == 1, WaitMs);
+    const CategoryMemoryCommandResult used = memory.result.value<CategoryMemoryCommandResult>();
+    QCOMPARE(int(used.code), 0);
+    QCOMPARE(used.totalSize, 50000);
+    QVERIFY(used.usedSize >= 77);
+    m_sys->setCategoryMemory(35, 1u << 20);
+  }
+
   // ----- unplugging (last: the keyboard is plugged in again afterwards) -------------
 
   void unplugMidTransfer_data() {
@@ -896,6 +967,9 @@ private slots:
       QVERIFY(got.data.isEmpty());
     }
     QVERIFY(!m_backend->input(QStringLiteral("QP-N Keyboard")));
+    bool ok = true;
+    QVERIFY(m_comm->readAreaDataSync(&ok, 5, 50, 1).isEmpty());
+    QVERIFY(!ok);
     // Plug in again for whatever follows.
     plugKeyboard();
     QVERIFY(m_comm->reconnect());
