@@ -1,0 +1,86 @@
+// Timings of the heavy whole-set paths: a full DRUM image into a container
+// and back, and the PATCH source template filled from a container.
+//
+//   bench_container [repeats]
+
+#include "ted/data/psdatacontainer.h"
+#include "ted/data/pssourcetemplate.h"
+#include "ted/data/psstructcodec.h"
+
+#include "lb/source/midi/ps/bitplacement.h"
+#include "lb/source/midi/ps/ps.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+using namespace kiv::ted::data;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+QByteArray randomImage(PS::Category category) {
+  vqInitSchemaResources();
+  QFile f(PS::bitPlacementResource(category));
+  f.open(QIODevice::ReadOnly);
+  QByteArray image(psStructSize(category), '\0');
+  QRandomGenerator rng(12345);
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    const QList<QByteArray> p = line.split(',');
+    if (p.size() == 3)
+      PsStructCodec::setBits(image, rng.generate(), p[1].toUInt(), p[2].toUInt());
+  }
+  return image;
+}
+
+void measure(const char *what, int repeats, int items, const std::function<void()> &work) {
+  work(); // warm-up: tables and templates read once
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < repeats; ++i)
+    work();
+  const double ms = double(t.nsecsElapsed()) / 1e6 / repeats;
+  std::printf("%-44s %9.2f ms per run  %7.2f us per item (%d items)\n", what, ms,
+              ms * 1000.0 / items, items);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  const int repeats = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+
+  const QByteArray drum = randomImage(PS::DRUM);
+  const int drumItems = PsStructCodec::decode(PS::DRUM, drum).size();
+  PsDataContainer container(PS::DRUM);
+  container.unlock();
+  measure("replaceFromImage, full DRUM image", repeats, drumItems,
+          [&] { replaceFromImage(&container, drum); });
+  measure("replaceFromImage, 4 DRUM images", repeats, 4 * drumItems, [&] {
+    for (int i = 0; i < 4; ++i)
+      replaceFromImage(&container, drum);
+  });
+  measure("toBulkImage, DRUM", repeats, drumItems, [&] {
+    if (toBulkImage(&container) != drum)
+      std::printf("round trip differs\n");
+  });
+  measure("decode, DRUM", repeats, drumItems, [&] { PsStructCodec::decode(PS::DRUM, drum); });
+
+  PsDataContainer patch(PS::PATCH);
+  patch.unlock();
+  replaceFromImage(&patch, randomImage(PS::PATCH));
+  const PsSourceTemplate &tmpl = splitPsSourceTemplate(PS::PATCH);
+  measure("fill PATCH template (split once)", repeats, tmpl.keys.size(),
+          [&] { fillPsSourceTemplate(tmpl, &patch); });
+  measure("split + fill PATCH template", repeats, tmpl.keys.size(), [&] {
+    const QString text = QString::fromUtf8(readPsSourceTemplate(PS::PATCH));
+    fillPsSourceTemplate(splitPsSourceTemplateText(text), &patch);
+  });
+  return 0;
+}
