@@ -731,6 +731,39 @@ private slots:
     QCOMPARE(computerTrace().count(QStringLiteral("EXI")), 1);
   }
 
+  // A user tone goes only to a keyboard of the current model.
+  void userToneNeedsTheCurrentModel() {
+    m_bulk->removeArea(3, 1, 60);
+    m_kbd->setModelName(QStringLiteral("RT-770G"));
+    Receiver other;
+    const int refused = send({BulkBlock(3, 1, 60, randomBytes(90, 42))}, other).code;
+    m_kbd->setModelName(QStringLiteral("RT-9K   "));
+    QCOMPARE(refused, 1);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+    Receiver same;
+    QCOMPARE(int(send({BulkBlock(3, 1, 60, randomBytes(90, 42))}, same).code), 0);
+  }
+
+  // A patch received from work memory renews no arpeggio; a set the
+  // keyboard reports as empty is not asked for and comes back empty.
+  void receivePatchFromWorkAndEmptySet() {
+    const QByteArray patch = randomBytes(300, 43);
+    m_bulk->setArea(2, 3, 0, patch, QStringLiteral("Work"));
+    m_bulk->setArea(34, 3, 0, QByteArray(), QString());
+    m_sys->clearSystemWrites();
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(34, 3, 0), BulkBlock(2, 3, 0)}, r);
+    QCOMPARE(int(got.code), 0);
+    QCOMPARE(got.data, patch);
+    QCOMPARE(got.blocks, (QList<BulkBlock>{BulkBlock(34, 3, 0, QByteArray())}));
+    QVERIFY(!computerTrace().contains(QStringLiteral("HBR 34/3/0")));
+    bool renewed = false;
+    for (const auto &w : m_sys->systemWrites())
+      if (w.first == 202 && w.second == 0)
+        renewed = true;
+    QVERIFY(renewed);
+  }
+
   // The keyboard's session stays open while a send is paused, with an EXI
   // every 256 ms, and the send completes after it is resumed.
   void suspendedSendKeepsSessionAlive() {
