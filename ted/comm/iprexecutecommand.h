@@ -20,14 +20,13 @@ public:
   const kiv::lorb::sysex::IPREncoder &encoder() const { return m_encoder; }
   IprExecuteCommandResult values() const { return m_values; }
 
+  QVariant result() override;
+
 public slots:
   void cancel() override;
 
 protected:
   void step() override;
-public:
-  QVariant result() override;
-protected:
 
 private:
   kiv::lorb::sysex::IPREncoder m_encoder;

@@ -18,11 +18,10 @@ public:
 
   const kiv::lorb::sysex::IPSEncoder &encoder() const { return m_encoder; }
 
+  QVariant result() override { return QVariant(); }
+
 protected:
   void step() override;
-public:
-  QVariant result() override { return QVariant(); }
-protected:
 
 private:
   kiv::lorb::sysex::IPSEncoder m_encoder;

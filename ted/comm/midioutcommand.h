@@ -17,11 +17,10 @@ public:
 
   QByteArray bytes() const { return m_bytes; }
 
+  QVariant result() override { return QVariant(); }
+
 protected:
   void step() override;
-public:
-  QVariant result() override { return QVariant(); }
-protected:
   bool clearQueueBeforeStart() const override { return false; }
 
 private:

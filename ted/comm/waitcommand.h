@@ -14,11 +14,10 @@ public:
 
   int delay() const { return m_delay; }
 
+  QVariant result() override { return QVariant(); }
+
 protected:
   void step() override;
-public:
-  QVariant result() override { return QVariant(); }
-protected:
   bool clearQueueBeforeStart() const override { return false; }
 
 private:

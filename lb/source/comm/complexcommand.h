@@ -19,11 +19,10 @@ public:
   void addCommand(AbstractCommand *command);
   QList<AbstractCommand *> commands() const { return m_commands; }
 
+  QVariant result() override;
+
 protected:
   void step() override;
-public:
-  QVariant result() override;
-protected:
   bool clearQueueBeforeStart() const override { return false; }
 
 private:

@@ -29,11 +29,10 @@ public:
 
   LoadResult loadResult() const { return LoadResult(m_loadResult.load()); }
 
+  QVariant result() override;
+
 protected:
   void step() override;
-public:
-  QVariant result() override;
-protected:
   bool clearQueueBeforeStart() const override { return true; }
 
 private:
