@@ -1,5 +1,7 @@
 #include "ted/data/wavecipher.h"
 
+#include "lb/source/etc/settings.h"
+
 #include <QCryptographicHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -92,8 +94,6 @@ constexpr quint8 kKeyTable[WaveCipherKey::TableRows][WaveCipherKey::RowSize] = {
     {0xBF, 0x96, 0x27, 0x93, 0xCE, 0x8E, 0x98, 0x21, 0xC6, 0xF5, 0xE3, 0x04, 0x0E, 0x69, 0xEE, 0xAB},
 };
 
-const char kOrganisation[] = "ORNAK/ULT/VelmoraQPN";
-const char kApplication[] = "settings";
 const char kConstantKey[] = "ToneFile/CipherKeyConstant";
 const char kRowKey[] = "ToneFile/CipherKeyRow";
 
@@ -155,9 +155,8 @@ WaveCipherKey WaveCipherKey::fromSettings(QSettings &store) {
 WaveCipherKey WaveCipherKey::current() {
   QMutexLocker lock(&keyMutex());
   if (!keyStore()) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QLatin1String(kOrganisation),
-                    QLatin1String(kApplication));
-    keyStore() = fromSettings(store);
+    QSettings *store = kiv::lorb::etc::Settings::instance()->store();
+    keyStore() = store ? fromSettings(*store) : builtIn();
   }
   return *keyStore();
 }

@@ -78,7 +78,7 @@ struct WaveCipherKey {
   // built-in one.
   static WaveCipherKey fromSettings(QSettings &store);
   // The key every tone file of this process is written and read with: read
-  // from the program's settings file on first use.
+  // from the program's settings (kiv::lorb::etc::Settings) on first use.
   static WaveCipherKey current();
   // Replaces the key of this process (tests, or after the settings changed).
   static void setCurrent(const WaveCipherKey &key);

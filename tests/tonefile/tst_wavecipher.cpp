@@ -15,7 +15,24 @@ using kiv::ted::data::WaveCipherKey;
 // the properties the tone files rely on.
 class TestWaveCipher : public QObject {
   Q_OBJECT
+  QTemporaryDir m_config;
+
 private slots:
+  // Runs first: the process key is read from the program's settings on first use.
+  void keyFromProgramSettings() {
+    QVERIFY(m_config.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+    {
+      QSettings s(QSettings::IniFormat, QSettings::UserScope, "ORNAK/ULT/VelmoraQPN", "settings");
+      s.setValue("ToneFile/CipherKeyConstant", "a1b2c3d4");
+    }
+    const WaveCipherKey k = WaveCipherKey::current();
+    QCOMPARE(k.constant, 0xA1B2C3D4u);
+    QCOMPARE(k.row, WaveCipherKey::builtIn().row);
+    WaveCipherKey::setCurrent(WaveCipherKey::builtIn());
+    QCOMPARE(WaveCipherKey::current().constant, WaveCipherKey::builtInConstant());
+  }
+
   void sha1Vectors_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("digest");
