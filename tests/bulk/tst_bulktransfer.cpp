@@ -300,6 +300,21 @@ private slots:
 
   // ----- the session's messages --------------------------------------------
 
+  // The display images exist at their sizes: three status images of 385
+  // bytes and 71 progress images each for loading and saving of 280 bytes.
+  void displayImages() {
+    for (const char *name : {"loading", "saving", "deleting"})
+      QCOMPARE(resourceBytes(QStringLiteral(":/lcd/%1.lcd").arg(QLatin1String(name))).size(), 385);
+    for (const char *kind : {"load", "save"})
+      for (int step = 0; step <= 70; ++step)
+        QCOMPARE(resourceBytes(QStringLiteral(":/lcd/all_%1_%2.lcd")
+                                   .arg(QLatin1String(kind))
+                                   .arg(step))
+                     .size(),
+                 280);
+    QVERIFY(resourceBytes(QStringLiteral(":/lcd/all_load_71.lcd")).isEmpty());
+  }
+
   void sendIntoEmptyAreaMessageOrder() {
     m_bulk->removeArea(5, 1, 20);
     const int sessions = m_bulk->sessionCount();
