@@ -86,7 +86,7 @@ QList<QPair<QString, QString>> invalidNamedValues(const PsDataContainer *contain
   auto *c = const_cast<PsDataContainer *>(container);
   const QStringList keys = parameterKeys(container->category);
   for (const QString &key : keys) {
-    if (!container->contains(key))
+    if (!container->contains(key) || !container->hasItemId(key))
       continue;
     int id = 0;
     PsDataContainer::BlockNumber blocks;

@@ -311,7 +311,7 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
                          c->category == category ? givenKey : QString(), visited);
 }
 
-bool PsDataContainer::nameIsKnown(const QString &key) const {
+bool PsDataContainer::hasItemId(const QString &key) const {
   const int first = key.indexOf(QLatin1Char('|'));
   const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('|'), first + 1);
   const QString name =
@@ -324,7 +324,7 @@ void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
   BlockNumber blocks;
   uint index = 0;
   parseKey(key, &id, &blocks, &index);
-  if (nameIsKnown(key)) {
+  if (hasItemId(key)) {
     setValue(text, id, blocks, index, true);
     return;
   }
@@ -353,7 +353,7 @@ void PsDataContainer::sendIps(const QString &text, int id,
 }
 
 void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
-  if (!nameIsKnown(key))
+  if (!hasItemId(key))
     return; // no id: the keyboard would take it for item 0
   int id = 0;
   BlockNumber blocks;
@@ -385,6 +385,10 @@ bool PsDataContainer::receive(int id, int memoryType, int dataNumber,
 
 bool PsDataContainer::receiveKey(const QString &key, int memoryType,
                                  int dataNumber) {
+  // An item without an id cannot be asked for (the keyboard would answer
+  // for item 0); there is nothing to read.
+  if (!hasItemId(key))
+    return true;
   int id = 0;
   BlockNumber blocks;
   uint index = 0;

@@ -79,6 +79,8 @@ public:
                 uint *index) const;
   void parseKeyRecord(const QString &key, ItemAddress *address) const;
   int itemIdOfKey(const QString &key) const;
+  // Whether the schema names the key's item (some placed items have no id).
+  bool hasItemId(const QString &key) const;
   bool contains(const QString &key) const;
   bool containsItem(int id, const BlockNumber &blocks, uint index) const;
   static KeyValueList keysMatching(const PsDataContainer *container,
@@ -153,7 +155,7 @@ private:
                        QSet<const PsDataContainer *> *visited);
   void emitChangedKey(int id, const BlockNumber &blocks, uint index,
                       const QString &key);
-  bool nameIsKnown(const QString &key) const;
+
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
 };
 

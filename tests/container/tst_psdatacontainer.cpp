@@ -370,6 +370,11 @@ private slots:
     QCOMPARE(byKey.first().at(1).toString(), QString("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0"));
     c.sendKey("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0");
     QVERIFY(link.writes.isEmpty());
+    QVERIFY(c.receiveKey("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0", PS::WORK, 0));
+    QVERIFY(link.reads.isEmpty());
+    QCOMPARE(c.values.size(), 1);
+    QVERIFY(!c.hasItemId("0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0"));
+    QVERIFY(c.hasItemId("|DSP_DSP_PARAMETER7|3"));
   }
 
   void keysMatching() {
