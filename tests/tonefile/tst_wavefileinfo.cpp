@@ -274,6 +274,19 @@ private slots:
     QVERIFY(pcm.size() <= file.size());
   }
 
+  // A file that disappears after its header was read cannot be read: the
+  // writer refuses such a source instead of writing a short wave.
+  void fileGoneBeforeRead() {
+    const QString path = tmp.filePath("gone.wav");
+    QVERIFY(QFile::copy(fixture("stereo16_44k.wav"), path));
+    WaveFileInfo info(path);
+    QVERIFY(info.isUsable());
+    QVERIFY(QFile::remove(path));
+    bool ok = true;
+    QVERIFY(info.readPcm(0, &ok).isEmpty());
+    QVERIFY(!ok);
+  }
+
   void md5Cache() {
     WaveFileInfo info(fixture("stereo16_44k.wav"));
     const QByteArray mixMd5 = QCryptographicHash::hash(info.readPcm(2), QCryptographicHash::Md5);
