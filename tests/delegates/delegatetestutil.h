@@ -3,6 +3,7 @@
 
 #include "lb/source/file/wavefileheader.h"
 #include "ted/data/pskeyboardlink.h"
+#include "ted/data/wavefileinfo.h"
 #include "ted/data/wavesource.h"
 
 #include <QDir>
@@ -93,6 +94,7 @@ inline kiv::ted::data::WaveSource source(const QString &path, int waveIndex, int
                                          int column = 0) {
   kiv::ted::data::WaveSource s;
   s.setPath(path, 0);
+  s.sampleRate = kiv::ted::data::WaveFileInfo(path).sampleRate();
   s.waveIndex = quint8(waveIndex);
   s.splitSet = quint8(row);
   s.waveSplit = quint8(column);

@@ -208,6 +208,16 @@ bool EmuLoadHandshake::loadToneFile(const QString &path, int toneSlot) {
   return true;
 }
 
+quint32 EmuLoadHandshake::placeToneFile(const QString &path, int toneSlot, bool *ok) {
+  QFile f(path);
+  const bool read = f.open(QIODevice::ReadOnly);
+  const QByteArray bytes = read ? f.readAll() : QByteArray();
+  const bool stored = read && storeToneFile(bytes, toneSlot);
+  if (ok)
+    *ok = stored;
+  return stored ? bodyCrc(bytes) : 0;
+}
+
 bool EmuLoadHandshake::loadOtherToneFile(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))

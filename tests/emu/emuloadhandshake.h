@@ -53,6 +53,10 @@ public:
   bool loadToneFile(const QString &path, int toneSlot = 0);
   // The user loads some other tone file: the CRC differs from the file's.
   bool loadOtherToneFile(const QString &path);
+  // The keyboard takes in the tone file's sets without reporting the load
+  // (a test may then change them and report with reportLoad).  Returns the
+  // body CRC-32; *ok is false when the file cannot be read or is no tone file.
+  quint32 placeToneFile(const QString &path, int toneSlot = 0, bool *ok = nullptr);
   // The load notice with EDITOR_DATA [9] = crc, nothing stored.
   void reportLoad(quint32 crc);
 
