@@ -388,7 +388,7 @@ QString TimbreEditDelegate::safeFileStem(const QString &name) {
 }
 
 QString TimbreEditDelegate::freeWaveFilePath(const QDir &folder, const QString &stem,
-                                             int number) const {
+                                             int number) {
   const QString base = QStringLiteral("%1_%2").arg(stem).arg(number, 3, 10, QLatin1Char('0'));
   QString name = base + QStringLiteral(".wav");
   for (int n = 2; folder.exists(name); ++n)

@@ -236,6 +236,9 @@ public:
   // The name of the work folder and the file name an exported wave gets.
   static QString workFolderName();
   static QString safeFileStem(const QString &name);
+  // "<stem>_<number, three digits>.wav" in the folder, or, when a file of
+  // that name is there already, the first free "<stem>_<number>-<n>.wav".
+  static QString freeWaveFilePath(const QDir &folder, const QString &stem, int number);
 
 signals:
   void instParametersGot(int key);
@@ -254,8 +257,6 @@ protected:
   // Looks a number up in numbers[category]; throws ToneFileInconsistent when
   // the category has no entry.
   static const std::map<quint32, int> &numbersOf(NumberMap &numbers, const Category &category);
-  // A file path in the work folder for this stem that is not taken yet.
-  QString freeWaveFilePath(const QDir &folder, const QString &stem, int number) const;
   // Appends a set of the category with the data number, loaded from the
   // given image.
   SetPtr appendSet(const Category &category, int dataNumber, const QByteArray &image);

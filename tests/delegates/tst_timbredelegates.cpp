@@ -17,6 +17,7 @@
 #include "ted/data/tessellayereditdelegate.h"
 #include "ted/data/userwavetonewriters.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -75,6 +76,10 @@ private slots:
   void stereoPanAndDco();
   void stereoMirror();
   void stereoMirrorWaveParam();
+
+  void stereoExportHeaderMatchesData();
+  void monoExport();
+  void freeWaveFilePath();
 
   void drumRebuild();
   void copyDrumKey_data();
@@ -567,6 +572,71 @@ void TestTimbreDelegates::stereoMirrorWaveParam() {
   // No source has wave index 5: only the addressed set (none here) changes.
   d.setParameter(71, PS::WAVEPARAM, 5, psid::WaveParamOriginalKey);
   QCOMPARE(value(d, PS::WAVEPARAM, 1, psid::WaveParamOriginalKey), 70);
+}
+
+void TestTimbreDelegates::stereoExportHeaderMatchesData() {
+  StereoMelodyEditDelegate d(std::make_shared<UserWaveStereoQtnGenerator>());
+  d.setWaveSources({delegatetest::source(m_stereo, 0)}); // left wave 0, right wave 1
+  QByteArray left, right;
+  for (int i = 0; i < 10; ++i)
+    left.append(char(i + 1)).append(char(0x10));
+  for (int i = 0; i < 4; ++i)
+    right.append(char(i + 100)).append(char(0x20));
+  d.exportWaves({{PS::WAVEDATA, left}, {PS::WAVEDATA, right}});
+  const QStringList files = d.exportedWaveFiles();
+  QCOMPARE(files.size(), 2);
+  // Every sample of the record's own wave, each beside one of its partner's
+  // (0 once the partner has ended): the header counts exactly those bytes.
+  struct Expect {
+    int file;
+    int frames;
+  };
+  for (const Expect &e : {Expect{0, 10}, Expect{1, 4}}) {
+    kiv::lorb::file::WavFileHeader header;
+    QCOMPARE(int(header.parse(files.at(e.file))), 0);
+    QCOMPARE(int(header.channels()), 2);
+    QCOMPARE(header.dataLength(), quint32(e.frames * 4));
+    QCOMPARE(qint64(header.dataOffset() + header.dataLength()), QFileInfo(files.at(e.file)).size());
+  }
+  QFile f(files.at(0));
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const QByteArray data = bytes.right(40);
+  QCOMPARE(data.mid(0, 2), left.mid(0, 2));
+  QCOMPARE(data.mid(2, 2), right.mid(0, 2));
+  QCOMPARE(data.mid(36, 2), left.mid(18, 2));
+  QCOMPARE(data.mid(38, 2), QByteArray(2, '\0'));
+  // Both records play file 001.
+  for (const WaveSource &s : d.storedSources())
+    QCOMPARE(s.path(), files.at(0));
+}
+
+void TestTimbreDelegates::monoExport() {
+  MelodyEditDelegate d(std::make_shared<UserWaveQtnGenerator>());
+  d.setWaveSources({delegatetest::source(m_mono, 0)});
+  const QByteArray pcm(60, '\x05');
+  // A second wave no source plays is passed over.
+  d.exportWaves({{PS::TONE, QByteArray(416, '\0')}, {PS::WAVEDATA, pcm}, {PS::WAVEDATA, pcm}});
+  const QStringList files = d.exportedWaveFiles();
+  QCOMPARE(files.size(), 2);
+  QVERIFY(files.at(1).isEmpty());
+  QCOMPARE(QFileInfo(files.at(0)).fileName(), QStringLiteral("Mono_001.wav"));
+  QCOMPARE(QFileInfo(files.at(0)).size(), qint64(44 + 60)); // no loop: no "smpl" chunk
+  QCOMPARE(d.storedSources().front().path(), files.at(0));
+  QCOMPARE(d.storedSources().front().name(), QStringLiteral("Mono"));
+  QCOMPARE(d.storedSources().front().channels, 1);
+}
+
+void TestTimbreDelegates::freeWaveFilePath() {
+  QTemporaryDir dir;
+  const QDir folder(dir.path());
+  QCOMPARE(TimbreEditDelegate::freeWaveFilePath(folder, "X", 1), folder.filePath("X_001.wav"));
+  for (const char *taken : {"X_001.wav", "X_001-2.wav"}) {
+    QFile f(folder.filePath(taken));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+  }
+  QCOMPARE(TimbreEditDelegate::freeWaveFilePath(folder, "X", 1), folder.filePath("X_001-3.wav"));
+  QCOMPARE(TimbreEditDelegate::freeWaveFilePath(folder, "X", 12), folder.filePath("X_012.wav"));
 }
 
 void TestTimbreDelegates::drumRebuild() {

@@ -15,6 +15,7 @@
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/drumeditdelegate.h"
 #include "ted/data/psdatacontainer.h"
 #include "ted/data/timbreeditdelegate.h"
 #include "ted/data/toneeditdelegate.h"
@@ -61,6 +62,7 @@ private slots:
 
   void liveRoadPerKind_data();
   void liveRoadPerKind();
+  void readInstParameters();
   void wrongFileIsReported();
   void psNumberMismatchIsInvalidLoad();
   void nothingWrittenNeverMatches();
@@ -331,6 +333,36 @@ void TestToneEditDelegate::liveRoadPerKind() {
     QVERIFY(wav.open(QIODevice::ReadOnly));
     QVERIFY(wav.readAll().endsWith(m_monoAPcm));
   }
+}
+
+void TestToneEditDelegate::readInstParameters() {
+  ToneEditDelegate ted;
+  ted.setConnectionMode(ToneEditDelegate::Live);
+  ted.setTimbreKind(ToneEditDelegate::Drum);
+  ted.setWaveSources(sourcesFor(Kind{1, 0}));
+  ted.setParameter(21, PS::DRUM, 0, 10, BN{38});
+  const QString file = convert(ted, QStringLiteral("Instruments"));
+  QVERIFY(!file.isEmpty());
+  bool ok = false;
+  m_hs->placeToneFile(file, 0, &ok);
+  QVERIFY(ok);
+  QSignalSpy got(&ted, &ToneEditDelegate::instParametersGot);
+  QVERIFY(ted.readInstParameters());
+  QCOMPARE(got.count(), 128);
+  QCOMPARE(got.at(127).at(0).toInt(), 127);
+  QVERIFY(ted.drumKeyInUse(36));
+  QVERIFY(ted.drumKeyInUse(38));
+  const auto drum = std::dynamic_pointer_cast<DrumEditDelegate>(ted.timbreDelegate());
+  QVERIFY(drum);
+  QCOMPARE(drum->extraParameterSet()->intValue(10, BN{38}, 0), 21);
+
+  // The keyboard's current tone is a melody: nothing read, nothing emitted.
+  m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, psid::ToneKeyOnTimbreType, 0), 0);
+  got.clear();
+  drum->extraParameterSet()->setIntValue(5, 10, BN{38}, 0, false);
+  QVERIFY(!ted.readInstParameters());
+  QCOMPARE(got.count(), 0);
+  QCOMPARE(drum->extraParameterSet()->intValue(10, BN{38}, 0), 5);
 }
 
 void TestToneEditDelegate::wrongFileIsReported() {
