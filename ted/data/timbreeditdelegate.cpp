@@ -298,6 +298,8 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   if (file.result != 0)
     return 2;
 
+  if (!entriesFitTheKind(file.entries))
+    return 2;
   // The new tone is built in place of the old one; the old sets and sources
   // come back unless everything fits together.
   const SetMap oldSets = m_sets;
@@ -317,6 +319,23 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   exportWaves(file.entries);
   loadExtraParameterSets(file.extraEntries);
   return 0;
+}
+
+bool TimbreEditDelegate::entriesFitTheKind(const FileEntryList &entries) const {
+  const QList<int> categories = {PS::TONE, kindCategory(),
+                                 kindCategory() == PS::DRUM ? PS::INST : PS::SPLIT,
+                                 PS::WAVEPARAM};
+  QHash<int, int> counts;
+  for (const FileEntry &entry : entries) {
+    const int category = entry.first;
+    if (category != PS::WAVEDATA) {
+      if (!categories.contains(category) || entry.second.size() != psStructSize(category))
+        return false;
+    }
+    if (++counts[category] > MaxSetsPerCategory)
+      return false;
+  }
+  return true;
 }
 
 void TimbreEditDelegate::setWaveSources(const SourceList &sources) {

@@ -263,6 +263,12 @@ protected:
   // The TONE step every kind starts with: the TONE template, then the
   // timbre number and type, no bank or program change and LFO waves 0.
   void appendToneSet(int timbreNumber, int timbreType);
+  // A tone holds at most this many sets (or waves) of one category: no more
+  // than 256 waves can be told apart by an 8-bit wave index.
+  static constexpr int MaxSetsPerCategory = 256;
+  // Whether a file's entries can be this kind's tone: only the kind's
+  // categories, every image at its category's size, and not too many.
+  bool entriesFitTheKind(const FileEntryList &entries) const;
   // The checks a subclass adds before a loaded tone is kept.
   virtual void checkLoadedTone(const FileEntryList &entries, const QStringList &sourceNames);
 

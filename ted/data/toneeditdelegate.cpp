@@ -36,11 +36,10 @@ int readSystem(quint16 id, quint16 index, bool *ok) {
 
 ToneEditDelegate::ToneEditDelegate(QObject *parent) : QObject(parent) {}
 
-ToneEditDelegate::~ToneEditDelegate() {
-  if (m_waiting)
-    disconnectLoadReport();
-  m_delegate.reset();
-}
+// The connection to the communicator goes with this object; the
+// communicator itself is not asked for here, so that a late destruction
+// never creates it anew.
+ToneEditDelegate::~ToneEditDelegate() { m_delegate.reset(); }
 
 // ------------------------------------------------------------ timbre kind
 

@@ -9,6 +9,7 @@
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/sysex/crc32.h"
 #include "ted/data/drumeditdelegate.h"
 #include "ted/data/melodyeditdelegate.h"
 #include "ted/data/psdatacontainer.h"
@@ -42,6 +43,34 @@ public:
   void generate(const QString &) override { captured = m_sets; }
   SetMap captured;
 };
+
+// A melody tone file made by hand: header, directory, body, trailer.
+QByteArray toneFile(const QList<QPair<int, QByteArray>> &entries, const QByteArray &trailer) {
+  QByteArray directory, body;
+  auto u32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, reinterpret_cast<uchar *>(b.data()));
+    return b;
+  };
+  for (const auto &e : entries) {
+    directory += u32(quint32(e.first)) + u32(quint32(e.second.size()));
+    body += e.second;
+  }
+  QByteArray file;
+  file += char(1);
+  file += "QTNFK7A";
+  file += u32(1) + u32(kiv::lorb::sysex::crc32(body)) + u32(2) + u32(quint32(entries.size()));
+  return file + directory + body + trailer;
+}
+
+QByteArray image(int category, const QList<QPair<int, int>> &values = {},
+                 const BN &blocks = BN()) {
+  PsDataContainer set(category);
+  set.unlock();
+  for (const auto &v : values)
+    set.setIntValue(v.second, v.first, blocks, 0, false);
+  return toBulkImage(&set);
+}
 
 } // namespace
 
@@ -90,6 +119,9 @@ private slots:
 
   void tesselLayerOrdinals();
   void tesselLayerBlockIndexOf();
+
+  void hostileMelodyFile_data();
+  void hostileMelodyFile();
 
   void readSourceList_data();
   void readSourceList();
@@ -765,6 +797,77 @@ void TestTimbreDelegates::tesselLayerBlockIndexOf() {
   d.setWaveSources({delegatetest::source(m_mono, 0, 2, 3)});
   QCOMPARE(d.blockIndexOf(PS::WAVEPARAM, 0), quint16(35));
   QCOMPARE(d.blockIndexOf(PS::SPLIT, 4), quint16(4));
+}
+
+void TestTimbreDelegates::hostileMelodyFile_data() {
+  QTest::addColumn<QString>("variant");
+  QTest::addColumn<int>("result");
+  QTest::addColumn<int>("sources");
+  QTest::newRow("sound file") << "sound" << 0 << 1;
+  QTest::newRow("foreign category") << "foreign" << 2 << 0;
+  QTest::newRow("short image") << "short" << 2 << 0;
+  QTest::newRow("too many sets") << "many" << 2 << 0;
+  QTest::newRow("split without a set") << "split" << 2 << 0;
+  QTest::newRow("wave without a set") << "wave" << 2 << 0;
+  QTest::newRow("no source line") << "trailer" << 2 << 0;
+  QTest::newRow("no TONE set") << "notone" << 2 << 0;
+  QTest::newRow("file missing") << "missing" << 2 << 0;
+}
+
+void TestTimbreDelegates::hostileMelodyFile() {
+  QFETCH(QString, variant);
+  QFETCH(int, result);
+  QFETCH(int, sources);
+  const int firstSplit = TimbreEditDelegate::firstUserNumber(PS::SPLIT);
+  const int firstWave = TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM);
+  QList<QPair<int, QByteArray>> entries;
+  if (variant != "notone")
+    entries << qMakePair(int(PS::TONE), variant == "short" ? QByteArray(10, '\0') : image(PS::TONE));
+  {
+    PsDataContainer melody(PS::MELODY);
+    melody.unlock();
+    melody.setIntValue(firstSplit, psid::MelodySplitsNumber, BN{0}, 0, false);
+    if (variant == "split")
+      melody.setIntValue(firstSplit + 5, psid::MelodySplitsNumber, BN{1}, 0, false);
+    entries << qMakePair(int(PS::MELODY), toBulkImage(&melody));
+  }
+  // ("split": MELODY rows 0 and 1 name two user SPLIT sets, the file has one;
+  // "wave": the SPLIT set names a user wave the file has no set for.)
+  entries << qMakePair(int(PS::SPLIT),
+                       image(PS::SPLIT, {{psid::SplitWaveSplitsWaveNumber, firstWave}}, BN{0}));
+  if (variant != "wave")
+    entries << qMakePair(int(PS::WAVEPARAM),
+                         image(PS::WAVEPARAM, {{psid::WaveParamOriginalKey, 61}}));
+  if (variant == "foreign")
+    entries << qMakePair(int(PS::SYSTEM), QByteArray(psStructSize(PS::SYSTEM), '\0'));
+  if (variant == "many")
+    for (int i = 0; i < 300; ++i)
+      entries << qMakePair(int(PS::SPLIT), image(PS::SPLIT));
+  const QString path = m_dir.filePath(QStringLiteral("hostile_%1.qtn").arg(variant));
+  if (variant != "missing") {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toneFile(entries, variant == "trailer" ? QByteArray() : QByteArray("Horn_001/M\n")));
+  }
+
+  MelodyEditDelegate d(std::make_shared<UserWaveQtnGenerator>());
+  d.setWaveSources({delegatetest::source(m_mono, 0, 0, 3)});
+  d.setParameter(44, PS::TONE, 0, 60);
+  QCOMPARE(d.loadToneFile(path), result);
+  QCOMPARE(int(d.storedSources().size()), result == 0 ? sources : 1);
+  if (result == 0) {
+    const WaveSource &s = d.storedSources().front();
+    QCOMPARE(s.name(), QStringLiteral("Horn"));
+    QCOMPARE(int(s.originalKey), 61);
+    QCOMPARE(d.sets(PS::WAVEPARAM).first()->dataNumber, firstWave);
+    QCOMPARE(value(d, PS::TONE, 0, 60), 64);
+  } else {
+    // The old tone is untouched.
+    QCOMPARE(int(d.storedSources().front().waveSplit), 3);
+    QCOMPARE(value(d, PS::TONE, 0, 60), 44);
+    QCOMPARE(d.sets(PS::SPLIT).size(), 1);
+    QCOMPARE(d.sets(PS::WAVEPARAM).first()->dataNumber, firstWave);
+  }
 }
 
 void TestTimbreDelegates::readSourceList_data() {
