@@ -359,12 +359,9 @@ QDir TimbreEditDelegate::workFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   if (!base.isEmpty()) {
     QDir dir(base);
-    if (dir.mkpath(workFolderName())) {
-      m_workFolderIsOwn = true;
+    if (dir.mkpath(workFolderName()))
       return QDir(dir.filePath(workFolderName()));
-    }
   }
-  m_workFolderIsOwn = false;
   return QDir(QDir::tempPath());
 }
 

@@ -282,7 +282,6 @@ protected:
   DspAlgorithmList m_dspAlgorithms;
   int m_throughId = 0;
   QList<QSharedPointer<QFile>> m_exportedFiles;
-  bool m_workFolderIsOwn = false;
   quint32 m_lastBodyCrc = 0;
   bool m_hasWritten = false;
 };

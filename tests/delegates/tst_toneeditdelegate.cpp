@@ -141,12 +141,17 @@ bool TestToneEditDelegate::armAndWait(ToneEditDelegate &ted) {
     return false;
   // The wait command empties the receive queue when it starts; the load is
   // reported only once it listens.
-  return QTest::qWaitFor(
-      [this] {
-        return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                   comm()->communicationThread()->currentCommand().data()) != nullptr;
-      },
-      WaitMs);
+  if (!QTest::qWaitFor(
+          [this] {
+            return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                       comm()->communicationThread()->currentCommand().data()) != nullptr;
+          },
+          WaitMs))
+    return false;
+  // The command is current a moment before it empties the queue; nothing
+  // signals that moment, so the report waits a little longer.
+  QTest::qWait(20);
+  return true;
 }
 
 bool TestToneEditDelegate::cancelAndSettle(ToneEditDelegate &ted) {
