@@ -12,6 +12,7 @@
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psattrib.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "tests/support/testmain.h"
 
 using namespace kiv::lorb::sysex;
@@ -98,6 +99,7 @@ private slots:
   void unknownCategory_data();
   void unknownCategory();
   void patchRepeatsToneLayerToneAndDrum();
+  void systemParameterIds();
 };
 
 void TestPsNames::idSpace_data() {
@@ -404,6 +406,45 @@ void TestPsNames::concurrentFirstLookup() {
   for (auto &t : threads)
     t.join();
   QCOMPARE(wrong.load(), 0);
+}
+
+
+// The named SYSTEM ids used across the program carry the names the schema
+// gives them.
+void TestPsNames::systemParameterIds() {
+  namespace SP = kiv::lorb::sysex::PS::SystemParameter;
+  const struct { int id; const char *name; } rows[] = {
+      {SP::ModelName, "SYSTEM_MODEL_NAME"},
+      {SP::FirmwareRevision, "SYSTEM_VERSION_IROM_RELEASE_VERSION"},
+      {SP::MemAddress, "SYSTEM_MEM_ADRS"},
+      {SP::MemWordData, "SYSTEM_MEM_WORD_DATA"},
+      {SP::PsCategory, "SYSTEM_PS_CATEGORY"},
+      {SP::PsMemory, "SYSTEM_PS_MEMORY"},
+      {SP::PsNumber, "SYSTEM_PS_NUMBER"},
+      {SP::PsBlock, "SYSTEM_PS_BLOCK"},
+      {SP::PsIndex, "SYSTEM_PS_INDEX"},
+      {SP::PsId, "SYSTEM_PS_ID"},
+      {SP::ParameterBitPlacement, "SYSTEM_PARAMETER_BIT_PLACEMENT"},
+      {SP::CurrentPsExistence, "SYSTEM_CURRENT_PS_EXISTENCE"},
+      {SP::CurrentPsSize, "SYSTEM_CURRENT_PS_SIZE"},
+      {SP::CurrentPsName, "SYSTEM_CURRENT_PS_NAME"},
+      {SP::AreaSize, "SYSTEM_AREA_SIZE"},
+      {SP::AvailableSize, "SYSTEM_AVAILABLE_SIZE"},
+      {SP::FreeSize, "SYSTEM_FREE_SIZE"},
+      {SP::BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
+      {SP::UimMode, "SYSTEM_UIM_MODE"},
+      {SP::UimModeGet, "SYSTEM_UIM_MODE_GET"},
+      {SP::UimSelectedModeState, "SYSTEM_UIM_SELECTED_MODE_STATE"},
+      {SP::UimEvent, "SYSTEM_UIM_EVENT"},
+      {SP::UimEventParam1, "SYSTEM_UIM_EVENT_PARAM1"},
+      {SP::UimEventParam2, "SYSTEM_UIM_EVENT_PARAM2"},
+      {SP::UimCurrentZone, "SYSTEM_UIM_CURRENT_ZONE"},
+      {SP::UimRenewArpeggio, "SYSTEM_UIM_RENEW_ARPEGGIO"},
+      {SP::EditorCommand, "SYSTEM_EDITOR_COMMAND"},
+      {SP::EditorData, "SYSTEM_EDITOR_DATA"},
+  };
+  for (const auto &r : rows)
+    QCOMPARE(PS::parameterName(PS::SYSTEM, r.id), QString::fromLatin1(r.name));
 }
 
 VQ_TEST_MAIN_CORE(TestPsNames)

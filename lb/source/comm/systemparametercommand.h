@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "lb/source/comm/individualparametercommand.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
 
@@ -15,32 +16,7 @@ namespace kiv {
 namespace lorb {
 namespace comm {
 
-namespace SystemParameter {
-constexpr int ModelName = 0;
-constexpr int FirmwareRevision = 2;        // SYSTEM_VERSION_IROM_RELEASE_VERSION
-constexpr int MemAddress = 48;
-constexpr int MemWordData = 51;
-constexpr int PsCategory = 167;
-constexpr int PsMemory = 168;
-constexpr int PsNumber = 169;
-constexpr int CurrentPsExistence = 175;
-constexpr int CurrentPsSize = 176;
-constexpr int CurrentPsName = 177;
-constexpr int AreaSize = 179;
-constexpr int AvailableSize = 180;
-constexpr int FreeSize = 181;
-constexpr int BulkSessionEnable = 183;
-constexpr int UimMode = 195;
-constexpr int UimModeGet = 196;
-constexpr int UimSelectedModeState = 197;
-constexpr int UimEvent = 198;
-constexpr int UimEventParam1 = 199;
-constexpr int UimEventParam2 = 200;
-constexpr int UimCurrentZone = 201;
-constexpr int UimRenewArpeggio = 202;
-constexpr int EditorCommand = 206;
-constexpr int EditorData = 207;
-} // namespace SystemParameter
+namespace SystemParameter = kiv::lorb::sysex::PS::SystemParameter;
 
 class SystemParameterCommand : public IndividualParameterCommand {
 public:

@@ -1,0 +1,45 @@
+#pragma once
+// Ids of the SYSTEM parameters (category 0) through which the program talks to
+// the keyboard's memory management, editor hand-shake and user-interface mode.
+// One list for the communication commands, the data container, the tone edit
+// delegates and the emulated keyboard; the schema test checks every id
+// against its name.
+
+namespace kiv {
+namespace lorb {
+namespace sysex {
+namespace PS {
+namespace SystemParameter {
+constexpr int ModelName = 0;            // SYSTEM_MODEL_NAME
+constexpr int FirmwareRevision = 2;     // SYSTEM_VERSION_IROM_RELEASE_VERSION
+constexpr int MemAddress = 48;          // SYSTEM_MEM_ADRS
+constexpr int MemWordData = 51;         // SYSTEM_MEM_WORD_DATA
+constexpr int PsCategory = 167;         // SYSTEM_PS_CATEGORY
+constexpr int PsMemory = 168;           // SYSTEM_PS_MEMORY
+constexpr int PsNumber = 169;           // SYSTEM_PS_NUMBER
+constexpr int PsBlock = 170;            // SYSTEM_PS_BLOCK
+constexpr int PsIndex = 171;            // SYSTEM_PS_INDEX
+constexpr int PsId = 172;               // SYSTEM_PS_ID
+constexpr int ParameterBitPlacement = 173; // SYSTEM_PARAMETER_BIT_PLACEMENT
+constexpr int CurrentPsExistence = 175; // SYSTEM_CURRENT_PS_EXISTENCE
+constexpr int CurrentPsSize = 176;      // SYSTEM_CURRENT_PS_SIZE
+constexpr int CurrentPsName = 177;      // SYSTEM_CURRENT_PS_NAME
+constexpr int AreaSize = 179;           // SYSTEM_AREA_SIZE
+constexpr int AvailableSize = 180;      // SYSTEM_AVAILABLE_SIZE
+constexpr int FreeSize = 181;           // SYSTEM_FREE_SIZE
+constexpr int BulkSessionEnable = 183;  // SYSTEM_BULK_SESSION_ENABLE
+constexpr int UimMode = 195;            // SYSTEM_UIM_MODE
+constexpr int UimModeGet = 196;         // SYSTEM_UIM_MODE_GET
+constexpr int UimSelectedModeState = 197; // SYSTEM_UIM_SELECTED_MODE_STATE
+constexpr int UimEvent = 198;           // SYSTEM_UIM_EVENT
+constexpr int UimEventParam1 = 199;     // SYSTEM_UIM_EVENT_PARAM1
+constexpr int UimEventParam2 = 200;     // SYSTEM_UIM_EVENT_PARAM2
+constexpr int UimCurrentZone = 201;     // SYSTEM_UIM_CURRENT_ZONE
+constexpr int UimRenewArpeggio = 202;   // SYSTEM_UIM_RENEW_ARPEGGIO
+constexpr int EditorCommand = 206;      // SYSTEM_EDITOR_COMMAND
+constexpr int EditorData = 207;         // SYSTEM_EDITOR_DATA
+} // namespace SystemParameter
+} // namespace PS
+} // namespace sysex
+} // namespace lorb
+} // namespace kiv
