@@ -5,6 +5,7 @@
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/multiplebulksendendcommand.h"
 #include "lb/source/comm/rejectcommand.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/finishwaiter.h"
@@ -19,6 +20,8 @@ namespace comm {
 
 using kiv::lorb::comm::CommandPtr;
 using kiv::lorb::comm::WaitLoadCompletedCommand;
+
+namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
 constexpr int ParameterPriority = 3;
@@ -262,13 +265,14 @@ int KeyboardCommunicatorTed::readParameter(int category, int id, int index, int 
 }
 
 int KeyboardCommunicatorTed::readWorkParameter(bool *ok, int category, int id) {
-  return readParameter(category, id, 0, 0, kiv::lorb::sysex::BlockNumber(), 3, ok);
+  return readParameter(category, id, 0, 0, kiv::lorb::sysex::BlockNumber(), PS::WORK, ok);
 }
 
 int KeyboardCommunicatorTed::checkBulkSessionEnabled() {
   bool ok = false;
   const int value =
-      readParameter(0, 183, 0, 0, kiv::lorb::sysex::BlockNumber(), 3, &ok);
+      readParameter(PS::SYSTEM, PS::SystemParameter::BulkSessionEnable, 0, 0,
+                    kiv::lorb::sysex::BlockNumber(), PS::WORK, &ok);
   if (!ok)
     return kiv::lorb::comm::CommandErrorCode::CommunicationFailure;
   if (value == 0)

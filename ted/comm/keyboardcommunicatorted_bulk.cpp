@@ -22,7 +22,6 @@ using kiv::lorb::comm::CommandPtr;
 
 namespace {
 constexpr int EditorPriority = 3;
-constexpr int NoMemType = 5;
 } // namespace
 
 int KeyboardCommunicatorTed::sendPsDataSync(const QList<BulkBlock> &blocks,
@@ -89,7 +88,7 @@ QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBloc
   const QVariant value = waiter.result();
   if (value.canConvert<BulkReceiveCommandResult>())
     result = value.value<BulkReceiveCommandResult>();
-  enqueueMultipleBulkSendEnd(last.category, last.number, NoMemType);
+  enqueueMultipleBulkSendEnd(last.category, last.number, kiv::lorb::sysex::PS::NO_MEMTYPE);
   if (error)
     *error = result.code;
   if (result.code != kiv::lorb::comm::CommandErrorCode::NoError)

@@ -392,7 +392,7 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
     }
     if (m_sessionMode == 3) {
       const QByteArray bytes = (m_itemOpen && key == m_itemKey) ? m_pending : QByteArray();
-      if (key.category == 40)
+      if (key.category == kiv::lorb::sysex::PS::LCDCONTROLLER)
         m_displayImage = bytes;
       else
         storeAreaLocked(key.category, key.memType, key.number, bytes,

@@ -24,6 +24,8 @@
 #include <tuple>
 #include <vector>
 
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "platform/virtualmidibackend.h"
 
 namespace kiv {
@@ -31,8 +33,8 @@ namespace emu {
 
 // Where one parameter value lives in the keyboard.
 struct ParameterKey {
-  int category = 0;
-  int memType = 3;
+  int category = kiv::lorb::sysex::PS::SYSTEM;
+  int memType = kiv::lorb::sysex::PS::WORK;
   int number = 0;
   quint16 blocks[4] = {0, 0, 0, 0}; // element 0 first, as on the wire
   int id = 0;
@@ -42,7 +44,9 @@ struct ParameterKey {
   ParameterKey(int category, int memType, int number, int id, int index,
                QList<quint16> blockList = {});
   // The SYSTEM set lives in work memory, number 0, no blocks.
-  static ParameterKey system(int id, int index = 0) { return ParameterKey(0, 3, 0, id, index); }
+  static ParameterKey system(int id, int index = 0) {
+    return ParameterKey(kiv::lorb::sysex::PS::SYSTEM, kiv::lorb::sysex::PS::WORK, 0, id, index);
+  }
 
   auto tie() const {
     return std::tie(category, memType, number, blocks[0], blocks[1], blocks[2], blocks[3], id,
@@ -55,8 +59,11 @@ struct ParameterKey {
 class EmulatedKeyboard {
 public:
   // Settings of the built-in system parameters.
-  static constexpr int ModelNameId = 0;       // SYSTEM_MODEL_NAME, 8 characters
-  static constexpr int FirmwareRevisionId = 2; // SYSTEM_VERSION_IROM_RELEASE_VERSION, digits
+  // SYSTEM_MODEL_NAME, 8 characters
+  static constexpr int ModelNameId = kiv::lorb::sysex::PS::SystemParameter::ModelName;
+  // SYSTEM_VERSION_IROM_RELEASE_VERSION, digits
+  static constexpr int FirmwareRevisionId =
+      kiv::lorb::sysex::PS::SystemParameter::FirmwareRevision;
 
   // Faults; all off by default.
   struct Faults {

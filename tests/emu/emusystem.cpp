@@ -9,20 +9,7 @@ namespace emu {
 using namespace kiv::lorb::sysex;
 
 namespace {
-constexpr int PsCategory = 167;
-constexpr int PsMemory = 168;
-constexpr int PsNumber = 169;
-constexpr int Existence = 175;
-constexpr int Size = 176;
-constexpr int Name = 177;
-constexpr int AreaSize = 179;
-constexpr int AvailableSize = 180;
-constexpr int FreeSize = 181;
-constexpr int BulkSessionEnable = 183;
-constexpr int UimMode = 195;
-constexpr int UimEvent = 198;
-constexpr int EditorCommand = 206;
-constexpr int EditorData = 207;
+namespace SP = kiv::lorb::sysex::PS::SystemParameter;
 constexpr quint32 DefaultMemory = 1u << 20;
 } // namespace
 
@@ -30,11 +17,11 @@ EmuSystem::EmuSystem(EmulatedKeyboard &keyboard) : m_kbd(keyboard) {
   m_kbd.setCommandHandler(IPR, [this](EmulatedKeyboard &, const QByteArray &m) { onIpr(m); });
   m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
                                 const QList<quint32> &values) { onWrite(key, values); });
-  m_kbd.setValue(ParameterKey::system(PsCategory), 0);
-  m_kbd.setValue(ParameterKey::system(PsMemory), 0);
-  m_kbd.setValue(ParameterKey::system(PsNumber), 0);
-  m_kbd.setValue(ParameterKey::system(BulkSessionEnable), 1);
-  m_kbd.setValue(ParameterKey::system(UimMode), 0);
+  m_kbd.setValue(ParameterKey::system(SP::PsCategory), 0);
+  m_kbd.setValue(ParameterKey::system(SP::PsMemory), 0);
+  m_kbd.setValue(ParameterKey::system(SP::PsNumber), 0);
+  m_kbd.setValue(ParameterKey::system(SP::BulkSessionEnable), 1);
+  m_kbd.setValue(ParameterKey::system(SP::UimMode), 0);
 }
 
 EmuSystem::~EmuSystem() {
@@ -67,12 +54,18 @@ void EmuSystem::setFreeSizeOverride(int category, qint64 freeBytes) {
     m_freeOverride[category] = freeBytes;
 }
 
-int EmuSystem::selectedCategory() const { return int(m_kbd.value(ParameterKey::system(PsCategory))); }
-int EmuSystem::selectedMemory() const { return int(m_kbd.value(ParameterKey::system(PsMemory))); }
-int EmuSystem::selectedNumber() const { return int(m_kbd.value(ParameterKey::system(PsNumber))); }
+int EmuSystem::selectedCategory() const {
+  return int(m_kbd.value(ParameterKey::system(SP::PsCategory)));
+}
+int EmuSystem::selectedMemory() const {
+  return int(m_kbd.value(ParameterKey::system(SP::PsMemory)));
+}
+int EmuSystem::selectedNumber() const {
+  return int(m_kbd.value(ParameterKey::system(SP::PsNumber)));
+}
 
 void EmuSystem::setBulkSessionEnabled(quint32 value) {
-  m_kbd.setValue(ParameterKey::system(BulkSessionEnable), value);
+  m_kbd.setValue(ParameterKey::system(SP::BulkSessionEnable), value);
 }
 
 void EmuSystem::setToneLayoutAnswer(quint32 value) {
@@ -81,16 +74,16 @@ void EmuSystem::setToneLayoutAnswer(quint32 value) {
 }
 
 void EmuSystem::setEditorData(quint32 value) {
-  m_kbd.setValue(ParameterKey::system(EditorData), value);
+  m_kbd.setValue(ParameterKey::system(SP::EditorData), value);
 }
 
 void EmuSystem::loadToneFile(quint32 crc) {
   setEditorData(crc);
-  sendNotice(EditorCommand, 3);
+  sendNotice(SP::EditorCommand, 3);
 }
 
 void EmuSystem::sendNotice(int id, quint32 value) {
-  IPSEncoder notice(0, 3);
+  IPSEncoder notice(PS::SYSTEM, PS::WORK);
   notice.setNumber(0);
   notice.setParameterId(quint16(id));
   notice.setIndex(0);
@@ -101,7 +94,7 @@ void EmuSystem::sendNotice(int id, quint32 value) {
 }
 
 void EmuSystem::setUimMode(int mode) {
-  m_kbd.setValue(ParameterKey::system(UimMode), quint32(mode));
+  m_kbd.setValue(ParameterKey::system(SP::UimMode), quint32(mode));
 }
 
 void EmuSystem::setUimModeAfterEvents(int events, int target) {
@@ -133,7 +126,7 @@ void EmuSystem::clearSystemReads() {
 quint32 EmuSystem::usedBytesLocked(int category) const {
   quint32 used = 0;
   for (auto it = m_areas.constBegin(); it != m_areas.constEnd(); ++it)
-    if (std::get<0>(it.key()) == category && std::get<1>(it.key()) == 1)
+    if (std::get<0>(it.key()) == category && std::get<1>(it.key()) == PS::USER)
       used += it.value().size;
   return used;
 }
@@ -144,7 +137,7 @@ void EmuSystem::setReadFilter(std::function<bool(int, int)> filter) {
 }
 
 void EmuSystem::onIpr(const QByteArray &message) {
-  if (message.size() == 25 && quint8(message.at(6)) == 0) {
+  if (message.size() == 25 && quint8(message.at(6)) == PS::SYSTEM) {
     const int id = int(readFourteenBit(message.constData() + 18));
     const int index = int(readFourteenBit(message.constData() + 20));
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -161,24 +154,26 @@ void EmuSystem::onIpr(const QByteArray &message) {
                                ? quint32(m_freeOverride.value(category))
                                : (total > used ? total - used : 0u);
       switch (id) {
-      case Existence:
-        m_kbd.setValue(ParameterKey::system(Existence), area != m_areas.constEnd() ? 1u : 0u);
+      case SP::CurrentPsExistence:
+        m_kbd.setValue(ParameterKey::system(SP::CurrentPsExistence),
+                       area != m_areas.constEnd() ? 1u : 0u);
         break;
-      case Size:
-        m_kbd.setValue(ParameterKey::system(Size), area != m_areas.constEnd() ? area->size : 0u);
+      case SP::CurrentPsSize:
+        m_kbd.setValue(ParameterKey::system(SP::CurrentPsSize),
+                       area != m_areas.constEnd() ? area->size : 0u);
         break;
-      case Name:
-        m_kbd.setText(ParameterKey::system(Name),
+      case SP::CurrentPsName:
+        m_kbd.setText(ParameterKey::system(SP::CurrentPsName),
                       area != m_areas.constEnd() ? area->name : QString(), 16);
         break;
-      case AreaSize:
-        m_kbd.setValue(ParameterKey::system(AreaSize), total);
+      case SP::AreaSize:
+        m_kbd.setValue(ParameterKey::system(SP::AreaSize), total);
         break;
-      case FreeSize:
-        m_kbd.setValue(ParameterKey::system(FreeSize), free);
+      case SP::FreeSize:
+        m_kbd.setValue(ParameterKey::system(SP::FreeSize), free);
         break;
-      case AvailableSize:
-        m_kbd.setValue(ParameterKey::system(AvailableSize),
+      case SP::AvailableSize:
+        m_kbd.setValue(ParameterKey::system(SP::AvailableSize),
                        free + (area != m_areas.constEnd() ? area->size : 0u));
         break;
       default:
@@ -190,17 +185,17 @@ void EmuSystem::onIpr(const QByteArray &message) {
 }
 
 void EmuSystem::onWrite(const ParameterKey &key, const QList<quint32> &values) {
-  if (key.category != 0 || values.isEmpty())
+  if (key.category != PS::SYSTEM || values.isEmpty())
     return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!m_alive)
     return;
   m_writes << qMakePair(key.id, values.first());
-  if (key.id == EditorCommand && values.first() == 4)
-    m_kbd.setValue(ParameterKey::system(EditorData), m_layoutAnswer);
-  if (key.id == UimEvent && values.first() == 32 && m_uimEventsLeft > 0) {
+  if (key.id == SP::EditorCommand && values.first() == 4)
+    m_kbd.setValue(ParameterKey::system(SP::EditorData), m_layoutAnswer);
+  if (key.id == SP::UimEvent && values.first() == 32 && m_uimEventsLeft > 0) {
     if (--m_uimEventsLeft == 0)
-      m_kbd.setValue(ParameterKey::system(UimMode), quint32(m_uimTarget));
+      m_kbd.setValue(ParameterKey::system(SP::UimMode), quint32(m_uimTarget));
   }
 }
 

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "lb/source/midi/ps/systemparameter.h"
 #include "tests/emu/emulatedkeyboard.h"
 
 namespace kiv {
@@ -62,7 +63,7 @@ public:
   void loadToneFile(quint32 crc);
   // An unsolicited IPS of SYSTEM parameter `id` with one value (the load
   // notice is id 206, value 3).
-  void sendNotice(int id = 206, quint32 value = 3);
+  void sendNotice(int id = kiv::lorb::sysex::PS::SystemParameter::EditorCommand, quint32 value = 3);
 
   // UI mode: the current mode, and after how many UIM events (value 32) it
   // becomes `target` (0 or negative: never).

@@ -10,8 +10,6 @@ namespace lorb {
 namespace comm {
 
 namespace {
-constexpr int PatchCategory = 2;
-constexpr int WorkMemory = 3;
 constexpr int SendItem = 0;
 constexpr int ReceiveItem = 1;
 } // namespace
@@ -108,7 +106,7 @@ void BulkReceiveCommand::start() {
   image.kind = SendItem;
   image.category = DisplayCategory;
   image.number = 0;
-  image.memType = WorkMemory;
+  image.memType = sysex::PS::WORK;
   image.data = loadDisplayImage();
   m_items.append(image);
   for (int i = 0; i < blocks.size(); ++i) {
@@ -127,7 +125,7 @@ void BulkReceiveCommand::start() {
   m_chunks = splitIntoChunks(currentTransferItem().data);
   m_itemBytes = 0;
 
-  if (m_category == PatchCategory && m_memType == WorkMemory)
+  if (m_category == sysex::PS::PATCH && m_memType == sysex::PS::WORK)
     writeSystemParameter(SystemParameter::UimRenewArpeggio, 0);
 
   sendSessionStart(currentTransferItem().kind == SendItem ? ModeComputerSends
@@ -214,8 +212,8 @@ void BulkReceiveCommand::endItem(const QByteArray &) {
 BulkReceiveCommandResult BulkReceiveCommand::failureRecord() const {
   BulkReceiveCommandResult r;
   r.completed = false;
-  r.category = 65;
-  r.memType = 5;
+  r.category = sysex::PS::NO_CATEGORY;
+  r.memType = sysex::PS::NO_MEMTYPE;
   r.number = 0;
   r.code = errorCode();
   return r;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/midi/ps/ps.h"
 #include "lb/source/data/bulkblock.h"
 
 namespace kiv {
@@ -16,8 +17,8 @@ namespace comm {
 
 struct BulkReceiveCommandResult {
   bool completed = false; // the session reached its end
-  int category = 65;      // the main block's category; 65 no category
-  int memType = 5;        // its memory type; 5 no memory type
+  int category = sysex::PS::NO_CATEGORY; // the main block's category
+  int memType = sysex::PS::NO_MEMTYPE;   // its memory type
   int number = 0;
   QByteArray data;        // the main block's received data
   QString name;           // the main block's name as the keyboard reports it

@@ -24,11 +24,6 @@ namespace lorb {
 namespace comm {
 
 namespace {
-constexpr int ToneCategory = 3;
-constexpr int UserMemory = 1;
-constexpr int WorkMemory = 3;
-constexpr int NoCategory = 65;
-constexpr int SpecCategory = 42;
 constexpr int SpecApoMode = 18;
 constexpr int SpecAutoResume = 19;
 
@@ -288,7 +283,7 @@ void BulkSendCommand::sendSessionStart(int mode) {
   const bool swap = model && model->swapsApoModeAtSessionStart();
   unsigned remembered = 0;
   if (swap) {
-    sysex::IPREncoder read(SpecCategory, WorkMemory);
+    sysex::IPREncoder read(sysex::PS::SPEC, sysex::PS::WORK);
     read.setParameterId(SpecApoMode);
     const auto apo = sendIprAndReceive(read);
     if (apo.isEmpty())
@@ -298,14 +293,14 @@ void BulkSendCommand::sendSessionStart(int mode) {
     if (resume.isEmpty())
       return;
     remembered = unsigned(apo.first());
-    sysex::IPSEncoder write(SpecCategory, WorkMemory);
+    sysex::IPSEncoder write(sysex::PS::SPEC, sysex::PS::WORK);
     write.setParameterId(SpecApoMode);
     write.setValue(resume.first() != 0 ? 1 : 0);
     sendMessage(write);
   }
   sendMessage(sysex::SBSEncoder(quint8(mode)));
   if (swap) {
-    sysex::IPSEncoder write(SpecCategory, WorkMemory);
+    sysex::IPSEncoder write(sysex::PS::SPEC, sysex::PS::WORK);
     write.setParameterId(SpecApoMode);
     write.setValue(remembered != 0 ? 1 : 0);
     sendMessage(write);
@@ -359,7 +354,7 @@ void BulkSendCommand::start() {
   image.kind = 0;
   image.category = DisplayCategory;
   image.number = 0;
-  image.memType = WorkMemory;
+  image.memType = sysex::PS::WORK;
   image.data = loadDisplayImage();
   m_items.append(image);
 
@@ -382,7 +377,7 @@ void BulkSendCommand::start() {
   qint64 total = 0;
   bool userTone = false;
   for (const BulkBlock &block : blocks) {
-    if (block.category == NoCategory || block.data.isEmpty())
+    if (block.category == sysex::PS::NO_CATEGORY || block.data.isEmpty())
       continue;
     if (!checkAvailableSize(block.category, block.memType, block.number, block.data))
       return;
@@ -394,7 +389,7 @@ void BulkSendCommand::start() {
     item.data = block.data;
     m_items.append(item);
     total += block.data.size();
-    if (block.category == ToneCategory && block.memType == UserMemory)
+    if (block.category == sysex::PS::TONE && block.memType == sysex::PS::USER)
       userTone = true;
   }
 

@@ -40,7 +40,7 @@ public:
   static constexpr int ModeComputerSends = 3;
   static constexpr int ModeComputerReceives = 2;
   // Category and number of the keyboard's display controller.
-  static constexpr int DisplayCategory = 40;
+  static constexpr int DisplayCategory = sysex::PS::LCDCONTROLLER;
 
   BulkSendCommand(midi::DeviceHandler *deviceHandler, int category, int number, QIODevice *data,
                   QObject *parent = nullptr);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/midi/ps/ps.h"
 
 namespace kiv {
 namespace lorb {
@@ -14,14 +15,14 @@ namespace comm {
 
 struct BulkSendCommandResult {
   CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
-  qint32 category = 65; // no category
-  qint32 memType = 5;   // no memory type
+  qint32 category = sysex::PS::NO_CATEGORY;
+  qint32 memType = sysex::PS::NO_MEMTYPE;
   qint32 number = 0;
 };
 
 struct BulkSendCommandInfo {
   QString title;
-  int category = 65;
+  int category = sysex::PS::NO_CATEGORY;
   int number = 0;
 };
 

@@ -16,7 +16,7 @@ void CategoryMemoryCommand::step() {
   m_result = CategoryMemoryCommandResult();
   m_result.code = CommandErrorCode::CommunicationFailure;
   m_result.category = m_category;
-  setPsMemory(1);
+  setPsMemory(sysex::PS::USER);
   setPsCategory(m_category);
   const QVector<unsigned> area = readSystemParameter(0, SystemParameter::AreaSize, 0);
   if (!area.isEmpty()) {

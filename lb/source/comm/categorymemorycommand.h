@@ -13,7 +13,7 @@ struct CategoryMemoryCommandResult {
   CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
   int usedSize = 0;
   int totalSize = 0;
-  int category = 65; // no category
+  int category = sysex::PS::NO_CATEGORY;
 };
 
 // Start information given by the keyboard view and handed back with

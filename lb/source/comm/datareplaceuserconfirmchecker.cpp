@@ -7,6 +7,7 @@
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/gui/messagedialog.h"
+#include "lb/source/midi/ps/ps.h"
 
 namespace kiv {
 namespace lorb {
@@ -34,7 +35,7 @@ QString DataReplaceUserConfirmChecker::targetName(const comm::BulkSendCommandRes
   const QList<int> blocks = category->blockNumbers(category->toneBlockIndex(), relative);
   const int own = category->ownBlockIndex();
   const int number = (own >= 0 && own < blocks.size()) ? blocks.at(own) : relative;
-  const QString label = model->areaLabel(category->psCategory(), 1, number);
+  const QString label = model->areaLabel(category->psCategory(), sysex::PS::USER, number);
   return category->displayName() + QStringLiteral(" Area ") + label;
 }
 

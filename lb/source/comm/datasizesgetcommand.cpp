@@ -6,10 +6,6 @@ namespace kiv {
 namespace lorb {
 namespace comm {
 
-namespace {
-constexpr int UserMemory = 1;
-}
-
 DataSizesGetCommand::DataSizesGetCommand(midi::DeviceHandler *deviceHandler, int psCategory,
                                          unsigned firstNumber, unsigned lastNumber)
     : SystemParameterCommand(deviceHandler, nullptr), m_psCategory(psCategory),
@@ -22,7 +18,7 @@ QVariant DataSizesGetCommand::result() { return QVariant::fromValue(m_sizes); }
 void DataSizesGetCommand::step() {
   if (!isDeviceReady())
     return;
-  setPsMemory(UserMemory);
+  setPsMemory(sysex::PS::USER);
   setPsCategory(m_psCategory);
   if (m_firstNumber <= m_lastNumber) {
     for (unsigned n = m_firstNumber;; ++n) {

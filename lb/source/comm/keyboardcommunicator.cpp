@@ -32,11 +32,11 @@ bool probeToneLayout(quint32 *value) {
   KeyboardCommunicator *communicator = KeyboardCommunicator::instance();
   if (!communicator)
     return false;
-  communicator->writeParameters(0, SystemParameter::EditorCommand, 4, 0, 0,
-                                sysex::BlockNumber(), 3);
+  communicator->writeParameters(sysex::PS::SYSTEM, SystemParameter::EditorCommand, 4, 0, 0,
+                                sysex::BlockNumber(), sysex::PS::WORK);
   bool ok = false;
-  const int read = communicator->readParameter(0, SystemParameter::EditorData, 0, 0,
-                                               sysex::BlockNumber(), 3, &ok);
+  const int read = communicator->readParameter(sysex::PS::SYSTEM, SystemParameter::EditorData, 0, 0,
+                                               sysex::BlockNumber(), sysex::PS::WORK, &ok);
   if (ok && value)
     *value = quint32(read);
   return ok;
@@ -65,7 +65,8 @@ KeyboardCommunicator::~KeyboardCommunicator() {
 unsigned KeyboardCommunicator::readFirmwareVersion() {
   setRevisionReadActive(true);
   const ted::comm::IprExecuteCommandResult values =
-      readParameterValues(0, SystemParameter::FirmwareRevision, 0, 5, 0, sysex::BlockNumber(), 3);
+      readParameterValues(sysex::PS::SYSTEM, SystemParameter::FirmwareRevision, 0, 5, 0,
+                          sysex::BlockNumber(), sysex::PS::WORK);
   setRevisionReadActive(false);
   return decimalTextToUnsigned(intListToString(values));
 }

@@ -25,7 +25,6 @@ namespace comm {
 namespace {
 constexpr int ReadPriority = 3;
 constexpr int HeavyPriority = 4;
-constexpr int NoMemType = 5;
 const char *const LoadingImage = ":/lcd/loading.lcd";
 const char *const SavingImage = ":/lcd/saving.lcd";
 
@@ -228,7 +227,7 @@ bool KeyboardCommunicator::enqueueMultipleBulkSendEndIfIdle(int category, int nu
   const bool heavyQueued = queue().count(HeavyPriority) != 0;
   if (heavyQueued || BulkDumpCommand::isAnySessionActive())
     return false;
-  enqueueMultipleBulkSendEnd(category, number, NoMemType);
+  enqueueMultipleBulkSendEnd(category, number, sysex::PS::NO_MEMTYPE);
   return true;
 }
 

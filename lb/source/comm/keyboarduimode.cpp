@@ -17,11 +17,11 @@ constexpr int TargetMode = 2;
 constexpr int UimEventValue = 32;
 
 void writeSystem(comm::KeyboardCommunicator *c, int id, int value) {
-  c->writeParameters(0, id, value, 0, 0, sysex::BlockNumber(), 3);
+  c->writeParameters(sysex::PS::SYSTEM, id, value, 0, 0, sysex::BlockNumber(), sysex::PS::WORK);
 }
 
 int readSystem(comm::KeyboardCommunicator *c, int id) {
-  return c->readParameter(0, id, 0, 0, sysex::BlockNumber(), 3);
+  return c->readParameter(sysex::PS::SYSTEM, id, 0, 0, sysex::BlockNumber(), sysex::PS::WORK);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ RejectCommand::RejectCommand(midi::DeviceHandler *deviceHandler, int category, i
 void RejectCommand::step() {
   sendMessage(sysex::EXIEncoder());
   QThread::msleep(PauseMs);
-  sendMessage(sysex::RJCEncoder(m_category, 1, quint16(m_number)));
+  sendMessage(sysex::RJCEncoder(m_category, sysex::PS::USER, quint16(m_number)));
   finish();
 }
 

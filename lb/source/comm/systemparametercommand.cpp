@@ -4,15 +4,11 @@ namespace kiv {
 namespace lorb {
 namespace comm {
 
-namespace {
-constexpr int SystemCategory = 0;
-constexpr int WorkMemory = 3;
-} // namespace
-
 SystemParameterCommand::SystemParameterCommand(midi::DeviceHandler *deviceHandler,
                                                QObject *parent)
     : IndividualParameterCommand(deviceHandler, parent),
-      m_readEncoder(SystemCategory, WorkMemory), m_writeEncoder(SystemCategory, WorkMemory) {
+      m_readEncoder(sysex::PS::SYSTEM, sysex::PS::WORK),
+      m_writeEncoder(sysex::PS::SYSTEM, sysex::PS::WORK) {
   m_readEncoder.setNumber(0);
   m_readEncoder.setBlockNumbers(0, 0, 0, 0);
   m_writeEncoder.setNumber(0);

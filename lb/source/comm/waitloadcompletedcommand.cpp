@@ -46,7 +46,7 @@ void WaitLoadCompletedCommand::step() {
       continue;
     }
     const auto values = decoder.values();
-    if (decoder.category() == 0 && decoder.parameterId() == NoticeParameterId &&
+    if (decoder.category() == sysex::PS::SYSTEM && decoder.parameterId() == NoticeParameterId &&
         !values.isEmpty() && int(values.first()) == NoticeValue) {
       m_loadResult.store(Completed);
       finish();

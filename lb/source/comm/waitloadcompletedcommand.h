@@ -6,6 +6,7 @@
 #include <QMetaType>
 
 #include "lb/source/comm/abstractcommand.h"
+#include "lb/source/midi/ps/systemparameter.h"
 
 namespace kiv {
 namespace lorb {
@@ -21,7 +22,7 @@ public:
   };
 
   // SYSTEM parameter and value of the load notice.
-  static constexpr int NoticeParameterId = 206;
+  static constexpr int NoticeParameterId = sysex::PS::SystemParameter::EditorCommand;
   static constexpr int NoticeValue = 3;
 
   explicit WaitLoadCompletedCommand(midi::DeviceHandler *deviceHandler,

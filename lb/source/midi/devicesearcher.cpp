@@ -2,6 +2,7 @@
 
 #include "lb/source/midi/indevice.h"
 #include "lb/source/midi/outdevice.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
 
@@ -48,10 +49,11 @@ bool DeviceSearcher::tryPair(AbstractInDevice *in, AbstractOutDevice *out) {
     }
     in->setMidiInHandler(this);
 
-    kiv::lorb::sysex::IPREncoder request(0, 3); // SYSTEM, work memory
+    namespace PS = kiv::lorb::sysex::PS;
+    kiv::lorb::sysex::IPREncoder request(PS::SYSTEM, PS::WORK);
     request.setNumber(0);
     request.setBlockNumbers(0, 0, 0, 0);
-    request.setParameterId(0); // SYSTEM_MODEL_NAME
+    request.setParameterId(PS::SystemParameter::ModelName);
     request.setIndex(0);
     request.setLength(0);
     out->send(request.encoded());
