@@ -31,6 +31,7 @@
 #include "lb/source/midi/devicehandler.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emubulk.h"
+#include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
 #include "tests/support/testmain.h"
@@ -152,27 +153,14 @@ class TestBulkTransfer : public QObject {
   Q_OBJECT
 
 private:
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<EmuSystem> m_sys;
-  std::unique_ptr<EmuBulk> m_bulk;
-  std::unique_ptr<KeyboardCommunicator> m_comm;
+  kiv::emu::EmuFixture m_fx;
   kiv::lorb::etc::AlwaysYesChecker m_yes;
-
-  void plugKeyboard() {
-    m_bulk.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, QStringLiteral("QP-N Keyboard"));
-    m_sys = std::make_unique<EmuSystem>(*m_kbd);
-    m_bulk = std::make_unique<EmuBulk>(*m_kbd, *m_sys);
-  }
 
   // The HBS data lengths the keyboard received for one set.
   QList<int> hbsLengths(const QString &key) const {
     QList<int> out;
     const QString prefix = QStringLiteral("HBS ") + key + QLatin1Char(' ');
-    for (const QString &line : m_bulk->trace())
+    for (const QString &line : m_fx.bulk->trace())
       if (line.startsWith(prefix))
         out << line.mid(prefix.size()).toInt();
     return out;
@@ -180,7 +168,7 @@ private:
   // The computer's bulk messages, without the keyboard's.
   QStringList computerTrace() const {
     QStringList out;
-    for (const QString &line : m_bulk->trace())
+    for (const QString &line : m_fx.bulk->trace())
       if (!line.startsWith(QLatin1String("kb ")))
         out << line;
     return out;
@@ -192,14 +180,14 @@ private:
   void slowKeyboard() {
     EmulatedKeyboard::Faults faults;
     faults.replyDelayMs = 2;
-    m_kbd->setFaults(faults);
+    m_fx.kbd->setFaults(faults);
   }
 
   BulkSendCommandResult send(const QList<BulkBlock> &blocks, Receiver &r,
                              kiv::lorb::etc::GenericChecker *checker = nullptr,
                              const BulkTargetCheck &check = BulkTargetCheck(),
                              const QString &lcd = QStringLiteral(":/lcd/loading.lcd")) {
-    m_comm->enqueueBulkSend(blocks, QStringLiteral("Sending"), checker ? checker : &m_yes, check,
+    m_fx.comm->enqueueBulkSend(blocks, QStringLiteral("Sending"), checker ? checker : &m_yes, check,
                             lcd, r.wiring());
     if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
       qWarning("send did not finish");
@@ -207,7 +195,7 @@ private:
   }
   BulkReceiveCommandResult receive(const QList<BulkBlock> &blocks, Receiver &r,
                                    const BulkTargetCheck &check = BulkTargetCheck()) {
-    m_comm->enqueueBulkReceive(blocks, QStringLiteral("Receiving"), check, r.wiring());
+    m_fx.comm->enqueueBulkReceive(blocks, QStringLiteral("Receiving"), check, r.wiring());
     if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
       qWarning("receive did not finish");
     return r.receiveResult();
@@ -215,15 +203,12 @@ private:
 
 private slots:
   void initTestCase() {
-    CommTiming::setReplyTimeoutMs(ReplyMs);
-    CommTiming::setHandshakeTimeoutMs(HandshakeMs);
-    BaseKeyboardCommunicator::setDeviceHandlerSetup(
-        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    plugKeyboard();
-    m_comm = std::make_unique<KeyboardCommunicator>();
-    QVERIFY(m_comm->isConnected());
+    kiv::emu::EmuFixture::Options options;
+    options.replyTimeoutMs = ReplyMs;
+    options.handshakeTimeoutMs = HandshakeMs;
+    options.bulkSessions = true;
+    m_fx.install(options);
+    QVERIFY(m_fx.createCommunicator());
     // The emulated keyboard reports a model that keeps the auto power-off.
     kiv::lorb::data::KeyboardInfo::current = kiv::lorb::data::KeyboardInfo::find("RT-9K", 35520);
     QVERIFY(kiv::lorb::data::KeyboardInfo::current.load());
@@ -231,27 +216,21 @@ private slots:
   }
 
   void cleanupTestCase() {
-    m_comm.reset();
-    m_bulk.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    kiv::platform::setMidiBackend(nullptr);
-    BaseKeyboardCommunicator::setDeviceHandlerSetup({});
-    CommTiming::resetDefaults();
+    m_fx.uninstall();
   }
 
   void init() {
-    if (!m_comm->isConnected() || !m_kbd->programIn() ||
-        !m_backend->input(QStringLiteral("QP-N Keyboard"))) {
-      plugKeyboard();
-      QVERIFY(m_comm->reconnect());
+    if (!m_fx.comm->isConnected() || !m_fx.kbd->programIn() ||
+        !m_fx.backend->input(kiv::emu::EmuFixture::portName())) {
+      m_fx.plugKeyboard();
+      QVERIFY(m_fx.comm->reconnect());
     }
-    m_bulk->clearFaults();
-    m_bulk->setSentSizeSkew(0);
-    m_bulk->setBlockLength(128);
-    m_kbd->setFaults(EmulatedKeyboard::Faults());
-    m_sys->setBulkSessionEnabled(1);
-    m_bulk->clearTrace();
+    m_fx.bulk->clearFaults();
+    m_fx.bulk->setSentSizeSkew(0);
+    m_fx.bulk->setBlockLength(128);
+    m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
+    m_fx.sys->setBulkSessionEnabled(1);
+    m_fx.bulk->clearTrace();
   }
 
   // ----- round trips -------------------------------------------------------
@@ -276,15 +255,15 @@ private slots:
     QFETCH(int, memType);
     QFETCH(int, number);
     QFETCH(int, size);
-    m_bulk->removeArea(category, memType, number);
+    m_fx.bulk->removeArea(category, memType, number);
     const QByteArray data = randomBytes(size, quint32(category * 1000 + size));
 
     Receiver s;
     QCOMPARE(int(send({BulkBlock(category, memType, number, data)}, s).code), 0);
-    QCOMPARE(m_bulk->areaData(category, memType, number), data);
-    QVERIFY(!m_bulk->isSessionOpen());
+    QCOMPARE(m_fx.bulk->areaData(category, memType, number), data);
+    QVERIFY(!m_fx.bulk->isSessionOpen());
 
-    m_bulk->setArea(category, memType, number, m_bulk->areaData(category, memType, number),
+    m_fx.bulk->setArea(category, memType, number, m_fx.bulk->areaData(category, memType, number),
                     QStringLiteral("Item %1").arg(number));
     Receiver r;
     const BulkReceiveCommandResult got = receive({BulkBlock(category, memType, number)}, r);
@@ -295,7 +274,7 @@ private slots:
     QCOMPARE(got.number, number);
     QCOMPARE(got.name, QStringLiteral("Item %1").arg(number));
     QCOMPARE(got.data, data);
-    QVERIFY(!m_bulk->isSessionOpen());
+    QVERIFY(!m_fx.bulk->isSessionOpen());
   }
 
   // ----- the session's messages --------------------------------------------
@@ -316,8 +295,8 @@ private slots:
   }
 
   void sendIntoEmptyAreaMessageOrder() {
-    m_bulk->removeArea(5, 1, 20);
-    const int sessions = m_bulk->sessionCount();
+    m_fx.bulk->removeArea(5, 1, 20);
+    const int sessions = m_fx.bulk->sessionCount();
     const QByteArray image = resourceBytes(QStringLiteral(":/lcd/loading.lcd"));
     QCOMPARE(image.size(), 385);
     Receiver r;
@@ -325,8 +304,8 @@ private slots:
     QCOMPARE(computerTrace(),
              QStringList({"SBS 3", "HBS 40/3/0 152", "HBS 40/3/0 152", "HBS 40/3/0 81",
                           "ESS 40/3/0", "HBS 5/1/20 152", "HBS 5/1/20 48", "ESS 5/1/20", "EXI"}));
-    QCOMPARE(m_bulk->lastDisplayImage(), image);
-    QCOMPARE(m_bulk->sessionCount(), sessions + 1);
+    QCOMPARE(m_fx.bulk->lastDisplayImage(), image);
+    QCOMPARE(m_fx.bulk->sessionCount(), sessions + 1);
   }
 
   void pieceSplitting_data() {
@@ -360,7 +339,7 @@ private slots:
     refuse.at = EmuBulkFault::AtHbs;
     refuse.index = 0;
     refuse.times = 4;
-    m_bulk->addFault(refuse);
+    m_fx.bulk->addFault(refuse);
     Receiver r;
     QCOMPARE(int(send({BulkBlock(35, 1, 4, data)}, r, nullptr, BulkTargetCheck(), QString()).code),
              0);
@@ -368,7 +347,7 @@ private slots:
     QCOMPARE(lengths.mid(0, 5), (QList<int>{152, 76, 38, 32, 32}));
     for (int l : lengths.mid(4))
       QVERIFY(l <= 32);
-    QCOMPARE(m_bulk->areaData(35, 1, 4), data);
+    QCOMPARE(m_fx.bulk->areaData(35, 1, 4), data);
     QCOMPARE(computerTrace().count(QStringLiteral("EXI")), 1);
   }
 
@@ -396,16 +375,16 @@ private slots:
     fault.index = sending ? 2 : 4;
     fault.times = 2;
     if (sending) {
-      m_bulk->addFault(fault);
+      m_fx.bulk->addFault(fault);
       Receiver r;
       QCOMPARE(
           int(send({BulkBlock(36, 1, 1, data)}, r, nullptr, BulkTargetCheck(), QString()).code),
           0);
-      QCOMPARE(m_bulk->areaData(36, 1, 1), data);
+      QCOMPARE(m_fx.bulk->areaData(36, 1, 1), data);
     } else {
-      m_bulk->setArea(36, 1, 1, data, QStringLiteral("Song"));
-      m_bulk->clearTrace();
-      m_bulk->addFault(fault);
+      m_fx.bulk->setArea(36, 1, 1, data, QStringLiteral("Song"));
+      m_fx.bulk->clearTrace();
+      m_fx.bulk->addFault(fault);
       Receiver r;
       const BulkReceiveCommandResult got = receive({BulkBlock(36, 1, 1)}, r);
       QCOMPARE(int(got.code), 0);
@@ -431,13 +410,13 @@ private slots:
     t.start();
     int code = -1;
     if (sending) {
-      m_bulk->addFault(silent);
+      m_fx.bulk->addFault(silent);
       Receiver r;
       code = send({BulkBlock(35, 1, 5, randomBytes(100, 5))}, r).code;
-      QVERIFY(!m_bulk->hasArea(35, 1, 5));
+      QVERIFY(!m_fx.bulk->hasArea(35, 1, 5));
     } else {
-      m_bulk->setArea(35, 1, 5, randomBytes(100, 5));
-      m_bulk->addFault(silent);
+      m_fx.bulk->setArea(35, 1, 5, randomBytes(100, 5));
+      m_fx.bulk->addFault(silent);
       Receiver r;
       const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 5)}, r);
       code = got.code;
@@ -448,8 +427,8 @@ private slots:
     QCOMPARE(countOf(QStringLiteral("ERR 0")), 3);
     QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC")));
     QVERIFY(t.elapsed() >= 4 * HandshakeMs);
-    QVERIFY(!m_bulk->isSessionOpen());
-    m_bulk->removeArea(35, 1, 5);
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+    m_fx.bulk->removeArea(35, 1, 5);
   }
 
   // ----- cancel --------------------------------------------------------------
@@ -468,19 +447,19 @@ private slots:
     r.cancelAfterBytes = true;
     r.cancelAt = 3000;
     if (sending) {
-      m_bulk->setArea(6, 1, 2, old, QStringLiteral("Old"));
+      m_fx.bulk->setArea(6, 1, 2, old, QStringLiteral("Old"));
       QCOMPARE(int(send({BulkBlock(6, 1, 2, data)}, r).code), 5);
       // The keyboard kept what it had.
-      QCOMPARE(m_bulk->areaData(6, 1, 2), old);
+      QCOMPARE(m_fx.bulk->areaData(6, 1, 2), old);
     } else {
-      m_bulk->setArea(6, 1, 2, data, QStringLiteral("Big"));
+      m_fx.bulk->setArea(6, 1, 2, data, QStringLiteral("Big"));
       const BulkReceiveCommandResult got = receive({BulkBlock(6, 1, 2)}, r);
       QCOMPARE(int(got.code), 5);
       QVERIFY(!got.completed);
       QVERIFY(got.data.isEmpty());
     }
     QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC 6/1/2")));
-    QVERIFY(!m_bulk->isSessionOpen());
+    QVERIFY(!m_fx.bulk->isSessionOpen());
     QVERIFY(r.progressValues.last().first < data.size());
   }
 
@@ -491,11 +470,11 @@ private slots:
     silent.kind = EmuBulkFault::DropReply;
     silent.at = EmuBulkFault::AtSbs;
     silent.times = -1;
-    m_bulk->addFault(silent);
+    m_fx.bulk->addFault(silent);
     Receiver first, second;
-    m_comm->enqueueBulkSend({BulkBlock(35, 1, 8, randomBytes(10, 8))}, "A", &m_yes,
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 8, randomBytes(10, 8))}, "A", &m_yes,
                             BulkTargetCheck(), QString(), first.wiring());
-    m_comm->enqueueBulkSend({BulkBlock(35, 1, 9, randomBytes(10, 9))}, "B", &m_yes,
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 9, randomBytes(10, 9))}, "B", &m_yes,
                             BulkTargetCheck(), QString(), second.wiring());
     QTRY_VERIFY_WITH_TIMEOUT(second.finishedCount == 1, WaitMs);
     QCOMPARE(int(first.sendResult().code), 4);
@@ -507,8 +486,8 @@ private slots:
   // ----- the replace question -------------------------------------------------
 
   void replaceQuestionKeepsSessionAlive() {
-    m_bulk->setArea(5, 1, 30, randomBytes(50, 10), QStringLiteral("Old"));
-    m_bulk->clearTrace();
+    m_fx.bulk->setArea(5, 1, 30, randomBytes(50, 10), QStringLiteral("Old"));
+    m_fx.bulk->clearTrace();
     SlowChecker checker(true, 300);
     const QByteArray data = randomBytes(500, 11);
     Receiver r;
@@ -524,13 +503,13 @@ private slots:
     QVERIFY(sbs >= 10);
     for (int i = 0; i < sbs; ++i)
       QCOMPARE(trace.at(i), QStringLiteral("EXI"));
-    QCOMPARE(m_bulk->areaData(5, 1, 30), data);
+    QCOMPARE(m_fx.bulk->areaData(5, 1, 30), data);
   }
 
   void replaceRefused() {
     const QByteArray old = randomBytes(50, 12);
-    m_bulk->setArea(5, 1, 31, old, QStringLiteral("Old"));
-    m_bulk->clearTrace();
+    m_fx.bulk->setArea(5, 1, 31, old, QStringLiteral("Old"));
+    m_fx.bulk->clearTrace();
     SlowChecker checker(false, 0);
     Receiver r;
     const BulkSendCommandResult result = send({BulkBlock(5, 1, 31, randomBytes(80, 13))}, r,
@@ -540,17 +519,17 @@ private slots:
     QCOMPARE(result.memType, 1);
     QCOMPARE(result.number, 31);
     QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
-    QCOMPARE(m_bulk->areaData(5, 1, 31), old);
+    QCOMPARE(m_fx.bulk->areaData(5, 1, 31), old);
   }
 
   // A cancel while the user is asked takes effect at the first message
   // after the answer: an RJC naming the display image instead of the SBS.
   void cancelDuringQuestion() {
-    m_bulk->setArea(5, 1, 32, randomBytes(50, 14), QStringLiteral("Old"));
-    m_bulk->clearTrace();
+    m_fx.bulk->setArea(5, 1, 32, randomBytes(50, 14), QStringLiteral("Old"));
+    m_fx.bulk->clearTrace();
     SlowChecker checker(true, 300);
     Receiver r;
-    m_comm->enqueueBulkSend({BulkBlock(5, 1, 32, randomBytes(80, 15))}, "C", &checker,
+    m_fx.comm->enqueueBulkSend({BulkBlock(5, 1, 32, randomBytes(80, 15))}, "C", &checker,
                             BulkTargetCheck(), QStringLiteral(":/lcd/loading.lcd"), r.wiring());
     QTRY_VERIFY_WITH_TIMEOUT(checker.asked == 1, WaitMs);
     emit r.cancelNow();
@@ -563,7 +542,7 @@ private slots:
   // ----- progress --------------------------------------------------------------
 
   void progressSignalsInOrder() {
-    m_bulk->removeArea(34, 1, 6);
+    m_fx.bulk->removeArea(34, 1, 6);
     const QByteArray data = randomBytes(1000, 16);
     Receiver r;
     QCOMPARE(int(send({BulkBlock(34, 1, 6, data)}, r).code), 0);
@@ -585,7 +564,7 @@ private slots:
     QCOMPARE(info.category, 34);
     QCOMPARE(info.number, 6);
 
-    m_bulk->setArea(34, 1, 6, data, QStringLiteral("Arp"));
+    m_fx.bulk->setArea(34, 1, 6, data, QStringLiteral("Arp"));
     Receiver in;
     QCOMPARE(int(receive({BulkBlock(34, 1, 6)}, in).code), 0);
     QCOMPARE(in.startInfo.toString(), QStringLiteral("Receiving"));
@@ -611,19 +590,19 @@ private slots:
     reject.index = 5;
     Receiver r;
     if (sending) {
-      m_bulk->setArea(9, 1, 3, old, QStringLiteral("Old"));
-      m_bulk->addFault(reject);
+      m_fx.bulk->setArea(9, 1, 3, old, QStringLiteral("Old"));
+      m_fx.bulk->addFault(reject);
       QCOMPARE(int(send({BulkBlock(9, 1, 3, data)}, r).code), 1);
-      QCOMPARE(m_bulk->areaData(9, 1, 3), old);
+      QCOMPARE(m_fx.bulk->areaData(9, 1, 3), old);
     } else {
-      m_bulk->setArea(9, 1, 3, data, QStringLiteral("Layer"));
-      m_bulk->addFault(reject);
+      m_fx.bulk->setArea(9, 1, 3, data, QStringLiteral("Layer"));
+      m_fx.bulk->addFault(reject);
       const BulkReceiveCommandResult got = receive({BulkBlock(9, 1, 3)}, r);
       QCOMPARE(int(got.code), 1);
       QVERIFY(!got.completed);
       QVERIFY(got.data.isEmpty());
     }
-    QVERIFY(!m_bulk->isSessionOpen());
+    QVERIFY(!m_fx.bulk->isSessionOpen());
   }
 
   // More bytes than the keyboard announced are refused; fewer are a
@@ -637,9 +616,9 @@ private slots:
   }
   void receivedSizeMustMatchReported() {
     QFETCH(int, skew);
-    m_bulk->setArea(2, 1, 7, randomBytes(500, 19), QStringLiteral("Stage"));
-    m_bulk->setArea(2, 1, 8, randomBytes(100, 20), QStringLiteral("Next"));
-    m_bulk->setSentSizeSkew(skew);
+    m_fx.bulk->setArea(2, 1, 7, randomBytes(500, 19), QStringLiteral("Stage"));
+    m_fx.bulk->setArea(2, 1, 8, randomBytes(100, 20), QStringLiteral("Next"));
+    m_fx.bulk->setSentSizeSkew(skew);
     Receiver r;
     const BulkReceiveCommandResult got = receive({BulkBlock(2, 1, 7), BulkBlock(2, 1, 8)}, r);
     QCOMPARE(int(got.code), 1);
@@ -662,13 +641,13 @@ private slots:
   }
 
   void sessionDisabled() {
-    m_sys->setBulkSessionEnabled(0);
+    m_fx.sys->setBulkSessionEnabled(0);
     Receiver r;
     QCOMPARE(int(send({BulkBlock(35, 1, 11, randomBytes(10, 22))}, r).code), 12);
-    m_bulk->setArea(35, 1, 11, randomBytes(10, 22));
+    m_fx.bulk->setArea(35, 1, 11, randomBytes(10, 22));
     Receiver in;
     QCOMPARE(int(receive({BulkBlock(35, 1, 11)}, in).code), 12);
-    QVERIFY(m_bulk->trace().isEmpty());
+    QVERIFY(m_fx.bulk->trace().isEmpty());
   }
 
   void targetCheck_data() {
@@ -686,7 +665,7 @@ private slots:
     QFETCH(QString, name);
     QFETCH(int, size);
     QFETCH(int, code);
-    m_bulk->setArea(35, 1, 12, randomBytes(64, 23), QStringLiteral("Phrase A"));
+    m_fx.bulk->setArea(35, 1, 12, randomBytes(64, 23), QStringLiteral("Phrase A"));
     BulkTargetCheck check;
     check.verifyTarget = true;
     check.expectedExistence = exists;
@@ -699,20 +678,20 @@ private slots:
   }
 
   void noRoom() {
-    m_bulk->removeArea(36, 1, 13);
-    m_bulk->removeArea(36, 1, 1);
-    m_bulk->removeArea(36, 1, 2);
-    m_sys->setCategoryMemory(36, 100);
+    m_fx.bulk->removeArea(36, 1, 13);
+    m_fx.bulk->removeArea(36, 1, 1);
+    m_fx.bulk->removeArea(36, 1, 2);
+    m_fx.sys->setCategoryMemory(36, 100);
     Receiver r;
     QCOMPARE(int(send({BulkBlock(36, 1, 13, randomBytes(101, 25))}, r).code), 2);
-    QVERIFY(!m_bulk->hasArea(36, 1, 13));
+    QVERIFY(!m_fx.bulk->hasArea(36, 1, 13));
     Receiver ok;
     QCOMPARE(int(send({BulkBlock(36, 1, 13, randomBytes(100, 25))}, ok).code), 0);
-    m_sys->setCategoryMemory(36, 1u << 20);
+    m_fx.sys->setCategoryMemory(36, 1u << 20);
   }
 
   void receiveOfEmptyAreaFails() {
-    m_bulk->removeArea(35, 1, 14);
+    m_fx.bulk->removeArea(35, 1, 14);
     Receiver r;
     const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 14)}, r);
     QCOMPARE(int(got.code), 1);
@@ -732,7 +711,7 @@ private slots:
       if (line.startsWith(QLatin1String("ESS")))
         ends << line;
     QCOMPARE(ends, QStringList({"ESS 40/3/0", "ESS 5/1/40", "ESS 6/1/41", "ESS 9/1/42"}));
-    m_bulk->clearTrace();
+    m_fx.bulk->clearTrace();
     Receiver in;
     const BulkReceiveCommandResult got =
         receive({BulkBlock(5, 1, 40), BulkBlock(6, 1, 41), BulkBlock(9, 1, 42)}, in);
@@ -748,11 +727,11 @@ private slots:
 
   // A user tone goes only to a keyboard of the current model.
   void userToneNeedsTheCurrentModel() {
-    m_bulk->removeArea(3, 1, 60);
-    m_kbd->setModelName(QStringLiteral("RT-770G"));
+    m_fx.bulk->removeArea(3, 1, 60);
+    m_fx.kbd->setModelName(QStringLiteral("RT-770G"));
     Receiver other;
     const int refused = send({BulkBlock(3, 1, 60, randomBytes(90, 42))}, other).code;
-    m_kbd->setModelName(QStringLiteral("RT-9K   "));
+    m_fx.kbd->setModelName(QStringLiteral("RT-9K   "));
     QCOMPARE(refused, 1);
     QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
     Receiver same;
@@ -763,9 +742,9 @@ private slots:
   // keyboard reports as empty is not asked for and comes back empty.
   void receivePatchFromWorkAndEmptySet() {
     const QByteArray patch = randomBytes(300, 43);
-    m_bulk->setArea(2, 3, 0, patch, QStringLiteral("Work"));
-    m_bulk->setArea(34, 3, 0, QByteArray(), QString());
-    m_sys->clearSystemWrites();
+    m_fx.bulk->setArea(2, 3, 0, patch, QStringLiteral("Work"));
+    m_fx.bulk->setArea(34, 3, 0, QByteArray(), QString());
+    m_fx.sys->clearSystemWrites();
     Receiver r;
     const BulkReceiveCommandResult got = receive({BulkBlock(34, 3, 0), BulkBlock(2, 3, 0)}, r);
     QCOMPARE(int(got.code), 0);
@@ -773,7 +752,7 @@ private slots:
     QCOMPARE(got.blocks, (QList<BulkBlock>{BulkBlock(34, 3, 0, QByteArray())}));
     QVERIFY(!computerTrace().contains(QStringLiteral("HBR 34/3/0")));
     bool renewed = false;
-    for (const auto &w : m_sys->systemWrites())
+    for (const auto &w : m_fx.sys->systemWrites())
       if (w.first == 202 && w.second == 0)
         renewed = true;
     QVERIFY(renewed);
@@ -787,18 +766,18 @@ private slots:
     Receiver r;
     r.suspendAfterBytes = true;
     r.suspendAt = 1;
-    m_comm->enqueueBulkSend({BulkBlock(35, 1, 15, data)}, "P", &m_yes, BulkTargetCheck(),
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 15, data)}, "P", &m_yes, BulkTargetCheck(),
                             QString(), r.wiring());
     QTRY_VERIFY_WITH_TIMEOUT(!r.progressValues.isEmpty(), WaitMs);
-    const int exisBefore = m_bulk->exiCount();
+    const int exisBefore = m_fx.bulk->exiCount();
     QTest::qWait(700);
-    const int exis = m_bulk->exiCount() - exisBefore;
+    const int exis = m_fx.bulk->exiCount() - exisBefore;
     QVERIFY(r.finishedCount == 0);
     emit r.suspendNow(false);
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
     QVERIFY2(exis >= 2, qPrintable(QString::number(exis)));
     QCOMPARE(int(r.sendResult().code), 0);
-    QCOMPARE(m_bulk->areaData(35, 1, 15), data);
+    QCOMPARE(m_fx.bulk->areaData(35, 1, 15), data);
   }
 
   // A model that swaps the auto power-off writes it off around the SBS and
@@ -808,16 +787,16 @@ private slots:
     const auto *swapping = kiv::lorb::data::KeyboardInfo::find("RT-9K", 1);
     QVERIFY(swapping && swapping->swapsApoModeAtSessionStart());
     kiv::lorb::data::KeyboardInfo::current = swapping;
-    m_kbd->setValue(ParameterKey(42, 3, 0, 18, 0), 1);
-    m_kbd->setValue(ParameterKey(42, 3, 0, 19, 0), 0);
-    m_kbd->clearReceivedMessages();
+    m_fx.kbd->setValue(ParameterKey(42, 3, 0, 18, 0), 1);
+    m_fx.kbd->setValue(ParameterKey(42, 3, 0, 19, 0), 0);
+    m_fx.kbd->clearReceivedMessages();
     Receiver r;
     const int code = send({BulkBlock(35, 1, 16, randomBytes(10, 30))}, r).code;
     kiv::lorb::data::KeyboardInfo::current = saved;
     QCOMPARE(code, 0);
     // IPS 42/18 = 0 before the SBS, = 1 after it.
     QList<int> order;
-    for (const QByteArray &m : m_kbd->receivedMessages()) {
+    for (const QByteArray &m : m_fx.kbd->receivedMessages()) {
       const int command = quint8(m.at(5));
       if (command == 8)
         order << -1;
@@ -833,48 +812,48 @@ private slots:
     const QByteArray a = randomBytes(100, 31), b = randomBytes(300, 32), c = randomBytes(5, 33);
     const QList<BulkBlock> blocks{BulkBlock(5, 3, 0, a), BulkBlock(14, 3, 1, b),
                                   BulkBlock(15, 3, 2, c)};
-    const int ends = m_bulk->seriesEnds().size();
-    QCOMPARE(m_comm->sendPsDataSync(blocks, {}), 0);
-    QCOMPARE(m_bulk->areaData(5, 3, 0), a);
-    QCOMPARE(m_bulk->areaData(14, 3, 1), b);
-    QCOMPARE(m_bulk->areaData(15, 3, 2), c);
-    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 1);
-    QCOMPARE(m_bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{5, 3, 0}));
+    const int ends = m_fx.bulk->seriesEnds().size();
+    QCOMPARE(m_fx.comm->sendPsDataSync(blocks, {}), 0);
+    QCOMPARE(m_fx.bulk->areaData(5, 3, 0), a);
+    QCOMPARE(m_fx.bulk->areaData(14, 3, 1), b);
+    QCOMPARE(m_fx.bulk->areaData(15, 3, 2), c);
+    QTRY_COMPARE(m_fx.bulk->seriesEnds().size(), ends + 1);
+    QCOMPARE(m_fx.bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{5, 3, 0}));
 
     int error = -1;
     const QList<BulkBlock> got =
-        m_comm->receivePsDataSync({BulkBlock(5, 3, 0), BulkBlock(14, 3, 1), BulkBlock(15, 3, 2)},
+        m_fx.comm->receivePsDataSync({BulkBlock(5, 3, 0), BulkBlock(14, 3, 1), BulkBlock(15, 3, 2)},
                                   &error);
     QCOMPARE(error, 0);
     QCOMPARE(got, blocks);
-    QCOMPARE(m_comm->receivePsData(&error, 14, 1, 3), b);
-    QCOMPARE(m_comm->sendPsData(5, randomBytes(20, 34), 0, 3), 0);
-    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 4);
+    QCOMPARE(m_fx.comm->receivePsData(&error, 14, 1, 3), b);
+    QCOMPARE(m_fx.comm->sendPsData(5, randomBytes(20, 34), 0, 3), 0);
+    QTRY_COMPARE(m_fx.bulk->seriesEnds().size(), ends + 4);
   }
 
   void parameterSetReceiveFailure() {
-    m_bulk->removeArea(5, 3, 9);
-    const int ends = m_bulk->seriesEnds().size();
+    m_fx.bulk->removeArea(5, 3, 9);
+    const int ends = m_fx.bulk->seriesEnds().size();
     int error = -1;
-    QVERIFY(m_comm->receivePsDataSync({BulkBlock(5, 3, 9)}, &error).isEmpty());
+    QVERIFY(m_fx.comm->receivePsDataSync({BulkBlock(5, 3, 9)}, &error).isEmpty());
     QCOMPARE(error, 1);
     // The series is closed all the same.
-    QTRY_COMPARE(m_bulk->seriesEnds().size(), ends + 1);
+    QTRY_COMPARE(m_fx.bulk->seriesEnds().size(), ends + 1);
   }
 
   // ----- the end of a series ------------------------------------------------------
 
   void seriesEndOnlyWhenIdle() {
-    const int before = m_bulk->seriesEnds().size();
+    const int before = m_fx.bulk->seriesEnds().size();
     Receiver r;
-    m_comm->enqueueBulkSend({BulkBlock(35, 1, 17, randomBytes(3000, 35))}, "S", &m_yes,
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 17, randomBytes(3000, 35))}, "S", &m_yes,
                             BulkTargetCheck(), QString(), r.wiring());
-    QVERIFY(!m_comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
+    QVERIFY(!m_fx.comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
     QTRY_VERIFY(!BulkDumpCommand::isAnySessionActive());
-    QVERIFY(m_comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
-    QTRY_COMPARE(m_bulk->seriesEnds().size(), before + 1);
-    QCOMPARE(m_bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{35, 1, 17}));
+    QVERIFY(m_fx.comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
+    QTRY_COMPARE(m_fx.bulk->seriesEnds().size(), before + 1);
+    QCOMPARE(m_fx.bulk->seriesEnds().last(), (kiv::emu::EmuAreaKey{35, 1, 17}));
   }
 
   // ----- data sizes -----------------------------------------------------------------
@@ -885,22 +864,22 @@ private slots:
     const int first = model->firstAreaNumber(phrase);
     const int last = model->lastAreaNumber(phrase);
     QVERIFY(last >= first);
-    m_bulk->setArea(35, 1, first, randomBytes(11, 36));
-    m_bulk->setArea(35, 1, last, randomBytes(22, 37));
-    const QList<unsigned> sizes = m_comm->readDataSizesSync(35);
+    m_fx.bulk->setArea(35, 1, first, randomBytes(11, 36));
+    m_fx.bulk->setArea(35, 1, last, randomBytes(22, 37));
+    const QList<unsigned> sizes = m_fx.comm->readDataSizesSync(35);
     QCOMPARE(sizes.size(), last - first + 1);
     QCOMPARE(sizes.first(), 11u);
     QCOMPARE(sizes.last(), 22u);
     // No data category: nothing is queued and nothing is waited for.
-    QVERIFY(m_comm->readDataSizesSync(0).isEmpty());
+    QVERIFY(m_fx.comm->readDataSizesSync(0).isEmpty());
   }
 
   void dataSizesFailOrEmpty() {
     // first above last: no read, code 0.
-    auto *none = new DataSizesGetCommand(m_comm->deviceHandler(), 35, 5, 4);
+    auto *none = new DataSizesGetCommand(m_fx.comm->deviceHandler(), 35, 5, 4);
     CommandPtr pointer(none);
     QSignalSpy spy(none, qOverload<QVariant>(&AbstractCommand::finished));
-    m_comm->enqueue(pointer, 3);
+    m_fx.comm->enqueue(pointer, 3);
     QTRY_COMPARE(spy.count(), 1);
     QVERIFY(spy.at(0).at(0).value<QList<unsigned>>().isEmpty());
     QCOMPARE(int(none->errorCode()), 0);
@@ -908,11 +887,11 @@ private slots:
     // A read without answer: an empty list and code 1.
     EmulatedKeyboard::Faults faults;
     faults.silent = true;
-    m_kbd->setFaults(faults);
-    auto *silent = new DataSizesGetCommand(m_comm->deviceHandler(), 35, 0, 3);
+    m_fx.kbd->setFaults(faults);
+    auto *silent = new DataSizesGetCommand(m_fx.comm->deviceHandler(), 35, 0, 3);
     CommandPtr pointer2(silent);
     QSignalSpy spy2(silent, qOverload<QVariant>(&AbstractCommand::finished));
-    m_comm->enqueue(pointer2, 3);
+    m_fx.comm->enqueue(pointer2, 3);
     QTRY_COMPARE_WITH_TIMEOUT(spy2.count(), 1, WaitMs);
     QVERIFY(spy2.at(0).at(0).value<QList<unsigned>>().isEmpty());
     QCOMPARE(int(silent->errorCode()), 1);
@@ -930,8 +909,8 @@ private slots:
     source.close();
     QDir(dir.path()).mkdir(QStringLiteral("out"));
     Receiver r;
-    QSignalSpy heavy(m_comm.get(), &BaseKeyboardCommunicator::newHeavyCommandRegistered);
-    m_comm->enqueueFileCopy(source.fileName(), QStringLiteral("copy"), QStringLiteral(".wav"),
+    QSignalSpy heavy(m_fx.comm.get(), &BaseKeyboardCommunicator::newHeavyCommandRegistered);
+    m_fx.comm->enqueueFileCopy(source.fileName(), QStringLiteral("copy"), QStringLiteral(".wav"),
                             QDir(dir.filePath(QStringLiteral("out"))), 4000,
                             QStringLiteral("Copying"), &r, SLOT(onStarted(QVariant)),
                             SLOT(onFinished(QVariant)), SLOT(onProgress(int, int)), &r,
@@ -951,17 +930,17 @@ private slots:
   }
 
   void areaAndMemoryReads() {
-    m_bulk->setArea(35, 1, 21, randomBytes(77, 41), QStringLiteral("Phrase 21"));
-    m_bulk->removeArea(35, 1, 22);
+    m_fx.bulk->setArea(35, 1, 21, randomBytes(77, 41), QStringLiteral("Phrase 21"));
+    m_fx.bulk->removeArea(35, 1, 22);
     bool ok = false;
-    QCOMPARE(m_comm->readAreaDataSync(&ok, 35, 21, 1), QStringLiteral("Phrase 21"));
+    QCOMPARE(m_fx.comm->readAreaDataSync(&ok, 35, 21, 1), QStringLiteral("Phrase 21"));
     QVERIFY(ok);
     ok = false;
-    QCOMPARE(m_comm->readAreaDataSync(&ok, 35, 22, 1), QString());
+    QCOMPARE(m_fx.comm->readAreaDataSync(&ok, 35, 22, 1), QString());
     QVERIFY(ok);
 
     Receiver area;
-    m_comm->enqueueAreaDataRead(35, 21, 1, &area, SLOT(onFinished(QVariant)), 3,
+    m_fx.comm->enqueueAreaDataRead(35, 21, 1, &area, SLOT(onFinished(QVariant)), 3,
                                 Qt::AutoConnection);
     QTRY_VERIFY_WITH_TIMEOUT(area.finishedCount == 1, WaitMs);
     const AreaData data = area.result.value<AreaData>();
@@ -973,15 +952,15 @@ private slots:
     CategoryMemoryCommandInfo info;
     info.memoryCategory = 4;
     info.areaCount = 100;
-    m_sys->setCategoryMemory(35, 50000);
-    m_comm->enqueueCategoryMemoryRead(35, QVariant::fromValue(info), &memory,
+    m_fx.sys->setCategoryMemory(35, 50000);
+    m_fx.comm->enqueueCategoryMemoryRead(35, QVariant::fromValue(info), &memory,
                                       SLOT(onFinished(QVariant)));
     QTRY_VERIFY_WITH_TIMEOUT(memory.finishedCount == 1, WaitMs);
     const CategoryMemoryCommandResult used = memory.result.value<CategoryMemoryCommandResult>();
     QCOMPARE(int(used.code), 0);
     QCOMPARE(used.totalSize, 50000);
     QVERIFY(used.usedSize >= 77);
-    m_sys->setCategoryMemory(35, 1u << 20);
+    m_fx.sys->setCategoryMemory(35, 1u << 20);
   }
 
   // ----- unplugging (last: the keyboard is plugged in again afterwards) -------------
@@ -1001,26 +980,26 @@ private slots:
     unplug.index = 6;
     Receiver r;
     if (sending) {
-      m_bulk->setArea(5, 1, 50, old, QStringLiteral("Old"));
-      m_bulk->addFault(unplug);
+      m_fx.bulk->setArea(5, 1, 50, old, QStringLiteral("Old"));
+      m_fx.bulk->addFault(unplug);
       const int code = send({BulkBlock(5, 1, 50, data)}, r).code;
       QVERIFY(code != 0);
-      QCOMPARE(m_bulk->areaData(5, 1, 50), old);
+      QCOMPARE(m_fx.bulk->areaData(5, 1, 50), old);
     } else {
-      m_bulk->setArea(5, 1, 50, data, QStringLiteral("Tone"));
-      m_bulk->addFault(unplug);
+      m_fx.bulk->setArea(5, 1, 50, data, QStringLiteral("Tone"));
+      m_fx.bulk->addFault(unplug);
       const BulkReceiveCommandResult got = receive({BulkBlock(5, 1, 50)}, r);
       QVERIFY(got.code != 0);
       QVERIFY(!got.completed);
       QVERIFY(got.data.isEmpty());
     }
-    QVERIFY(!m_backend->input(QStringLiteral("QP-N Keyboard")));
+    QVERIFY(!m_fx.backend->input(kiv::emu::EmuFixture::portName()));
     bool ok = true;
-    QVERIFY(m_comm->readAreaDataSync(&ok, 5, 50, 1).isEmpty());
+    QVERIFY(m_fx.comm->readAreaDataSync(&ok, 5, 50, 1).isEmpty());
     QVERIFY(!ok);
     // Plug in again for whatever follows.
-    plugKeyboard();
-    QVERIFY(m_comm->reconnect());
+    m_fx.plugKeyboard();
+    QVERIFY(m_fx.comm->reconnect());
   }
 };
 

@@ -24,6 +24,7 @@
 #include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/iprexecutecommand.h"
 #include "platform/virtualmidibackend.h"
+#include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
 #include "tests/support/testmain.h"
@@ -85,15 +86,12 @@ class TestKeyboardCommunicator : public QObject {
   Q_OBJECT
 
 private:
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<EmuSystem> m_sys;
-  std::unique_ptr<KeyboardCommunicator> m_comm;
+  kiv::emu::EmuFixture m_fx;
 
   // Messages the keyboard received whose command byte is `code`.
   QList<QByteArray> received(int code) const {
     QList<QByteArray> out;
-    for (const QByteArray &m : m_kbd->receivedMessages())
+    for (const QByteArray &m : m_fx.kbd->receivedMessages())
       if (m.size() > 6 && quint8(m.at(0)) == 0xF0 && quint8(m.at(5)) == code)
         out << m;
     return out;
@@ -104,7 +102,7 @@ private:
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-      if (qobject_cast<T *>(m_comm->communicationThread()->currentCommand().data()))
+      if (qobject_cast<T *>(m_fx.comm->communicationThread()->currentCommand().data()))
         return true;
       QThread::msleep(2);
     }
@@ -121,7 +119,7 @@ private:
               done.release();
             },
             Qt::DirectConnection);
-    m_comm->enqueue(CommandPtr(command), priority);
+    m_fx.comm->enqueue(CommandPtr(command), priority);
     if (!done.tryAcquire(1, 10000))
       qWarning("command did not finish");
     return result;
@@ -129,46 +127,36 @@ private:
 
 private slots:
   void initTestCase() {
-    CommTiming::setReplyTimeoutMs(ReplyTimeoutMs);
-    BaseKeyboardCommunicator::setDeviceHandlerSetup(
-        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, "QP-N Keyboard");
-    m_sys = std::make_unique<EmuSystem>(*m_kbd);
-    m_comm = std::make_unique<KeyboardCommunicator>();
-    QVERIFY(m_comm->isConnected());
+    kiv::emu::EmuFixture::Options options;
+    options.replyTimeoutMs = ReplyTimeoutMs;
+    m_fx.install(options);
+    QVERIFY(m_fx.createCommunicator());
   }
 
   void cleanupTestCase() {
-    m_comm.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    kiv::platform::setMidiBackend(nullptr);
-    BaseKeyboardCommunicator::setDeviceHandlerSetup({});
-    CommTiming::resetDefaults();
+    m_fx.uninstall();
   }
 
   void init() {
-    m_kbd->setFaults(EmulatedKeyboard::Faults());
-    m_sys->setReadFilter({});
-    if (!m_comm->isConnected())
-      QVERIFY(m_comm->reconnect());
-    m_kbd->clearReceivedMessages();
-    m_sys->clearSystemWrites();
-    m_sys->clearSystemReads();
+    m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
+    m_fx.sys->setReadFilter({});
+    if (!m_fx.comm->isConnected())
+      QVERIFY(m_fx.comm->reconnect());
+    m_fx.kbd->clearReceivedMessages();
+    m_fx.sys->clearSystemWrites();
+    m_fx.sys->clearSystemReads();
   }
 
   // Writes of one priority reach the keyboard in the order they were
   // queued, before a read queued after them.
   void writesArriveInOrderBeforeRead() {
     for (int v = 1; v <= 20; ++v)
-      m_comm->writeParameters(0, 199, v, 0, 0, BlockNumber(), 3);
+      m_fx.comm->writeParameters(0, 199, v, 0, 0, BlockNumber(), 3);
     bool ok = false;
-    QCOMPARE(m_comm->readParameter(0, 199, 0, 0, BlockNumber(), 3, &ok), 20);
+    QCOMPARE(m_fx.comm->readParameter(0, 199, 0, 0, BlockNumber(), 3, &ok), 20);
     QVERIFY(ok);
     QList<quint32> seen;
-    for (const auto &w : m_sys->systemWrites())
+    for (const auto &w : m_fx.sys->systemWrites())
       if (w.first == 199)
         seen << w.second;
     QCOMPARE(seen.size(), 20);
@@ -177,36 +165,36 @@ private slots:
   }
 
   void writeWithBlocksAndValues() {
-    m_comm->writeParametersToBlocks(5, 3, {11, 12}, 0, 7, BlockNumber{2}, 1);
+    m_fx.comm->writeParametersToBlocks(5, 3, {11, 12}, 0, 7, BlockNumber{2}, 1);
     const ParameterKey key(5, 1, 7, 3, 0, {2});
-    QTRY_COMPARE(m_kbd->values(key, 2), QList<quint32>({11, 12}));
+    QTRY_COMPARE(m_fx.kbd->values(key, 2), QList<quint32>({11, 12}));
   }
 
   // A read with an answer gives the value; without one, 0 and ok false,
   // after the command has run (not at once).
   void readWithAndWithoutAnswer() {
-    m_kbd->setValue(ParameterKey::system(207), 0x1234);
+    m_fx.kbd->setValue(ParameterKey::system(207), 0x1234);
     bool ok = false;
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0x1234);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0x1234);
     QVERIFY(ok);
-    QCOMPARE(m_comm->readWorkParameter(&ok, 0, 207), 0x1234);
+    QCOMPARE(m_fx.comm->readWorkParameter(&ok, 0, 207), 0x1234);
     QVERIFY(ok);
 
     EmulatedKeyboard::Faults faults;
     faults.silent = true;
-    m_kbd->setFaults(faults);
+    m_fx.kbd->setFaults(faults);
     QElapsedTimer t;
     t.start();
     ok = true;
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
     QVERIFY(!ok);
     QVERIFY(t.elapsed() >= ReplyTimeoutMs);
-    QVERIFY(m_comm->readParameterValues(0, 0, 0, 7, 0, BlockNumber(), 3).isEmpty());
+    QVERIFY(m_fx.comm->readParameterValues(0, 0, 0, 7, 0, BlockNumber(), 3).isEmpty());
   }
 
   void readSeveralValues() {
-    m_kbd->setValues(ParameterKey(5, 1, 3, 10, 2), {7, 8, 9});
-    const auto values = m_comm->readParameterValues(5, 10, 2, 2, 3, BlockNumber(), 1);
+    m_fx.kbd->setValues(ParameterKey(5, 1, 3, 10, 2), {7, 8, 9});
+    const auto values = m_fx.comm->readParameterValues(5, 10, 2, 2, 3, BlockNumber(), 1);
     QCOMPARE(values, QVector<int>({7, 8, 9}));
   }
 
@@ -223,40 +211,40 @@ private slots:
     QFETCH(int, delay);
     QFETCH(bool, wrongId);
     QFETCH(int, drop);
-    m_kbd->setValue(ParameterKey::system(207), 77);
+    m_fx.kbd->setValue(ParameterKey::system(207), 77);
     EmulatedKeyboard::Faults faults;
     faults.replyDelayMs = delay;
     faults.answerWrongParameter = wrongId;
     faults.dropReplies = drop;
-    m_kbd->setFaults(faults);
+    m_fx.kbd->setFaults(faults);
     bool ok = true;
     QElapsedTimer t;
     t.start();
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
     QVERIFY(!ok);
     QVERIFY(t.elapsed() >= ReplyTimeoutMs);
     QVERIFY(t.elapsed() < ReplyTimeoutMs + 1000);
     // A late reply stays in the receive queue; the next read empties the
     // queue first and gets its own answer.
-    m_kbd->setFaults(EmulatedKeyboard::Faults());
+    m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
     if (delay)
-      QTRY_COMPARE(m_comm->deviceHandler()->inDevice()->queuedCount(), 1);
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 77);
+      QTRY_COMPARE(m_fx.comm->deviceHandler()->inDevice()->queuedCount(), 1);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 77);
     QVERIFY(ok);
   }
 
   // An unrelated answer arriving before the reply is consumed; the match
   // is still accepted.
   void unrelatedMessageBeforeReply() {
-    m_kbd->setValue(ParameterKey::system(207), 5);
-    EmuSystem *sys = m_sys.get();
-    m_sys->setReadFilter([sys](int id, int) {
+    m_fx.kbd->setValue(ParameterKey::system(207), 5);
+    EmuSystem *sys = m_fx.sys.get();
+    m_fx.sys->setReadFilter([sys](int id, int) {
       if (id == 207)
         sys->sendNotice(206, 9);
       return true;
     });
     bool ok = false;
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 5);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 5);
     QVERIFY(ok);
   }
 
@@ -270,11 +258,11 @@ private slots:
   void modelName() {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    m_kbd->setModelName(stored);
-    QCOMPARE(m_comm->readModelNameSync(), expected);
+    m_fx.kbd->setModelName(stored);
+    QCOMPARE(m_fx.comm->readModelNameSync(), expected);
 
     NameReceiver receiver;
-    m_comm->enqueueModelNameRead(&receiver, SLOT(nameSlot(QString)), Qt::QueuedConnection);
+    m_fx.comm->enqueueModelNameRead(&receiver, SLOT(nameSlot(QString)), Qt::QueuedConnection);
     QTRY_COMPARE(receiver.names, QStringList({expected}));
     QCOMPARE(receiver.threads.first(), QThread::currentThread());
   }
@@ -282,11 +270,11 @@ private slots:
   void modelNameWithoutAnswer() {
     EmulatedKeyboard::Faults faults;
     faults.silent = true;
-    m_kbd->setFaults(faults);
-    QCOMPARE(m_comm->readModelNameSync(), QString());
-    m_comm->disconnectDevice();
+    m_fx.kbd->setFaults(faults);
+    QCOMPARE(m_fx.comm->readModelNameSync(), QString());
+    m_fx.comm->disconnectDevice();
     NameReceiver receiver;
-    m_comm->enqueueModelNameRead(&receiver, SLOT(nameSlot(QString)), Qt::QueuedConnection);
+    m_fx.comm->enqueueModelNameRead(&receiver, SLOT(nameSlot(QString)), Qt::QueuedConnection);
     QTRY_COMPARE(receiver.names, QStringList({QString()}));
   }
 
@@ -302,11 +290,11 @@ private slots:
     QFETCH(QString, digits);
     QFETCH(bool, silent);
     QFETCH(uint, expected);
-    m_kbd->setFirmwareRevision(digits);
+    m_fx.kbd->setFirmwareRevision(digits);
     EmulatedKeyboard::Faults faults;
     faults.silent = silent;
-    m_kbd->setFaults(faults);
-    QCOMPARE(m_comm->readFirmwareVersion(), unsigned(expected));
+    m_fx.kbd->setFaults(faults);
+    QCOMPARE(m_fx.comm->readFirmwareVersion(), unsigned(expected));
   }
 
   void bulkSessionEnabled_data() {
@@ -322,34 +310,34 @@ private slots:
     QFETCH(int, value);
     QFETCH(bool, silent);
     QFETCH(int, expected);
-    m_sys->setBulkSessionEnabled(quint32(value));
+    m_fx.sys->setBulkSessionEnabled(quint32(value));
     EmulatedKeyboard::Faults faults;
     faults.silent = silent;
-    m_kbd->setFaults(faults);
-    QCOMPARE(m_comm->checkBulkSessionEnabled(), expected);
-    m_sys->setBulkSessionEnabled(1);
+    m_fx.kbd->setFaults(faults);
+    QCOMPARE(m_fx.comm->checkBulkSessionEnabled(), expected);
+    m_fx.sys->setBulkSessionEnabled(1);
   }
 
   // Suspended reads return at once without queueing; the revision read
   // passes.
   void suspension() {
-    QCOMPARE(m_comm->resume(), 0);
-    QCOMPARE(m_comm->resume(), 0);
-    m_comm->suspend();
-    m_comm->suspend();
-    QCOMPARE(m_comm->resume(), 1);
-    QVERIFY(m_comm->isSuspended());
-    m_kbd->clearReceivedMessages();
+    QCOMPARE(m_fx.comm->resume(), 0);
+    QCOMPARE(m_fx.comm->resume(), 0);
+    m_fx.comm->suspend();
+    m_fx.comm->suspend();
+    QCOMPARE(m_fx.comm->resume(), 1);
+    QVERIFY(m_fx.comm->isSuspended());
+    m_fx.kbd->clearReceivedMessages();
     bool ok = true;
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0);
     QVERIFY(!ok);
-    QVERIFY(m_comm->readParameterValues(0, 207, 0, 0, 0, BlockNumber(), 3).isEmpty());
-    QCOMPARE(m_comm->checkBulkSessionEnabled(), 1);
+    QVERIFY(m_fx.comm->readParameterValues(0, 207, 0, 0, 0, BlockNumber(), 3).isEmpty());
+    QCOMPARE(m_fx.comm->checkBulkSessionEnabled(), 1);
     QVERIFY(received(0).isEmpty());
-    m_kbd->setFirmwareRevision(QString("000120"));
-    QCOMPARE(m_comm->readFirmwareVersion(), 120u);
-    QCOMPARE(m_comm->resume(), 0);
-    QVERIFY(!m_comm->isSuspended());
+    m_fx.kbd->setFirmwareRevision(QString("000120"));
+    QCOMPARE(m_fx.comm->readFirmwareVersion(), 120u);
+    QCOMPARE(m_fx.comm->resume(), 0);
+    QVERIFY(!m_fx.comm->isSuspended());
   }
 
   void midiMessages_data() {
@@ -372,24 +360,24 @@ private slots:
     QFETCH(QByteArray, bytes);
     switch (kind) {
     case 0:
-      m_comm->sendControlChange(args[0], args[1], args[2], args[3]);
+      m_fx.comm->sendControlChange(args[0], args[1], args[2], args[3]);
       break;
     case 1:
-      m_comm->sendPitchBend(args[0], args[1], args[2]);
+      m_fx.comm->sendPitchBend(args[0], args[1], args[2]);
       break;
     case 2:
-      m_comm->resetController(args[0], args[1]);
+      m_fx.comm->resetController(args[0], args[1]);
       break;
     case 3:
-      m_comm->sendExpression(args[0], args[1]);
+      m_fx.comm->sendExpression(args[0], args[1]);
       break;
     case 4:
-      m_comm->sendAllSoundOff(args[0]);
+      m_fx.comm->sendAllSoundOff(args[0]);
       break;
     }
-    m_comm->sendMidiMessage(hex("f8"));
-    QVERIFY(m_kbd->waitForReceived(bytes.isEmpty() ? 1 : 2));
-    const QList<QByteArray> all = m_kbd->receivedMessages();
+    m_fx.comm->sendMidiMessage(hex("f8"));
+    QVERIFY(m_fx.kbd->waitForReceived(bytes.isEmpty() ? 1 : 2));
+    const QList<QByteArray> all = m_fx.kbd->receivedMessages();
     QCOMPARE(all.last(), hex("f8"));
     if (bytes.isEmpty())
       QCOMPARE(all.size(), 1);
@@ -400,61 +388,61 @@ private slots:
   // The keyboard's load notice ends the wait with Completed; other
   // messages before it are dropped.
   void loadNoticeEndsWait() {
-    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
-    m_comm->enqueueWaitLoadCompleted();
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    m_fx.comm->enqueueWaitLoadCompleted();
     QVERIFY(waitRunning<WaitLoadCompletedCommand>());
-    m_sys->sendNotice(206, 2);   // another value
-    m_sys->sendNotice(207, 3);   // another parameter
-    m_kbd->reply(hex("f07d17027f0a000300" "00f7")); // an ACK-like message
+    m_fx.sys->sendNotice(206, 2);   // another value
+    m_fx.sys->sendNotice(207, 3);   // another parameter
+    m_fx.kbd->reply(hex("f07d17027f0a000300" "00f7")); // an ACK-like message
     QTest::qWait(60);
     QCOMPARE(spy.count(), 0);
-    m_sys->loadToneFile(0xCAFE);
+    m_fx.sys->loadToneFile(0xCAFE);
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Completed);
     bool ok = false;
-    QCOMPARE(m_comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0xCAFE);
+    QCOMPARE(m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok), 0xCAFE);
   }
 
   // While nothing arrives the wait sleeps between its looks at the queue:
   // a 400 ms wait costs the process far less than 400 ms of CPU time.
   void loadWaitDoesNotSpin() {
-    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
-    m_comm->enqueueWaitLoadCompleted();
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    m_fx.comm->enqueueWaitLoadCompleted();
     QVERIFY(waitRunning<WaitLoadCompletedCommand>());
     const qint64 before = processCpuMs();
     QThread::msleep(400);
     const qint64 used = processCpuMs() - before;
     QVERIFY2(used < 200, qPrintable(QString("%1 ms of CPU").arg(used)));
-    m_comm->cancelWaitLoadCompleted();
+    m_fx.comm->cancelWaitLoadCompleted();
     QVERIFY(spy.wait(3000));
   }
 
   // Cancel while the wait runs: Canceled, once, on the GUI thread, within
   // a few milliseconds.
   void cancelRunningWait() {
-    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
     QThread *thread = nullptr;
-    connect(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted, this,
+    connect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this,
             [&thread] { thread = QThread::currentThread(); });
-    m_comm->enqueueWaitLoadCompleted();
+    m_fx.comm->enqueueWaitLoadCompleted();
     QVERIFY(waitRunning<WaitLoadCompletedCommand>());
     QElapsedTimer t;
     t.start();
-    m_comm->cancelWaitLoadCompleted();
+    m_fx.comm->cancelWaitLoadCompleted();
     QVERIFY(spy.wait(3000));
     QVERIFY(t.elapsed() < 500);
     QTest::qWait(30);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
     QCOMPARE(thread, QThread::currentThread());
-    disconnect(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted, this, nullptr);
+    disconnect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this, nullptr);
   }
 
   // A wait canceled before the thread takes it still reports, code 5, and
   // never waits.
   void cancelQueuedWait() {
-    auto *wait = new WaitLoadCompletedCommand(m_comm->deviceHandler());
+    auto *wait = new WaitLoadCompletedCommand(m_fx.comm->deviceHandler());
     CommandPtr pointer(wait);
     wait->cancel();
     QVariant result;
@@ -464,10 +452,10 @@ private slots:
     QCOMPARE(int(wait->errorCode()), 5);
     QCOMPARE(wait->result().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
 
-    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
-    m_comm->enqueueWait(150, 3);
-    m_comm->enqueueWaitLoadCompleted();
-    m_comm->cancelWaitLoadCompleted();
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    m_fx.comm->enqueueWait(150, 3);
+    m_fx.comm->enqueueWaitLoadCompleted();
+    m_fx.comm->cancelWaitLoadCompleted();
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
   }
@@ -475,9 +463,9 @@ private slots:
   // No device: the template ends the wait with code 1 and result Canceled;
   // devices lost between the template's test and the step give Failed.
   void waitWithoutDevice() {
-    m_comm->disconnectDevice();
-    QSignalSpy spy(m_comm.get(), &KeyboardCommunicatorTed::loadCompleted);
-    m_comm->enqueueWaitLoadCompleted();
+    m_fx.comm->disconnectDevice();
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    m_fx.comm->enqueueWaitLoadCompleted();
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
   }
@@ -500,13 +488,13 @@ private slots:
     if (situation == 1) {
       EmulatedKeyboard::Faults faults;
       faults.silent = true;
-      m_kbd->setFaults(faults);
+      m_fx.kbd->setFaults(faults);
     } else if (situation == 2) {
-      m_comm->disconnectDevice();
+      m_fx.comm->disconnectDevice();
     }
     kiv::lorb::sysex::IPREncoder encoder(0, 3);
     encoder.setParameterId(207);
-    auto *read = new kiv::ted::comm::IprExecuteCommand(m_comm->deviceHandler(), encoder);
+    auto *read = new kiv::ted::comm::IprExecuteCommand(m_fx.comm->deviceHandler(), encoder);
     QSignalSpy cancelRequested(read, &AbstractCommand::cancelRequested);
     if (situation == 3)
       read->cancel();
@@ -527,12 +515,12 @@ private slots:
     QFETCH(bool, present);
     QFETCH(bool, shortName);
     QFETCH(int, code);
-    m_sys->removeArea(35, 1, 4);
+    m_fx.sys->removeArea(35, 1, 4);
     if (present)
-      m_sys->setArea(35, 1, 4, 1234, QStringLiteral("My Phrase"));
+      m_fx.sys->setArea(35, 1, 4, 1234, QStringLiteral("My Phrase"));
     if (shortName)
-      m_sys->setReadFilter([](int id, int index) { return !(id == 177 && index == 8); });
-    auto *command = new AreaDataCommand(m_comm->deviceHandler());
+      m_fx.sys->setReadFilter([](int id, int index) { return !(id == 177 && index == 8); });
+    auto *command = new AreaDataCommand(m_fx.comm->deviceHandler());
     command->setCategory(35);
     command->setNumber(4);
     const AreaData data = runCommand(command).value<AreaData>();
@@ -544,11 +532,11 @@ private slots:
     QCOMPARE(data.size, present && !shortName ? 1234 : 0);
     // Selection order: memory, category, number.
     QList<int> selectors;
-    for (const auto &w : m_sys->systemWrites())
+    for (const auto &w : m_fx.sys->systemWrites())
       selectors << w.first;
     QCOMPARE(selectors, QList<int>({168, 167, 169}));
     if (!present)
-      QCOMPARE(m_sys->systemReads(), QList<int>({175}));
+      QCOMPARE(m_fx.sys->systemReads(), QList<int>({175}));
   }
 
   void categoryMemory_data() {
@@ -560,20 +548,20 @@ private slots:
   void categoryMemory() {
     QFETCH(qint64, freeOverride);
     QFETCH(int, used);
-    m_sys->setCategoryMemory(36, 10000);
-    m_sys->setArea(36, 1, 0, 1000, "a");
-    m_sys->setArea(36, 1, 1, 2000, "b");
-    m_sys->setFreeSizeOverride(36, freeOverride);
-    auto *command = new CategoryMemoryCommand(m_comm->deviceHandler(), 36);
+    m_fx.sys->setCategoryMemory(36, 10000);
+    m_fx.sys->setArea(36, 1, 0, 1000, "a");
+    m_fx.sys->setArea(36, 1, 1, 2000, "b");
+    m_fx.sys->setFreeSizeOverride(36, freeOverride);
+    auto *command = new CategoryMemoryCommand(m_fx.comm->deviceHandler(), 36);
     const auto result = runCommand(command).value<CategoryMemoryCommandResult>();
     QCOMPARE(int(result.code), 0);
     QCOMPARE(result.totalSize, 10000);
     QCOMPARE(result.usedSize, used);
     QCOMPARE(result.category, 36);
-    m_sys->setFreeSizeOverride(36, -1);
+    m_fx.sys->setFreeSizeOverride(36, -1);
 
-    m_comm->disconnectDevice();
-    auto *offline = new CategoryMemoryCommand(m_comm->deviceHandler(), 36);
+    m_fx.comm->disconnectDevice();
+    auto *offline = new CategoryMemoryCommand(m_fx.comm->deviceHandler(), 36);
     QCOMPARE(int(runCommand(offline).value<CategoryMemoryCommandResult>().code), 1);
   }
 
@@ -590,38 +578,38 @@ private slots:
         withoutUser = info.category;
     }
     QVERIFY(withUser >= 0 && withoutUser >= 0);
-    m_comm->enqueueMultipleBulkSendEnd(withUser, 3, 5);
-    m_comm->enqueueMultipleBulkSendEnd(withoutUser, 2, 5);
-    m_comm->enqueueMultipleBulkSendEnd(withUser, 1, 4);
-    QVERIFY(m_kbd->waitForReceived(3));
+    m_fx.comm->enqueueMultipleBulkSendEnd(withUser, 3, 5);
+    m_fx.comm->enqueueMultipleBulkSendEnd(withoutUser, 2, 5);
+    m_fx.comm->enqueueMultipleBulkSendEnd(withUser, 1, 4);
+    QVERIFY(m_fx.kbd->waitForReceived(3));
     const QList<QByteArray> ebs = received(14);
     QCOMPARE(ebs.size(), 3);
     QCOMPARE(ebs.at(0), kiv::lorb::sysex::EBSEncoder(withUser, 1, 3).encoded());
     QCOMPARE(ebs.at(1), kiv::lorb::sysex::EBSEncoder(withoutUser, 3, 2).encoded());
     QCOMPARE(ebs.at(2), kiv::lorb::sysex::EBSEncoder(withUser, 4, 1).encoded());
 
-    m_kbd->clearReceivedMessages();
-    QVERIFY(m_comm->enqueueReject(65, 0));
+    m_fx.kbd->clearReceivedMessages();
+    QVERIFY(m_fx.comm->enqueueReject(65, 0));
     QElapsedTimer t;
     t.start();
-    QVERIFY(m_kbd->waitForReceived(1));
-    QVERIFY(m_kbd->waitForReceived(2));
+    QVERIFY(m_fx.kbd->waitForReceived(1));
+    QVERIFY(m_fx.kbd->waitForReceived(2));
     QVERIFY(t.elapsed() >= 90);
-    const QList<QByteArray> all = m_kbd->receivedMessages();
+    const QList<QByteArray> all = m_fx.kbd->receivedMessages();
     QCOMPARE(all.at(0), kiv::lorb::sysex::EXIEncoder().encoded());
     QCOMPARE(all.at(1), kiv::lorb::sysex::RJCEncoder(65, 1, 0).encoded());
 
-    m_comm->disconnectDevice();
-    QVERIFY(m_comm->enqueueReject(3, 1));
+    m_fx.comm->disconnectDevice();
+    QVERIFY(m_fx.comm->enqueueReject(3, 1));
   }
 
   // Priority 0 runs before writes already queued at 3.
   void seriesEndOvertakesQueuedWrites() {
-    m_comm->enqueueWait(100, 3);
-    m_comm->writeParameters(0, 201, 1, 0, 0, BlockNumber(), 3);
-    m_comm->enqueueMultipleBulkSendEnd(35, 0, 1);
-    QVERIFY(m_kbd->waitForReceived(2));
-    const QList<QByteArray> all = m_kbd->receivedMessages();
+    m_fx.comm->enqueueWait(100, 3);
+    m_fx.comm->writeParameters(0, 201, 1, 0, 0, BlockNumber(), 3);
+    m_fx.comm->enqueueMultipleBulkSendEnd(35, 0, 1);
+    QVERIFY(m_fx.kbd->waitForReceived(2));
+    const QList<QByteArray> all = m_fx.kbd->receivedMessages();
     QCOMPARE(quint8(all.at(0).at(5)), quint8(14));
     QCOMPARE(quint8(all.at(1).at(5)), quint8(1));
   }

@@ -10,6 +10,7 @@
 #include "lb/source/comm/keyboarduimode.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/virtualmidibackend.h"
+#include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
 #include "tests/support/testmain.h"
@@ -37,19 +38,13 @@ class TestKeyboardUiMode : public QObject {
   Q_OBJECT
 
 private:
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<EmuSystem> m_sys;
+  kiv::emu::EmuFixture m_fx;
 
 private slots:
   void initTestCase() {
-    comm::CommTiming::setReplyTimeoutMs(200);
-    comm::BaseKeyboardCommunicator::setDeviceHandlerSetup(
-        [](midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, "QP-N Keyboard");
-    m_sys = std::make_unique<EmuSystem>(*m_kbd);
+    kiv::emu::EmuFixture::Options options;
+    options.replyTimeoutMs = 200;
+    m_fx.install(options);
   }
 
   // The tone editor's instance() made first still gives the full class, and
@@ -86,34 +81,34 @@ private slots:
     QFETCH(bool, expected);
     QFETCH(int, reads);
     QFETCH(Writes, writes);
-    m_sys->setUimMode(startMode);
-    m_sys->setUimModeAfterEvents(eventsNeeded, 2);
+    m_fx.sys->setUimMode(startMode);
+    m_fx.sys->setUimModeAfterEvents(eventsNeeded, 2);
     EmulatedKeyboard::Faults faults;
     faults.silent = silent;
-    m_kbd->setFaults(faults);
-    m_sys->clearSystemWrites();
-    m_sys->clearSystemReads();
+    m_fx.kbd->setFaults(faults);
+    m_fx.sys->clearSystemWrites();
+    m_fx.sys->clearSystemReads();
 
     QCOMPARE(gui::returnKeyboardToUimMode2(), expected);
 
     // The last events are not followed by a read; flush them with one.
     comm::KeyboardCommunicator::instance()->readParameter(0, 0, 0, 0, {}, 3);
-    QCOMPARE(m_sys->systemReads().count(195), reads);
-    QCOMPARE(m_sys->systemWrites(), writes);
-    m_kbd->setFaults(EmulatedKeyboard::Faults());
+    QCOMPARE(m_fx.sys->systemReads().count(195), reads);
+    QCOMPARE(m_fx.sys->systemWrites(), writes);
+    m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
   }
 
   void traceWritesModeAndState() {
-    m_sys->setUimMode(2);
-    m_kbd->setValue(kiv::emu::ParameterKey::system(197), 5);
-    m_sys->clearSystemWrites();
-    m_sys->clearSystemReads();
+    m_fx.sys->setUimMode(2);
+    m_fx.kbd->setValue(kiv::emu::ParameterKey::system(197), 5);
+    m_fx.sys->clearSystemWrites();
+    m_fx.sys->clearSystemReads();
     QTest::ignoreMessage(QtDebugMsg, "2");
     QTest::ignoreMessage(QtDebugMsg, "5");
     gui::traceUimModeAndSendEvent();
     comm::KeyboardCommunicator::instance()->readParameter(0, 0, 0, 0, {}, 3);
-    QCOMPARE(m_sys->systemWrites(), w({p(196, 0), p(199, 1), p(200, 0), p(198, 32)}));
-    QCOMPARE(m_sys->systemReads(), QList<int>({195, 197, 0}));
+    QCOMPARE(m_fx.sys->systemWrites(), w({p(196, 0), p(199, 1), p(200, 0), p(198, 32)}));
+    QCOMPARE(m_fx.sys->systemReads(), QList<int>({195, 197, 0}));
   }
 };
 

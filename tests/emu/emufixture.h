@@ -1,0 +1,94 @@
+#pragma once
+// The set-up shared by the tests that talk to the emulated keyboard through
+// a communicator: the virtual MIDI backend installed for the process, short
+// time-outs, the keyboard with its SYSTEM parameters (and, when asked, its
+// bulk sessions) on one port pair, and a communicator connected to it.
+//
+// Header only: the tests that use it link the command library themselves.
+
+#include <QString>
+
+#include <memory>
+
+#include "lb/source/comm/basekeyboardcommunicator.h"
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/midi/devicehandler.h"
+#include "platform/midibackend.h"
+#include "platform/virtualmidibackend.h"
+#include "tests/emu/emubulk.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emusystem.h"
+
+namespace kiv {
+namespace emu {
+
+class EmuFixture {
+public:
+  // Name of the keyboard's port pair.
+  static QString portName() { return QStringLiteral("QP-N Keyboard"); }
+
+  struct Options {
+    int replyTimeoutMs = 300;     // single-parameter reply
+    int handshakeTimeoutMs = -1;  // bulk handshake; negative keeps the default
+    int searchReplyTimeoutMs = 300;
+    bool bulkSessions = false;    // add the keyboard's bulk-session side
+  };
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> backend;
+  std::unique_ptr<EmulatedKeyboard> kbd;
+  std::unique_ptr<EmuSystem> sys;
+  std::unique_ptr<EmuBulk> bulk; // only with Options::bulkSessions
+  std::unique_ptr<kiv::lorb::comm::KeyboardCommunicator> comm;
+
+  // Shortens the time-outs, installs the virtual backend for the process
+  // and plugs the keyboard in.  No communicator yet.
+  void install(const Options &options) {
+    m_options = options;
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(options.replyTimeoutMs);
+    if (options.handshakeTimeoutMs >= 0)
+      kiv::lorb::comm::CommTiming::setHandshakeTimeoutMs(options.handshakeTimeoutMs);
+    const int search = options.searchReplyTimeoutMs;
+    kiv::lorb::comm::BaseKeyboardCommunicator::setDeviceHandlerSetup(
+        [search](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(search); });
+    backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(backend);
+    plugKeyboard();
+  }
+
+  // A keyboard freshly plugged in (a previous one is unplugged first).
+  void plugKeyboard() {
+    bulk.reset();
+    sys.reset();
+    kbd.reset();
+    kbd = std::make_unique<EmulatedKeyboard>(backend, portName());
+    sys = std::make_unique<EmuSystem>(*kbd);
+    if (m_options.bulkSessions)
+      bulk = std::make_unique<EmuBulk>(*kbd, *sys);
+  }
+
+  // A communicator of its own (not the process-wide one); its construction
+  // searches for the keyboard.  Whether it found it.
+  bool createCommunicator() {
+    comm = std::make_unique<kiv::lorb::comm::KeyboardCommunicator>();
+    return comm->isConnected();
+  }
+
+  // Undoes install(): the communicator first, then the keyboard, then the
+  // process-wide settings.
+  void uninstall() {
+    comm.reset();
+    bulk.reset();
+    sys.reset();
+    kbd.reset();
+    kiv::platform::setMidiBackend(nullptr);
+    kiv::lorb::comm::BaseKeyboardCommunicator::setDeviceHandlerSetup({});
+    kiv::lorb::comm::CommTiming::resetDefaults();
+  }
+
+private:
+  Options m_options;
+};
+
+} // namespace emu
+} // namespace kiv
