@@ -4,6 +4,9 @@
 #include "ted/data/psitemstringtable.h"
 #include "ted/data/psstructcodec.h"
 
+#include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/midi/ps/systemparameter.h"
+
 #include <QObject>
 
 namespace kiv {
@@ -11,14 +14,11 @@ namespace ted {
 namespace data {
 
 namespace PS = kiv::lorb::sysex::PS;
+namespace SystemParameter = kiv::lorb::sysex::PS::SystemParameter;
 
 namespace {
-constexpr int kCommunicationFailure = 1;
-constexpr int kSystemPsCategory = 167;
-constexpr int kSystemPsBlock = 170;
-constexpr int kSystemPsIndex = 171;
-constexpr int kSystemPsId = 172;
-constexpr int kSystemParameterBitPlacement = 173;
+constexpr int kCommunicationFailure =
+    kiv::lorb::comm::CommandErrorCode::CommunicationFailure;
 } // namespace
 
 bool receiveAllParameters(PsDataContainer *container, int memoryType,
@@ -113,21 +113,24 @@ QStringList probeBitPlacement(PS::Category category) {
     PsDataContainer::BlockNumber blocks;
     uint index = 0;
     tmp->parseKey(key, &id, &blocks, &index);
-    link->writeParameters(PS::SYSTEM, kSystemPsCategory, category, 0, 0, none,
+    link->writeParameters(PS::SYSTEM, SystemParameter::PsCategory, category, 0,
+                          0, none, PS::WORK);
+    link->writeParameters(PS::SYSTEM, SystemParameter::PsId, id, 0, 0, none,
                           PS::WORK);
-    link->writeParameters(PS::SYSTEM, kSystemPsId, id, 0, 0, none, PS::WORK);
-    link->writeParameters(PS::SYSTEM, kSystemPsIndex, int(index), 0, 0, none,
-                          PS::WORK);
+    link->writeParameters(PS::SYSTEM, SystemParameter::PsIndex, int(index), 0,
+                          0, none, PS::WORK);
     for (int k = 0; k < blocks.size(); ++k)
-      link->writeParameters(PS::SYSTEM, kSystemPsBlock, blocks.at(k),
+      link->writeParameters(PS::SYSTEM, SystemParameter::PsBlock, blocks.at(k),
                             quint16(k), 0, none, PS::WORK);
     bool ok = false;
-    int firstBit = link->readParameter(
-        PS::SYSTEM, kSystemParameterBitPlacement, 0, 0, none, PS::WORK, &ok);
+    int firstBit = link->readParameter(PS::SYSTEM,
+                                       SystemParameter::ParameterBitPlacement,
+                                       0, 0, none, PS::WORK, &ok);
     if (!ok)
       firstBit = 0;
-    int lastBit = link->readParameter(
-        PS::SYSTEM, kSystemParameterBitPlacement, 1, 0, none, PS::WORK, &ok);
+    int lastBit = link->readParameter(PS::SYSTEM,
+                                      SystemParameter::ParameterBitPlacement, 1,
+                                      0, none, PS::WORK, &ok);
     if (!ok)
       lastBit = 0;
     // A read without an answer gives 0 in its place.
