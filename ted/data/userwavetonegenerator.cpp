@@ -176,7 +176,7 @@ void UserWaveToneGenerator::appendWaves() {
     if (source.waveIndex >= waveParams.size() || !waveParams[source.waveIndex])
       throw generate_error(generate_error::WaveIndexOutOfRange);
     bool ok = false;
-    QByteArray pcm = info.readPcm(source.channelSelector, &ok);
+    QByteArray pcm = readSourcePcm(info, source, &ok);
     if (!ok)
       throw generate_error(generate_error::SourceUnreadable);
 
@@ -204,6 +204,11 @@ void UserWaveToneGenerator::appendWaves() {
     m_body.append(b);
     b.clear();
   }
+}
+
+QByteArray UserWaveToneGenerator::readSourcePcm(const WaveFileInfo &info,
+                                                const WaveSource &source, bool *ok) const {
+  return info.readPcm(source.channelSelector, ok);
 }
 
 QByteArray UserWaveToneGenerator::headerAndDirectory() const {

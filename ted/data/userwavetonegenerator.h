@@ -34,6 +34,7 @@ namespace ted {
 namespace data {
 
 class PsDataContainer;
+class WaveFileInfo;
 
 namespace tonefile {
 // Fixed values of the file format.
@@ -126,6 +127,11 @@ protected:
   // Refuses with generate_error 2 when the writer lacks something it must
   // write; checked before anything else happens.
   virtual void checkComplete() const;
+  // Reads the PCM of a usable source, once, before the directory is built;
+  // *ok false when the file could not be read (the write then fails with
+  // generate_error 3).
+  virtual QByteArray readSourcePcm(const WaveFileInfo &info, const WaveSource &source,
+                                   bool *ok) const;
 
   // Renumbers TONE_TONE_KEYON_TIMBRE_NUM and TONE_TONE_KEYOFF_TIMBRE_NUM of
   // the tone's own timbre (numbers from firstUserNumber on) to

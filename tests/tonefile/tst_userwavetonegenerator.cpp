@@ -46,6 +46,24 @@ WaveSource src(int waveIndex, const QString &path, const QString &name, int sele
   return s;
 }
 
+// A melody writer whose source file disappears after the writer found it
+// usable and before its samples are read.
+class VanishingSourceQtnGenerator : public UserWaveQtnGenerator {
+public:
+  explicit VanishingSourceQtnGenerator(const QString &vanishing) : m_vanishing(vanishing) {}
+
+protected:
+  QByteArray readSourcePcm(const WaveFileInfo &info, const WaveSource &source,
+                           bool *ok) const override {
+    if (source.path() == m_vanishing)
+      QFile::remove(source.path());
+    return UserWaveQtnGenerator::readSourcePcm(info, source, ok);
+  }
+
+private:
+  QString m_vanishing;
+};
+
 QByteArray decipher(QByteArray b) {
   Encrypter().crypt(b);
   return b;
@@ -313,6 +331,38 @@ private slots:
     QCOMPARE(readAll(tmp.filePath("Keep.qtn")), old);
     QVERIFY(g.parameterSets().empty());
     QCOMPARE(QDir(tmp.path()).entryList({"Keep*"}, QDir::Files | QDir::Hidden).size(), 1);
+  }
+
+  // A sample that looked usable but cannot be read stops the write before
+  // the file is touched: the earlier file stays, nothing is left behind.
+  void sourceUnreadableAtRead_data() {
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<int>("selector");
+    QTest::newRow("mono wav, bytes as they are") << "mono16_44k.wav" << 2;
+    QTest::newRow("stereo aiff, sample pairs") << "stereo16_44k.aif" << 0;
+  }
+  void sourceUnreadableAtRead() {
+    QFETCH(QString, fixtureName);
+    QFETCH(int, selector);
+    const QString sample = tmp.filePath("vanishing_" + fixtureName);
+    QFile::remove(sample);
+    QVERIFY(QFile::copy(fixture(fixtureName), sample));
+    QVERIFY(WaveFileInfo(sample).isUsable());
+    QVERIFY(makeWav(tmp.filePath("fine.wav"), pcm(64, 13)));
+    const QByteArray old("previous tone file");
+    QVERIFY(writeAll(tmp.filePath("Vanish.qtn"), old));
+
+    auto sets = setsOf({3, 5, 12, 14}, 2);
+    VanishingSourceQtnGenerator g(sample);
+    g.setParameterSets(sets);
+    g.setWaveSources({src(1, sample, "Vanishing", selector), src(0, tmp.filePath("fine.wav"), "Fine")});
+    QCOMPARE(generateCode(g, tmp.filePath("Vanish")), int(Err::SourceUnreadable));
+    QCOMPARE(readAll(tmp.filePath("Vanish.qtn")), old);
+    QCOMPARE(QDir(tmp.path()).entryList({"Vanish*"}, QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(g.parameterSets().empty());
+    QVERIFY(g.waveSources().empty());
+    QCOMPARE(sets[14][0]->dataNumber, 900);
+    QCOMPARE(sets[14][1]->dataNumber, 901);
   }
 
   void trailerEncoding() {
