@@ -3,7 +3,10 @@
 #include "ted/data/psstructcodec.h"
 #include "ted/data/userwavetonegenerator.h"
 #include "ted/data/wavecipher.h"
+#include "ted/data/wavefileinfo.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace kiv {
@@ -15,6 +18,17 @@ namespace tf = kiv::ted::data::tonefile;
 namespace {
 
 constexpr int kDrumCategory = 6;
+
+// The largest valid tone file: header and directory, up to 256 sets of each
+// of a kind's four categories (at most the DRUM image each), 256 waves of
+// full length, the extra DRUM image and 256 source lines of a long name.
+constexpr qint64 kLargestToneFile =
+    tf::FileHeaderSize + tf::DirectoryHeaderSize + tf::EntrySize * qint64(5 * 256) +
+    qint64(4 * 256) * 21272 +
+    qint64(256) * (tf::WaveIdSize + kiv::ted::data::WaveFileInfo::MaxBytesPerChannel) + 21272 +
+    qint64(256) * 4096;
+static_assert(kLargestToneFile < QpnFile::kMaxToneFileSize,
+              "the tone-file limit must take every valid tone file");
 
 void appendU32(QByteArray &out, quint32 v) {
   for (int b = 0; b < 4; ++b)
@@ -39,6 +53,21 @@ QByteArray QpnFile::decipherWave(const QByteArray &chunk) {
   QByteArray pcm = chunk.mid(tf::WaveIdSize);
   kiv::ted::data::Encrypter().crypt(pcm);
   return pcm;
+}
+
+FileError QpnFile::load(const QString &path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    return FileReadError;
+  QFile file(info.absoluteFilePath());
+  if (!file.open(QIODevice::ReadOnly))
+    return FileReadError;
+  if (file.size() > kMaxToneFileSize)
+    return FileFormatError;
+  const QByteArray image = file.readAll();
+  if (image.size() > kMaxToneFileSize)
+    return FileFormatError; // grew while it was read
+  return parse(image);
 }
 
 FileError QpnFile::parse(const QByteArray &image) {

@@ -21,6 +21,16 @@ public:
   QpnFile();
   ~QpnFile() override;
 
+  // Largest tone file the reader takes in: a tone holds at most 256 waves
+  // (wave indexes are 8-bit) of at most 786,432 PCM bytes each, so a valid
+  // file can be far larger than any other data file of the keyboard.
+  static constexpr qint64 kMaxToneFileSize = 256 * 1024 * 1024;
+
+  // As AbstractFile::load (1 for a missing or unreadable file, else the
+  // result of parse), with the tone files' own size limit: a larger file
+  // gives 3 without being read.
+  FileError load(const QString &path);
+
   void adoptModelVersion() override { m_version = 2; }
   // 0 read; 3 malformed (magic or model tag, header version, a directory
   // or size that does not fit, checksum, a short block); 6 the magic is

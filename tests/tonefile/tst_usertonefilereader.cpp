@@ -7,6 +7,7 @@
 #include "ted/data/usertonefilereader.h"
 #include "ted/data/userwavetonewriters.h"
 #include "ted/data/wavecipher.h"
+#include "ted/data/wavefileinfo.h"
 #include "ted/data/waveplacementlayout.h"
 
 #include <QRandomGenerator>
@@ -344,6 +345,57 @@ private slots:
 
   void missingFile() {
     QCOMPARE(createQpnFile(5)->load(tmp.filePath("not-there.qtn")), 1);
+    QCOMPARE(createQpnFile(5)->load(tmp.path()), 1); // a folder
+  }
+
+  // A tone with many full-length waves is far larger than any other data
+  // file, and is still read; only a file beyond every valid tone is refused.
+  void largeFiles() {
+    const int waves = 86; // 86 x 786,448 bytes: more than 64 MiB
+    const quint32 block = 16 + WaveFileInfo::MaxBytesPerChannel;
+    QByteArray first = pcm(int(WaveFileInfo::MaxBytesPerChannel), 77);
+    QByteArray f = headerOnly("\x01QTNFK7A", 1, 0, quint32(waves));
+    for (int w = 0; w < waves; ++w) {
+      QByteArray e(8, '\0');
+      putU32(e, 0, 15);
+      putU32(e, 4, block);
+      f += e;
+    }
+    QByteArray enciphered = first;
+    Encrypter().crypt(enciphered);
+    f += QByteArray(16, '\x11') + enciphered;
+    f.reserve(f.size() + (waves - 1) * int(block) + 8);
+    for (int w = 1; w < waves; ++w)
+      f += QByteArray(int(block), char(w));
+    f += "Big/M\n";
+    reseal(f);
+    QVERIFY(f.size() > 64 * 1024 * 1024);
+    const QString path = tmp.filePath("large.qtn");
+    QVERIFY(writeAll(path, f));
+    f.clear();
+    f.squeeze();
+    {
+      auto r = createQpnFile(5);
+      QCOMPARE(r->load(path), 0);
+      const BlockList blocks = r->blocks();
+      QCOMPARE(blocks.size(), waves);
+      QCOMPARE(blocks.first().second, first);
+      for (const auto &b : blocks)
+        QCOMPARE(b.second.size(), int(WaveFileInfo::MaxBytesPerChannel));
+      QCOMPARE(r->sourceLines(), QStringList{"Big/M"});
+    }
+    QVERIFY(QFile::remove(path));
+
+    // Beyond the limit: refused before anything is read (a sparse file).
+    const QString huge = tmp.filePath("huge.qtn");
+    {
+      QFile h(huge);
+      QVERIFY(h.open(QIODevice::WriteOnly));
+      QVERIFY(h.write(headerOnly("\x01QTNFK7A", 1, 0, 0)) == 24);
+      QVERIFY(h.resize(QpnFile::kMaxToneFileSize + 1));
+    }
+    QCOMPARE(createQpnFile(5)->load(huge), 3);
+    QVERIFY(QFile::remove(huge));
   }
 
   void factory() {
