@@ -40,11 +40,18 @@ KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent)
 KeyboardCommunicatorTed::~KeyboardCommunicatorTed() {
   // Nothing may keep the thread from leaving its loop: stop it taking new
   // commands, end a load wait and resume a paused command, then wait.
-  if (communicationThread()) {
-    communicationThread()->requestStop();
+  if (kiv::lorb::comm::CommunicationThread *thread = communicationThread()) {
+    thread->requestStop();
     emit waitLoadCompletedCanceled();
-    if (CommandPtr current = communicationThread()->currentCommand())
-      current->setSuspended(false);
+    // A command taken just as the stop was asked may still start paused, or
+    // be a load wait queued some other way: end it until the thread is out.
+    while (!thread->wait(10)) {
+      if (CommandPtr current = thread->currentCommand()) {
+        current->setSuspended(false);
+        if (qobject_cast<WaitLoadCompletedCommand *>(current.data()))
+          current->cancel();
+      }
+    }
   }
   shutdown();
 }

@@ -618,11 +618,15 @@ private slots:
   // does not hang.
   void destructorDoesNotHang_data() {
     QTest::addColumn<bool>("suspended");
-    QTest::newRow("load wait") << false;
-    QTest::newRow("suspended command") << true;
+    QTest::addColumn<bool>("directWait");
+    QTest::newRow("load wait") << false << false;
+    QTest::newRow("suspended command") << true << false;
+    // A load wait queued without the communicator's cancel signal.
+    QTest::newRow("load wait queued directly") << false << true;
   }
   void destructorDoesNotHang() {
     QFETCH(bool, suspended);
+    QFETCH(bool, directWait);
     auto comm = std::make_unique<KeyboardCommunicatorTed>();
     QVERIFY(comm->isConnected());
     PausingCommand *pausing = nullptr;
@@ -633,7 +637,10 @@ private slots:
       comm->enqueue(p, 3);
       QVERIFY(pausing->entered.tryAcquire(1, 3000));
     } else {
-      comm->enqueueWaitLoadCompleted();
+      if (directWait)
+        comm->enqueue(CommandPtr(new WaitLoadCompletedCommand(comm->deviceHandler())), 3);
+      else
+        comm->enqueueWaitLoadCompleted();
       QElapsedTimer t;
       t.start();
       while (!comm->communicationThread()->currentCommand() && t.elapsed() < 3000)
