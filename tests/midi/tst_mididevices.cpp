@@ -158,8 +158,8 @@ void TestMidiDevices::listsFollowTheBackend() {
   QCOMPARE(inputs.at(0).name(), QString("In A"));
   QCOMPARE(inputs.at(1).name(), QString("Through"));
   QCOMPARE(inputs.at(1).deviceId(), 1u);
-  QVERIFY(InDevice(inputs.at(0)).isCandidate());
-  QVERIFY(!InDevice(inputs.at(1)).isCandidate());
+  QVERIFY(InDevice(inputs.at(0)).manufacturerIsUnmapped());
+  QVERIFY(!InDevice(inputs.at(1)).manufacturerIsUnmapped());
   QCOMPARE(outputs.size(), 1);
   QCOMPARE(outputs.at(0).name(), QString("Out A"));
   const IDeviceInfo &asInterface = outputs.at(0);

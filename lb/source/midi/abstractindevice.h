@@ -23,9 +23,10 @@ public:
 
   virtual bool open() = 0;
   virtual void close() = 0;
-  // True when the device may be the keyboard; the keyboard search tries only
+  // True when the device may be the keyboard (its port is not one of the
+  // system's own through or announce ports); the keyboard search tries only
   // such devices.
-  virtual bool isCandidate() const = 0;
+  virtual bool manufacturerIsUnmapped() const = 0;
 
   const InDeviceInfo &info() const { return m_info; }
 

@@ -25,8 +25,8 @@ public slots:
 public:
   virtual bool open() = 0;
   virtual void close() = 0;
-  // True when the device may be the keyboard.
-  virtual bool isCandidate() const = 0;
+  // True when the device may be the keyboard (see AbstractInDevice).
+  virtual bool manufacturerIsUnmapped() const = 0;
 
 private:
   OutDeviceInfo m_info;

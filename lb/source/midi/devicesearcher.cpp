@@ -20,11 +20,11 @@ bool DeviceSearcher::search(const InDeviceInfoList &inList, const OutDeviceInfoL
                             InDeviceInfo *in, OutDeviceInfo *out) {
   for (const OutDeviceInfo &outInfo : outList) {
     std::unique_ptr<OutDevice> outDevice(new OutDevice(outInfo));
-    if (!outDevice->isCandidate())
+    if (!outDevice->manufacturerIsUnmapped())
       continue;
     for (const InDeviceInfo &inInfo : inList) {
       std::unique_ptr<InDevice> inDevice(new InDevice(inInfo));
-      if (!inDevice->isCandidate())
+      if (!inDevice->manufacturerIsUnmapped())
         continue;
       if (tryPair(inDevice.get(), outDevice.get())) {
         if (in)

@@ -35,7 +35,7 @@ void InDevice::close() {
   m_closing = false;
 }
 
-bool InDevice::isCandidate() const { return info().isCandidate(); }
+bool InDevice::manufacturerIsUnmapped() const { return info().isCandidate(); }
 
 bool InDevice::isOpen() const {
   QMutexLocker lock(&m_deviceMutex);

@@ -27,7 +27,7 @@ public:
   bool open() override;
   // Closes the device if open.  After it returns no message is delivered.
   void close() override;
-  bool isCandidate() const override;
+  bool manufacturerIsUnmapped() const override;
   bool isOpen() const;
 
 private:

@@ -42,7 +42,7 @@ void OutDevice::send(const QByteArray &bytes) {
   m_port->send(bytes);
 }
 
-bool OutDevice::isCandidate() const { return info().isCandidate(); }
+bool OutDevice::manufacturerIsUnmapped() const { return info().isCandidate(); }
 
 bool OutDevice::isOpen() const {
   QMutexLocker lock(&m_deviceMutex);

@@ -23,7 +23,7 @@ public slots:
 public:
   bool open() override;
   void close() override;
-  bool isCandidate() const override;
+  bool manufacturerIsUnmapped() const override;
   bool isOpen() const;
 
 private:
