@@ -1,5 +1,7 @@
 #include "lb/source/etc/filefunctions.h"
 
+#include "lb/source/etc/filenamerules.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -108,30 +110,7 @@ bool isRefusedRenameName(const QString &name) {
   return dotName.match(name).hasMatch();
 }
 
-bool isValidFileName(const QString &name) {
-  if (name.isEmpty())
-    return false;
-  static const QStringList reserved = [] {
-    QStringList r{QStringLiteral("prn"), QStringLiteral("nul"), QStringLiteral("con"),
-                  QStringLiteral("aux")};
-    for (int i = 1; i <= 9; ++i) {
-      r << QStringLiteral("com%1").arg(i) << QStringLiteral("lpt%1").arg(i);
-    }
-    return r;
-  }();
-  if (reserved.contains(name.toLower()))
-    return false;
-  if (name == QLatin1String(".") || name == QLatin1String(".."))
-    return false;
-  if (name.startsWith(QLatin1Char('.')))
-    return false;
-  static const QString invalid = QStringLiteral("<>:\"/\\|?*") + QChar(0);
-  for (const QChar c : name) {
-    if (invalid.contains(c))
-      return false;
-  }
-  return true;
-}
+bool isValidFileName(const QString &name) { return isSafeFileName(name); }
 
 bool renameFile(const QString &oldPath, const QString &newPath) {
   const QString name = QFileInfo(newPath).fileName();

@@ -48,10 +48,10 @@ QString documentsFolderPath();
 // slashes followed by exactly one more character.
 bool isRefusedRenameName(const QString &name);
 
-// True when the file-name rules leave name unchanged: not empty, not a
+// True when the file-name rules (safeFileName, published by the data layer
+// as kiv::lorb::file::validFileName) leave name unchanged: not empty, not a
 // reserved device name, not "." or "..", no leading ".", none of
-// < > : " / \ | ? * or NUL (the rules of kiv::lorb::file::validFileName,
-// which this library cannot reach).
+// < > : " / \ | ? * or NUL.
 bool isValidFileName(const QString &name);
 
 } // namespace etc
