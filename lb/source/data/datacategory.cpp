@@ -17,6 +17,8 @@ namespace kiv {
 namespace lorb {
 namespace data {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
 
 const KeyboardInfo *model() { return KeyboardInfo::currentOrDefault(); }
@@ -85,7 +87,7 @@ int DataCategory::transferPsCategory() const { return psCategory(); }
 
 bool DataCategory::hasMemoryCapacity() const { return false; }
 
-int DataCategory::memoryType() const { return 1; }
+int DataCategory::memoryType() const { return PS::USER; }
 
 bool DataCategory::hasAreas() const { return true; }
 
@@ -177,32 +179,31 @@ int DataCategory::emptyDataSize() const {
 
 const DataCategory *DataCategory::categoryFromPsCategory(int psCategory, int userIndex) {
   switch (psCategory) {
-  case 2:
+  case PS::PATCH:
     return PatchDataCategory::instance();
-  case 5:
+  case PS::MELODY:
     return MelodyDataCategory::instance();
-  case 6:
+  case PS::DRUM:
     return DrumDataCategory::instance();
-  case 9:
+  case PS::LAYERTONE:
     return LayerToneDataCategory::instance();
-  case 16:
+  case PS::DSP:
     return DspDataCategory::instance();
-  case 34:
+  case PS::ARPEGGIODIR:
     return ArpeggioDataCategory::instance();
-  case 35:
+  case PS::PHRASEDIR:
     return PhraseDataCategory::instance();
-  case 36:
+  case PS::SONGDIR:
     return SongDataCategory::instance();
-  case 42:
+  case PS::SPEC:
     return SpecDataCategory::instance();
-  case 3: {
-    namespace PS = kiv::lorb::sysex::PS;
+  case PS::TONE: {
     const qint64 toneNumber = qint64(PS::categoryInfo(PS::TONE).count[PS::PRESET]) + userIndex;
     if (toneNumber < 0 || toneNumber > std::numeric_limits<int>::max())
       return nullptr;
     const int category = model()->psCategoryOfTone(int(toneNumber));
     // Only the three tone categories may come out of the tone table.
-    if (category == 5 || category == 6 || category == 9)
+    if (category == PS::MELODY || category == PS::DRUM || category == PS::LAYERTONE)
       return categoryFromPsCategory(category, 0);
     return nullptr;
   }
@@ -225,7 +226,7 @@ QList<const DataCategory *> DataCategory::allCategories() {
 
 ToneDataCategory::ToneDataCategory(QObject *parent) : DataCategory(parent) {}
 
-QList<int> ToneDataCategory::psCategories() const { return {psCategory(), 3}; }
+QList<int> ToneDataCategory::psCategories() const { return {psCategory(), PS::TONE}; }
 
 int ToneDataCategory::toneBlockIndex() const { return psCategories().size() - 1; }
 
@@ -233,7 +234,7 @@ int ToneDataCategory::ownBlockIndex() const { return psCategories().size() - 2; 
 
 QList<int> ToneDataCategory::toneBlockNumbers(int area) const { return blockNumbers(toneBlockIndex(), area); }
 
-int ToneDataCategory::transferPsCategory() const { return 3; }
+int ToneDataCategory::transferPsCategory() const { return PS::TONE; }
 
 bool ToneDataCategory::showsMemoryUsage() const { return false; }
 
@@ -277,8 +278,8 @@ QIcon MelodyDataCategory::largeIcon() const { return imageIcon(QStringLiteral("t
 QIcon MelodyDataCategory::smallIcon() const { return imageIcon(QStringLiteral("tone16.png")); }
 QString MelodyDataCategory::displayName() const { return QStringLiteral("Melody Tone"); }
 QString MelodyDataCategory::categoryKey() const { return QStringLiteral("MELODY"); }
-int MelodyDataCategory::psCategory() const { return 5; }
-QList<int> MelodyDataCategory::psCategories() const { return {3}; }
+int MelodyDataCategory::psCategory() const { return PS::MELODY; }
+QList<int> MelodyDataCategory::psCategories() const { return {PS::TONE}; }
 int MelodyDataCategory::ownBlockIndex() const { return 0; }
 QList<int> MelodyDataCategory::blockNumbers(int blockIndex, int area) const {
   const int index = normalisedBlockIndex(this, blockIndex);
@@ -303,7 +304,7 @@ QIcon DrumDataCategory::largeIcon() const { return imageIcon(QStringLiteral("dru
 QIcon DrumDataCategory::smallIcon() const { return imageIcon(QStringLiteral("drum16.png")); }
 QString DrumDataCategory::displayName() const { return QStringLiteral("Drum Tone"); }
 QString DrumDataCategory::categoryKey() const { return QStringLiteral("DRUM"); }
-int DrumDataCategory::psCategory() const { return 6; }
+int DrumDataCategory::psCategory() const { return PS::DRUM; }
 QList<int> DrumDataCategory::blockNumbers(int blockIndex, int area) const {
   const int index = normalisedBlockIndex(this, blockIndex);
   return index < 0 ? QList<int>() : pairedNumbers(index, area, model()->drumToneOffset());
@@ -322,7 +323,7 @@ QIcon LayerToneDataCategory::largeIcon() const { return imageIcon(QStringLiteral
 QIcon LayerToneDataCategory::smallIcon() const { return imageIcon(QStringLiteral("layertone16.png")); }
 QString LayerToneDataCategory::displayName() const { return QStringLiteral("Tessel Layer Tone"); }
 QString LayerToneDataCategory::categoryKey() const { return QStringLiteral("LAYERTONE"); }
-int LayerToneDataCategory::psCategory() const { return 9; }
+int LayerToneDataCategory::psCategory() const { return PS::LAYERTONE; }
 QList<int> LayerToneDataCategory::blockNumbers(int blockIndex, int area) const {
   const int index = normalisedBlockIndex(this, blockIndex);
   return index < 0 ? QList<int>() : pairedNumbers(index, area, 450);

@@ -5,6 +5,7 @@
 // facts come from KeyboardInfo::current.
 
 #include "lb/source/data/bulkblock.h"
+#include "lb/source/midi/ps/ps.h"
 
 #include <QByteArray>
 #include <QIcon>
@@ -189,7 +190,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("PATCH"); }
-  int psCategory() const override { return 2; }
+  int psCategory() const override { return sysex::PS::PATCH; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 1; }
@@ -212,7 +213,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("PHRASE"); }
-  int psCategory() const override { return 35; }
+  int psCategory() const override { return sysex::PS::PHRASEDIR; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 2; }
@@ -237,7 +238,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("SONG"); }
-  int psCategory() const override { return 36; }
+  int psCategory() const override { return sysex::PS::SONGDIR; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 2; }
@@ -260,7 +261,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("ARPEGGIO"); }
-  int psCategory() const override { return 34; }
+  int psCategory() const override { return sysex::PS::ARPEGGIODIR; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 1; }
@@ -284,7 +285,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("SPEC"); }
-  int psCategory() const override { return 42; }
+  int psCategory() const override { return sysex::PS::SPEC; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 2; }
@@ -307,7 +308,7 @@ public:
   QIcon smallIcon() const override;
   QString displayName() const override;
   QString categoryKey() const override { return QStringLiteral("DSP"); }
-  int psCategory() const override { return 16; }
+  int psCategory() const override { return sysex::PS::DSP; }
   QSharedPointer<file::VdFile> newFile() const override;
   QString presetNameListFile() const override;
   int dataKind() const override { return 2; }

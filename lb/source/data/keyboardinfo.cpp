@@ -19,6 +19,8 @@ namespace data {
 
 std::atomic<const KeyboardInfo *> KeyboardInfo::current{nullptr};
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
 
 // Bytes up to the first NUL, as Latin-1 text.
@@ -59,7 +61,7 @@ void loadToneAreaTable(ToneTables &t, const QString &folder) {
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (fields.size() < 3)
       continue;
-    const int ps = kiv::lorb::sysex::PS::categoryFromName(fields.at(0));
+    const int ps = PS::categoryFromName(fields.at(0));
     QList<int> numbers;
     const QStringList parts = fields.at(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &part : parts)
@@ -217,7 +219,7 @@ int KeyboardInfo::toneNumberOf(int psCategory, int index) const {
 }
 
 int KeyboardInfo::toneNumberFor(const DataCategory *category, int number, int requestedPsCategory) const {
-  if (requestedPsCategory == 3 && category)
+  if (requestedPsCategory == PS::TONE && category)
     return toneNumberOf(category->psCategory(), number);
   return number;
 }
@@ -299,8 +301,8 @@ QString Ld520Info::areaLabel(int psCategory, int memoryType, int number) const {
     QString group;
     QString letter;
     qint64 shown = number;
-    if (psCategory == 3 || psCategory == 5) {
-      if (memoryType == 0) {
+    if (psCategory == PS::TONE || psCategory == PS::MELODY) {
+      if (memoryType == PS::PRESET) {
         letter = QStringLiteral("P");
         if (n < 40) {
           group = QStringLiteral("PNO");
@@ -322,7 +324,7 @@ QString Ld520Info::areaLabel(int psCategory, int memoryType, int number) const {
         } else {
           group = QStringLiteral("---");
         }
-      } else if (memoryType == 1) {
+      } else if (memoryType == PS::USER) {
         letter = QStringLiteral("U");
         if (n < 10) {
           group = QStringLiteral("PNO");
@@ -349,11 +351,11 @@ QString Ld520Info::areaLabel(int psCategory, int memoryType, int number) const {
         group = QStringLiteral("---");
         letter = QStringLiteral("U");
       }
-    } else if (psCategory == 6 || psCategory == 9) {
-      group = psCategory == 6 ? QStringLiteral("DRM") : QStringLiteral("TESSEL");
-      letter = memoryType == 0 ? QStringLiteral("P") : QStringLiteral("U");
-      if (memoryType == 1)
-        shown = qint64(number) + (psCategory == 6 ? 39 : 100);
+    } else if (psCategory == PS::DRUM || psCategory == PS::LAYERTONE) {
+      group = psCategory == PS::DRUM ? QStringLiteral("DRM") : QStringLiteral("TESSEL");
+      letter = memoryType == PS::PRESET ? QStringLiteral("P") : QStringLiteral("U");
+      if (memoryType == PS::USER)
+        shown = qint64(number) + (psCategory == PS::DRUM ? 39 : 100);
     } else {
       return QString::number(number);
     }
@@ -361,12 +363,12 @@ QString Ld520Info::areaLabel(int psCategory, int memoryType, int number) const {
     return group + QLatin1Char(':') + letter + QLatin1Char(':') + QString::asprintf(format, static_cast<long long>(shown));
   }
   switch (psCategory) {
-  case 2:
+  case PS::PATCH:
     return QStringLiteral("%1-%2").arg(number / 10).arg(number % 10);
-  case 34:
-    return QString::asprintf("%03lld", static_cast<long long>(memoryType == 1 ? qint64(number) + 100 : number));
-  case 35:
-    return memoryType == 1 ? QString::asprintf("%03d", number) : QString::number(number);
+  case PS::ARPEGGIODIR:
+    return QString::asprintf("%03lld", static_cast<long long>(memoryType == PS::USER ? qint64(number) + 100 : number));
+  case PS::PHRASEDIR:
+    return memoryType == PS::USER ? QString::asprintf("%03d", number) : QString::number(number);
   default:
     return QString::number(number);
   }

@@ -12,6 +12,7 @@
 // All numbers are unsigned 32-bit little-endian; the CRC is zlib's crc32.
 
 #include "lb/source/file/abstractfile.h"
+#include "lb/source/midi/ps/ps.h"
 
 #include <QList>
 #include <QPair>
@@ -82,9 +83,9 @@ protected:
 
 class Vd1File : public VdFile {
 public:
+  FileError parse(const QByteArray &image) override;
   // Refuses (3) a block list whose categories are not the class's: such a
   // file would fail its own parse.
-  FileError parse(const QByteArray &image) override;
   FileError build(QByteArray &out) override;
   int headerSize() const override { return 32 + 8 * categories().size(); }
   void setBlocks(const BlockList &blocks) override;
@@ -105,58 +106,58 @@ class VdMelodyDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Melody tone File"); }
   QString typeLetters() const override { return QStringLiteral("QTN"); }
-  int psCategory() const override { return 3; }
+  int psCategory() const override { return sysex::PS::TONE; }
 };
 
 class VdDrumDataFile : public Vd1File {
 public:
   QString typeName() const override { return QStringLiteral("Drum Tone File"); }
   QString typeLetters() const override { return QStringLiteral("QDR"); }
-  QList<int> categories() const override { return {3, 6}; }
-  int mainCategory() const override { return 6; }
+  QList<int> categories() const override { return {sysex::PS::TONE, sysex::PS::DRUM}; }
+  int mainCategory() const override { return sysex::PS::DRUM; }
 };
 
 class VdLayerToneDataFile : public Vd1File {
 public:
   QString typeName() const override { return QStringLiteral("Tessel Layer Tone File"); }
   QString typeLetters() const override { return QStringLiteral("QLT"); }
-  QList<int> categories() const override { return {3, 9}; }
-  int mainCategory() const override { return 9; }
+  QList<int> categories() const override { return {sysex::PS::TONE, sysex::PS::LAYERTONE}; }
+  int mainCategory() const override { return sysex::PS::LAYERTONE; }
 };
 
 class VdPerformanceDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Stage Setting File"); }
   QString typeLetters() const override { return QStringLiteral("QPF"); }
-  int psCategory() const override { return 2; }
+  int psCategory() const override { return sysex::PS::PATCH; }
 };
 
 class VdPhraseDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Phrase File"); }
   QString typeLetters() const override { return QStringLiteral("QPH"); }
-  int psCategory() const override { return 35; }
+  int psCategory() const override { return sysex::PS::PHRASEDIR; }
 };
 
 class VdSongDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Song Sequencer File"); }
   QString typeLetters() const override { return QStringLiteral("QSQ"); }
-  int psCategory() const override { return 36; }
+  int psCategory() const override { return sysex::PS::SONGDIR; }
 };
 
 class VdArpeggioDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Arpeggio File"); }
   QString typeLetters() const override { return QStringLiteral("QAR"); }
-  int psCategory() const override { return 34; }
+  int psCategory() const override { return sysex::PS::ARPEGGIODIR; }
 };
 
 class VdSettingDataFile : public Vd0File {
 public:
   QString typeName() const override { return QStringLiteral("Setting File"); }
   QString typeLetters() const override { return QStringLiteral("QST"); }
-  int psCategory() const override { return 42; }
+  int psCategory() const override { return sysex::PS::SPEC; }
 };
 
 } // namespace file
