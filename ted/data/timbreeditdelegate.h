@@ -53,14 +53,9 @@ public:
   explicit ToneFileInconsistent(const char *what) : std::runtime_error(what) {}
 };
 
-// Ids of the items the delegates address by number.
+// Ids of the items the delegates address by number (the SYSTEM ids are the
+// schema's, in lb/source/midi/ps/systemparameter.h).
 namespace psid {
-// SYSTEM
-constexpr quint16 SystemPsCategory = 167;
-constexpr quint16 SystemPsMemory = 168;
-constexpr quint16 SystemMaxPsNumber = 182;
-constexpr quint16 SystemEditorCommand = 206;
-constexpr quint16 SystemEditorData = 207;
 // PATCH
 constexpr quint16 PatchPartToneNum = 228;
 // TONE

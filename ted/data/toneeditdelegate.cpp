@@ -1,5 +1,6 @@
 #include "ted/data/toneeditdelegate.h"
 
+#include "lb/source/midi/ps/systemparameter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/drumeditdelegate.h"
 #include "ted/data/melodyeditdelegate.h"
@@ -17,8 +18,10 @@ namespace data {
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::comm::KeyboardCommunicatorTed;
+namespace SystemParameter = PS::SystemParameter;
 
 namespace {
+
 KeyboardCommunicatorTed *communicator() { return KeyboardCommunicatorTed::instance(); }
 
 void writeSystem(quint16 id, int value) {
@@ -233,8 +236,8 @@ void ToneEditDelegate::disconnectLoadReport() {
 void ToneEditDelegate::requestLoad() {
   if (m_waiting)
     return;
-  writeSystemValues(psid::SystemEditorData, QVector<int>{0, m_kind});
-  writeSystem(psid::SystemEditorCommand, 0);
+  writeSystemValues(SystemParameter::EditorData, QVector<int>{0, m_kind});
+  writeSystem(SystemParameter::EditorCommand, 0);
   m_waiting = 1;
   connectLoadReport();
   communicator()->enqueueWaitLoadCompleted();
@@ -275,7 +278,7 @@ bool ToneEditDelegate::loadedToneMatches() {
     return false;
   const quint32 crc = m_delegate->lastBodyCrc();
   bool ok = false;
-  const int value = readSystem(psid::SystemEditorData, 9, &ok);
+  const int value = readSystem(SystemParameter::EditorData, 9, &ok);
   return ok && quint32(value) == crc;
 }
 
@@ -283,8 +286,8 @@ void ToneEditDelegate::cancelLoadWait() {
   disconnectLoadReport();
   communicator()->cancelWaitLoadCompleted();
   m_waiting = 0;
-  writeSystem(psid::SystemEditorData, 1);
-  writeSystem(psid::SystemEditorCommand, 0);
+  writeSystem(SystemParameter::EditorData, 1);
+  writeSystem(SystemParameter::EditorCommand, 0);
 }
 
 void ToneEditDelegate::abortLoadWait() {
@@ -297,8 +300,8 @@ void ToneEditDelegate::sendLoadCommand(int command) {
   if (!m_delegate)
     return;
   const int tone = PS::categoryInfo(PS::TONE, false).first[PS::USER] + m_delegate->toneNumber();
-  writeSystemValues(psid::SystemEditorData, QVector<int>{0, tone});
-  writeSystem(psid::SystemEditorCommand, command);
+  writeSystemValues(SystemParameter::EditorData, QVector<int>{0, tone});
+  writeSystem(SystemParameter::EditorCommand, command);
 }
 
 void ToneEditDelegate::loadWrittenTone() { sendLoadCommand(1); }
@@ -308,10 +311,10 @@ void ToneEditDelegate::get_inst_parameters(int key) { emit instParametersGot(key
 // ---------------------------------------------------------------- queries
 
 bool ToneEditDelegate::prepareKeyboard() {
-  writeSystem(psid::SystemPsCategory, PS::LAYERTONE);
-  writeSystem(psid::SystemPsMemory, PS::USER);
+  writeSystem(SystemParameter::PsCategory, PS::LAYERTONE);
+  writeSystem(SystemParameter::PsMemory, PS::USER);
   bool ok = false;
-  const int value = readSystem(psid::SystemMaxPsNumber, 0, &ok);
+  const int value = readSystem(ToneEditDelegate::SystemMaxPsNumber, 0, &ok);
   return !ok || quint32(value) > 1;
 }
 
@@ -319,8 +322,8 @@ ToneEditDelegate::SystemAnswer ToneEditDelegate::systemValue(int selector) {
   SystemAnswer answer;
   if (m_mode == NotReady || m_waiting)
     return answer;
-  writeSystem(psid::SystemEditorCommand, selector);
-  answer.value = readSystem(psid::SystemEditorData, 0, &answer.ok);
+  writeSystem(SystemParameter::EditorCommand, selector);
+  answer.value = readSystem(SystemParameter::EditorData, 0, &answer.ok);
   return answer;
 }
 

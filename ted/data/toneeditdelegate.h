@@ -33,6 +33,11 @@ public:
   enum ConnectionMode { NotReady = 0, Offline = 1, Live = 2 };
   enum TimbreKind { Melody = 0, Drum = 1, TesselLayer = 2 };
 
+  // SYSTEM_MAX_PS_NUMBER: the keyboard's highest parameter-set number of the
+  // category and memory chosen through SYSTEM_PS_CATEGORY and SYSTEM_PS_MEMORY
+  // (the other SYSTEM ids are the schema's, systemparameter.h).
+  static constexpr quint16 SystemMaxPsNumber = 182;
+
   // The answer of a keyboard query.
   struct SystemAnswer {
     int value = 0;

@@ -9,6 +9,7 @@
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/crc32.h"
 #include "ted/data/drumeditdelegate.h"
 #include "ted/data/melodyeditdelegate.h"
@@ -16,6 +17,7 @@
 #include "ted/data/psstructcodec.h"
 #include "ted/data/stereomelodyeditdelegate.h"
 #include "ted/data/tessellayereditdelegate.h"
+#include "ted/data/toneeditdelegate.h"
 #include "ted/data/userwavetonewriters.h"
 
 #include <QFileInfo>
@@ -159,11 +161,11 @@ void TestTimbreDelegates::itemIds_data() {
   QTest::addColumn<int>("id");
   QTest::addColumn<QString>("name");
   auto row = [](int c, int id, const char *n) { QTest::newRow(n) << c << id << QString(n); };
-  row(PS::SYSTEM, psid::SystemPsCategory, "SYSTEM_PS_CATEGORY");
-  row(PS::SYSTEM, psid::SystemPsMemory, "SYSTEM_PS_MEMORY");
-  row(PS::SYSTEM, psid::SystemMaxPsNumber, "SYSTEM_MAX_PS_NUMBER");
-  row(PS::SYSTEM, psid::SystemEditorCommand, "SYSTEM_EDITOR_COMMAND");
-  row(PS::SYSTEM, psid::SystemEditorData, "SYSTEM_EDITOR_DATA");
+  row(PS::SYSTEM, PS::SystemParameter::PsCategory, "SYSTEM_PS_CATEGORY");
+  row(PS::SYSTEM, PS::SystemParameter::PsMemory, "SYSTEM_PS_MEMORY");
+  row(PS::SYSTEM, ToneEditDelegate::SystemMaxPsNumber, "SYSTEM_MAX_PS_NUMBER");
+  row(PS::SYSTEM, PS::SystemParameter::EditorCommand, "SYSTEM_EDITOR_COMMAND");
+  row(PS::SYSTEM, PS::SystemParameter::EditorData, "SYSTEM_EDITOR_DATA");
   row(PS::PATCH, psid::PatchPartToneNum, "PATCH_PART_TONE_NUM");
   row(PS::TONE, psid::ToneName, "TONE_TONE_NAME");
   row(PS::TONE, psid::ToneKeyOnTimbreType, "TONE_TONE_KEYON_TIMBRE_TYPE");

@@ -7,11 +7,13 @@
 
 #include "delegatetestutil.h"
 
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "lb/source/file/wavefileheader.h"
 #include "lb/source/midi/ps/bitplacement.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
@@ -23,6 +25,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
+#include "tests/emu/emutoneload.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -86,6 +89,9 @@ private:
   // Cancels the wait and waits until the wait command has ended.
   bool cancelAndSettle(ToneEditDelegate &ted);
   std::vector<WaveSource> sourcesFor(const Kind &kind);
+  // The user loads a tone file on the keyboard (read with the program's
+  // reader, stored in user memory, the load reported).
+  kiv::emu::EmuToneLoad loadOnKeyboard(const QString &path);
   QString convert(ToneEditDelegate &ted, const QString &name);
 
   std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
@@ -99,6 +105,12 @@ private:
 
 void TestToneEditDelegate::initTestCase() {
   vqInitSchemaResources();
+  // The emulated keyboard answers at once: short polls keep the many
+  // synchronous reads of a load check fast, a short reply time-out the
+  // silent-keyboard cases.
+  kiv::lorb::comm::CommTiming::setSyncPollMs(1);
+  kiv::lorb::comm::CommTiming::setIdlePollMs(1);
+  kiv::lorb::comm::CommTiming::setReplyTimeoutMs(300);
   QVERIFY(m_dir.isValid());
   m_monoA = m_dir.filePath("Kick.wav");
   m_monoB = m_dir.filePath("Snare_002.wav");
@@ -122,6 +134,7 @@ void TestToneEditDelegate::cleanupTestCase() {
   m_sys.reset();
   m_kbd.reset();
   kiv::platform::setMidiBackend(nullptr);
+  kiv::lorb::comm::CommTiming::resetDefaults();
 }
 
 void TestToneEditDelegate::init() {
@@ -200,6 +213,10 @@ std::vector<WaveSource> TestToneEditDelegate::sourcesFor(const Kind &kind) {
   return list;
 }
 
+kiv::emu::EmuToneLoad TestToneEditDelegate::loadOnKeyboard(const QString &path) {
+  return kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, path);
+}
+
 QString TestToneEditDelegate::convert(ToneEditDelegate &ted, const QString &name) {
   const QString path = m_dir.filePath(name);
   if (ted.writeToneFile(path) != 0)
@@ -253,12 +270,6 @@ void TestToneEditDelegate::liveRoadPerKind() {
   QVERIFY(ted.timbreDelegate()->hasWrittenToneFile());
   auto reader = kiv::lorb::file::createQpnFile(ted.timbreDelegate()->kindCategory());
   QCOMPARE(int(reader->load(file)), 0);
-  QCOMPARE(EmuLoadHandshake::bodyCrc([&] {
-             QFile f(file);
-             f.open(QIODevice::ReadOnly);
-             return f.readAll();
-           }()),
-           ted.timbreDelegate()->lastBodyCrc());
 
   // The handshake: armed, the user loads the file, live editing follows.
   QVERIFY(armAndWait(ted));
@@ -272,7 +283,10 @@ void TestToneEditDelegate::liveRoadPerKind() {
   QSignalSpy completed(&ted, &ToneEditDelegate::loadCompleted);
   QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
   QSignalSpy invalid(&ted, &ToneEditDelegate::loadInvalid);
-  QVERIFY(m_hs->loadToneFile(file));
+  const kiv::emu::EmuToneLoad load = loadOnKeyboard(file);
+  QCOMPARE(load.result, 0);
+  QCOMPARE(load.psCategory, ted.timbreDelegate()->kindCategory());
+  QCOMPARE(load.crc, ted.timbreDelegate()->lastBodyCrc());
   QVERIFY(completed.wait(WaitMs));
   QCOMPARE(unmatched.count(), 0);
   QCOMPARE(invalid.count(), 0);
@@ -348,9 +362,8 @@ void TestToneEditDelegate::readInstParameters() {
   ted.setParameter(21, PS::DRUM, 0, 10, BN{38});
   const QString file = convert(ted, QStringLiteral("Instruments"));
   QVERIFY(!file.isEmpty());
-  bool ok = false;
-  m_hs->placeToneFile(file, 0, &ok);
-  QVERIFY(ok);
+  // The keyboard's load report reaches no one here: no wait is armed.
+  QCOMPARE(loadOnKeyboard(file).result, 0);
   QSignalSpy got(&ted, &ToneEditDelegate::instParametersGot);
   QVERIFY(ted.readInstParameters());
   QCOMPARE(got.count(), 128);
@@ -377,10 +390,18 @@ void TestToneEditDelegate::wrongFileIsReported() {
   ted.setWaveSources(sourcesFor(Kind{1, 0}));
   const QString file = convert(ted, QStringLiteral("Wrong"));
   QVERIFY(!file.isEmpty());
+  // Another drum tone, one value apart, written by another editor.
+  ToneEditDelegate another;
+  another.setConnectionMode(ToneEditDelegate::Offline);
+  another.setTimbreKind(ToneEditDelegate::Drum);
+  another.setWaveSources(sourcesFor(Kind{1, 0}));
+  another.setParameterValue(12, PS::TONE, 0, LfoRate);
+  const QString other = convert(another, QStringLiteral("Other"));
+  QVERIFY(!other.isEmpty());
   QVERIFY(armAndWait(ted));
   QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
   QSignalSpy completed(&ted, &ToneEditDelegate::loadCompleted);
-  QVERIFY(m_hs->loadOtherToneFile(file));
+  QCOMPARE(loadOnKeyboard(other).result, 0);
   QVERIFY(unmatched.wait(WaitMs));
   QCOMPARE(completed.count(), 0);
   // The wait is armed again at once.
@@ -389,7 +410,7 @@ void TestToneEditDelegate::wrongFileIsReported() {
 
   // The right file now completes the same wait.
   QVERIFY(armAndWait(ted)); // already armed: nothing new is queued
-  QVERIFY(m_hs->loadToneFile(file));
+  QCOMPARE(loadOnKeyboard(file).result, 0);
   QVERIFY(completed.wait(WaitMs));
   QCOMPARE(unmatched.count(), 1);
   QCOMPARE(completed.count(), 1);
@@ -405,15 +426,14 @@ void TestToneEditDelegate::psNumberMismatchIsInvalidLoad() {
   const QString file = convert(ted, QStringLiteral("Invalid"));
   QVERIFY(!file.isEmpty());
   QVERIFY(armAndWait(ted));
-  bool ok = false;
-  const quint32 crc = m_hs->placeToneFile(file, 0, &ok);
-  QVERIFY(ok);
-  // The keyboard's melody names a second user SPLIT set the tone does not have.
-  m_kbd->setValue(ParameterKey(PS::MELODY, PS::USER, 0, psid::MelodySplitsNumber, 0, {1}),
-                  quint32(TimbreEditDelegate::firstUserNumber(PS::SPLIT) + 1));
   QSignalSpy invalid(&ted, &ToneEditDelegate::loadInvalid);
   QSignalSpy completed(&ted, &ToneEditDelegate::loadCompleted);
-  m_hs->reportLoad(crc);
+  QCOMPARE(loadOnKeyboard(file).result, 0);
+  // The keyboard's melody names a second user SPLIT set the tone does not
+  // have.  The report is handled on this thread, so the change is in place
+  // before the delegate reads the keyboard's numbers.
+  m_kbd->setValue(ParameterKey(PS::MELODY, PS::USER, 0, psid::MelodySplitsNumber, 0, {1}),
+                  quint32(TimbreEditDelegate::firstUserNumber(PS::SPLIT) + 1));
   QVERIFY(invalid.wait(WaitMs));
   QCOMPARE(completed.count(), 0);
   QCOMPARE(ted.isWaiting(), 1);
@@ -549,8 +569,8 @@ void TestToneEditDelegate::prepareKeyboard() {
   m_kbd->setFaults(EmulatedKeyboard::Faults());
   if (maxNumber >= 0) {
     const auto writes = m_sys->systemWrites();
-    QVERIFY(writes.contains(qMakePair(int(psid::SystemPsCategory), quint32(PS::LAYERTONE))));
-    QVERIFY(writes.contains(qMakePair(int(psid::SystemPsMemory), quint32(PS::USER))));
+    QVERIFY(writes.contains(qMakePair(int(PS::SystemParameter::PsCategory), quint32(PS::LAYERTONE))));
+    QVERIFY(writes.contains(qMakePair(int(PS::SystemParameter::PsMemory), quint32(PS::USER))));
   }
 }
 

@@ -8,15 +8,12 @@
 //    keyboard for a load; EDITOR_DATA [0] = 1, then EDITOR_COMMAND = 0
 //    disarms it; EDITOR_DATA [0] = 0, [1] = tone number, then
 //    EDITOR_COMMAND = 1 asks it to load the tone file again;
-//  - the user's load of a tone file from the flash drive: the file's sets are
-//    stored in user memory (set k of a category at user number k), the
-//    current tone becomes the first user tone, EDITOR_DATA [9] holds the
-//    CRC-32 of the file body, and the load notice (IPS 206 = 3) is sent.
+//  - the load notice (IPS 206 = 3) with EDITOR_DATA [9] = the CRC-32 the
+//    keyboard found in the loaded file (emuLoadToneFile in emutoneload.h
+//    reads and stores a tone file with the program's reader, then reports).
 // LAYERTONE's user area size (MAX_PS_NUMBER, 182) is a stored value.
 
-#include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <mutex>
 
@@ -46,22 +43,10 @@ public:
   // Tone numbers of the reload requests (EDITOR_COMMAND = 1), in order.
   QList<int> reloadRequests() const;
 
-  // The body CRC-32 of a tone file's bytes; 0 when they are not one.
-  static quint32 bodyCrc(const QByteArray &file);
-  // The user loads the tone file at `path`.  False (nothing happens) when it
-  // cannot be read or is not a tone file.
-  bool loadToneFile(const QString &path, int toneSlot = 0);
-  // The user loads some other tone file: the CRC differs from the file's.
-  bool loadOtherToneFile(const QString &path);
-  // The keyboard takes in the tone file's sets without reporting the load
-  // (a test may then change them and report with reportLoad).  Returns the
-  // body CRC-32; *ok is false when the file cannot be read or is no tone file.
-  quint32 placeToneFile(const QString &path, int toneSlot = 0, bool *ok = nullptr);
-  // The load notice with EDITOR_DATA [9] = crc, nothing stored.
+  // The load notice with EDITOR_DATA [9] = crc; disarms the keyboard.
   void reportLoad(quint32 crc);
 
 private:
-  bool storeToneFile(const QByteArray &file, int toneSlot);
   void onWrite(const ParameterKey &key, const QList<quint32> &values);
 
   EmulatedKeyboard &m_kbd;
