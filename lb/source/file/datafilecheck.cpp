@@ -15,28 +15,30 @@ void setError(file::FileError *error, file::FileError value) {
     *error = value;
 }
 
+// A new empty file of the category, filled by fill (load or parse), then
+// checked against the model.
+template <typename Fill>
+QSharedPointer<file::AbstractFile> fillAndCheck(const data::DataCategory *category, const QString &modelName,
+                                                file::FileError *error, Fill fill) {
+  QSharedPointer<file::AbstractFile> f = category ? category->newFile() : QSharedPointer<file::VdFile>();
+  if (!f) {
+    setError(error, file::FileFormatError);
+    return {};
+  }
+  const file::FileError result = fill(*f);
+  return checkDataFileForModel(category, result, f, modelName, error);
+}
+
 } // namespace
 
 QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
                                                         const QString &path, file::FileError *error) {
-  QSharedPointer<file::AbstractFile> f = category ? category->newFile() : QSharedPointer<file::VdFile>();
-  if (!f) {
-    setError(error, file::FileFormatError);
-    return {};
-  }
-  const file::FileError result = f->load(path);
-  return checkDataFileForModel(category, result, f, modelName, error);
+  return fillAndCheck(category, modelName, error, [&path](file::AbstractFile &f) { return f.load(path); });
 }
 
 QSharedPointer<file::AbstractFile> parseDataFileForModel(const data::DataCategory *category, const QString &modelName,
                                                          const QByteArray &image, file::FileError *error) {
-  QSharedPointer<file::AbstractFile> f = category ? category->newFile() : QSharedPointer<file::VdFile>();
-  if (!f) {
-    setError(error, file::FileFormatError);
-    return {};
-  }
-  const file::FileError result = f->parse(image);
-  return checkDataFileForModel(category, result, f, modelName, error);
+  return fillAndCheck(category, modelName, error, [&image](file::AbstractFile &f) { return f.parse(image); });
 }
 
 QSharedPointer<file::AbstractFile> checkDataFileForModel(const data::DataCategory *category, file::FileError previous,
