@@ -22,9 +22,10 @@
 
 namespace {
 
-constexpr int Category = 5;  // a tone-category parameter, as live editing writes
+// A melody-tone parameter in work memory, as live editing writes.
+constexpr int Category = kiv::lorb::sysex::PS::MELODY;
 constexpr int ParameterId = 3;
-constexpr int MemType = 3;
+constexpr int MemType = kiv::lorb::sysex::PS::WORK;
 
 double perSecond(int count, qint64 ns) { return ns > 0 ? count * 1e9 / double(ns) : 0.0; }
 
