@@ -17,8 +17,16 @@ constexpr int Keys = 128;
 constexpr int Splits = 16;
 constexpr int Points = 3;
 
-BlockNumber keyBlocks(int key) { return BlockNumber{quint16(key)}; }
-BlockNumber keyBlocks(int key, int sub) { return BlockNumber{quint16(key), quint16(sub)}; }
+// Blocks {key, 0} of every key: where each key names its first split's INST.
+const QVector<BlockNumber> &firstSplitOfEveryKey() {
+  static const QVector<BlockNumber> blocks = [] {
+    QVector<BlockNumber> list;
+    for (int key = 0; key < Keys; ++key)
+      list << BlockNumber{quint16(key), 0};
+    return list;
+  }();
+  return blocks;
+}
 } // namespace
 
 const QVector<quint16> &DrumEditDelegate::drumKeyItemIds() {
@@ -50,7 +58,7 @@ DrumEditDelegate::~DrumEditDelegate() { m_extra.reset(); }
 void DrumEditDelegate::loadDrumTemplate(const SetPtr &set) {
   loadImage(set, readTemplate(PS::DRUM));
   for (int key = 0; key < Keys; ++key)
-    set->setIntValue(127, psid::DrumInstrumentsVolume, keyBlocks(key), 0, false);
+    set->setIntValue(127, psid::DrumInstrumentsVolume, blockOf(key), 0, false);
 }
 
 void DrumEditDelegate::copyKeyItems(quint8 key, const SetPtr &from, const SetPtr &to) {
@@ -61,16 +69,23 @@ void DrumEditDelegate::copyKeyItems(quint8 fromKey, quint8 toKey, const SetPtr &
                                     const SetPtr &to) {
   if (!from || !to)
     return;
+  forEachKeyItem(toKey, [&](quint16 id, const BlockNumber &toBlocks) {
+    BlockNumber fromBlocks = toBlocks;
+    fromBlocks[0] = fromKey;
+    to->setIntValue(from->intValue(id, fromBlocks, 0), id, toBlocks, 0, false);
+  });
+}
+
+void DrumEditDelegate::forEachKeyItem(quint8 key,
+                                      const std::function<void(quint16, const BlockNumber &)> &f) {
   for (quint16 id : drumKeyItemIds())
-    to->setIntValue(from->intValue(id, keyBlocks(fromKey), 0), id, keyBlocks(toKey), 0, false);
+    f(id, blockOf(key));
   for (int split = 0; split < Splits; ++split)
     for (quint16 id : drumSplitItemIds())
-      to->setIntValue(from->intValue(id, keyBlocks(fromKey, split), 0), id,
-                      keyBlocks(toKey, split), 0, false);
+      f(id, blockOf(key, split));
   for (int point = 0; point < Points; ++point)
     for (quint16 id : drumPointItemIds())
-      to->setIntValue(from->intValue(id, keyBlocks(fromKey, point), 0), id,
-                      keyBlocks(toKey, point), 0, false);
+      f(id, blockOf(key, point));
 }
 
 void DrumEditDelegate::resetParameterSets() {
@@ -94,7 +109,7 @@ void DrumEditDelegate::rebuildParameterSets() {
     const WaveSource &source = m_sources.at(i);
     for (const SetPtr &kit : sets(PS::DRUM))
       kit->setIntValue(firstInst + int(i), psid::DrumInstrumentsSplitsNumber,
-                       keyBlocks(source.drumKey, 0), 0, false);
+                       blockOf(source.drumKey, 0), 0, false);
     insts.at(int(i))->setIntValue(firstWave + source.waveIndex, psid::InstWaveNumber,
                                   BlockNumber(), 0, false);
     appendWaveParamSet(source, firstWave, source.waveIndex);
@@ -121,7 +136,7 @@ void DrumEditDelegate::writeToneFileImpl(const QString &path) {
   const quint32 firstInst = quint32(firstUserNumber(PS::INST));
   for (int key = 0; key < Keys; ++key) {
     const quint32 v =
-        kit ? quint32(kit->intValue(psid::DrumInstrumentsSplitsNumber, keyBlocks(key, 0), 0)) : 0;
+        kit ? quint32(kit->intValue(psid::DrumInstrumentsSplitsNumber, blockOf(key, 0), 0)) : 0;
     copyKeyItems(quint8(key), v < firstInst ? m_extra : kit, merged);
   }
   copy[PS::DRUM] = SetList{merged};
@@ -132,23 +147,11 @@ void DrumEditDelegate::writeToneFileImpl(const QString &path) {
 }
 
 void DrumEditDelegate::collectReferencedNumbers(NumberMap &numbers) {
-  const quint32 firstInst = quint32(firstUserNumber(PS::INST));
-  const quint32 firstWave = quint32(firstUserNumber(PS::WAVEPARAM));
-  std::vector<quint32> insts;
-  for (const SetPtr &kit : sets(PS::DRUM))
-    for (int key = 0; key < Keys; ++key) {
-      const quint32 v =
-          quint32(kit->intValue(psid::DrumInstrumentsSplitsNumber, keyBlocks(key, 0), 0));
-      if (v >= firstInst)
-        insts.push_back(v);
-    }
+  std::vector<quint32> insts = referencedNumbers(PS::DRUM, psid::DrumInstrumentsSplitsNumber,
+                                                 firstSplitOfEveryKey(), PS::INST);
   buildNumberMap(numbers, insts, PS::INST);
-  std::vector<quint32> waves;
-  for (const SetPtr &inst : sets(PS::INST)) {
-    const quint32 v = quint32(inst->intValue(psid::InstWaveNumber, BlockNumber(), 0));
-    if (v >= firstWave)
-      waves.push_back(v);
-  }
+  std::vector<quint32> waves =
+      referencedNumbers(PS::INST, psid::InstWaveNumber, {BlockNumber()}, PS::WAVEPARAM);
   buildNumberMap(numbers, waves, PS::WAVEPARAM);
 }
 
@@ -159,19 +162,14 @@ void DrumEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
   const std::map<quint32, int> &insts = numbersOf(numbers, PS::INST);
   for (int key = 0; key < Keys; ++key) {
     const auto found = insts.find(
-        quint32(kit->intValue(psid::DrumInstrumentsSplitsNumber, keyBlocks(key, 0), 0)));
+        quint32(kit->intValue(psid::DrumInstrumentsSplitsNumber, blockOf(key, 0), 0)));
     if (found == insts.end())
       continue;
     WaveSource source;
     source.drumKey = quint8(key);
     placementFromParameterSets(source, found->second, numbers);
   }
-  for (WaveSource &source : m_sources) {
-    const SetPtr wave = setAt(PS::WAVEPARAM, source.waveIndex);
-    source.originalKey = quint8(wave->intValue(psid::WaveParamOriginalKey, BlockNumber(), 0));
-    source.cent = quint16(wave->intValue(psid::WaveParamPitchKeyCent, BlockNumber(), 0));
-    source.sampleRate = wave->intValue(psid::WaveParamSamplingRate, BlockNumber(), 0);
-  }
+  readWaveValues();
   readSourceList(sourceNames);
 }
 
@@ -182,61 +180,25 @@ void DrumEditDelegate::placementFromParameterSets(WaveSource &source, const int 
   const auto found = waves.find(quint32(inst->intValue(psid::InstWaveNumber, BlockNumber(), 0)));
   if (found == waves.end())
     return;
-  if (found->second > 255)
-    throw ToneFileInconsistent("more waves than a tone can hold");
-  source.waveIndex = quint8(found->second);
+  source.waveIndex = waveIndexOfRank(found->second);
   m_sources.push_back(source);
 }
 
 void DrumEditDelegate::resolvePsNumbers() {
-  PS::refreshCategoryInfo(PS::TONE);
-  readTonePsNumber();
-  const quint32 firstDrum = quint32(firstUserNumber(PS::DRUM));
-  const quint32 firstInst = quint32(firstUserNumber(PS::INST));
-  const quint32 firstWave = quint32(firstUserNumber(PS::WAVEPARAM));
-
-  QVector<quint16> drums;
-  for (quint16 tone : keyboardNumbers(PS::TONE)) {
-    bool ok = false;
-    quint32 v =
-        quint32(readKeyboard(PS::TONE, psid::ToneKeyOnTimbreNum, 0, BlockNumber(), tone, &ok));
-    if (!ok)
-      v = firstDrum;
-    if (v >= firstDrum)
-      drums << quint16(v);
-  }
-  keyboardNumbers(PS::DRUM) = drums;
-
-  QVector<quint16> insts;
-  for (quint16 drum : drums)
-    for (int key = 0; key < Keys; ++key) {
-      bool ok = false;
-      quint32 v = quint32(readKeyboard(PS::DRUM, psid::DrumInstrumentsSplitsNumber, 0,
-                                       keyBlocks(key, 0), drum, &ok));
-      if (!ok)
-        v = firstInst;
-      if (v >= firstInst)
-        insts << quint16(v);
-    }
+  resolveToneAndTimbreNumbers();
+  const QVector<quint16> insts =
+      followKeyboardNumbers(PS::DRUM, psid::DrumInstrumentsSplitsNumber,
+                            keyboardNumbers(PS::DRUM), firstSplitOfEveryKey(), PS::INST);
   keyboardNumbers(PS::INST) = insts;
-
-  QVector<quint16> waves;
-  for (quint16 inst : insts) {
-    bool ok = false;
-    quint32 v = quint32(readKeyboard(PS::INST, psid::InstWaveNumber, 0, BlockNumber(), inst, &ok));
-    if (!ok)
-      v = firstWave;
-    if (v >= firstWave)
-      waves << quint16(v);
-  }
-  keyboardNumbers(PS::WAVEPARAM) = sortedUniqueNumbers(waves);
+  keyboardNumbers(PS::WAVEPARAM) = sortedUniqueNumbers(followKeyboardNumbers(
+      PS::INST, psid::InstWaveNumber, insts, {BlockNumber()}, PS::WAVEPARAM));
   applyPsNumbers();
 }
 
 bool DrumEditDelegate::readInstParameters() {
   bool ok = false;
   const int tone =
-      readKeyboardAt(PS::PATCH, psid::PatchPartToneNum, 0, keyBlocks(0), PS::WORK, 0, &ok);
+      readKeyboardAt(PS::PATCH, psid::PatchPartToneNum, 0, blockOf(0), PS::WORK, 0, &ok);
   if (!ok)
     return false;
   const int type = readKeyboard(PS::TONE, psid::ToneKeyOnTimbreType, 0, BlockNumber(), tone, &ok);
@@ -249,17 +211,11 @@ bool DrumEditDelegate::readInstParameters() {
   loadImage(m_extra, readTemplate(PS::DRUM));
   for (int key = 0; key < Keys; ++key) {
     const int v = readKeyboardAt(PS::DRUM, psid::DrumInstrumentsSplitsNumber, 0,
-                                 keyBlocks(key, 0), place.first, place.second, &ok);
-    if (ok && v != 0) {
-      for (quint16 id : drumKeyItemIds())
-        m_extra->receive(id, place.first, place.second, keyBlocks(key), 0);
-      for (int split = 0; split < Splits; ++split)
-        for (quint16 id : drumSplitItemIds())
-          m_extra->receive(id, place.first, place.second, keyBlocks(key, split), 0);
-      for (int point = 0; point < Points; ++point)
-        for (quint16 id : drumPointItemIds())
-          m_extra->receive(id, place.first, place.second, keyBlocks(key, point), 0);
-    }
+                                 blockOf(key, 0), place.first, place.second, &ok);
+    if (ok && v != 0)
+      forEachKeyItem(quint8(key), [&](quint16 id, const BlockNumber &blocks) {
+        m_extra->receive(id, place.first, place.second, blocks, 0);
+      });
     emit instParametersGot(key);
   }
   return true;
@@ -267,7 +223,7 @@ bool DrumEditDelegate::readInstParameters() {
 
 bool DrumEditDelegate::drumKeyInUse(quint8 key) {
   return key < Keys &&
-         m_extra->intValue(psid::DrumInstrumentsSplitsNumber, keyBlocks(key, 0), 0) != 0;
+         m_extra->intValue(psid::DrumInstrumentsSplitsNumber, blockOf(key, 0), 0) != 0;
 }
 
 void DrumEditDelegate::copyDrumKey(quint8 fromKey, quint8 toKey, quint32 count) {

@@ -6,6 +6,8 @@
 
 #include "ted/data/timbreeditdelegate.h"
 
+#include <functional>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -47,6 +49,9 @@ public:
   // The 144 items of one key, from one set into another, not sent.
   static void copyKeyItems(quint8 key, const SetPtr &from, const SetPtr &to);
   static void copyKeyItems(quint8 fromKey, quint8 toKey, const SetPtr &from, const SetPtr &to);
+  // Calls f(id, blocks) for the 144 items of one key, in list order.
+  static void forEachKeyItem(quint8 key,
+                             const std::function<void(quint16, const BlockNumber &)> &f);
 
 private:
   SetPtr m_extra;

@@ -16,14 +16,6 @@ using kiv::lorb::sysex::BlockNumber;
 namespace {
 constexpr int Rows = 8;
 constexpr int Columns = 16;
-
-BlockNumber at(int block) { return BlockNumber{quint16(block)}; }
-
-quint8 rankAsWaveIndex(int rank) {
-  if (rank < 0 || rank > 255)
-    throw ToneFileInconsistent("more waves than a tone can hold");
-  return quint8(rank);
-}
 } // namespace
 
 // ------------------------------------------------------------ shared ops
@@ -48,7 +40,7 @@ void MelodyToneOps::rebuild(TimbreEditDelegate &d, bool stereoPan) {
   const int firstWave = TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM);
   const BlockNumber none;
   for (const WaveSource &source : d.m_sources) {
-    const BlockNumber row = at(source.splitSet);
+    const BlockNumber row = TimbreEditDelegate::blockOf(source.splitSet);
     for (const TimbreEditDelegate::SetPtr &melody : d.sets(PS::MELODY)) {
       melody->setIntValue(source.setKeyLow, psid::MelodySplitsKeyLow, row, 0, false);
       melody->setIntValue(source.setKeyHigh, psid::MelodySplitsKeyHigh, row, 0, false);
@@ -63,12 +55,7 @@ void MelodyToneOps::rebuild(TimbreEditDelegate &d, bool stereoPan) {
       else if (source.channelSelector == 1)
         split->setIntValue(127, psid::SplitPan, none, 0, false);
     }
-    const BlockNumber column = at(source.waveSplit);
-    split->setIntValue(source.keyLow, psid::SplitWaveSplitsKeyLow, column, 0, false);
-    split->setIntValue(source.keyHigh, psid::SplitWaveSplitsKeyHigh, column, 0, false);
-    split->setIntValue(source.ampOffset, psid::SplitWaveSplitsAmpOffset, column, 0, false);
-    split->setIntValue(firstWave + source.waveIndex, psid::SplitWaveSplitsWaveNumber, column, 0,
-                       false);
+    TimbreEditDelegate::writeWaveSplit(split, source, firstWave);
     d.appendWaveParamSet(source, firstWave, source.waveIndex);
   }
 }
@@ -86,72 +73,25 @@ int MelodyToneOps::requiredMemorySize(TimbreEditDelegate &d, const SourceList &s
 }
 
 void MelodyToneOps::resolvePsNumbers(TimbreEditDelegate &d) {
-  PS::refreshCategoryInfo(PS::TONE);
-  d.readTonePsNumber();
-  const quint32 firstMelody = quint32(TimbreEditDelegate::firstUserNumber(PS::MELODY));
-  const quint32 firstSplit = quint32(TimbreEditDelegate::firstUserNumber(PS::SPLIT));
-  const quint32 firstWave = quint32(TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM));
-
-  QVector<quint16> melodies;
-  for (quint16 tone : d.keyboardNumbers(PS::TONE)) {
-    bool ok = false;
-    quint32 v = quint32(TimbreEditDelegate::readKeyboard(PS::TONE, psid::ToneKeyOnTimbreNum, 0,
-                                                         BlockNumber(), tone, &ok));
-    if (!ok)
-      v = firstMelody;
-    if (v >= firstMelody)
-      melodies << quint16(v);
-  }
-  d.keyboardNumbers(PS::MELODY) = melodies;
-
-  QVector<quint16> splits;
-  for (quint16 melody : melodies) {
-    for (int b = 0; b < Rows; ++b) {
-      bool ok = false;
-      quint32 v = quint32(TimbreEditDelegate::readKeyboard(PS::MELODY, psid::MelodySplitsNumber,
-                                                           0, at(b), melody, &ok));
-      if (!ok)
-        v = firstSplit;
-      if (v >= firstSplit)
-        splits << quint16(v);
-    }
-  }
+  d.resolveToneAndTimbreNumbers();
+  const QVector<quint16> splits = TimbreEditDelegate::followKeyboardNumbers(
+      PS::MELODY, psid::MelodySplitsNumber, d.keyboardNumbers(PS::MELODY),
+      TimbreEditDelegate::blockRange(Rows), PS::SPLIT);
   d.keyboardNumbers(PS::SPLIT) = splits;
-
-  QVector<quint16> waves;
-  for (quint16 split : splits) {
-    for (int b = 0; b < Columns; ++b) {
-      bool ok = false;
-      quint32 v = quint32(TimbreEditDelegate::readKeyboard(
-          PS::SPLIT, psid::SplitWaveSplitsWaveNumber, 0, at(b), split, &ok));
-      if (!ok)
-        v = firstWave;
-      if (v >= firstWave)
-        waves << quint16(v);
-    }
-  }
-  d.keyboardNumbers(PS::WAVEPARAM) = TimbreEditDelegate::sortedUniqueNumbers(waves);
+  d.keyboardNumbers(PS::WAVEPARAM) =
+      TimbreEditDelegate::sortedUniqueNumbers(TimbreEditDelegate::followKeyboardNumbers(
+          PS::SPLIT, psid::SplitWaveSplitsWaveNumber, splits,
+          TimbreEditDelegate::blockRange(Columns), PS::WAVEPARAM));
   d.applyPsNumbers();
 }
 
 void MelodyToneOps::collectReferencedNumbers(TimbreEditDelegate &d, NumberMap &numbers) {
-  const quint32 firstSplit = quint32(TimbreEditDelegate::firstUserNumber(PS::SPLIT));
-  const quint32 firstWave = quint32(TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM));
-  std::vector<quint32> splits;
-  for (const TimbreEditDelegate::SetPtr &melody : d.sets(PS::MELODY))
-    for (int b = 0; b < Rows; ++b) {
-      const quint32 v = quint32(melody->intValue(psid::MelodySplitsNumber, at(b), 0));
-      if (v >= firstSplit)
-        splits.push_back(v);
-    }
+  std::vector<quint32> splits = d.referencedNumbers(
+      PS::MELODY, psid::MelodySplitsNumber, TimbreEditDelegate::blockRange(Rows), PS::SPLIT);
   TimbreEditDelegate::buildNumberMap(numbers, splits, PS::SPLIT);
-  std::vector<quint32> waves;
-  for (const TimbreEditDelegate::SetPtr &split : d.sets(PS::SPLIT))
-    for (int b = 0; b < Columns; ++b) {
-      const quint32 v = quint32(split->intValue(psid::SplitWaveSplitsWaveNumber, at(b), 0));
-      if (v >= firstWave)
-        waves.push_back(v);
-    }
+  std::vector<quint32> waves =
+      d.referencedNumbers(PS::SPLIT, psid::SplitWaveSplitsWaveNumber,
+                          TimbreEditDelegate::blockRange(Columns), PS::WAVEPARAM);
   TimbreEditDelegate::buildNumberMap(numbers, waves, PS::WAVEPARAM);
 }
 
@@ -161,7 +101,7 @@ void MelodyToneOps::sourcesFromParameterSets(TimbreEditDelegate &d, NumberMap &n
   const TimbreEditDelegate::SetPtr melody = d.setAt(PS::MELODY, 0);
   const std::map<quint32, int> &splits = TimbreEditDelegate::numbersOf(numbers, PS::SPLIT);
   for (int row = 0; row < Rows; ++row) {
-    const BlockNumber b = at(row);
+    const BlockNumber b = TimbreEditDelegate::blockOf(row);
     const auto found = splits.find(quint32(melody->intValue(psid::MelodySplitsNumber, b, 0)));
     if (found == splits.end())
       continue;
@@ -173,32 +113,13 @@ void MelodyToneOps::sourcesFromParameterSets(TimbreEditDelegate &d, NumberMap &n
     source.setVelocityHigh = quint8(melody->intValue(psid::MelodySplitsVelocityHigh, b, 0));
     d.placementFromParameterSets(source, found->second, numbers);
   }
-  for (WaveSource &source : d.m_sources) {
-    const TimbreEditDelegate::SetPtr wave = d.setAt(PS::WAVEPARAM, source.waveIndex);
-    source.originalKey = quint8(wave->intValue(psid::WaveParamOriginalKey, BlockNumber(), 0));
-    source.cent = quint16(wave->intValue(psid::WaveParamPitchKeyCent, BlockNumber(), 0));
-    source.sampleRate = wave->intValue(psid::WaveParamSamplingRate, BlockNumber(), 0);
-  }
+  d.readWaveValues();
   d.readSourceList(sourceNames);
 }
 
 void MelodyToneOps::placementFromParameterSets(TimbreEditDelegate &d, WaveSource &source,
                                                int rank, NumberMap &numbers) {
-  const TimbreEditDelegate::SetPtr split = d.setAt(PS::SPLIT, rank);
-  const std::map<quint32, int> &waves = TimbreEditDelegate::numbersOf(numbers, PS::WAVEPARAM);
-  for (int column = 0; column < Columns; ++column) {
-    const BlockNumber b = at(column);
-    const auto found =
-        waves.find(quint32(split->intValue(psid::SplitWaveSplitsWaveNumber, b, 0)));
-    if (found == waves.end())
-      continue;
-    source.waveSplit = quint8(column);
-    source.keyLow = quint8(split->intValue(psid::SplitWaveSplitsKeyLow, b, 0));
-    source.keyHigh = quint8(split->intValue(psid::SplitWaveSplitsKeyHigh, b, 0));
-    source.ampOffset = quint8(split->intValue(psid::SplitWaveSplitsAmpOffset, b, 0));
-    source.waveIndex = rankAsWaveIndex(found->second);
-    d.m_sources.push_back(source);
-  }
+  d.placeWaveSplits(source, rank, numbers);
 }
 
 QString MelodyToneOps::templatePath(const Category &category) {

@@ -129,18 +129,6 @@ void StereoMelodyEditDelegate::exportWaves(const FileEntryList &entries) {
   for (const FileEntry &entry : entries)
     if (entry.first == PS::WAVEDATA)
       pcm << entry.second;
-  const SetList &waveSets = sets(PS::WAVEPARAM);
-  auto loopsOf = [&waveSets](int wave, QList<kiv::lorb::file::WaveLoop> &loops) {
-    if (wave >= waveSets.size() || !waveSets.at(wave))
-      return;
-    for (quint16 b = 0; b < 2; ++b) {
-      const int top = waveSets.at(wave)->intValue(psid::WaveParamLoopPointsTop, BlockNumber{b}, 0);
-      const int end = waveSets.at(wave)->intValue(psid::WaveParamLoopPointsEnd, BlockNumber{b}, 0);
-      if (top != end)
-        loops.append(kiv::lorb::file::WaveLoop{top, end});
-    }
-  };
-
   int k = 1;
   for (const WaveSource &source : m_sources) {
     auto file =
@@ -149,10 +137,9 @@ void StereoMelodyEditDelegate::exportWaves(const FileEntryList &entries) {
     const bool paired = source.channels == 2;
     const int w = source.waveIndex;
     const int p = source.pairIndex;
-    QList<kiv::lorb::file::WaveLoop> loops;
-    loopsOf(w, loops);
+    QList<kiv::lorb::file::WaveLoop> loops = waveLoops(w);
     if (paired)
-      loopsOf(p, loops);
+      loops += waveLoops(p);
     const QByteArray left = w < pcm.size() ? pcm.at(w) : QByteArray();
     const QByteArray right = paired && p < pcm.size() ? pcm.at(p) : QByteArray();
     // The samples written decide the data size: every sample of wave w, and

@@ -13,7 +13,6 @@ using kiv::lorb::sysex::BlockNumber;
 
 namespace {
 constexpr int Positions = 16;
-BlockNumber at(int block) { return BlockNumber{quint16(block)}; }
 } // namespace
 
 TesselLayerEditDelegate::TesselLayerEditDelegate(std::shared_ptr<UserWaveToneGenerator> writer)
@@ -45,7 +44,7 @@ void TesselLayerEditDelegate::rebuildParameterSets() {
 
   for (const SetPtr &layerTone : sets(PS::LAYERTONE))
     for (int layer = 0; layer < Layers; ++layer)
-      layerTone->setIntValue(SilentSplitNumber, psid::LayerToneOscSplitNumber, at(layer), 0,
+      layerTone->setIntValue(SilentSplitNumber, psid::LayerToneOscSplitNumber, blockOf(layer), 0,
                              false);
 
   const int firstSplit = firstUserNumber(PS::SPLIT);
@@ -54,14 +53,8 @@ void TesselLayerEditDelegate::rebuildParameterSets() {
     const int position = m_layerOrdinals.at(source.splitSet);
     for (const SetPtr &layerTone : sets(PS::LAYERTONE))
       layerTone->setIntValue(firstSplit + position, psid::LayerToneOscSplitNumber,
-                             at(source.splitSet), 0, false);
-    const SetPtr split = sets(PS::SPLIT).at(position);
-    const BlockNumber b = at(source.waveSplit);
-    split->setIntValue(source.keyLow, psid::SplitWaveSplitsKeyLow, b, 0, false);
-    split->setIntValue(source.keyHigh, psid::SplitWaveSplitsKeyHigh, b, 0, false);
-    split->setIntValue(source.ampOffset, psid::SplitWaveSplitsAmpOffset, b, 0, false);
-    split->setIntValue(firstWave + source.waveIndex, psid::SplitWaveSplitsWaveNumber, b, 0,
-                       false);
+                             blockOf(source.splitSet), 0, false);
+    writeWaveSplit(sets(PS::SPLIT).at(position), source, firstWave);
     appendWaveParamSet(source, firstWave, source.waveIndex);
   }
 }
@@ -75,23 +68,11 @@ int TesselLayerEditDelegate::requiredMemorySize(const SourceList &sources) {
 }
 
 void TesselLayerEditDelegate::collectReferencedNumbers(NumberMap &numbers) {
-  const quint32 firstSplit = quint32(firstUserNumber(PS::SPLIT));
-  const quint32 firstWave = quint32(firstUserNumber(PS::WAVEPARAM));
-  std::vector<quint32> splits;
-  for (const SetPtr &layerTone : sets(PS::LAYERTONE))
-    for (int layer = 0; layer < Layers; ++layer) {
-      const quint32 v = quint32(layerTone->intValue(psid::LayerToneOscSplitNumber, at(layer), 0));
-      if (v >= firstSplit)
-        splits.push_back(v);
-    }
+  std::vector<quint32> splits = referencedNumbers(PS::LAYERTONE, psid::LayerToneOscSplitNumber,
+                                                  blockRange(Layers), PS::SPLIT);
   buildNumberMap(numbers, splits, PS::SPLIT);
-  std::vector<quint32> waves;
-  for (const SetPtr &split : sets(PS::SPLIT))
-    for (int p = 0; p < Positions; ++p) {
-      const quint32 v = quint32(split->intValue(psid::SplitWaveSplitsWaveNumber, at(p), 0));
-      if (v >= firstWave)
-        waves.push_back(v);
-    }
+  std::vector<quint32> waves = referencedNumbers(PS::SPLIT, psid::SplitWaveSplitsWaveNumber,
+                                                 blockRange(Positions), PS::WAVEPARAM);
   buildNumberMap(numbers, waves, PS::WAVEPARAM);
 }
 
@@ -101,7 +82,7 @@ void TesselLayerEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
   const std::map<quint32, int> &splits = numbersOf(numbers, PS::SPLIT);
   const SetPtr layerTone = setAt(PS::LAYERTONE, 0);
   for (int layer = 0; layer < Layers; ++layer) {
-    const BlockNumber b = at(layer);
+    const BlockNumber b = blockOf(layer);
     const quint32 s = quint32(layerTone->intValue(psid::LayerToneOscSplitNumber, b, 0));
     if (s == quint32(SilentSplitNumber))
       continue;
@@ -116,80 +97,23 @@ void TesselLayerEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
     source.setVelocityHigh = quint8(layerTone->intValue(psid::LayerToneOscVelocityHigh, b, 0));
     placementFromParameterSets(source, found->second, numbers);
   }
-  for (WaveSource &source : m_sources) {
-    const SetPtr wave = setAt(PS::WAVEPARAM, source.waveIndex);
-    source.originalKey = quint8(wave->intValue(psid::WaveParamOriginalKey, BlockNumber(), 0));
-    source.cent = quint16(wave->intValue(psid::WaveParamPitchKeyCent, BlockNumber(), 0));
-    source.sampleRate = wave->intValue(psid::WaveParamSamplingRate, BlockNumber(), 0);
-  }
+  readWaveValues();
   readSourceList(sourceNames);
 }
 
 void TesselLayerEditDelegate::placementFromParameterSets(WaveSource &source, const int &rank,
                                                          NumberMap &numbers) {
-  const SetPtr split = setAt(PS::SPLIT, rank);
-  const std::map<quint32, int> &waves = numbersOf(numbers, PS::WAVEPARAM);
-  for (int p = 0; p < Positions; ++p) {
-    const BlockNumber b = at(p);
-    const auto found = waves.find(quint32(split->intValue(psid::SplitWaveSplitsWaveNumber, b, 0)));
-    if (found == waves.end())
-      continue;
-    if (found->second > 255)
-      throw ToneFileInconsistent("more waves than a tone can hold");
-    source.waveSplit = quint8(p);
-    source.keyLow = quint8(split->intValue(psid::SplitWaveSplitsKeyLow, b, 0));
-    source.keyHigh = quint8(split->intValue(psid::SplitWaveSplitsKeyHigh, b, 0));
-    source.ampOffset = quint8(split->intValue(psid::SplitWaveSplitsAmpOffset, b, 0));
-    source.waveIndex = quint8(found->second);
-    m_sources.push_back(source);
-  }
+  placeWaveSplits(source, rank, numbers);
 }
 
 void TesselLayerEditDelegate::resolvePsNumbers() {
-  PS::refreshCategoryInfo(PS::TONE);
-  readTonePsNumber();
-  const quint32 firstLayerTone = quint32(firstUserNumber(PS::LAYERTONE));
-  const quint32 firstSplit = quint32(firstUserNumber(PS::SPLIT));
-  const quint32 firstWave = quint32(firstUserNumber(PS::WAVEPARAM));
-
-  QVector<quint16> layerTones;
-  for (quint16 tone : keyboardNumbers(PS::TONE)) {
-    bool ok = false;
-    quint32 v =
-        quint32(readKeyboard(PS::TONE, psid::ToneKeyOnTimbreNum, 0, BlockNumber(), tone, &ok));
-    if (!ok)
-      v = firstLayerTone;
-    if (v >= firstLayerTone)
-      layerTones << quint16(v);
-  }
-  keyboardNumbers(PS::LAYERTONE) = layerTones;
-
-  QVector<quint16> splits;
-  for (quint16 layerTone : layerTones)
-    for (int layer = 0; layer < Layers; ++layer) {
-      bool ok = false;
-      quint32 v = quint32(readKeyboard(PS::LAYERTONE, psid::LayerToneOscSplitNumber, 0, at(layer),
-                                       layerTone, &ok));
-      if (!ok)
-        v = firstSplit;
-      if (v >= firstSplit)
-        splits << quint16(v);
-    }
-  splits = sortedUniqueNumbers(splits);
+  resolveToneAndTimbreNumbers();
+  const QVector<quint16> splits = sortedUniqueNumbers(
+      followKeyboardNumbers(PS::LAYERTONE, psid::LayerToneOscSplitNumber,
+                            keyboardNumbers(PS::LAYERTONE), blockRange(Layers), PS::SPLIT));
   keyboardNumbers(PS::SPLIT) = splits;
-
-  QVector<quint16> waves;
-  for (quint16 split : splits)
-    for (int p = 0; p < Positions; ++p) {
-      bool ok = false;
-      quint32 v = quint32(
-          readKeyboard(PS::SPLIT, psid::SplitWaveSplitsWaveNumber, 0, at(p), split, &ok));
-      if (!ok)
-        v = firstWave;
-      if (v >= firstWave)
-        waves << quint16(v);
-    }
-  keyboardNumbers(PS::WAVEPARAM) = sortedUniqueNumbers(waves);
+  keyboardNumbers(PS::WAVEPARAM) = sortedUniqueNumbers(followKeyboardNumbers(
+      PS::SPLIT, psid::SplitWaveSplitsWaveNumber, splits, blockRange(Positions), PS::WAVEPARAM));
   applyPsNumbers();
 }
 

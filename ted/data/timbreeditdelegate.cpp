@@ -26,8 +26,6 @@ using kiv::lorb::sysex::BlockNumber;
 
 namespace {
 
-BlockNumber blocksOf(quint16 b) { return BlockNumber{b}; }
-
 // Suffix of a source line -> channel selector.
 const QHash<QString, int> &channelSuffixes() {
   static const QHash<QString, int> table = {
@@ -111,6 +109,117 @@ void TimbreEditDelegate::appendToneSet(int timbreNumber, int timbreType) {
   for (quint16 id : {psid::ToneAdditionalBankMsb, psid::ToneAdditionalBankLsb,
                      psid::ToneAdditionalProgChange, psid::ToneLfoVibWave, psid::ToneLfoLfoWave})
     tone->setIntValue(0, id, none, 0, false);
+}
+
+BlockNumber TimbreEditDelegate::blockOf(int block) { return BlockNumber{quint16(block)}; }
+
+BlockNumber TimbreEditDelegate::blockOf(int block, int sub) {
+  return BlockNumber{quint16(block), quint16(sub)};
+}
+
+QVector<BlockNumber> TimbreEditDelegate::blockRange(int count) {
+  QVector<BlockNumber> blocks;
+  blocks.reserve(count);
+  for (int b = 0; b < count; ++b)
+    blocks << blockOf(b);
+  return blocks;
+}
+
+quint8 TimbreEditDelegate::waveIndexOfRank(int rank) {
+  if (rank < 0 || rank >= MaxSetsPerCategory)
+    throw ToneFileInconsistent("more waves than a tone can hold");
+  return quint8(rank);
+}
+
+QVector<quint16> TimbreEditDelegate::followKeyboardNumbers(const Category &category, quint16 id,
+                                                           const QVector<quint16> &from,
+                                                           const QVector<BlockNumber> &blocks,
+                                                           const Category &target) {
+  const quint32 first = quint32(firstUserNumber(target));
+  QVector<quint16> numbers;
+  for (quint16 number : from)
+    for (const BlockNumber &b : blocks) {
+      bool ok = false;
+      quint32 v = quint32(readKeyboard(category, id, 0, b, number, &ok));
+      if (!ok)
+        v = first;
+      if (v >= first)
+        numbers << quint16(v);
+    }
+  return numbers;
+}
+
+void TimbreEditDelegate::resolveToneAndTimbreNumbers() {
+  PS::refreshCategoryInfo(PS::TONE);
+  readTonePsNumber();
+  const int timbre = kindCategory();
+  keyboardNumbers(timbre) = followKeyboardNumbers(PS::TONE, psid::ToneKeyOnTimbreNum,
+                                                  keyboardNumbers(PS::TONE), {BlockNumber()},
+                                                  timbre);
+}
+
+std::vector<quint32> TimbreEditDelegate::referencedNumbers(const Category &category, quint16 id,
+                                                           const QVector<BlockNumber> &blocks,
+                                                           const Category &target) {
+  const quint32 first = quint32(firstUserNumber(target));
+  std::vector<quint32> numbers;
+  for (const SetPtr &set : sets(category))
+    for (const BlockNumber &b : blocks) {
+      const quint32 v = quint32(set->intValue(id, b, 0));
+      if (v >= first)
+        numbers.push_back(v);
+    }
+  return numbers;
+}
+
+void TimbreEditDelegate::writeWaveSplit(const SetPtr &split, const WaveSource &source,
+                                        int firstWave) {
+  const BlockNumber b = blockOf(source.waveSplit);
+  split->setIntValue(source.keyLow, psid::SplitWaveSplitsKeyLow, b, 0, false);
+  split->setIntValue(source.keyHigh, psid::SplitWaveSplitsKeyHigh, b, 0, false);
+  split->setIntValue(source.ampOffset, psid::SplitWaveSplitsAmpOffset, b, 0, false);
+  split->setIntValue(firstWave + source.waveIndex, psid::SplitWaveSplitsWaveNumber, b, 0, false);
+}
+
+void TimbreEditDelegate::placeWaveSplits(WaveSource &source, int rank, NumberMap &numbers) {
+  const SetPtr split = setAt(PS::SPLIT, rank);
+  const std::map<quint32, int> &waves = numbersOf(numbers, PS::WAVEPARAM);
+  for (int column = 0; column < 16; ++column) {
+    const BlockNumber b = blockOf(column);
+    const auto found =
+        waves.find(quint32(split->intValue(psid::SplitWaveSplitsWaveNumber, b, 0)));
+    if (found == waves.end())
+      continue;
+    source.waveSplit = quint8(column);
+    source.keyLow = quint8(split->intValue(psid::SplitWaveSplitsKeyLow, b, 0));
+    source.keyHigh = quint8(split->intValue(psid::SplitWaveSplitsKeyHigh, b, 0));
+    source.ampOffset = quint8(split->intValue(psid::SplitWaveSplitsAmpOffset, b, 0));
+    source.waveIndex = waveIndexOfRank(found->second);
+    m_sources.push_back(source);
+  }
+}
+
+void TimbreEditDelegate::readWaveValues() {
+  for (WaveSource &source : m_sources) {
+    const SetPtr wave = setAt(PS::WAVEPARAM, source.waveIndex);
+    source.originalKey = quint8(wave->intValue(psid::WaveParamOriginalKey, BlockNumber(), 0));
+    source.cent = quint16(wave->intValue(psid::WaveParamPitchKeyCent, BlockNumber(), 0));
+    source.sampleRate = wave->intValue(psid::WaveParamSamplingRate, BlockNumber(), 0);
+  }
+}
+
+QList<kiv::lorb::file::WaveLoop> TimbreEditDelegate::waveLoops(int wave) {
+  QList<kiv::lorb::file::WaveLoop> loops;
+  const SetList &waves = m_sets[PS::WAVEPARAM];
+  if (wave < 0 || wave >= waves.size() || !waves.at(wave))
+    return loops;
+  for (int b = 0; b < 2; ++b) {
+    const int top = waves.at(wave)->intValue(psid::WaveParamLoopPointsTop, blockOf(b), 0);
+    const int end = waves.at(wave)->intValue(psid::WaveParamLoopPointsEnd, blockOf(b), 0);
+    if (top != end)
+      loops.append(kiv::lorb::file::WaveLoop{top, end});
+  }
+  return loops;
 }
 
 // ------------------------------------------------------- per-kind defaults
@@ -507,24 +616,24 @@ void TimbreEditDelegate::appendWaveParamSet(const WaveSource &source, int firstN
   set->setIntValue(3, psid::WaveParamWaveFormat, none, 0, false);
   set->setIntValue(int(header->sampleRate()), psid::WaveParamSamplingRate, none, 0, false);
   for (quint16 b = 0; b < 4; ++b)
-    set->setIntValue(1, psid::WaveParamStartPointsPoint, blocksOf(b), 0, false);
+    set->setIntValue(1, psid::WaveParamStartPointsPoint, blockOf(b), 0, false);
   for (quint16 b = 0; b < 2; ++b) {
-    set->setIntValue(8192, psid::WaveParamLoopTuneLevel, blocksOf(b), 0, false);
-    set->setIntValue(0, psid::WaveParamLoopTuneRate, blocksOf(b), 0, false);
+    set->setIntValue(8192, psid::WaveParamLoopTuneLevel, blockOf(b), 0, false);
+    set->setIntValue(0, psid::WaveParamLoopTuneRate, blockOf(b), 0, false);
   }
   const QList<kiv::lorb::file::WaveLoop> loops = header->loops();
   if (loops.isEmpty()) {
     const int last = int(header->dataLength() / (header->channels() == 2 ? 4u : 2u)) - 1;
     for (quint16 b = 0; b < 2; ++b) {
-      set->setIntValue(last, psid::WaveParamLoopPointsTop, blocksOf(b), 0, false);
-      set->setIntValue(last, psid::WaveParamLoopPointsEnd, blocksOf(b), 0, false);
+      set->setIntValue(last, psid::WaveParamLoopPointsTop, blockOf(b), 0, false);
+      set->setIntValue(last, psid::WaveParamLoopPointsEnd, blockOf(b), 0, false);
     }
   } else {
     // The set has two loop blocks; further loops of the file are not kept.
     for (int k = 0; k < loops.size() && k < 2; ++k) {
-      set->setIntValue(loops.at(k).start, psid::WaveParamLoopPointsTop, blocksOf(quint16(k)), 0,
+      set->setIntValue(loops.at(k).start, psid::WaveParamLoopPointsTop, blockOf(quint16(k)), 0,
                        false);
-      set->setIntValue(loops.at(k).end, psid::WaveParamLoopPointsEnd, blocksOf(quint16(k)), 0,
+      set->setIntValue(loops.at(k).end, psid::WaveParamLoopPointsEnd, blockOf(quint16(k)), 0,
                        false);
     }
   }
@@ -532,7 +641,7 @@ void TimbreEditDelegate::appendWaveParamSet(const WaveSource &source, int firstN
 
 void TimbreEditDelegate::readTonePsNumber() {
   bool ok = false;
-  int number = readKeyboardAt(PS::PATCH, psid::PatchPartToneNum, 0, blocksOf(0), PS::WORK, 0,
+  int number = readKeyboardAt(PS::PATCH, psid::PatchPartToneNum, 0, blockOf(0), PS::WORK, 0,
                               &ok);
   if (!ok)
     number = firstUserNumber(PS::TONE);
@@ -553,17 +662,7 @@ void TimbreEditDelegate::applyPsNumbers() {
 
 void TimbreEditDelegate::writeWaveFile(const QByteArray &pcm, const WaveSource &source,
                                        const QSharedPointer<QFile> &file) {
-  QList<kiv::lorb::file::WaveLoop> loops;
-  const SetList &waves = m_sets[PS::WAVEPARAM];
-  if (source.waveIndex < waves.size()) {
-    const SetPtr set = waves.at(source.waveIndex);
-    for (quint16 b = 0; b < 2; ++b) {
-      const int top = set->intValue(psid::WaveParamLoopPointsTop, blocksOf(b), 0);
-      const int end = set->intValue(psid::WaveParamLoopPointsEnd, blocksOf(b), 0);
-      if (top != end)
-        loops.append(kiv::lorb::file::WaveLoop{top, end});
-    }
-  }
+  const QList<kiv::lorb::file::WaveLoop> loops = waveLoops(source.waveIndex);
   if (!file || !file->open(QIODevice::WriteOnly | QIODevice::Truncate))
     return;
   file->write(kiv::lorb::file::wavFileHeaderWithLoops(quint32(pcm.size()),

@@ -10,6 +10,7 @@
 // per-kind subclasses (mono and stereo melody, drum, Tessel Layer) fill in
 // the virtual operations.
 
+#include "lb/source/file/wavefileheader.h"
 #include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/dspalgorithmlist.h"
@@ -258,6 +259,46 @@ protected:
   // The TONE step every kind starts with: the TONE template, then the
   // timbre number and type, no bank or program change and LFO waves 0.
   void appendToneSet(int timbreNumber, int timbreType);
+
+  // The block numbers {block} and {block, sub}; the list {0} .. {count - 1}.
+  static BlockNumber blockOf(int block);
+  static BlockNumber blockOf(int block, int sub);
+  static QVector<BlockNumber> blockRange(int count);
+  // A rank of the number map as a wave index; throws ToneFileInconsistent
+  // beyond the 256 waves an 8-bit index tells apart.
+  static quint8 waveIndexOfRank(int rank);
+
+  // Follows references on the keyboard: for every number of `from`, item
+  // `id` of that set of `category` at each of `blocks`.  A failed read
+  // counts as the first user number of `target`; smaller numbers (sets of
+  // the keyboard's own) are dropped.  Block order, neither sorted nor
+  // de-duplicated.
+  static QVector<quint16> followKeyboardNumbers(const Category &category, quint16 id,
+                                                const QVector<quint16> &from,
+                                                const QVector<BlockNumber> &blocks,
+                                                const Category &target);
+  // The start every kind's resolvePsNumbers shares: the TONE layout
+  // refreshed, the keyboard's current tone, and the timbre set(s) it names.
+  void resolveToneAndTimbreNumbers();
+  // The numbers from the first user number of `target` on that item `id`
+  // holds at each of `blocks` in every set of `category`.
+  std::vector<quint32> referencedNumbers(const Category &category, quint16 id,
+                                         const QVector<BlockNumber> &blocks,
+                                         const Category &target);
+
+  // A wave split of a SPLIT set: key range, level offset and wave number of
+  // the source at blocks {waveSplit}, not sent.
+  static void writeWaveSplit(const SetPtr &split, const WaveSource &source, int firstWave);
+  // Every wave split of the SPLIT set at `rank` that names a user wave gives
+  // a copy of `source` placed there (column and wave index), appended to
+  // the stored sources in column order.
+  void placeWaveSplits(WaveSource &source, int rank, NumberMap &numbers);
+  // Original key, cent and sampling rate of every stored source, from the
+  // WAVEPARAM set of its wave.
+  void readWaveValues();
+  // The loops of a WAVEPARAM set: loop blocks 0 and 1 whose top and end
+  // differ; none when the tone has no such set.
+  QList<kiv::lorb::file::WaveLoop> waveLoops(int wave);
   // A tone holds at most this many sets (or waves) of one category: no more
   // than 256 waves can be told apart by an 8-bit wave index.
   static constexpr int MaxSetsPerCategory = 256;

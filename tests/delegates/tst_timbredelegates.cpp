@@ -942,6 +942,18 @@ void TestTimbreDelegates::resolveWithSilentKeyboard() {
   QVERIFY_EXCEPTION_THROWN(drum.resolvePsNumbers(), PsNumberMismatch);
   QCOMPARE(drum.keyboardNumbers(PS::INST).size(), 128);
   QVERIFY(!drum.readInstParameters());
+
+  // Tessel Layer: the six layers' failed reads collapse to one SPLIT number,
+  // its sixteen wave splits' to one WAVEPARAM number.
+  link.reads = 0;
+  TesselLayerEditDelegate layers(std::make_shared<UserWaveQltGenerator>());
+  QVERIFY_EXCEPTION_THROWN(layers.resolvePsNumbers(), PsNumberMismatch);
+  QCOMPARE(layers.keyboardNumbers(PS::LAYERTONE),
+           QVector<quint16>{quint16(TimbreEditDelegate::firstUserNumber(PS::LAYERTONE))});
+  QCOMPARE(layers.keyboardNumbers(PS::SPLIT), QVector<quint16>{quint16(firstSplit)});
+  QCOMPARE(layers.keyboardNumbers(PS::WAVEPARAM),
+           QVector<quint16>{quint16(TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM))});
+  QCOMPARE(link.reads, 1 + 1 + 6 + 16);
 }
 
 void TestTimbreDelegates::workFolderIsPerUser() {
