@@ -1,7 +1,6 @@
 #include "ted/data/stereomelodyeditdelegate.h"
 
 #include "lb/source/file/wavefileheader.h"
-#include "ted/data/melodyeditdelegate.h"
 #include "ted/data/psdatacontainer.h"
 #include "ted/data/waveplacementlayout.h"
 
@@ -19,7 +18,7 @@ namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 
 StereoMelodyEditDelegate::StereoMelodyEditDelegate(std::shared_ptr<UserWaveToneGenerator> writer)
-    : TimbreEditDelegate(0, std::move(writer)) {
+    : MelodyToneDelegate(std::move(writer)) {
   resetParameterSets();
   m_layout = std::make_shared<StereoMelodyWaveLayout>();
 }
@@ -59,26 +58,16 @@ void StereoMelodyEditDelegate::setParameter(int value, const Category &category,
     waves.at(source->pairIndex)->setIntValue(value, id, blocks, itemIndex, m_send);
 }
 
-int StereoMelodyEditDelegate::requiredMemorySize(const SourceList &sources) {
-  return MelodyToneOps::requiredMemorySize(*this, sources);
-}
-
-void StereoMelodyEditDelegate::resolvePsNumbers() { MelodyToneOps::resolvePsNumbers(*this); }
-
-void StereoMelodyEditDelegate::rebuildParameterSets() { MelodyToneOps::rebuild(*this, true); }
+void StereoMelodyEditDelegate::rebuildParameterSets() { rebuildMelodySets(true); }
 
 void StereoMelodyEditDelegate::resetParameterSets() {
-  MelodyToneOps::resetToneAndMelody(*this);
+  MelodyToneDelegate::resetParameterSets();
   sets(PS::MELODY).last()->setIntValue(1, psid::MelodyDcoNumber, BlockNumber(), 0, false);
-}
-
-void StereoMelodyEditDelegate::collectReferencedNumbers(NumberMap &numbers) {
-  MelodyToneOps::collectReferencedNumbers(*this, numbers);
 }
 
 void StereoMelodyEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
                                                         const QStringList &sourceNames) {
-  MelodyToneOps::sourcesFromParameterSets(*this, numbers, sourceNames);
+  MelodyToneDelegate::sourcesFromParameterSets(numbers, sourceNames);
   // The two records of a two-channel file find each other again: other
   // wave, other row, and the same ranges, key, level and cent.
   for (WaveSource &p : m_sources) {
@@ -98,19 +87,6 @@ void StereoMelodyEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
       p.channels = 1;
     }
   }
-}
-
-void StereoMelodyEditDelegate::placementFromParameterSets(WaveSource &source, const int &rank,
-                                                          NumberMap &numbers) {
-  MelodyToneOps::placementFromParameterSets(*this, source, rank, numbers);
-}
-
-QString StereoMelodyEditDelegate::templatePath(const Category &category) {
-  return MelodyToneOps::templatePath(category);
-}
-
-quint16 StereoMelodyEditDelegate::blockIndexOf(const Category &category, quint16 blockIndex) {
-  return MelodyToneOps::blockIndexOf(*this, category, blockIndex);
 }
 
 void StereoMelodyEditDelegate::checkLoadedTone(const FileEntryList &entries,

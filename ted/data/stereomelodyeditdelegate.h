@@ -4,7 +4,7 @@
 // key and cent edits are mirrored from a left row to its right row, and whose
 // waves are exported as two-channel WAV files.
 
-#include "ted/data/timbreeditdelegate.h"
+#include "ted/data/melodyeditdelegate.h"
 
 #include <QPair>
 #include <QSet>
@@ -13,7 +13,9 @@ namespace kiv {
 namespace ted {
 namespace data {
 
-class StereoMelodyEditDelegate : public TimbreEditDelegate {
+// A melody tone of its own kind beside the mono one (not a mono delegate):
+// both share MelodyToneDelegate.
+class StereoMelodyEditDelegate : public MelodyToneDelegate {
   Q_OBJECT
 public:
   explicit StereoMelodyEditDelegate(std::shared_ptr<UserWaveToneGenerator> writer);
@@ -25,16 +27,11 @@ public:
   void setParameter(int value, const Category &category, quint16 blockIndex, quint16 psid,
                     const BlockNumber &blocks, quint8 itemIndex) override;
   using TimbreEditDelegate::setParameter;
-  int requiredMemorySize(const SourceList &sources) override;
-  void resolvePsNumbers() override;
   void rebuildParameterSets() override;
+  // The melody's sets with MELODY_DCO_NUMBER 1.
   void resetParameterSets() override;
-  void collectReferencedNumbers(NumberMap &numbers) override;
+  // The melody's sources, then the left and right records paired again.
   void sourcesFromParameterSets(NumberMap &numbers, const QStringList &sourceNames) override;
-  void placementFromParameterSets(WaveSource &source, const int &rank,
-                                  NumberMap &numbers) override;
-  QString templatePath(const Category &category) override;
-  quint16 blockIndexOf(const Category &category, quint16 blockIndex) override;
   void exportWaves(const FileEntryList &entries) override;
 
 protected:

@@ -112,8 +112,6 @@ constexpr quint16 WaveParamLoopPointsEnd = 15;
 
 class TimbreEditDelegate : public QObject {
   Q_OBJECT
-  // The melody operations both melody delegates carry.
-  friend class MelodyToneOps;
 
 public:
   using Category = kiv::lorb::sysex::PS::Category;
