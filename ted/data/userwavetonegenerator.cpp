@@ -78,16 +78,7 @@ QString UserWaveToneGenerator::outputPathFor(const QString &path) const {
 }
 
 std::vector<WaveSource> UserWaveToneGenerator::sortedSources() const {
-  std::vector<WaveSource> sorted = m_sources;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const WaveSource &a, const WaveSource &b) {
-    return a.waveIndex < b.waveIndex;
-  });
-  sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                           [](const WaveSource &a, const WaveSource &b) {
-                             return a.waveIndex == b.waveIndex;
-                           }),
-               sorted.end());
-  return sorted;
+  return oneSourcePerWave(m_sources);
 }
 
 void UserWaveToneGenerator::generate(const QString &path) {

@@ -8,6 +8,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace kiv {
 namespace ted {
@@ -22,6 +23,13 @@ QVector<QVector<quint16>> singleBlocks(int count) {
   for (int n = 0; n < count; ++n)
     b.push_back({quint16(n)});
   return b;
+}
+
+// The categories and reference rows of the two melody writers, which write
+// alike.
+const std::vector<int> &melodyCategories() {
+  static const std::vector<int> c{PS::TONE, PS::MELODY, PS::SPLIT, PS::WAVEPARAM};
+  return c;
 }
 
 QVector<QVector<quint16>> drumFirstSplits() {
@@ -85,14 +93,25 @@ void renumberReferences(UserWaveToneGenerator::SetList &sets, const ReferenceRow
       }
 }
 
+namespace {
+
+// Renumbers one category's sets by the row that rewrites that category;
+// a category without a row is left alone.
+void renumberByRows(UserWaveToneGenerator::SetList &sets, int category,
+                    std::initializer_list<const ReferenceRow *> rows) {
+  for (const ReferenceRow *row : rows)
+    if (row->category == category)
+      renumberReferences(sets, *row);
+}
+
+} // namespace
+
 // ------------------------------------------------------------ melody
 
 UserWaveQtnGenerator::UserWaveQtnGenerator() = default;
 UserWaveQtnGenerator::~UserWaveQtnGenerator() = default;
 
-void UserWaveQtnGenerator::fillCategories() {
-  m_categories = {PS::TONE, PS::MELODY, PS::SPLIT, PS::WAVEPARAM};
-}
+void UserWaveQtnGenerator::fillCategories() { m_categories = melodyCategories(); }
 QByteArray UserWaveQtnGenerator::magic() const { return QByteArrayLiteral("QTNF"); }
 QString UserWaveQtnGenerator::fileSuffix() const { return QStringLiteral(".qtn"); }
 int UserWaveQtnGenerator::firstUserNumber() const { return firstUserNumberOf(PS::MELODY); }
@@ -100,19 +119,14 @@ int UserWaveQtnGenerator::firstUserNumber() const { return firstUserNumberOf(PS:
 void UserWaveQtnGenerator::buildBlocks(SetList &sets, int category) {
   if (category == PS::TONE)
     renumberTimbreNumbers(sets);
-  else if (category == PS::MELODY)
-    renumberReferences(sets, melodyReferenceRow());
-  else if (category == PS::SPLIT)
-    renumberReferences(sets, splitReferenceRow());
+  renumberByRows(sets, category, {&melodyReferenceRow(), &splitReferenceRow()});
 }
 
 // The stereo melody writer does exactly what the mono one does.
 UserWaveStereoQtnGenerator::UserWaveStereoQtnGenerator() = default;
 UserWaveStereoQtnGenerator::~UserWaveStereoQtnGenerator() = default;
 
-void UserWaveStereoQtnGenerator::fillCategories() {
-  m_categories = {PS::TONE, PS::MELODY, PS::SPLIT, PS::WAVEPARAM};
-}
+void UserWaveStereoQtnGenerator::fillCategories() { m_categories = melodyCategories(); }
 QByteArray UserWaveStereoQtnGenerator::magic() const { return QByteArrayLiteral("QTNF"); }
 QString UserWaveStereoQtnGenerator::fileSuffix() const { return QStringLiteral(".qtn"); }
 int UserWaveStereoQtnGenerator::firstUserNumber() const { return firstUserNumberOf(PS::MELODY); }
@@ -120,10 +134,7 @@ int UserWaveStereoQtnGenerator::firstUserNumber() const { return firstUserNumber
 void UserWaveStereoQtnGenerator::buildBlocks(SetList &sets, int category) {
   if (category == PS::TONE)
     renumberTimbreNumbers(sets);
-  else if (category == PS::MELODY)
-    renumberReferences(sets, melodyReferenceRow());
-  else if (category == PS::SPLIT)
-    renumberReferences(sets, splitReferenceRow());
+  renumberByRows(sets, category, {&melodyReferenceRow(), &splitReferenceRow()});
 }
 
 // -------------------------------------------------------------- drum
@@ -145,10 +156,7 @@ int UserWaveQdrGenerator::firstUserNumber() const { return firstUserNumberOf(PS:
 void UserWaveQdrGenerator::buildBlocks(SetList &sets, int category) {
   if (category == PS::TONE)
     renumberTimbreNumbers(sets);
-  else if (category == PS::DRUM)
-    renumberReferences(sets, drumReferenceRow());
-  else if (category == PS::INST)
-    renumberReferences(sets, instReferenceRow());
+  renumberByRows(sets, category, {&drumReferenceRow(), &instReferenceRow()});
 }
 
 void UserWaveQdrGenerator::prepareContainer(PsDataContainer *) {}
@@ -181,10 +189,7 @@ int UserWaveQltGenerator::firstUserNumber() const { return firstUserNumberOf(PS:
 void UserWaveQltGenerator::buildBlocks(SetList &sets, int category) {
   if (category == PS::TONE)
     renumberTimbreNumbers(sets);
-  else if (category == PS::LAYERTONE)
-    renumberReferences(sets, layerToneReferenceRow());
-  else if (category == PS::SPLIT)
-    renumberReferences(sets, splitReferenceRow());
+  renumberByRows(sets, category, {&layerToneReferenceRow(), &splitReferenceRow()});
 }
 
 } // namespace data

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -29,6 +31,19 @@ bool WaveSource::operator==(const WaveSource &o) const {
          waveSplit == o.waveSplit && keyLow == o.keyLow && keyHigh == o.keyHigh &&
          originalKey == o.originalKey && ampOffset == o.ampOffset && cent == o.cent &&
          drumKey == o.drumKey && channelSelector == o.channelSelector;
+}
+
+std::vector<WaveSource> oneSourcePerWave(const std::vector<WaveSource> &sources) {
+  std::vector<WaveSource> sorted = sources;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const WaveSource &a, const WaveSource &b) {
+    return a.waveIndex < b.waveIndex;
+  });
+  sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                           [](const WaveSource &a, const WaveSource &b) {
+                             return a.waveIndex == b.waveIndex;
+                           }),
+               sorted.end());
+  return sorted;
 }
 
 } // namespace data

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -42,6 +44,10 @@ struct WaveSource {
   bool operator==(const WaveSource &o) const;
   bool operator!=(const WaveSource &o) const { return !(*this == o); }
 };
+
+// One source per wave index, sorted by wave index; of several sources with
+// the same index the first in the list is kept.
+std::vector<WaveSource> oneSourcePerWave(const std::vector<WaveSource> &sources);
 
 } // namespace data
 } // namespace ted
