@@ -61,8 +61,15 @@ inline void emuStoreImage(EmulatedKeyboard &keyboard, int category, int number,
     if (!kiv::lorb::sysex::blockNumberFromString(parts[0], &blocks))
       continue;
     auto it = ids.find(parts[1]);
-    if (it == ids.end())
-      it = ids.insert(parts[1], PS::parameterId(category, parts[1]));
+    if (it == ids.end()) {
+      int id = -1;
+      // A placed item without an id is no parameter of the keyboard's.
+      if (!PS::findParameterId(category, parts[1], &id))
+        id = -1;
+      it = ids.insert(parts[1], id);
+    }
+    if (it.value() < 0)
+      continue;
     QList<quint16> blockList;
     for (quint16 b : blocks)
       blockList << b;
