@@ -275,10 +275,7 @@ void DrumEditDelegate::loadExtraParameterSets(const FileEntryList &entries) {
 
 void DrumEditDelegate::sendParameter(const Category &category, int value, quint16 id,
                                      const BlockNumber &blocks, quint8 itemIndex) {
-  if (category == PS::TONE)
-    TimbreEditDelegate::sendParameter(category, value, id, blocks, itemIndex);
-  else if (category == PS::DRUM)
-    writeKeyboard(PS::DRUM, id, value, itemIndex, blocks);
+  sendToneOrOwn(PS::DRUM, category, value, id, blocks, itemIndex);
 }
 
 } // namespace data

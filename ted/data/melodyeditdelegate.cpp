@@ -138,12 +138,7 @@ QString MelodyToneDelegate::templatePath(const Category &category) {
 }
 
 quint16 MelodyToneDelegate::blockIndexOf(const Category &category, quint16 blockIndex) {
-  if (category != PS::WAVEPARAM)
-    return blockIndex;
-  if (blockIndex >= m_sources.size())
-    return 0xFFFF; // no such source: a position no keyboard list reaches
-  const WaveSource &source = m_sources.at(blockIndex);
-  return quint16(source.splitSet * Columns + source.waveSplit);
+  return waveSplitPositionOf(category, blockIndex);
 }
 
 // ------------------------------------------------------ the mono melody

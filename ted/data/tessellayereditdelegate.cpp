@@ -131,20 +131,12 @@ QString TesselLayerEditDelegate::templatePath(const Category &category) {
 }
 
 quint16 TesselLayerEditDelegate::blockIndexOf(const Category &category, quint16 blockIndex) {
-  if (category != PS::WAVEPARAM)
-    return blockIndex;
-  if (blockIndex >= m_sources.size())
-    return 0xFFFF; // no such source: a position no keyboard list reaches
-  const WaveSource &source = m_sources.at(blockIndex);
-  return quint16(Positions * source.splitSet + source.waveSplit);
+  return waveSplitPositionOf(category, blockIndex);
 }
 
 void TesselLayerEditDelegate::sendParameter(const Category &category, int value, quint16 id,
                                             const BlockNumber &blocks, quint8 itemIndex) {
-  if (category == PS::TONE)
-    TimbreEditDelegate::sendParameter(category, value, id, blocks, itemIndex);
-  else if (category == PS::LAYERTONE)
-    writeKeyboard(PS::LAYERTONE, id, value, itemIndex, blocks);
+  sendToneOrOwn(PS::LAYERTONE, category, value, id, blocks, itemIndex);
 }
 
 } // namespace data

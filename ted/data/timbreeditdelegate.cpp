@@ -199,6 +199,24 @@ void TimbreEditDelegate::placeWaveSplits(WaveSource &source, int rank, NumberMap
   }
 }
 
+quint16 TimbreEditDelegate::waveSplitPositionOf(const Category &category,
+                                                quint16 blockIndex) const {
+  if (category != PS::WAVEPARAM)
+    return blockIndex;
+  if (blockIndex >= m_sources.size())
+    return 0xFFFF; // no such source: a position no keyboard list reaches
+  const WaveSource &source = m_sources.at(blockIndex);
+  return quint16(16 * source.splitSet + source.waveSplit);
+}
+
+void TimbreEditDelegate::sendToneOrOwn(const Category &own, const Category &category, int value,
+                                       quint16 id, const BlockNumber &blocks, quint8 itemIndex) {
+  if (category == PS::TONE)
+    TimbreEditDelegate::sendParameter(category, value, id, blocks, itemIndex);
+  else if (category == own)
+    writeKeyboard(own, id, value, itemIndex, blocks);
+}
+
 void TimbreEditDelegate::readWaveValues() {
   for (WaveSource &source : m_sources) {
     const SetPtr wave = setAt(PS::WAVEPARAM, source.waveIndex);

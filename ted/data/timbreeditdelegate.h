@@ -291,6 +291,14 @@ protected:
   // a copy of `source` placed there (column and wave index), appended to
   // the stored sources in column order.
   void placeWaveSplits(WaveSource &source, int rank, NumberMap &numbers);
+  // For a WAVEPARAM set given by the position of a stored source: the
+  // source's 16 x splitSet + waveSplit, its SPLIT set's wave split as the
+  // keyboard's lists count them (0xFFFF for no such source).
+  quint16 waveSplitPositionOf(const Category &category, quint16 blockIndex) const;
+  // sendParameter of a kind whose own category also reaches the keyboard's
+  // WORK set: TONE as the base sends it, `own` the same way, nothing else.
+  void sendToneOrOwn(const Category &own, const Category &category, int value, quint16 id,
+                     const BlockNumber &blocks, quint8 itemIndex);
   // Original key, cent and sampling rate of every stored source, from the
   // WAVEPARAM set of its wave.
   void readWaveValues();
