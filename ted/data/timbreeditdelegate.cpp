@@ -425,7 +425,7 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   if (file.result != 0)
     return 2;
 
-  if (!entriesFitTheKind(file.entries))
+  if (!entriesFitTheKind(file.entries) || !extraEntriesFitTheKind(file.extraEntries))
     return 2;
   // The new tone is built in place of the old one; the old sets and sources
   // come back unless everything fits together.
@@ -462,6 +462,13 @@ bool TimbreEditDelegate::entriesFitTheKind(const FileEntryList &entries) const {
     if (++counts[category] > MaxSetsPerCategory)
       return false;
   }
+  return true;
+}
+
+bool TimbreEditDelegate::extraEntriesFitTheKind(const FileEntryList &extraEntries) const {
+  for (const FileEntry &entry : extraEntries)
+    if (entry.first != kindCategory() || entry.second.size() != psStructSize(entry.first))
+      return false;
   return true;
 }
 

@@ -311,6 +311,9 @@ protected:
   // Whether a file's entries can be this kind's tone: only the kind's
   // categories, every image at its category's size, and not too many.
   bool entriesFitTheKind(const FileEntryList &entries) const;
+  // Whether a file's extra images (the drum file's second kit) are whole
+  // images of the kind's own category.
+  bool extraEntriesFitTheKind(const FileEntryList &extraEntries) const;
   // The checks a subclass adds before a loaded tone is kept.
   virtual void checkLoadedTone(const FileEntryList &entries, const QStringList &sourceNames);
 

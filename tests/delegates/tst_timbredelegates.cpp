@@ -118,6 +118,7 @@ private slots:
   void resetDrumSet();
   void drumFileMergesKit();
   void drumKeyInUse();
+  void cutDrumExtraKeepsTheKit();
 
   void tesselLayerOrdinals();
   void tesselLayerBlockIndexOf();
@@ -762,6 +763,31 @@ void TestTimbreDelegates::drumFileMergesKit() {
   QCOMPARE(drums.first()->intValue(psid::DrumInstrumentsVolume, BN{41}, 0), 99);
   QCOMPARE(drums.first()->intValue(psid::DrumInstrumentsVolume, BN{42}, 0), 127);
   QCOMPARE(writer->captured.at(PS::INST).size(), 1);
+}
+
+void TestTimbreDelegates::cutDrumExtraKeepsTheKit() {
+  // A drum file without samples ends with its second kit; cut inside it,
+  // the file is refused and the delegate keeps its own.
+  DrumEditDelegate writer(std::make_shared<UserWaveQdrGenerator>());
+  writer.extraParameterSet()->setIntValue(77, psid::DrumInstrumentsVolume, BN{41}, 0, false);
+  QCOMPARE(writer.writeToneFile(m_dir.filePath("cut kit")), 0);
+  const QString path = writer.writer()->outputPath();
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.size() > psStructSize(PS::DRUM));
+
+  DrumEditDelegate whole(std::make_shared<UserWaveQdrGenerator>());
+  QCOMPARE(whole.loadToneFile(path), 0);
+  QCOMPARE(whole.extraParameterSet()->intValue(psid::DrumInstrumentsVolume, BN{41}, 0), 77);
+
+  QVERIFY(f.resize(f.size() - 100));
+  f.close();
+  DrumEditDelegate d(std::make_shared<UserWaveQdrGenerator>());
+  d.extraParameterSet()->setIntValue(5, psid::DrumInstrumentsVolume, BN{41}, 0, false);
+  d.setParameter(44, PS::TONE, 0, 60);
+  QCOMPARE(d.loadToneFile(path), 2);
+  QCOMPARE(d.extraParameterSet()->intValue(psid::DrumInstrumentsVolume, BN{41}, 0), 5);
+  QCOMPARE(value(d, PS::TONE, 0, 60), 44);
 }
 
 void TestTimbreDelegates::drumKeyInUse() {
