@@ -505,8 +505,14 @@ void TestTimbreDelegates::validWaveBytesCountsEachWaveOnce() {
                                   delegatetest::source(m_stereo, 1),
                                   delegatetest::source(invalid, 2)};
   QCOMPARE(d.validWaveBytes(list), 200 + 100);
-  // The Parts' example: 100,000 wave bytes in one row, wave 0.
   QCOMPARE(416 + 70 + 188 + 546 + 100000, 101220);
+  // One sample of 100,000 wave bytes in row 0, wave 0, and the same wave in
+  // rows 0 and 3: four SPLIT sets are counted, the wave once.
+  const QString big = m_dir.filePath("big.wav");
+  QCOMPARE(delegatetest::writeWav(big, 1, 50000).size(), 100000);
+  QCOMPARE(d.requiredMemorySize({delegatetest::source(big, 0)}), 101220);
+  QCOMPARE(d.requiredMemorySize({delegatetest::source(big, 0), delegatetest::source(big, 0, 3)}),
+           101220 + 3 * 546);
 }
 
 void TestTimbreDelegates::waveParamOfSourceWithoutLoops() {
