@@ -70,6 +70,7 @@ private slots:
   void psNumberMismatchIsInvalidLoad();
   void nothingWrittenNeverMatches();
   void canceledWaitEmitsNothing();
+  void handshakeWrites();
   void modeZeroStoresNothing();
   void melodyFormatSwitching();
   void freeWaveMemory_data();
@@ -471,6 +472,37 @@ void TestToneEditDelegate::canceledWaitEmitsNothing() {
   // The keyboard's later load report reaches no one.
   barrier();
   QCOMPARE(completed.count() + unmatched.count() + invalid.count(), 0);
+}
+
+void TestToneEditDelegate::handshakeWrites() {
+  namespace SP = PS::SystemParameter;
+  using Writes = QList<QPair<int, quint32>>;
+  ToneEditDelegate ted;
+  ted.setConnectionMode(ToneEditDelegate::Offline);
+  ted.setTimbreKind(ToneEditDelegate::TesselLayer);
+  m_sys->clearSystemWrites();
+  // Armed twice: one pair of writes (EDITOR_DATA [0] = 0, [1] = kind, then
+  // EDITOR_COMMAND = 0).  (No read may wait here: the wait command holds
+  // the keyboard until it ends.)
+  QVERIFY(armAndWait(ted));
+  ted.requestLoad();
+  QCOMPARE(ted.isWaiting(), 1);
+  QCOMPARE(m_hs->expectedKind(), int(ToneEditDelegate::TesselLayer));
+  // Canceled: EDITOR_DATA [0] = 1, then EDITOR_COMMAND = 0; a second arming
+  // would have queued its writes behind the wait and shown up here too.
+  QVERIFY(cancelAndSettle(ted));
+  barrier();
+  QCOMPARE(m_sys->systemWrites(), (Writes{{SP::EditorData, 0},
+                                          {SP::EditorCommand, 0},
+                                          {SP::EditorData, 1},
+                                          {SP::EditorCommand, 0}}));
+  // Save of a tone the keyboard holds: EDITOR_DATA [0] = 0, [1] = the tone's
+  // number, then EDITOR_COMMAND = 1.
+  m_sys->clearSystemWrites();
+  ted.loadWrittenTone();
+  barrier();
+  QCOMPARE(m_sys->systemWrites(), (Writes{{SP::EditorData, 0}, {SP::EditorCommand, 1}}));
+  QCOMPARE(m_hs->reloadRequests().last(), PS::categoryInfo(PS::TONE).first[PS::USER]);
 }
 
 void TestToneEditDelegate::modeZeroStoresNothing() {
