@@ -90,6 +90,8 @@ private:
   // Cancels the wait and waits until the wait command has ended.
   bool cancelAndSettle(ToneEditDelegate &ted);
   std::vector<WaveSource> sourcesFor(const Kind &kind);
+  // An editor in offline mode on a kind (with the kind's test sources).
+  void offline(ToneEditDelegate &ted, const Kind &kind, bool withSources = true);
   // The user loads a tone file on the keyboard (read with the program's
   // reader, stored in user memory, the load reported).
   kiv::emu::EmuToneLoad loadOnKeyboard(const QString &path);
@@ -212,6 +214,15 @@ std::vector<WaveSource> TestToneEditDelegate::sourcesFor(const Kind &kind) {
     list = {a, b, c};
   }
   return list;
+}
+
+void TestToneEditDelegate::offline(ToneEditDelegate &ted, const Kind &kind, bool withSources) {
+  ted.setConnectionMode(ToneEditDelegate::Offline);
+  if (kind.kind == ToneEditDelegate::Melody)
+    ted.setMelodyFormat(kind.format);
+  ted.setTimbreKind(kind.kind);
+  if (withSources)
+    ted.setWaveSources(sourcesFor(kind));
 }
 
 kiv::emu::EmuToneLoad TestToneEditDelegate::loadOnKeyboard(const QString &path) {
@@ -386,16 +397,12 @@ void TestToneEditDelegate::readInstParameters() {
 
 void TestToneEditDelegate::wrongFileIsReported() {
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setTimbreKind(ToneEditDelegate::Drum);
-  ted.setWaveSources(sourcesFor(Kind{1, 0}));
+  offline(ted, Kind{1, 0});
   const QString file = convert(ted, QStringLiteral("Wrong"));
   QVERIFY(!file.isEmpty());
   // Another drum tone, one value apart, written by another editor.
   ToneEditDelegate another;
-  another.setConnectionMode(ToneEditDelegate::Offline);
-  another.setTimbreKind(ToneEditDelegate::Drum);
-  another.setWaveSources(sourcesFor(Kind{1, 0}));
+  offline(another, Kind{1, 0});
   another.setParameterValue(12, PS::TONE, 0, LfoRate);
   const QString other = convert(another, QStringLiteral("Other"));
   QVERIFY(!other.isEmpty());
@@ -420,9 +427,7 @@ void TestToneEditDelegate::wrongFileIsReported() {
 
 void TestToneEditDelegate::psNumberMismatchIsInvalidLoad() {
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setMelodyFormat(1);
-  ted.setTimbreKind(ToneEditDelegate::Melody);
+  offline(ted, Kind{0, 1}, false);
   ted.setWaveSources({delegatetest::source(m_monoA, 0)});
   const QString file = convert(ted, QStringLiteral("Invalid"));
   QVERIFY(!file.isEmpty());
@@ -444,8 +449,7 @@ void TestToneEditDelegate::psNumberMismatchIsInvalidLoad() {
 
 void TestToneEditDelegate::nothingWrittenNeverMatches() {
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setTimbreKind(ToneEditDelegate::TesselLayer);
+  offline(ted, Kind{2, 0}, false);
   QVERIFY(armAndWait(ted));
   QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
   // A fresh writer's checksum is 0; a keyboard reporting 0 is no match.
@@ -457,8 +461,7 @@ void TestToneEditDelegate::nothingWrittenNeverMatches() {
 
 void TestToneEditDelegate::canceledWaitEmitsNothing() {
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setTimbreKind(ToneEditDelegate::Drum);
+  offline(ted, Kind{1, 0}, false);
   QSignalSpy completed(&ted, &ToneEditDelegate::loadCompleted);
   QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
   QSignalSpy invalid(&ted, &ToneEditDelegate::loadInvalid);
@@ -478,8 +481,7 @@ void TestToneEditDelegate::handshakeWrites() {
   namespace SP = PS::SystemParameter;
   using Writes = QList<QPair<int, quint32>>;
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setTimbreKind(ToneEditDelegate::TesselLayer);
+  offline(ted, Kind{2, 0}, false);
   m_sys->clearSystemWrites();
   // Armed twice: one pair of writes (EDITOR_DATA [0] = 0, [1] = kind, then
   // EDITOR_COMMAND = 0).  (No read may wait here: the wait command holds
@@ -618,9 +620,7 @@ void TestToneEditDelegate::damagedFileKeepsTheTone() {
   QFETCH(QString, damage);
   // A melody file written with one extra reference the file cannot back.
   ToneEditDelegate writer;
-  writer.setConnectionMode(ToneEditDelegate::Offline);
-  writer.setMelodyFormat(1);
-  writer.setTimbreKind(ToneEditDelegate::Melody);
+  offline(writer, Kind{0, 1}, false);
   writer.setWaveSources({delegatetest::source(m_monoA, 0), delegatetest::source(m_monoB, 1, 1)});
   const QString file = convert(writer, QStringLiteral("Damaged %1").arg(damage));
   QVERIFY(!file.isEmpty());
@@ -649,9 +649,7 @@ void TestToneEditDelegate::damagedFileKeepsTheTone() {
   f.close();
 
   ToneEditDelegate ted;
-  ted.setConnectionMode(ToneEditDelegate::Offline);
-  ted.setMelodyFormat(1);
-  ted.setTimbreKind(ToneEditDelegate::Melody);
+  offline(ted, Kind{0, 1}, false);
   ted.setWaveSources({delegatetest::source(m_monoB, 0, 2, 5)});
   ted.setParameterValue(33, PS::TONE, 0, LfoRate);
   const auto before = ted.waveSources();
@@ -668,9 +666,7 @@ void TestToneEditDelegate::damagedFileKeepsTheTone() {
 
 void TestToneEditDelegate::wrongKindFileIsRefused() {
   ToneEditDelegate drum;
-  drum.setConnectionMode(ToneEditDelegate::Offline);
-  drum.setTimbreKind(ToneEditDelegate::Drum);
-  drum.setWaveSources(sourcesFor(Kind{1, 0}));
+  offline(drum, Kind{1, 0});
   const QString file = convert(drum, QStringLiteral("Kit"));
   QVERIFY(!file.isEmpty());
   ToneEditDelegate melody;
