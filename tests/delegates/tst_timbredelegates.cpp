@@ -122,6 +122,8 @@ private slots:
 
   void tesselLayerOrdinals();
   void tesselLayerBlockIndexOf();
+  void keyboardOwnReferencesGiveNoSource_data();
+  void keyboardOwnReferencesGiveNoSource();
 
   void hostileMelodyFile_data();
   void hostileMelodyFile();
@@ -824,6 +826,72 @@ void TestTimbreDelegates::tesselLayerOrdinals() {
   QCOMPARE(value(d, PS::SPLIT, 0, psid::SplitWaveSplitsKeyLow, BN{2}), 20);
   QCOMPARE(value(d, PS::SPLIT, 1, psid::SplitWaveSplitsWaveNumber, BN{0}),
            TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM));
+}
+
+void TestTimbreDelegates::keyboardOwnReferencesGiveNoSource_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("reference"); // what is turned to a keyboard's own set
+  QTest::addColumn<int>("sources");       // read back
+  QTest::newRow("drum: none") << 1 << "none" << 2;
+  QTest::newRow("drum: key plays nothing") << 1 << "key0" << 1;
+  QTest::newRow("drum: key plays an own instrument") << 1 << "key" << 1;
+  QTest::newRow("drum: instrument plays an own wave") << 1 << "wave" << 1;
+  QTest::newRow("layer: none") << 2 << "none" << 2;
+  QTest::newRow("layer: layer plays an own split") << 2 << "layer" << 1;
+  QTest::newRow("layer: layer plays nothing") << 2 << "silent" << 1;
+  QTest::newRow("layer: wave split plays an own wave") << 2 << "wave" << 1;
+}
+
+void TestTimbreDelegates::keyboardOwnReferencesGiveNoSource() {
+  QFETCH(int, kind);
+  QFETCH(QString, reference);
+  QFETCH(int, sources);
+  const int firstInst = TimbreEditDelegate::firstUserNumber(PS::INST);
+  const int firstSplit = TimbreEditDelegate::firstUserNumber(PS::SPLIT);
+  const int firstWave = TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM);
+  std::unique_ptr<TimbreEditDelegate> writer;
+  std::unique_ptr<TimbreEditDelegate> reader;
+  // Two samples: keys 36 and 38 of a kit, or layers 1 and 4; the second one
+  // loses its user set in the file.
+  auto a = delegatetest::source(m_mono, 0, 1, 0);
+  auto b = delegatetest::source(m_looped, 1, 4, 0);
+  a.drumKey = 36;
+  b.drumKey = 38;
+  if (kind == 1) {
+    writer.reset(new DrumEditDelegate(std::make_shared<UserWaveQdrGenerator>()));
+    reader.reset(new DrumEditDelegate(std::make_shared<UserWaveQdrGenerator>()));
+  } else {
+    writer.reset(new TesselLayerEditDelegate(std::make_shared<UserWaveQltGenerator>()));
+    reader.reset(new TesselLayerEditDelegate(std::make_shared<UserWaveQltGenerator>()));
+  }
+  writer->setWaveSources({a, b});
+  QCOMPARE(int(writer->storedSources().size()), 2);
+  if (reference == "key0" || reference == "key")
+    writer->sets(PS::DRUM).first()->setIntValue(reference == "key" ? firstInst - 1 : 0,
+                                                psid::DrumInstrumentsSplitsNumber, BN{38, 0}, 0,
+                                                false);
+  else if (reference == "wave" && kind == 1)
+    writer->sets(PS::INST).at(1)->setIntValue(firstWave - 1, psid::InstWaveNumber, BN(), 0, false);
+  else if (reference == "layer" || reference == "silent")
+    writer->sets(PS::LAYERTONE).first()->setIntValue(
+        reference == "layer" ? firstSplit - 1 : TesselLayerEditDelegate::SilentSplitNumber,
+        psid::LayerToneOscSplitNumber, BN{4}, 0, false);
+  else if (reference == "wave")
+    writer->sets(PS::SPLIT).at(1)->setIntValue(firstWave - 1, psid::SplitWaveSplitsWaveNumber,
+                                               BN{0}, 0, false);
+  const QString path = m_dir.filePath(QStringLiteral("own %1 %2").arg(kind).arg(reference));
+  QCOMPARE(writer->writeToneFile(path), 0);
+
+  QCOMPARE(reader->loadToneFile(writer->writer()->outputPath()), 0);
+  const auto back = reader->storedSources();
+  QCOMPARE(int(back.size()), sources);
+  QCOMPARE(back.front().name(), a.name());
+  if (kind == 1)
+    QCOMPARE(int(back.front().drumKey), 36);
+  else
+    QCOMPARE(int(back.front().splitSet), 1);
+  if (sources == 2)
+    QCOMPARE(back.back().name(), b.name());
 }
 
 void TestTimbreDelegates::tesselLayerBlockIndexOf() {
