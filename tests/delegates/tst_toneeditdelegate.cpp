@@ -350,6 +350,8 @@ void TestToneEditDelegate::liveRoadPerKind() {
   for (size_t i = 0; i < back.size(); ++i) {
     QVERIFY2(back[i] == placed[i], qPrintable(QString("source %1").arg(i)));
     QCOMPARE(back[i].name(), placed[i].name());
+    // A stereo file's records find each other again; a mono file's stay single.
+    QCOMPARE(back[i].channels, placed[i].channels);
     // Each source now plays its exported WAV file, whose header fits its data.
     QVERIFY(QFileInfo::exists(back[i].path()));
     QVERIFY(back[i].path().contains(QStringLiteral(".temp_wav")));
@@ -357,6 +359,14 @@ void TestToneEditDelegate::liveRoadPerKind() {
     QCOMPARE(int(header.parse(back[i].path())), 0);
     QCOMPARE(qint64(header.dataOffset() + header.dataLength()), QFileInfo(back[i].path()).size());
     QCOMPARE(int(header.channels()), kind.format == 2 && back[i].channels == 2 ? 2 : 1);
+  }
+  if (kind.kind == ToneEditDelegate::Melody && kind.format == 2) {
+    // Stored: the pad's left and right records, paired again, and the
+    // kick's two records, which share one wave and stay single.
+    const auto stored = fresh.timbreDelegate()->storedSources();
+    QCOMPARE(stored.size(), size_t(4));
+    for (const WaveSource &s : stored)
+      QCOMPARE(s.channels, s.name() == placed[0].name() ? 2 : 1);
   }
   if (kind.kind != ToneEditDelegate::Melody || kind.format == 1) {
     // The exported first wave holds the source's samples.
