@@ -707,16 +707,7 @@ int TimbreEditDelegate::validWaveBytes(const SourceList &sources) {
 }
 
 TimbreEditDelegate::SourceList TimbreEditDelegate::uniqueSourcesByIndex(const SourceList &sources) {
-  SourceList sorted = sources;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const WaveSource &a, const WaveSource &b) {
-    return a.waveIndex < b.waveIndex;
-  });
-  sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                           [](const WaveSource &a, const WaveSource &b) {
-                             return a.waveIndex == b.waveIndex;
-                           }),
-               sorted.end());
-  return sorted;
+  return oneSourcePerWave(sources);
 }
 
 int TimbreEditDelegate::waveCount(const SourceList &sources) {
