@@ -99,24 +99,10 @@ void MelodyToneDelegate::collectReferencedNumbers(NumberMap &numbers) {
 
 void MelodyToneDelegate::sourcesFromParameterSets(NumberMap &numbers,
                                                   const QStringList &sourceNames) {
-  m_sources.clear();
-  const SetPtr melody = setAt(PS::MELODY, 0);
-  const std::map<quint32, int> &splits = numbersOf(numbers, PS::SPLIT);
-  for (int row = 0; row < Rows; ++row) {
-    const BlockNumber b = blockOf(row);
-    const auto found = splits.find(quint32(melody->intValue(psid::MelodySplitsNumber, b, 0)));
-    if (found == splits.end())
-      continue;
-    WaveSource source;
-    source.splitSet = quint8(row);
-    source.setKeyLow = quint8(melody->intValue(psid::MelodySplitsKeyLow, b, 0));
-    source.setKeyHigh = quint8(melody->intValue(psid::MelodySplitsKeyHigh, b, 0));
-    source.setVelocityLow = quint8(melody->intValue(psid::MelodySplitsVelocityLow, b, 0));
-    source.setVelocityHigh = quint8(melody->intValue(psid::MelodySplitsVelocityHigh, b, 0));
-    placementFromParameterSets(source, found->second, numbers);
-  }
-  readWaveValues();
-  readSourceList(sourceNames);
+  sourcesFromRows(Rows,
+                  {psid::MelodySplitsNumber, psid::MelodySplitsKeyLow, psid::MelodySplitsKeyHigh,
+                   psid::MelodySplitsVelocityLow, psid::MelodySplitsVelocityHigh},
+                  numbers, sourceNames);
 }
 
 void MelodyToneDelegate::placementFromParameterSets(WaveSource &source, const int &rank,

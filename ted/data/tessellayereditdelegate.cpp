@@ -78,27 +78,11 @@ void TesselLayerEditDelegate::collectReferencedNumbers(NumberMap &numbers) {
 
 void TesselLayerEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
                                                        const QStringList &sourceNames) {
-  m_sources.clear();
-  const std::map<quint32, int> &splits = numbersOf(numbers, PS::SPLIT);
-  const SetPtr layerTone = setAt(PS::LAYERTONE, 0);
-  for (int layer = 0; layer < Layers; ++layer) {
-    const BlockNumber b = blockOf(layer);
-    const quint32 s = quint32(layerTone->intValue(psid::LayerToneOscSplitNumber, b, 0));
-    if (s == quint32(SilentSplitNumber))
-      continue;
-    const auto found = splits.find(s);
-    if (found == splits.end())
-      continue;
-    WaveSource source;
-    source.splitSet = quint8(layer);
-    source.setKeyLow = quint8(layerTone->intValue(psid::LayerToneOscKeyLow, b, 0));
-    source.setKeyHigh = quint8(layerTone->intValue(psid::LayerToneOscKeyHigh, b, 0));
-    source.setVelocityLow = quint8(layerTone->intValue(psid::LayerToneOscVelocityLow, b, 0));
-    source.setVelocityHigh = quint8(layerTone->intValue(psid::LayerToneOscVelocityHigh, b, 0));
-    placementFromParameterSets(source, found->second, numbers);
-  }
-  readWaveValues();
-  readSourceList(sourceNames);
+  sourcesFromRows(Layers,
+                  {psid::LayerToneOscSplitNumber, psid::LayerToneOscKeyLow,
+                   psid::LayerToneOscKeyHigh, psid::LayerToneOscVelocityLow,
+                   psid::LayerToneOscVelocityHigh},
+                  numbers, sourceNames, SilentSplitNumber);
 }
 
 void TesselLayerEditDelegate::placementFromParameterSets(WaveSource &source, const int &rank,

@@ -217,6 +217,31 @@ void TimbreEditDelegate::sendToneOrOwn(const Category &own, const Category &cate
     writeKeyboard(own, id, value, itemIndex, blocks);
 }
 
+void TimbreEditDelegate::sourcesFromRows(int rows, const RowItems &items, NumberMap &numbers,
+                                         const QStringList &sourceNames, int silentSplit) {
+  m_sources.clear();
+  const SetPtr timbre = setAt(kindCategory(), 0);
+  const std::map<quint32, int> &splits = numbersOf(numbers, PS::SPLIT);
+  for (int row = 0; row < rows; ++row) {
+    const BlockNumber b = blockOf(row);
+    const quint32 s = quint32(timbre->intValue(items.splitNumber, b, 0));
+    if (silentSplit >= 0 && s == quint32(silentSplit))
+      continue;
+    const auto found = splits.find(s);
+    if (found == splits.end())
+      continue;
+    WaveSource source;
+    source.splitSet = quint8(row);
+    source.setKeyLow = quint8(timbre->intValue(items.keyLow, b, 0));
+    source.setKeyHigh = quint8(timbre->intValue(items.keyHigh, b, 0));
+    source.setVelocityLow = quint8(timbre->intValue(items.velocityLow, b, 0));
+    source.setVelocityHigh = quint8(timbre->intValue(items.velocityHigh, b, 0));
+    placementFromParameterSets(source, found->second, numbers);
+  }
+  readWaveValues();
+  readSourceList(sourceNames);
+}
+
 void TimbreEditDelegate::readWaveValues() {
   for (WaveSource &source : m_sources) {
     const SetPtr wave = setAt(PS::WAVEPARAM, source.waveIndex);

@@ -299,6 +299,22 @@ protected:
   // WORK set: TONE as the base sends it, `own` the same way, nothing else.
   void sendToneOrOwn(const Category &own, const Category &category, int value, quint16 id,
                      const BlockNumber &blocks, quint8 itemIndex);
+  // The items of a row of the timbre set (a melody's velocity row, a
+  // Tessel Layer's layer) that name its SPLIT set and give its ranges.
+  struct RowItems {
+    quint16 splitNumber;
+    quint16 keyLow;
+    quint16 keyHigh;
+    quint16 velocityLow;
+    quint16 velocityHigh;
+  };
+  // Reading the sources of a loaded tone whose rows name SPLIT sets: the
+  // stored sources become, row by row of the kind's first timbre set, one
+  // source per wave split of each row whose SPLIT number the file has (a
+  // row naming `silentSplit` plays nothing), with the rows' ranges, wave
+  // values and source lines.
+  void sourcesFromRows(int rows, const RowItems &items, NumberMap &numbers,
+                       const QStringList &sourceNames, int silentSplit = -1);
   // Original key, cent and sampling rate of every stored source, from the
   // WAVEPARAM set of its wave.
   void readWaveValues();
