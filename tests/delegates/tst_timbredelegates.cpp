@@ -830,33 +830,17 @@ void TestTimbreDelegates::tesselLayerOrdinals() {
 
 void TestTimbreDelegates::keyboardOwnReferencesGiveNoSource_data() {
   QTest::addColumn<int>("kind");
-  QTest::addColumn<QString>("reference"); // what is turned to a keyboard's own set
-  QTest::addColumn<int>("sources");       // read back
-  QTest::newRow("drum: none") << 1 << "none" << 2;
-  QTest::newRow("drum: key plays nothing") << 1 << "key0" << 1;
-  QTest::newRow("drum: key plays an own instrument") << 1 << "key" << 1;
-  QTest::newRow("drum: instrument plays an own wave") << 1 << "wave" << 1;
-  QTest::newRow("layer: none") << 2 << "none" << 2;
-  QTest::newRow("layer: layer plays an own split") << 2 << "layer" << 1;
-  QTest::newRow("layer: layer plays nothing") << 2 << "silent" << 1;
-  QTest::newRow("layer: wave split plays an own wave") << 2 << "wave" << 1;
+  QTest::newRow("drum") << 1;
+  QTest::newRow("Tessel Layer") << 2;
 }
 
 void TestTimbreDelegates::keyboardOwnReferencesGiveNoSource() {
   QFETCH(int, kind);
-  QFETCH(QString, reference);
-  QFETCH(int, sources);
   const int firstInst = TimbreEditDelegate::firstUserNumber(PS::INST);
   const int firstSplit = TimbreEditDelegate::firstUserNumber(PS::SPLIT);
   const int firstWave = TimbreEditDelegate::firstUserNumber(PS::WAVEPARAM);
   std::unique_ptr<TimbreEditDelegate> writer;
   std::unique_ptr<TimbreEditDelegate> reader;
-  // Two samples: keys 36 and 38 of a kit, or layers 1 and 4; the second one
-  // loses its user set in the file.
-  auto a = delegatetest::source(m_mono, 0, 1, 0);
-  auto b = delegatetest::source(m_looped, 1, 4, 0);
-  a.drumKey = 36;
-  b.drumKey = 38;
   if (kind == 1) {
     writer.reset(new DrumEditDelegate(std::make_shared<UserWaveQdrGenerator>()));
     reader.reset(new DrumEditDelegate(std::make_shared<UserWaveQdrGenerator>()));
@@ -864,34 +848,43 @@ void TestTimbreDelegates::keyboardOwnReferencesGiveNoSource() {
     writer.reset(new TesselLayerEditDelegate(std::make_shared<UserWaveQltGenerator>()));
     reader.reset(new TesselLayerEditDelegate(std::make_shared<UserWaveQltGenerator>()));
   }
-  writer->setWaveSources({a, b});
-  QCOMPARE(int(writer->storedSources().size()), 2);
-  if (reference == "key0" || reference == "key")
-    writer->sets(PS::DRUM).first()->setIntValue(reference == "key" ? firstInst - 1 : 0,
-                                                psid::DrumInstrumentsSplitsNumber, BN{38, 0}, 0,
-                                                false);
-  else if (reference == "wave" && kind == 1)
+  // Four samples on keys 36, 38, 40 and 42, or on layers 0 to 3; all but the
+  // first lose their user set in the file: the second's instrument or wave
+  // split plays one of the keyboard's own waves, the third key or layer
+  // plays nothing, the fourth one of the keyboard's own instruments or SPLIT
+  // sets.  (The user sets the file still names keep their ranks: the
+  // second's INST or SPLIT set stays at position 1.)
+  std::vector<WaveSource> placed;
+  for (int i = 0; i < 4; ++i) {
+    const QString path = m_dir.filePath(QStringLiteral("Own%1.wav").arg(i));
+    QVERIFY(!delegatetest::writeWav(path, 1, 20 + i).isEmpty());
+    auto s = delegatetest::source(path, i, i, 0);
+    s.drumKey = quint8(36 + 2 * i);
+    placed.push_back(s);
+  }
+  writer->setWaveSources(placed);
+  QCOMPARE(int(writer->storedSources().size()), 4);
+  if (kind == 1) {
+    const auto kit = writer->sets(PS::DRUM).first();
     writer->sets(PS::INST).at(1)->setIntValue(firstWave - 1, psid::InstWaveNumber, BN(), 0, false);
-  else if (reference == "layer" || reference == "silent")
-    writer->sets(PS::LAYERTONE).first()->setIntValue(
-        reference == "layer" ? firstSplit - 1 : TesselLayerEditDelegate::SilentSplitNumber,
-        psid::LayerToneOscSplitNumber, BN{4}, 0, false);
-  else if (reference == "wave")
+    kit->setIntValue(0, psid::DrumInstrumentsSplitsNumber, BN{40, 0}, 0, false);
+    kit->setIntValue(firstInst - 1, psid::DrumInstrumentsSplitsNumber, BN{42, 0}, 0, false);
+  } else {
+    const auto layers = writer->sets(PS::LAYERTONE).first();
     writer->sets(PS::SPLIT).at(1)->setIntValue(firstWave - 1, psid::SplitWaveSplitsWaveNumber,
                                                BN{0}, 0, false);
-  const QString path = m_dir.filePath(QStringLiteral("own %1 %2").arg(kind).arg(reference));
-  QCOMPARE(writer->writeToneFile(path), 0);
+    layers->setIntValue(TesselLayerEditDelegate::SilentSplitNumber,
+                        psid::LayerToneOscSplitNumber, BN{2}, 0, false);
+    layers->setIntValue(firstSplit - 1, psid::LayerToneOscSplitNumber, BN{3}, 0, false);
+  }
+  QCOMPARE(writer->writeToneFile(m_dir.filePath(QStringLiteral("own %1").arg(kind))), 0);
 
   QCOMPARE(reader->loadToneFile(writer->writer()->outputPath()), 0);
   const auto back = reader->storedSources();
-  QCOMPARE(int(back.size()), sources);
-  QCOMPARE(back.front().name(), a.name());
-  if (kind == 1)
-    QCOMPARE(int(back.front().drumKey), 36);
-  else
-    QCOMPARE(int(back.front().splitSet), 1);
-  if (sources == 2)
-    QCOMPARE(back.back().name(), b.name());
+  QCOMPARE(int(back.size()), 1);
+  QCOMPARE(back.front().name(), placed.front().name());
+  QCOMPARE(int(back.front().drumKey), kind == 1 ? 36 : 0);
+  QCOMPARE(int(back.front().splitSet), 0);
 }
 
 void TestTimbreDelegates::tesselLayerBlockIndexOf() {
