@@ -92,7 +92,7 @@ void StereoMelodyEditDelegate::sourcesFromParameterSets(NumberMap &numbers,
 void StereoMelodyEditDelegate::checkLoadedTone(const FileEntryList &entries,
                                                const QStringList &sourceNames) {
   TimbreEditDelegate::checkLoadedTone(entries, sourceNames);
-  const int waves = sets(PS::WAVEPARAM).size();
+  const int waves = std::min(int(sets(PS::WAVEPARAM).size()), waveCountOf(entries));
   for (const WaveSource &source : m_sources)
     if (source.pairIndex >= waves)
       throw ToneFileInconsistent("a stereo pair names a wave the tone does not have");

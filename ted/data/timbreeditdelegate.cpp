@@ -346,10 +346,19 @@ void TimbreEditDelegate::readSourceList(const QStringList &sourceNames) {
   }
 }
 
-void TimbreEditDelegate::checkLoadedTone(const FileEntryList &, const QStringList &) {
+int TimbreEditDelegate::waveCountOf(const FileEntryList &entries) {
+  int waves = 0;
+  for (const FileEntry &entry : entries)
+    if (entry.first == PS::WAVEDATA)
+      ++waves;
+  return waves;
+}
+
+void TimbreEditDelegate::checkLoadedTone(const FileEntryList &entries, const QStringList &) {
   if (m_sets[PS::TONE].isEmpty() || m_sets[kindCategory()].isEmpty())
     throw ToneFileInconsistent("the tone file lacks its TONE or timbre set");
-  const int waves = m_sets[PS::WAVEPARAM].size();
+  // Every source needs the WAVEPARAM set and the samples of its wave.
+  const int waves = std::min(int(m_sets[PS::WAVEPARAM].size()), waveCountOf(entries));
   for (const WaveSource &source : m_sources)
     if (source.waveIndex >= waves)
       throw ToneFileInconsistent("a source names a wave the tone does not have");

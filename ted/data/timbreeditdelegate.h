@@ -330,6 +330,8 @@ protected:
   // Whether a file's extra images (the drum file's second kit) are whole
   // images of the kind's own category.
   bool extraEntriesFitTheKind(const FileEntryList &extraEntries) const;
+  // The number of waves (sample entries) of a tone file.
+  static int waveCountOf(const FileEntryList &entries);
   // The checks a subclass adds before a loaded tone is kept.
   virtual void checkLoadedTone(const FileEntryList &entries, const QStringList &sourceNames);
 

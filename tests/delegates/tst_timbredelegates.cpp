@@ -906,6 +906,7 @@ void TestTimbreDelegates::hostileMelodyFile_data() {
   QTest::newRow("wave without a set") << "wave" << 2 << 0;
   QTest::newRow("no source line") << "trailer" << 2 << 0;
   QTest::newRow("no TONE set") << "notone" << 2 << 0;
+  QTest::newRow("no samples of the wave") << "nosamples" << 2 << 0;
   QTest::newRow("file missing") << "missing" << 2 << 0;
 }
 
@@ -933,6 +934,9 @@ void TestTimbreDelegates::hostileMelodyFile() {
   if (variant != "wave")
     entries << qMakePair(int(PS::WAVEPARAM),
                          image(PS::WAVEPARAM, {{psid::WaveParamOriginalKey, 61}}));
+  // The wave's samples: a wave block is a 16-byte id, then the samples.
+  if (variant != "nosamples")
+    entries << qMakePair(int(PS::WAVEDATA), QByteArray(16 + 40, '\0'));
   if (variant == "foreign")
     entries << qMakePair(int(PS::SYSTEM), QByteArray(psStructSize(PS::SYSTEM), '\0'));
   if (variant == "many")
