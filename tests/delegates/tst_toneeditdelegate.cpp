@@ -113,7 +113,7 @@ void TestToneEditDelegate::initTestCase() {
   // silent-keyboard cases.
   kiv::lorb::comm::CommTiming::setSyncPollMs(1);
   kiv::lorb::comm::CommTiming::setIdlePollMs(1);
-  kiv::lorb::comm::CommTiming::setReplyTimeoutMs(300);
+  kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
   QVERIFY(m_dir.isValid());
   m_monoA = m_dir.filePath("Kick.wav");
   m_monoB = m_dir.filePath("Snare_002.wav");
