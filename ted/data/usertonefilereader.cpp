@@ -55,21 +55,6 @@ QByteArray QpnFile::decipherWave(const QByteArray &chunk) {
   return pcm;
 }
 
-FileError QpnFile::load(const QString &path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists())
-    return FileReadError;
-  QFile file(info.absoluteFilePath());
-  if (!file.open(QIODevice::ReadOnly))
-    return FileReadError;
-  if (file.size() > kMaxToneFileSize)
-    return FileFormatError;
-  const QByteArray image = file.readAll();
-  if (image.size() > kMaxToneFileSize)
-    return FileFormatError; // grew while it was read
-  return parse(image);
-}
-
 FileError QpnFile::parse(const QByteArray &image) {
   const qint64 size = image.size();
 

@@ -26,10 +26,9 @@ public:
   // file can be far larger than any other data file of the keyboard.
   static constexpr qint64 kMaxToneFileSize = 256 * 1024 * 1024;
 
-  // As AbstractFile::load (1 for a missing or unreadable file, else the
-  // result of parse), with the tone files' own size limit: a larger file
-  // gives 3 without being read.
-  FileError load(const QString &path);
+  // Tone files' own size limit for read() and load(): a larger file gives 3
+  // without being read.
+  qint64 maxFileSize() const override { return kMaxToneFileSize; }
 
   void adoptModelVersion() override { m_version = 2; }
   // 0 read; 3 malformed (magic or model tag, header version, a directory

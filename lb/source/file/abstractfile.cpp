@@ -55,12 +55,13 @@ FileError AbstractFile::read(QIODevice *device) {
   // Read in chunks so that no size taken from the device decides an
   // allocation; a file beyond the limit is no data file.
   QByteArray bytes;
-  bool tooLarge = !device->isSequential() && device->size() > kMaxFileSize;
+  const qint64 limit = maxFileSize();
+  bool tooLarge = !device->isSequential() && device->size() > limit;
   while (!tooLarge) {
     const QByteArray chunk = device->read(64 * 1024);
     if (chunk.isEmpty())
       break;
-    if (bytes.size() + qint64(chunk.size()) > kMaxFileSize)
+    if (bytes.size() + qint64(chunk.size()) > limit)
       tooLarge = true;
     else
       bytes.append(chunk);

@@ -38,6 +38,9 @@ public:
   virtual bool versionMatchesModel() const = 0;
   virtual int headerSize() const;
   virtual QString typeName() const;
+  // Largest file read() and load() take in (kMaxFileSize unless a file kind
+  // is larger by nature); a larger file gives 3 without being read.
+  virtual qint64 maxFileSize() const { return kMaxFileSize; }
 
   // Opens the device read-only and parses all of it; 1 when it cannot be opened.
   FileError read(QIODevice *device);
