@@ -314,7 +314,7 @@ bool ToneEditDelegate::prepareKeyboard() {
   writeSystem(SystemParameter::PsCategory, PS::LAYERTONE);
   writeSystem(SystemParameter::PsMemory, PS::USER);
   bool ok = false;
-  const int value = readSystem(ToneEditDelegate::SystemMaxPsNumber, 0, &ok);
+  const int value = readSystem(PS::SystemParameter::MaxPsNumber, 0, &ok);
   return !ok || quint32(value) > 1;
 }
 

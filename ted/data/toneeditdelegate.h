@@ -36,7 +36,6 @@ public:
   // SYSTEM_MAX_PS_NUMBER: the keyboard's highest parameter-set number of the
   // category and memory chosen through SYSTEM_PS_CATEGORY and SYSTEM_PS_MEMORY
   // (the other SYSTEM ids are the schema's, systemparameter.h).
-  static constexpr quint16 SystemMaxPsNumber = 182;
 
   // The answer of a keyboard query.
   struct SystemAnswer {

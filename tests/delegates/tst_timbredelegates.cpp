@@ -166,7 +166,7 @@ void TestTimbreDelegates::itemIds_data() {
   auto row = [](int c, int id, const char *n) { QTest::newRow(n) << c << id << QString(n); };
   row(PS::SYSTEM, PS::SystemParameter::PsCategory, "SYSTEM_PS_CATEGORY");
   row(PS::SYSTEM, PS::SystemParameter::PsMemory, "SYSTEM_PS_MEMORY");
-  row(PS::SYSTEM, ToneEditDelegate::SystemMaxPsNumber, "SYSTEM_MAX_PS_NUMBER");
+  row(PS::SYSTEM, PS::SystemParameter::MaxPsNumber, "SYSTEM_MAX_PS_NUMBER");
   row(PS::SYSTEM, PS::SystemParameter::EditorCommand, "SYSTEM_EDITOR_COMMAND");
   row(PS::SYSTEM, PS::SystemParameter::EditorData, "SYSTEM_EDITOR_DATA");
   row(PS::PATCH, psid::PatchPartToneNum, "PATCH_PART_TONE_NUM");

@@ -11,7 +11,6 @@ namespace PS = kiv::lorb::sysex::PS;
 namespace SystemParameter = PS::SystemParameter;
 
 namespace {
-constexpr int MaxPsNumber = 182; // SYSTEM_MAX_PS_NUMBER
 constexpr int EditorCommand = SystemParameter::EditorCommand;
 constexpr int EditorData = SystemParameter::EditorData;
 } // namespace
@@ -21,7 +20,7 @@ EmuLoadHandshake::EmuLoadHandshake(EmulatedKeyboard &keyboard, EmuSystem &system
   // The schema's tables, for the tone files the keyboard is given.
   vqInitSchemaResources();
   m_sys.setToneLayoutAnswer(m_total);
-  m_kbd.setValue(ParameterKey::system(MaxPsNumber), 8);
+  m_kbd.setValue(ParameterKey::system(PS::SystemParameter::MaxPsNumber), 8);
   m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
                                 const QList<quint32> &values) { onWrite(key, values); });
 }
@@ -41,7 +40,7 @@ void EmuLoadHandshake::setWaveMemory(quint32 total, quint32 used, quint32 capaci
 }
 
 void EmuLoadHandshake::setMaxLayerToneNumber(quint32 value) {
-  m_kbd.setValue(ParameterKey::system(MaxPsNumber), value);
+  m_kbd.setValue(ParameterKey::system(PS::SystemParameter::MaxPsNumber), value);
 }
 
 bool EmuLoadHandshake::expectingLoad() const {

@@ -431,6 +431,7 @@ void TestPsNames::systemParameterIds() {
       {SP::AreaSize, "SYSTEM_AREA_SIZE"},
       {SP::AvailableSize, "SYSTEM_AVAILABLE_SIZE"},
       {SP::FreeSize, "SYSTEM_FREE_SIZE"},
+      {SP::MaxPsNumber, "SYSTEM_MAX_PS_NUMBER"},
       {SP::BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
       {SP::UimMode, "SYSTEM_UIM_MODE"},
       {SP::UimModeGet, "SYSTEM_UIM_MODE_GET"},

@@ -27,6 +27,7 @@ constexpr int CurrentPsName = 177;      // SYSTEM_CURRENT_PS_NAME
 constexpr int AreaSize = 179;           // SYSTEM_AREA_SIZE
 constexpr int AvailableSize = 180;      // SYSTEM_AVAILABLE_SIZE
 constexpr int FreeSize = 181;           // SYSTEM_FREE_SIZE
+constexpr int MaxPsNumber = 182;        // SYSTEM_MAX_PS_NUMBER
 constexpr int BulkSessionEnable = 183;  // SYSTEM_BULK_SESSION_ENABLE
 constexpr int UimMode = 195;            // SYSTEM_UIM_MODE
 constexpr int UimModeGet = 196;         // SYSTEM_UIM_MODE_GET
