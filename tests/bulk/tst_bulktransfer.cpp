@@ -45,7 +45,7 @@ using kiv::emu::ParameterKey;
 
 namespace {
 
-constexpr int HandshakeMs = 150;
+constexpr int HandshakeMs = 400;
 constexpr int ReplyMs = 300;
 constexpr int WaitMs = 20000;
 

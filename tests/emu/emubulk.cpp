@@ -247,7 +247,7 @@ bool EmuBulk::takeFault(EmuBulkFault::Trigger trigger, int hbsIndex,
 
 bool EmuBulk::reply(const QByteArray &message, EmuBulkFault::Trigger trigger,
                             int hbsIndex) {
-  EmuBulkFault::Kind kind;
+  EmuBulkFault::Kind kind = EmuBulkFault::Kind();
   const bool faulted = takeFault(trigger, hbsIndex, &kind);
   return deliver(message, trigger, hbsIndex, faulted, kind);
 }
