@@ -1,11 +1,18 @@
-# vq_add_library(<name> DIRS <folders...> DEPS <libraries...>)
-# A static library made of every .cpp/.h/.ui file of the given folders
-# (not recursive), plus resources/<name>.qrc and resources/<name>_*.qrc.
+# vq_add_library(<name> [DIRS <folders...>] [TREES <folders...>] DEPS <libraries...>)
+# A static library made of every .cpp/.h file of the given folders: DIRS
+# takes a folder alone, TREES a folder with all its subfolders (an area that
+# keeps its parts in rooms).  Plus resources/<name>.qrc and
+# resources/<name>_*.qrc.
 function(vq_add_library name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;TREES;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h)
+    list(APPEND srcs ${s})
+  endforeach()
+  foreach(d ${A_TREES})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h)
     list(APPEND srcs ${s})
   endforeach()

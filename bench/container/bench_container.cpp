@@ -3,9 +3,9 @@
 //
 //   bench_container [repeats]
 
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/pssourcetemplate.h"
-#include "ted/data/psstructcodec.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/pssourcetemplate.h"
+#include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"

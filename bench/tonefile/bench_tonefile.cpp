@@ -7,10 +7,10 @@
 
 #include "lb/source/file/wavefileheader.h"
 #include "lb/source/midi/ps/ps.h"
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/userwavetonewriters.h"
-#include "ted/data/wavecipher.h"
-#include "ted/data/wavefileinfo.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/tonefile/userwavetonewriters.h"
+#include "ted/data/tonefile/wavecipher.h"
+#include "ted/data/tonefile/wavefileinfo.h"
 #include "lb/source/midi/sysex/crc32.h"
 
 #include <QCoreApplication>

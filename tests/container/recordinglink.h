@@ -2,7 +2,7 @@
 // A keyboard link for tests: records every write and answers reads from a
 // table (or fails them).
 
-#include "ted/data/pskeyboardlink.h"
+#include "ted/data/container/pskeyboardlink.h"
 
 #include <QHash>
 #include <QList>

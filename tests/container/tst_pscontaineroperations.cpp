@@ -5,10 +5,10 @@
 
 #include "recordinglink.h"
 
-#include "ted/data/pscontaineroperations.h"
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/psitemstringtable.h"
-#include "ted/data/psstructcodec.h"
+#include "ted/data/container/pscontaineroperations.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/midi/ps/psnames.h"
 

@@ -5,8 +5,8 @@
 
 #include "recordinglink.h"
 
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/psitemstringtable.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
 
 #include "lb/source/midi/ps/psattrib.h"
 #include "lb/source/midi/ps/psnames.h"

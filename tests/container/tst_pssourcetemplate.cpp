@@ -2,9 +2,9 @@
 
 #include "tests/support/testmain.h"
 
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/pssourcetemplate.h"
-#include "ted/data/psstructcodec.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/pssourcetemplate.h"
+#include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/midi/ps/ps.h"
 

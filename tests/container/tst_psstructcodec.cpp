@@ -5,9 +5,9 @@
 
 #include "recordinglink.h"
 
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/psitemstringtable.h"
-#include "ted/data/psstructcodec.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/psnames.h"

@@ -3,9 +3,9 @@
 
 #include "tests/support/testmain.h"
 
-#include "ted/data/psitemstringtable.h"
-#include "ted/data/pslist.h"
-#include "ted/data/toneeditorsettings.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/pslist.h"
+#include "ted/data/delegates/toneeditorsettings.h"
 
 #include "lb/source/midi/ps/ps.h"
 

@@ -2,9 +2,9 @@
 // Helpers of the delegate tests: sample files and a recording keyboard link.
 
 #include "lb/source/file/wavefileheader.h"
-#include "ted/data/pskeyboardlink.h"
-#include "ted/data/wavefileinfo.h"
-#include "ted/data/wavesource.h"
+#include "ted/data/container/pskeyboardlink.h"
+#include "ted/data/tonefile/wavefileinfo.h"
+#include "ted/data/tonefile/wavesource.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,14 +11,14 @@
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/crc32.h"
-#include "ted/data/drumeditdelegate.h"
-#include "ted/data/melodyeditdelegate.h"
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/psstructcodec.h"
-#include "ted/data/stereomelodyeditdelegate.h"
-#include "ted/data/tessellayereditdelegate.h"
-#include "ted/data/toneeditdelegate.h"
-#include "ted/data/userwavetonewriters.h"
+#include "ted/data/delegates/drumeditdelegate.h"
+#include "ted/data/delegates/melodyeditdelegate.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/data/delegates/stereomelodyeditdelegate.h"
+#include "ted/data/delegates/tessellayereditdelegate.h"
+#include "ted/data/delegates/toneeditdelegate.h"
+#include "ted/data/tonefile/userwavetonewriters.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

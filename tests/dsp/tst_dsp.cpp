@@ -1,7 +1,7 @@
 #include "tests/support/testmain.h"
 
-#include "ted/data/dspalgorithmlist.h"
-#include "ted/data/dspparametertype.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
+#include "ted/data/dsp/dspparametertype.h"
 
 using namespace kiv::ted::data;
 

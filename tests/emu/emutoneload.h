@@ -15,8 +15,8 @@
 #include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
-#include "ted/data/psstructcodec.h"
-#include "ted/data/usertonefilereader.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/data/tonefile/usertonefilereader.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,8 +4,8 @@
 
 #include "lb/source/file/wavefileheader.h"
 #include "lb/source/midi/ps/ps.h"
-#include "ted/data/psdatacontainer.h"
-#include "ted/data/userwavetonegenerator.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/tonefile/userwavetonegenerator.h"
 
 #include <QFile>
 #include <QSharedPointer>

@@ -7,8 +7,8 @@
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "platform/virtualmidibackend.h"
-#include "ted/data/userwavetonewriters.h"
-#include "ted/data/wavecipher.h"
+#include "ted/data/tonefile/userwavetonewriters.h"
+#include "ted/data/tonefile/wavecipher.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -4,11 +4,11 @@
 
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/crc32.h"
-#include "ted/data/psstructcodec.h"
-#include "ted/data/userwavetonewriters.h"
-#include "ted/data/wavecipher.h"
-#include "ted/data/wavefileinfo.h"
-#include "ted/data/waveplacementlayout.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/data/tonefile/userwavetonewriters.h"
+#include "ted/data/tonefile/wavecipher.h"
+#include "ted/data/tonefile/wavefileinfo.h"
+#include "ted/data/tonefile/waveplacementlayout.h"
 
 #include <QCryptographicHash>
 #include <QDir>

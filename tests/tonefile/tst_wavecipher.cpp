@@ -1,6 +1,6 @@
 #include "tests/support/testmain.h"
 
-#include "ted/data/wavecipher.h"
+#include "ted/data/tonefile/wavecipher.h"
 
 #include <QCryptographicHash>
 #include <QSettings>

@@ -1,7 +1,7 @@
 #include "tests/support/testmain.h"
 
-#include "ted/data/wavefileinfo.h"
-#include "ted/data/wavesource.h"
+#include "ted/data/tonefile/wavefileinfo.h"
+#include "ted/data/tonefile/wavesource.h"
 
 #include <QCryptographicHash>
 #include <QFile>

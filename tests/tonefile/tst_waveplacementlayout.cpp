@@ -1,6 +1,6 @@
 #include "tests/support/testmain.h"
 
-#include "ted/data/waveplacementlayout.h"
+#include "ted/data/tonefile/waveplacementlayout.h"
 
 using namespace kiv::ted::data;
 

@@ -1,0 +1,44 @@
+#pragma once
+// Operations on a whole parameter-set container: read or write every item
+// of the category key list, send whole sets as byte images, list texts that
+// are no value name, and ask the keyboard where each item lies.
+
+#include "ted/data/container/pskeyboardlink.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+class PsDataContainer;
+
+// Where in the keyboard's memory a container's set goes.
+struct BulkSendItem {
+  PsDataContainer *container = nullptr;
+  int memoryType = 0;
+  int dataNumber = 0;
+};
+
+// Reads every key of the category key list from the keyboard into the
+// container.  Stops at the first read that brings no value and returns false.
+bool receiveAllParameters(PsDataContainer *container, int memoryType,
+                          int dataNumber);
+void sendParameters(PsDataContainer *container, const QStringList &keys,
+                    bool firstSend);
+void sendAllParameters(PsDataContainer *container);
+// Status of the bulk transfer (0 success); 1 without any transfer when the
+// list is empty or an image is empty.
+int bulkSend(const QList<BulkSendItem> &items,
+             const PsKeyboardLink::Options &options = PsKeyboardLink::Options());
+int bulkSendOne(PsDataContainer *container, int memoryType, int dataNumber,
+                const PsKeyboardLink::Options &options = PsKeyboardLink::Options());
+QList<QPair<QString, QString>> invalidNamedValues(const PsDataContainer *container);
+QStringList probeBitPlacement(kiv::lorb::sysex::PS::Category category);
+
+} // namespace data
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,520 @@
+#include "ted/data/container/psdatacontainer.h"
+
+#include "ted/data/container/pskeyboardlink.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/data/container/textnumber.h"
+
+#include "lb/source/midi/ps/psnames.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegExp>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+// Per-key attribute records that stand in for the schema's; GUI thread only.
+QHash<QString, PsParameterAttrib> &overrides() {
+  static QHash<QString, PsParameterAttrib> table;
+  return table;
+}
+
+} // namespace
+
+PsDataContainer::PsDataContainer(Category category, QObject *parent)
+    : QObject(parent), category(category) {
+  // The signals carry the schema's types, also through queued connections.
+  PS::registerSchemaMetaTypes();
+}
+
+// ---------------------------------------------------------------- identity
+
+void PsDataContainer::setMemory(int memoryType, int dataNumber) {
+  this->memoryType = memoryType;
+  this->dataNumber = dataNumber;
+}
+
+kiv::ted::comm::KeyboardCommunicatorTed *PsDataContainer::communicator() {
+  return kiv::ted::comm::KeyboardCommunicatorTed::instance();
+}
+
+void PsDataContainer::lock() { ++lockCount; }
+
+int PsDataContainer::unlock() {
+  if (lockCount > 0)
+    --lockCount;
+  return lockCount;
+}
+
+bool PsDataContainer::isLocked() const { return !lockOverride && lockCount > 0; }
+
+QString PsDataContainer::displayName() const {
+  return PS::categoryInfo(category).name + QLatin1Char('<') +
+         PS::memTypeName(memoryType) + QLatin1Char('>') +
+         QStringLiteral("(%1: %2)").arg(uint(dataNumber)).arg(name);
+}
+
+QString PsDataContainer::fileName(Category category, const QString &baseName) {
+  return baseName + QLatin1Char('.') + PS::categoryInfo(category).name.toLower();
+}
+
+void PsDataContainer::setQuietMode(bool quiet) {
+  quietMode = quiet;
+  for (PsDataContainer *c : linkedContainers)
+    if (c)
+      c->quietMode = quiet;
+}
+
+const PsParameterAttrib *PsDataContainer::attributeOverride(const QString &key) {
+  auto &t = overrides();
+  auto it = t.constFind(key);
+  return it == t.constEnd() ? nullptr : &it.value();
+}
+
+void PsDataContainer::setAttributeOverride(const QString &key,
+                                           const PsParameterAttrib &attrib) {
+  overrides().insert(key, attrib);
+}
+
+// -------------------------------------------------------------------- keys
+
+QString PsDataContainer::blocksToString(const BlockNumber &blocks) {
+  QString s;
+  for (int i = 0; i < blocks.size(); ++i) {
+    if (i)
+      s += QLatin1Char(':');
+    s += QString::number(blocks.at(i));
+  }
+  return s;
+}
+
+QString PsDataContainer::makeCategoryKey(Category category, int id,
+                                         const BlockNumber &blocks, uint index) {
+  return blocksToString(blocks) + QLatin1Char('|') +
+         PS::parameterName(category, id) + QLatin1Char('|') +
+         QString::number(index);
+}
+
+QString PsDataContainer::makeKey(int id, const BlockNumber &blocks,
+                                 uint index) const {
+  return makeCategoryKey(category, id, blocks, index);
+}
+
+void PsDataContainer::parseKey(const QString &key, int *id, BlockNumber *blocks,
+                               uint *index) const {
+  // Missing parts (a hand-edited file) read as empty.
+  const QStringList parts = key.split(QLatin1Char('|'));
+  const QString blockPart = parts.value(0);
+  const QString namePart = parts.value(1);
+  const QString indexPart = parts.value(2);
+  if (id)
+    *id = PS::parameterId(category, namePart);
+  if (index) {
+    quint32 v = 0;
+    *index = parseUnsignedDecimal(indexPart, &v) ? v : 0;
+  }
+  if (blocks) {
+    blocks->clear();
+    if (!blockPart.isEmpty()) {
+      const QStringList pieces = blockPart.split(QLatin1Char(':'));
+      for (const QString &p : pieces) {
+        quint32 v = 0;
+        if (!parseUnsignedDecimal(p, &v))
+          break;
+        blocks->append(quint16(v & 0xFFFFu));
+      }
+    }
+  }
+}
+
+void PsDataContainer::parseKeyRecord(const QString &key,
+                                     ItemAddress *address) const {
+  parseKey(key, &address->id, &address->blocks, &address->index);
+}
+
+int PsDataContainer::itemIdOfKey(const QString &key) const {
+  int id = 0;
+  parseKey(key, &id, nullptr, nullptr);
+  return id;
+}
+
+bool PsDataContainer::contains(const QString &key) const {
+  return values.contains(key);
+}
+
+bool PsDataContainer::containsItem(int id, const BlockNumber &blocks,
+                                   uint index) const {
+  return contains(makeKey(id, blocks, index));
+}
+
+PsDataContainer::KeyValueList
+PsDataContainer::keysMatching(const PsDataContainer *container,
+                              const QString &pattern) {
+  KeyValueList result;
+  if (!container)
+    return result;
+  QRegExp re(pattern, Qt::CaseSensitive, QRegExp::RegExp);
+  for (auto it = container->values.constBegin();
+       it != container->values.constEnd(); ++it) {
+    if (re.indexIn(it.key()) >= 0)
+      result.append(qMakePair(it.key(), it.value()));
+  }
+  return result;
+}
+
+// -------------------------------------------------------- reading, converting
+
+QString PsDataContainer::valueForKey(const QString &key) const {
+  auto it = values.constFind(key);
+  if (it != values.constEnd())
+    return it.value();
+  return defaultValue(key);
+}
+
+QString PsDataContainer::value(int id, const BlockNumber &blocks,
+                               uint index) const {
+  return valueForKey(makeKey(id, blocks, index));
+}
+
+uint PsDataContainer::uintValue(int id, const BlockNumber &blocks,
+                                uint index) const {
+  quint32 v = 0;
+  return parseUnsignedDecimal(value(id, blocks, index), &v) ? v : 0;
+}
+
+int PsDataContainer::defaultIntValue(const QString &key) const {
+  if (const PsParameterAttrib *o = attributeOverride(key))
+    return int(o->defaultValue);
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  // Not cached: a provider's default may follow other items.
+  if (PsItemStringTable::hasDefaultValue(category, id)) {
+    PsItemStringTable::update(category, id, self(), blocks, int(index));
+    return PsItemStringTable::defaultValue(category, id);
+  }
+  return int(PsGetParameterAttrib(category, id).defaultValue);
+}
+
+QString PsDataContainer::defaultValue(const QString &key) const {
+  return valueStringForKey(key, defaultIntValue(key));
+}
+
+QString PsDataContainer::valueString(const PsDataContainer *container,
+                                     Category category, int id, int value,
+                                     const BlockNumber &blocks, uint index) {
+  PsItemStringTable::update(category, id,
+                            const_cast<PsDataContainer *>(container), blocks,
+                            int(index));
+  bool ok = false;
+  const QString name = PsItemStringTable::toName(category, id, value, &ok);
+  return ok ? name : QString::number(quint32(value));
+}
+
+QString PsDataContainer::valueStringForKey(const QString &key, int value) const {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  return valueString(this, category, id, value, blocks, index);
+}
+
+int PsDataContainer::toIntValue(const QString &text, int id,
+                                const BlockNumber &blocks, uint index) const {
+  if (!PsItemStringTable::contains(category, id)) {
+    quint32 v = 0;
+    if (parseUnsignedDecimal(text, &v))
+      return int(v);
+    return defaultIntValue(makeKey(id, blocks, index));
+  }
+  PsItemStringTable::update(category, id, self(), blocks, int(index));
+  bool ok = false;
+  const int v = PsItemStringTable::toValue(category, id, text, &ok);
+  if (ok)
+    return v;
+  // A number without a name is held as its decimal text (valueString); read
+  // it back as that number rather than losing it to the default.
+  quint32 plain = 0;
+  if (parseUnsignedDecimal(text, &plain))
+    return int(plain);
+  return defaultIntValue(makeKey(id, blocks, index));
+}
+
+int PsDataContainer::toIntValueForKey(const QString &text,
+                                      const QString &key) const {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  return toIntValue(text, id, blocks, index);
+}
+
+int PsDataContainer::intValueForKey(const QString &key) const {
+  return toIntValueForKey(valueForKey(key), key);
+}
+
+int PsDataContainer::intValue(int id, const BlockNumber &blocks,
+                              uint index) const {
+  return toIntValue(value(id, blocks, index), id, blocks, index);
+}
+
+// ------------------------------------------------------ writing and traffic
+
+void PsDataContainer::setValue(const QString &text, int id,
+                               const BlockNumber &blocks, uint index,
+                               bool send) {
+  QSet<const PsDataContainer *> visited;
+  setValueGuarded(text, id, blocks, index, send, QString(), &visited);
+}
+
+void PsDataContainer::setValueGuarded(const QString &text, int id,
+                                      const BlockNumber &blocks, uint index,
+                                      bool send, const QString &givenKey,
+                                      QSet<const PsDataContainer *> *visited) {
+  // Each container takes a write once, so links that loop back end here.
+  if (visited->contains(this))
+    return;
+  visited->insert(this);
+
+  if (lockOverride || lockCount <= 0) {
+    const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
+    QString &slot = values[key];
+    const QString old = slot;
+    slot = text;
+    if (!quietMode) {
+      if (send && sendEnable >= 0) {
+        sendIps(text, id, blocks, index);
+        emit sent(category, uint(id), blocks, index);
+      }
+      if (old != text)
+        emitChangedKey(id, blocks, index, key);
+    }
+  }
+  const QList<PsDataContainer *> links = linkedContainers;
+  for (PsDataContainer *c : links)
+    if (c)
+      c->setValueGuarded(text, id, blocks, index, send,
+                         c->category == category ? givenKey : QString(), visited);
+}
+
+bool PsDataContainer::hasItemId(const QString &key) const {
+  const int first = key.indexOf(QLatin1Char('|'));
+  const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('|'), first + 1);
+  const QString name =
+      first < 0 ? QString() : key.mid(first + 1, second < 0 ? -1 : second - first - 1);
+  return PS::findParameterId(category, name, nullptr);
+}
+
+void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  if (hasItemId(key)) {
+    setValue(text, id, blocks, index, true);
+    return;
+  }
+  // An item the tables place but the schema does not name (it has no id):
+  // kept under its own key, and never sent, since the keyboard would take
+  // the write for item 0.
+  QSet<const PsDataContainer *> visited;
+  setValueGuarded(text, id, blocks, index, false, key, &visited);
+}
+
+void PsDataContainer::setIntValue(int value, int id, const BlockNumber &blocks,
+                                  uint index, bool send) {
+  setValue(valueString(this, category, id, value, blocks, index), id, blocks,
+           index, send);
+}
+
+void PsDataContainer::setIntValueForKey(int value, const QString &key) {
+  setValueForKey(valueStringForKey(key, value), key);
+}
+
+void PsDataContainer::sendIps(const QString &text, int id,
+                              const BlockNumber &blocks, uint index) {
+  const int v = toIntValue(text, id, blocks, index);
+  keyboardLink()->writeParameters(category, quint16(id), v, quint16(index),
+                                  quint16(dataNumber), blocks, memoryType);
+}
+
+void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
+  if (!hasItemId(key))
+    return; // no id: the keyboard would take it for item 0
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  sendIps(text, id, blocks, index);
+}
+
+void PsDataContainer::sendKey(const QString &key) {
+  sendValueForKey(valueForKey(key), key);
+}
+
+void PsDataContainer::send(int id, const BlockNumber &blocks, uint index) {
+  sendIps(value(id, blocks, index), id, blocks, index);
+}
+
+bool PsDataContainer::receive(int id, int memoryType, int dataNumber,
+                              const BlockNumber &blocks, uint index) {
+  bool ok = false;
+  const int v = keyboardLink()->readParameter(
+      category, quint16(id), quint16(index), quint16(dataNumber), blocks,
+      memoryType, &ok);
+  if (!ok)
+    return false;
+  PsItemStringTable::update(category, id, this, blocks, int(index));
+  setIntValue(v, id, blocks, index, false);
+  return true;
+}
+
+bool PsDataContainer::receiveKey(const QString &key, int memoryType,
+                                 int dataNumber) {
+  // An item without an id cannot be asked for (the keyboard would answer
+  // for item 0); there is nothing to read.
+  if (!hasItemId(key))
+    return true;
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  return receive(id, memoryType, dataNumber, blocks, index);
+}
+
+void PsDataContainer::emitChanged(int id, const BlockNumber &blocks,
+                                  uint index) {
+  emitChangedKey(id, blocks, index, makeKey(id, blocks, index));
+}
+
+void PsDataContainer::emitChangedKey(int id, const BlockNumber &blocks,
+                                     uint index, const QString &key) {
+  if (signalSuppression > 0)
+    return;
+  emit changed();
+  emit changed(name);
+  emit changed(category, uint(id), blocks, index);
+  emit changed(this, key);
+}
+
+// --------------------------------------------------------------- whole map
+
+void PsDataContainer::clear(bool emitSignal) {
+  values.clear();
+  if (emitSignal && signalSuppression <= 0)
+    emit changed();
+}
+
+void PsDataContainer::restoreBackup(bool emitSignal) {
+  values = backupValues;
+  if (emitSignal && signalSuppression <= 0)
+    emit changed();
+}
+
+void PsDataContainer::copyValuesFrom(const PsDataContainer *other) {
+  if (other)
+    values = other->values;
+}
+
+void PsDataContainer::setValues(const KeyValueList &pairs) {
+  for (const auto &p : pairs)
+    values.insert(p.first, p.second);
+  if (signalSuppression <= 0)
+    emit changed();
+}
+
+void PsDataContainer::load(const QString &path, const QString &name,
+                           int memoryType, int dataNumber) {
+  setQuietMode(true);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    setQuietMode(false);
+    throw 1;
+  }
+  this->memoryType = memoryType;
+  this->dataNumber = dataNumber;
+  values.clear();
+  while (!f.atEnd()) {
+    QByteArray raw = f.readLine();
+    if (raw.endsWith('\n'))
+      raw.chop(1);
+    const QString line = QString::fromLocal8Bit(raw);
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    if (parts.size() == 2)
+      values.insert(parts.at(0), parts.at(1));
+  }
+  this->name = name;
+  emit loaded();
+  setQuietMode(false);
+}
+
+void PsDataContainer::save(const QString &path) const {
+  const QFileInfo info(path);
+  QDir().mkpath(info.absolutePath());
+  // Written to a temporary file and renamed on success, so a failed write
+  // leaves an earlier file intact.
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    throw 2;
+  QByteArray out;
+  for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+    out += it.key().toLocal8Bit();
+    out += '\t';
+    out += it.value().toLocal8Bit();
+    out += '\n';
+  }
+  if (f.write(out) != out.size() || !f.commit())
+    throw 2;
+}
+
+void PsDataContainer::loadBackup(const QString &path) {
+  QObject parent;
+  auto *tmp = new PsDataContainer(category, &parent);
+  try {
+    tmp->load(path, QString(), PS::WORK, 0);
+  } catch (int) {
+    qDebug().noquote() << "file load error : " + path;
+  }
+  backupValues = tmp->values;
+}
+
+void PsDataContainer::replaceAll(PsDataContainer *container,
+                                 const ValueMap &map) {
+  if (!container)
+    return;
+  container->values = map;
+  const QStringList keys = parameterKeys(container->category);
+  for (const QString &key : keys) {
+    int id = 0;
+    BlockNumber blocks;
+    uint index = 0;
+    container->parseKey(key, &id, &blocks, &index);
+    container->emitChangedKey(id, blocks, index, key);
+  }
+}
+
+bool operator==(const PsDataContainer &a, const PsDataContainer &b) {
+  return toBulkImage(&a) == toBulkImage(&b);
+}
+
+bool operator!=(const PsDataContainer &a, const PsDataContainer &b) {
+  return !(a == b);
+}
+
+} // namespace data
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,203 @@
+#include "ted/data/container/psitemstringtable.h"
+
+#include "ted/data/container/textnumber.h"
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+namespace {
+
+using Table = QHash<PsItemStringTable::Key, PsItemStringTable::DelegatePtr>;
+
+// The one table; built on first use, released at exit.  GUI thread only.
+Table &table() {
+  static Table t;
+  return t;
+}
+
+} // namespace
+
+PsItemStringTable::Delegate::~Delegate() = default;
+
+QList<QPair<int, int>> PsItemStringTable::Delegate::auxiliaryList() const {
+  return {};
+}
+
+bool PsItemStringTable::Delegate::hasDefaultValue() const { return false; }
+
+int PsItemStringTable::Delegate::defaultValue() const { return 0; }
+
+PsItemStringTable::NormalDelegate::NormalDelegate(const QStringList &names,
+                                                  const QList<int> &values)
+    : names_(names), values_(values) {}
+
+QStringList PsItemStringTable::NormalDelegate::names() const { return names_; }
+
+QList<int> PsItemStringTable::NormalDelegate::values() const { return values_; }
+
+void PsItemStringTable::NormalDelegate::update(
+    PsDataContainer *, const kiv::lorb::sysex::BlockNumber &, int) {}
+
+void PsItemStringTable::NormalDelegate::setLists(const QStringList &names,
+                                                 const QList<int> &values) {
+  names_ = names;
+  values_ = values;
+}
+
+PsItemStringTable::DelegatePtr PsItemStringTable::find(int category, int id) {
+  return table().value(Key(category, id));
+}
+
+bool PsItemStringTable::contains(int category, int id) {
+  return table().contains(Key(category, id));
+}
+
+bool PsItemStringTable::contains(const Key &key) {
+  return table().contains(key);
+}
+
+void PsItemStringTable::insert(int category, int id, Delegate *delegate) {
+  table().insert(Key(category, id), DelegatePtr(delegate));
+}
+
+void PsItemStringTable::registerList(int category, int id,
+                                     const QStringList &names,
+                                     const QList<int> &values) {
+  insert(category, id, new NormalDelegate(names, values));
+}
+
+void PsItemStringTable::registerFixedLists() {
+  const QStringList kff = {"KFF 05 Type", "KFF 10 Type", "KFF Peak1 (4Q)",
+                           "KFF Peak2 (4Q)"};
+  const QStringList tvf = {"LPF(with-2ndQ)", "HPF(with-2ndQ)",
+                           "BPF(with-2ndQ)", "LPF(non-1stQ)", "LPF(non-2ndQ)"};
+  const QStringList zeroToThree = {"0", "1", "2", "3"};
+  const QStringList zeroOne = {"0", "1"};
+  const QStringList oneTwo = {"1", "2"};
+
+  registerList(14, 4, {"EDPCM", "Lossless", "PCM", "Store"}, {1, 2, 3, 4});
+  registerList(12, 5, kff);
+  registerList(13, 6, kff);
+  registerList(12, 13, tvf);
+  registerList(13, 11, tvf);
+  registerList(9, 23, tvf);
+  registerList(6, 1, {"Thru", "DSP", "Common"});
+  registerList(12, 38, zeroToThree);
+  registerList(13, 2, zeroToThree);
+  registerList(12, 39, zeroOne);
+  registerList(13, 3, zeroOne);
+  registerList(12, 37, zeroToThree);
+  registerList(12, 36, zeroToThree);
+  registerList(12, 35, zeroToThree);
+  registerList(5, 1, oneTwo);
+  registerList(8, 1, oneTwo);
+  registerList(10, 1, oneTwo);
+  registerList(3, 83, {"Normal", "Bright"});
+  registerList(3, 76, {"pre DSP", "post DSP"});
+  registerList(3, 73, {"OFF", "Piano1", "Piano2", "Piano3", "Piano4",
+                       "Piano5", "E.Piano1", "E.Piano2"});
+  registerList(3, 40, {"Direct", "DSP"});
+}
+
+void PsItemStringTable::update(int category, int id, PsDataContainer *container,
+                               const kiv::lorb::sysex::BlockNumber &blocks,
+                               int index) {
+  // Hold a reference while the provider runs, in case it re-registers itself.
+  DelegatePtr d = find(category, id);
+  if (d)
+    d->update(container, blocks, index);
+}
+
+QStringList PsItemStringTable::names(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d ? d->names() : QStringList();
+}
+
+bool PsItemStringTable::hasValues(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d && !d->values().isEmpty();
+}
+
+QList<int> PsItemStringTable::values(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d ? d->values() : QList<int>();
+}
+
+QList<QPair<int, int>> PsItemStringTable::auxiliaryList(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d ? d->auxiliaryList() : QList<QPair<int, int>>();
+}
+
+bool PsItemStringTable::hasDefaultValue(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d && d->hasDefaultValue();
+}
+
+int PsItemStringTable::defaultValue(int category, int id) {
+  DelegatePtr d = find(category, id);
+  return d ? d->defaultValue() : 0;
+}
+
+int PsItemStringTable::toValue(int category, int id, const QString &name,
+                               bool *ok) {
+  if (ok)
+    *ok = true;
+  DelegatePtr d = find(category, id);
+  if (d) {
+    const QStringList n = d->names();
+    if (n.isEmpty()) {
+      // No names: the text is the number itself; a non-number reads as 0.
+      quint32 v = 0;
+      return parseUnsignedDecimal(name, &v) ? int(v) : 0;
+    }
+    const int pos = n.indexOf(name);
+    if (pos >= 0) {
+      const QList<int> v = d->values();
+      if (v.isEmpty())
+        return pos;
+      if (pos < v.size())
+        return v.at(pos);
+    }
+  }
+  if (ok)
+    *ok = false;
+  return 0;
+}
+
+QString PsItemStringTable::toName(int category, int id, int value, bool *ok) {
+  if (ok)
+    *ok = true;
+  DelegatePtr d = find(category, id);
+  if (d) {
+    const QStringList n = d->names();
+    const QList<int> v = d->values();
+    int pos = -1;
+    if (!v.isEmpty()) {
+      const QList<QPair<int, int>> ranges = d->auxiliaryList();
+      if (!ranges.isEmpty()) {
+        const quint32 u = quint32(value);
+        for (int i = 0; i < ranges.size(); ++i) {
+          if (quint32(ranges.at(i).first) <= u &&
+              quint32(ranges.at(i).second) >= u) {
+            pos = i;
+            break;
+          }
+        }
+      } else {
+        pos = v.indexOf(value);
+      }
+    } else if (value >= 0) {
+      pos = value;
+    }
+    if (pos >= 0 && pos < n.size())
+      return n.at(pos);
+  }
+  if (ok)
+    *ok = false;
+  return QString();
+}
+
+} // namespace data
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,26 @@
+#include "ted/data/delegates/timbreeditdelegatereader.h"
+
+#include "ted/data/tonefile/usertonefilereader.h"
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+ToneFileContents readUserToneFile(int category, const QString &path) {
+  ToneFileContents contents;
+  const std::shared_ptr<kiv::lorb::file::QpnFile> reader =
+      kiv::lorb::file::createQpnFile(category);
+  if (!reader)
+    return contents;
+  contents.result = int(reader->load(path));
+  if (contents.result != 0)
+    return contents;
+  contents.entries = reader->blocks();
+  contents.sourceNames = reader->sourceLines();
+  contents.extraEntries = reader->extraBlocks();
+  return contents;
+}
+
+} // namespace data
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,135 @@
+#pragma once
+// The one object through which the user tone editor touches tone data and
+// the keyboard: it owns the timbre delegate of the current kind, forwards
+// parameter changes and reads to it, decides whether a change is also sent
+// live, writes and reads tone files through it, and runs the handshake that
+// confirms by CRC-32 that the keyboard loaded the file just written.
+
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/midi/ps/blocknumber.h"
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/tonefile/wavesource.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+class TimbreEditDelegate;
+
+class ToneEditDelegate : public QObject {
+  Q_OBJECT
+public:
+  using Category = kiv::lorb::sysex::PS::Category;
+  using BlockNumber = kiv::lorb::sysex::BlockNumber;
+  using SourceList = std::vector<WaveSource>;
+  using LoadResult = kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult;
+
+  enum ConnectionMode { NotReady = 0, Offline = 1, Live = 2 };
+  enum TimbreKind { Melody = 0, Drum = 1, TesselLayer = 2 };
+
+  // SYSTEM_MAX_PS_NUMBER: the keyboard's highest parameter-set number of the
+  // category and memory chosen through SYSTEM_PS_CATEGORY and SYSTEM_PS_MEMORY
+  // (the other SYSTEM ids are the schema's, systemparameter.h).
+
+  // The answer of a keyboard query.
+  struct SystemAnswer {
+    int value = 0;
+    bool ok = false;
+  };
+
+  explicit ToneEditDelegate(QObject *parent = nullptr);
+  ~ToneEditDelegate() override;
+
+  // --- timbre kind and format
+  void setTimbreKind(const int &kind);
+  int timbreKind() const { return m_kind; }
+  void setMelodyFormat(const int &format);
+  int storedMelodyFormat() const { return m_melodyFormat; }
+  int melodyFormat();
+  int melodyFormatOfFile(const QString &path);
+  std::shared_ptr<TimbreEditDelegate> timbreDelegate() const { return m_delegate; }
+
+  // --- parameters
+  void setParameterAt(int value, const Category &category, quint16 blockIndex, quint16 psid,
+                      const BlockNumber &blocks, quint8 itemIndex);
+  void setParameter(int value, const Category &category, quint16 blockIndex, quint16 psid,
+                    const BlockNumber &blocks);
+  void setParameterValue(int value, const Category &category, quint16 blockIndex, quint16 psid);
+  void setParameterValueAt(int value, const Category &category, quint16 blockIndex, quint16 psid,
+                           quint8 itemIndex);
+  bool getParameterAt(int &out, const Category &category, quint16 blockIndex, quint16 psid,
+                      const BlockNumber &blocks, quint8 itemIndex, bool fromKeyboard);
+  bool getParameter(int &out, const Category &category, quint16 blockIndex, quint16 psid,
+                    const BlockNumber &blocks, bool fromKeyboard);
+  bool getParameterValue(int &out, const Category &category, quint16 blockIndex, quint16 psid,
+                         bool fromKeyboard);
+  bool getParameterValueAt(int &out, const Category &category, quint16 blockIndex, quint16 psid,
+                           quint8 itemIndex, bool fromKeyboard);
+  void setToneName(const QString &name);
+
+  // --- files, sources and drum keys
+  // 0 written, 1 cannot open, 2 write failed, 3 nothing to write (also
+  // without a timbre delegate).
+  int writeToneFile(const QString &path);
+  // 0 read, 1 unsupported file version, 2 any other failure.
+  int loadToneFile(const QString &path);
+  void setWaveSources(const SourceList &sources);
+  SourceList waveSources() const;
+  int requiredMemorySize(const SourceList &sources);
+  void clearWorkFolder();
+  bool drumKeyInUse(quint8 key);
+  void copyDrumKey(quint8 fromKey, quint8 toKey, quint32 count);
+  void resetDrumSet(quint8 key);
+  bool readInstParameters();
+  void resolvePsNumbers();
+  void reset();
+
+  // --- mode and handshake
+  void setConnectionMode(const int &mode) { m_mode = mode; }
+  int connectionMode() const { return m_mode; }
+  int isWaiting() const { return m_waiting; }
+  bool isLiveEditing() const { return m_mode == Live && !m_waiting; }
+  void requestLoad();
+  void cancelLoadWait();
+  void abortLoadWait();
+  void sendLoadCommand(int command);
+  void loadWrittenTone();
+  bool loadedToneMatches();
+
+  // --- keyboard queries
+  bool prepareKeyboard();
+  SystemAnswer systemValue(int selector);
+  SystemAnswer waveMemoryValue4();
+  SystemAnswer freeWaveMemory();
+  SystemAnswer waveMemoryValue6();
+
+signals:
+  void loadCompleted();
+  void loadInvalid();
+  void instParametersGot(int key);
+  void loadedFileUnmatched();
+
+public slots:
+  void receive_load_completed(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result);
+  void get_inst_parameters(int key);
+
+private:
+  void connectLoadReport();
+  void disconnectLoadReport();
+
+  int m_mode = NotReady;
+  int m_waiting = 0;
+  int m_kind = Melody;
+  int m_melodyFormat = 2;
+  std::shared_ptr<TimbreEditDelegate> m_delegate;
+};
+
+} // namespace data
+} // namespace ted
+} // namespace kiv
