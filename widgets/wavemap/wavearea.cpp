@@ -1,0 +1,521 @@
+#include "widgets/wavemap/wavearea.h"
+
+#include "ted/data/tonefile/wavefileinfo.h"
+#include "widgets/wavemap/wavekeynames.h"
+#include "widgets/wavemap/wavelayout.h"
+
+#include <QBrush>
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QStringList>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct AreaStyle {
+  QBrush selectedBrush{QColor(0, 40, 230), Qt::SolidPattern};
+  QBrush brush{QColor(127, 127, 127), Qt::SolidPattern};
+  QPen selectedPen{QBrush(QColor(0, 0, 127)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
+  QPen pen{QBrush(QColor(63, 63, 63)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
+};
+
+const AreaStyle &areaStyle() {
+  static const AreaStyle style;
+  return style;
+}
+
+constexpr double Step = WaveArea::GridStep;
+constexpr double Top = WaveArea::KeyboardHeight;
+
+} // namespace
+
+WaveArea::WaveArea(QGraphicsItem *parent) : QGraphicsItem(parent), m_rect(0, 0, 4, 4) {
+  setLocked(false);
+  setFlag(QGraphicsItem::ItemIsSelectable, true);
+  setOpacity(0.5);
+}
+
+WaveArea::~WaveArea() = default;
+
+QRectF WaveArea::boundingRect() const { return m_rect; }
+
+void WaveArea::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+  const AreaStyle &s = areaStyle();
+  painter->setBrush(isSelected() ? s.selectedBrush : s.brush);
+  painter->setPen(isSelected() ? s.selectedPen : s.pen);
+  const QRect r(int(m_rect.x()), int(m_rect.y()), int(m_rect.width()), int(m_rect.height()));
+  painter->drawRects(&r, 1);
+}
+
+void WaveArea::setUrl(const QUrl &url) { m_url = url; }
+
+QUrl WaveArea::url() const { return m_url; }
+
+void WaveArea::setRect(const QRectF &r) { setSize(r.width(), r.height()); }
+
+void WaveArea::setSize(double w, double h) {
+  prepareGeometryChange();
+  m_rect.setWidth(w);
+  m_rect.setHeight(h);
+}
+
+WaveRange WaveArea::range() const {
+  const double px = qRound(pos().x());
+  const double py = qRound(pos().y());
+  const double w = qRound(m_rect.width());
+  const double h = qRound(m_rect.height());
+  WaveRange r;
+  r.keyLow = int(px / Step);
+  r.keyHigh = int((px + w) / Step - 1);
+  r.velocityLow = int(127 - ((py - Top + h) / Step - 1));
+  r.velocityHigh = int(127 - (py - Top) / Step);
+  return r;
+}
+
+void WaveArea::setRange(const WaveRange &range) {
+  const double x = range.keyLow * Step;
+  const double y = (127 - range.velocityHigh) * Step + Top;
+  moveSnapped(x, y);
+  setSize((range.keyHigh + 1) * Step - x, (127 - range.velocityLow + 1) * Step - y + Top);
+}
+
+void WaveArea::setLocked(bool locked) {
+  setAcceptHoverEvents(!locked);
+  setFlag(QGraphicsItem::ItemIsMovable, !locked);
+  setFlag(QGraphicsItem::ItemIsFocusable, !locked);
+}
+
+bool WaveArea::isLocked() const { return !isMovable(); }
+
+bool WaveArea::isMovable() const { return flags() & QGraphicsItem::ItemIsMovable; }
+
+void WaveArea::selectExclusively() {
+  if (scene())
+    scene()->clearSelection();
+  setFocus(Qt::OtherFocusReason);
+  setSelected(true);
+}
+
+void WaveArea::saveGeometry() {
+  m_savedRect = m_rect;
+  m_savedScenePos = scenePos();
+}
+
+void WaveArea::restoreSavedGeometry() {
+  setX(m_savedScenePos.x());
+  setY(m_savedScenePos.y());
+  setSize(m_savedRect.width(), m_savedRect.height());
+}
+
+void WaveArea::moveSnapped(double x, double y) {
+  setPos(int(x - std::fmod(x, Step)), int(y - std::fmod(y, Step)));
+  resolveCollisions();
+}
+
+void WaveArea::moveClamped(double x, double y) {
+  setPos(x, y);
+  clampToScene();
+}
+
+double WaveArea::sceneWidth() const { return scene() ? scene()->sceneRect().width() : 0.0; }
+
+double WaveArea::sceneHeight() const { return scene() ? scene()->sceneRect().height() : 0.0; }
+
+void WaveArea::clampToScene() {
+  double x = pos().x();
+  double y = pos().y();
+  x = std::max(x, 0.0);
+  x = std::min(x, sceneWidth() - m_rect.width());
+  y = std::max(y, Top);
+  y = std::min(y, sceneHeight() - m_rect.height());
+  setPos(x, y);
+}
+
+void WaveArea::clampSizeToScene() {
+  double x = pos().x();
+  double y = pos().y();
+  double w = m_rect.width();
+  double h = m_rect.height();
+  if (x < 0) {
+    w += x;
+    x = 0;
+  }
+  if (y < Top) {
+    h -= Top - y;
+    y = Top;
+  }
+  if (w > sceneWidth() - x)
+    w = sceneWidth() - x;
+  if (h > sceneHeight() - y)
+    h = sceneHeight() - y;
+  setPos(x, y);
+  setSize(w, h);
+}
+
+bool WaveArea::isOutsideScene() const {
+  const double x = pos().x();
+  const double y = pos().y();
+  return y < Top || x < 0 || x > sceneWidth() - m_rect.width() ||
+         y > sceneHeight() - m_rect.height();
+}
+
+bool WaveArea::collides() const {
+  // Qt's shape test finds an overlap of positive area only: rectangles that
+  // share an edge (or the strip's bottom edge at y 48) do not intersect.
+  return !collidingItems(Qt::IntersectsItemShape).isEmpty();
+}
+
+bool WaveArea::isInvalidPlacement() const { return collides() || isOutsideScene(); }
+
+namespace {
+
+QSizeF sizeOf(const QGraphicsItem *item) {
+  if (const auto *area = dynamic_cast<const WaveArea *>(item))
+    return area->rect().size();
+  return item->boundingRect().size();
+}
+
+} // namespace
+
+int WaveArea::pushDirectionFrom(const QGraphicsItem *other) const {
+  const QPointF p = scenePos();
+  const QPointF o = other->scenePos();
+  const QSizeF os = sizeOf(other);
+  const double dx = (p.x() + m_rect.width() / 2) - (o.x() + os.width() / 2);
+  const double dy = (p.y() + m_rect.height() / 2) - (o.y() + os.height() / 2);
+  const int horizontal = dx > 0 ? 1 : 2;
+  const int vertical = dy > 0 ? 3 : 4;
+  return std::abs(dx) <= std::abs(dy) ? vertical : horizontal;
+}
+
+void WaveArea::resolveCollisions() {
+  const QList<QGraphicsItem *> others = collidingItems(Qt::IntersectsItemShape);
+  for (const QGraphicsItem *other : others) {
+    const double x = pos().x();
+    const double y = pos().y();
+    const double w = m_rect.width();
+    const double h = m_rect.height();
+    const QPointF o = other->scenePos();
+    const QSizeF os = sizeOf(other);
+    switch (pushDirectionFrom(other)) {
+    case 1: // right of the other: the left edge goes to its right edge
+      if (o.x() + os.width() > x) {
+        const double overlap = o.x() + os.width() - x;
+        setX(o.x() + os.width());
+        setSize(std::max(w - overlap, Step), h);
+      }
+      break;
+    case 2: // left of it: the right edge goes to its left edge
+      if (x + w > o.x()) {
+        const double nw = w - (x + w - o.x());
+        if (nw < Step) {
+          setX(x - (Step - nw));
+          setSize(Step, h);
+        } else {
+          setSize(nw, h);
+        }
+      }
+      break;
+    case 3: // below it: the top edge goes to its bottom edge
+      if (o.y() + os.height() > y) {
+        const double overlap = o.y() + os.height() - y;
+        setY(o.y() + os.height());
+        setSize(w, std::max(h - overlap, Step));
+      }
+      break;
+    default: // above it: the bottom edge goes to its top edge
+      if (y + h > o.y()) {
+        const double nh = h - (y + h - o.y());
+        if (nh < Step) {
+          setY(y - (Step - nh));
+          setSize(w, Step);
+        } else {
+          setSize(w, nh);
+        }
+      }
+      break;
+    }
+  }
+}
+
+void WaveArea::resizeLeft(double d, bool save) {
+  if (save)
+    saveGeometry();
+  double w = m_savedRect.width() + d;
+  double x = m_savedScenePos.x() - d;
+  if (w < Step) {
+    w = Step;
+    x = m_savedScenePos.x() + m_savedRect.width() - Step;
+  }
+  // The grid is counted from the map's right edge, so the left edge lands on
+  // a key boundary whatever the pointer's offset.
+  const double s = sceneWidth();
+  if (x > 0)
+    x = s - ((s - x) - std::fmod(s - x, Step));
+  else
+    x = x - std::fmod(x, Step);
+  w = w - std::fmod(w, Step);
+  setX(x);
+  setSize(w, m_rect.height());
+}
+
+void WaveArea::resizeTop(double d, bool save) {
+  if (save)
+    saveGeometry();
+  double h = m_savedRect.height() + d;
+  double y = m_savedScenePos.y() - d;
+  if (h < Step) {
+    h = Step;
+    y = m_savedScenePos.y() + m_savedRect.height() - Step;
+  }
+  const double s = sceneHeight();
+  if (y > 0)
+    y = s - ((s - y) - std::fmod(s - y, Step));
+  else
+    y = y - std::fmod(y, Step);
+  h = h - std::fmod(h, Step);
+  setY(y);
+  setSize(m_rect.width(), h);
+}
+
+void WaveArea::resizeRight(double d, bool save) {
+  if (save)
+    saveGeometry();
+  double w = std::max(m_savedRect.width() + d, Step);
+  w = w - std::fmod(w, Step);
+  setSize(w, m_rect.height());
+}
+
+void WaveArea::resizeBottom(double d, bool save) {
+  if (save)
+    saveGeometry();
+  double h = std::max(m_savedRect.height() + d, Step);
+  h = h - std::fmod(h, Step);
+  setSize(m_rect.width(), h);
+}
+
+void WaveArea::growWhileValid(void (WaveArea::*resize)(double, bool)) {
+  // Each step moves the edge 4 px outward; the strip, the map's edges or a
+  // neighbour end the loop, and the last step is undone.
+  for (;;) {
+    (this->*resize)(Step, true);
+    if (isInvalidPlacement()) {
+      restoreSavedGeometry();
+      return;
+    }
+  }
+}
+
+void WaveArea::growVertically() {
+  growWhileValid(&WaveArea::resizeTop);
+  growWhileValid(&WaveArea::resizeBottom);
+}
+
+void WaveArea::growHorizontally() {
+  growWhileValid(&WaveArea::resizeLeft);
+  growWhileValid(&WaveArea::resizeRight);
+}
+
+void WaveArea::fillFreeSpace() {
+  growVertically();
+  growHorizontally();
+}
+
+void WaveArea::hitEdges(const QPointF &p) {
+  m_edgeLeft = m_edgeTop = m_edgeRight = m_edgeBottom = false;
+  const bool tesselLayer = viewMode() == WaveLayout::TesselLayerMode;
+  const double w = m_rect.width();
+  const double h = m_rect.height();
+  const bool inLeft = 0 <= p.x() && p.x() <= Step;
+  const bool inTop = 0 <= p.y() && p.y() <= Step;
+  const bool inBottom = h - Step <= p.y() && p.y() <= h;
+  if (w - Step <= p.x() && p.x() <= w) {
+    m_edgeRight = true;
+    if (tesselLayer)
+      return;
+    if (inBottom)
+      m_edgeBottom = true;
+    else if (inTop)
+      m_edgeTop = true;
+    return;
+  }
+  if (tesselLayer) {
+    m_edgeLeft = inLeft;
+    return;
+  }
+  if (inBottom) {
+    m_edgeBottom = true;
+    m_edgeLeft = inLeft;
+    return;
+  }
+  m_edgeLeft = inLeft;
+  m_edgeTop = inTop;
+}
+
+void WaveArea::updateCursor() {
+  if (m_edgeLeft && m_edgeTop)
+    setCursor(Qt::SizeFDiagCursor);
+  else if (m_edgeLeft && m_edgeBottom)
+    setCursor(Qt::SizeBDiagCursor);
+  else if (m_edgeLeft)
+    setCursor(Qt::SizeHorCursor);
+  else if (m_edgeRight && m_edgeBottom)
+    setCursor(Qt::SizeFDiagCursor);
+  else if (m_edgeRight && m_edgeTop)
+    setCursor(Qt::SizeBDiagCursor);
+  else if (m_edgeRight)
+    setCursor(Qt::SizeHorCursor);
+  else if (m_edgeTop || m_edgeBottom)
+    setCursor(Qt::SizeVerCursor);
+  else
+    setCursor(Qt::OpenHandCursor);
+}
+
+QString WaveArea::infoText() const {
+  const int mode = viewMode();
+  if (mode != WaveLayout::MelodyMode && mode != WaveLayout::DrumMode &&
+      mode != WaveLayout::TesselLayerMode)
+    return QString();
+  const WaveRange r = range();
+  // The header is read again for every text, so a file that has gone shows
+  // the rate WaveFileInfo reports for it.
+  const kiv::ted::data::WaveFileInfo info(m_url.toLocalFile());
+  QStringList rows;
+  rows << m_url.fileName(QUrl::FullyDecoded);
+  rows << QStringLiteral("Fs: ") + QString::number(quint32(info.sampleRate())) +
+              QStringLiteral(" Hz");
+  if (mode == WaveLayout::DrumMode) {
+    rows << QStringLiteral("Key: ") + kiv::wavemap::keyName(r.keyLow);
+  } else {
+    rows << QStringLiteral("Key Low: ") + kiv::wavemap::keyName(r.keyLow);
+    rows << QStringLiteral("Key High: ") + kiv::wavemap::keyName(r.keyHigh);
+  }
+  if (mode == WaveLayout::MelodyMode) {
+    rows << QStringLiteral("Velocity Low: ") + QString::number(r.velocityLow);
+    rows << QStringLiteral("Velocity High: ") + QString::number(r.velocityHigh);
+  }
+  return rows.join(QLatin1Char('\n'));
+}
+
+void WaveArea::toolTipText(const QPointF &p) {
+  const QPoint at(qRound(p.x()), qRound(p.y()));
+  QToolTip::showText(at, infoText(), layoutView(), QRect(at, at));
+}
+
+WaveLayout *WaveArea::layoutView() const {
+  if (!scene() || scene()->views().isEmpty())
+    return nullptr;
+  return qobject_cast<WaveLayout *>(scene()->views().first());
+}
+
+int WaveArea::viewMode() const {
+  const WaveLayout *view = layoutView();
+  return view ? view->mode() : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Pointer
+
+void WaveArea::hoverEnterEvent(QGraphicsSceneHoverEvent *event) {
+  if (!isSelected())
+    return;
+  if (viewMode() == WaveLayout::DrumMode) {
+    setCursor(Qt::OpenHandCursor);
+  } else {
+    hitEdges(event->pos());
+    updateCursor();
+  }
+  QGraphicsItem::hoverEnterEvent(event);
+}
+
+void WaveArea::hoverMoveEvent(QGraphicsSceneHoverEvent *event) {
+  if (!isSelected())
+    return;
+  if (viewMode() != WaveLayout::DrumMode) {
+    hitEdges(event->pos());
+    updateCursor();
+  }
+  QGraphicsItem::hoverMoveEvent(event);
+}
+
+void WaveArea::hoverLeaveEvent(QGraphicsSceneHoverEvent *event) {
+  if (!isSelected())
+    return;
+  setCursor(Qt::ArrowCursor);
+  QGraphicsItem::hoverLeaveEvent(event);
+}
+
+void WaveArea::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+  QGraphicsItem::mousePressEvent(event);
+  if (!isMovable())
+    return;
+  if (!m_edgeLeft && !m_edgeTop && !m_edgeRight && !m_edgeBottom)
+    setCursor(Qt::ClosedHandCursor);
+  saveGeometry();
+  setZValue(1);
+}
+
+void WaveArea::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
+  if (!isMovable())
+    return;
+  // Every step starts again from the geometry saved at the press, so a drag
+  // gathers no snapping error.
+  const QPointF b = event->buttonDownPos(Qt::LeftButton);
+  const QPointF s = event->scenePos();
+  const QPointF q = event->pos();
+  if (m_edgeLeft)
+    resizeLeft(m_savedScenePos.x() + b.x() - s.x(), false);
+  if (m_edgeRight)
+    resizeRight(q.x() - b.x(), false);
+  if (m_edgeTop)
+    resizeTop(m_savedScenePos.y() + b.y() - s.y(), false);
+  if (m_edgeBottom)
+    resizeBottom(q.y() - b.y(), false);
+  if (m_edgeLeft || m_edgeRight || m_edgeTop || m_edgeBottom) {
+    clampSizeToScene();
+  } else {
+    const double x = s.x() - b.x();
+    const double y = s.y() - b.y();
+    setPos(x - std::fmod(x, Step), y - std::fmod(y, Step));
+    clampToScene();
+  }
+  toolTipText(event->screenPos());
+}
+
+void WaveArea::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
+  QGraphicsItem::mouseReleaseEvent(event);
+  if (!isMovable())
+    return;
+  if (m_edgeLeft || m_edgeRight || m_edgeTop || m_edgeBottom)
+    resolveCollisions();
+  // A move onto another area, or a resize still invalid after the push-back,
+  // is undone as a whole.
+  if (isInvalidPlacement())
+    restoreSavedGeometry();
+  setZValue(0);
+  toolTipText(event->screenPos());
+  if (viewMode() == WaveLayout::DrumMode) {
+    setCursor(Qt::OpenHandCursor);
+  } else {
+    hitEdges(event->pos());
+    updateCursor();
+  }
+  if (WaveLayout *view = layoutView())
+    view->emitLayoutChanged();
+}
+
+void WaveArea::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
+  QGraphicsItem::mouseDoubleClickEvent(event);
+  if (!isMovable())
+    return;
+  m_edgeLeft = m_edgeTop = m_edgeRight = m_edgeBottom = false;
+  setCursor(Qt::ClosedHandCursor);
+  saveGeometry();
+  setZValue(1);
+}

@@ -1,0 +1,354 @@
+// The half of WaveLayout that relates the free placement on the map to the
+// velocity rows and key splits of a melody tone: gap closing, the row sweep,
+// the coverage check and the relocation for Convert.  The sweeps work on a
+// table of rectangles, so they can be run (and tested) without a scene.
+
+#include "widgets/wavemap/wavelayout.h"
+
+#include <QGraphicsScene>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Step = WaveArea::GridStep;
+constexpr double Top = WaveArea::KeyboardHeight;
+constexpr double ProbeOffset = 0.1;
+constexpr double OverlapMargin = 0.1;
+constexpr double NoNextLine = 1000000;
+
+// Rectangles without their right and bottom edges, as the scene's itemAt.
+bool containsHalfOpen(const QRectF &r, double x, double y) {
+  return r.left() <= x && x < r.left() + r.width() && r.top() <= y && y < r.top() + r.height();
+}
+
+// Rectangles with their edges.
+bool containsClosed(const QRectF &r, double x, double y) {
+  return r.left() <= x && x <= r.left() + r.width() && r.top() <= y && y <= r.top() + r.height();
+}
+
+// The topmost entry whose rectangle contains the point (the table is in
+// ascending stacking order); -1 when none does.
+int indexAt(const WaveLayout::AreaRectTable &table, double x, double y, bool closed) {
+  for (int i = table.size() - 1; i >= 0; --i) {
+    const QRectF &r = table.at(i).rect;
+    if (closed ? containsClosed(r, x, y) : containsHalfOpen(r, x, y))
+      return i;
+  }
+  return -1;
+}
+
+int indexOf(const WaveLayout::AreaRectTable &table, const WaveArea *area) {
+  for (int i = 0; i < table.size(); ++i)
+    if (table.at(i).area == area)
+      return i;
+  return -1;
+}
+
+// The areas in the order in which a raster scan of the grid, row by row from
+// the top, first meets them.
+QList<WaveArea *> rasterOrder(const WaveLayout::AreaRectTable &table, double w, double h) {
+  QList<WaveArea *> order;
+  for (double y = Top; y < h; y += Step) {
+    for (double x = 0; x < w; x += Step) {
+      const int i = indexAt(table, x, y, false);
+      if (i >= 0 && !order.contains(table.at(i).area))
+        order.append(table.at(i).area);
+    }
+  }
+  return order;
+}
+
+// Keys and velocities of a rectangle: rounded to whole pixels first for the
+// areas as they stand (as WaveArea::range), plainly truncated for the table.
+struct Span {
+  int keyLow;
+  int keyHigh;
+  int velocityLow;
+};
+
+Span spanOf(const QRectF &r, bool rounded) {
+  double x = r.x(), y = r.y(), w = r.width(), h = r.height();
+  if (rounded) {
+    x = qRound(x);
+    y = qRound(y);
+    w = qRound(w);
+    h = qRound(h);
+  }
+  return Span{int(x / Step), int((x + w) / Step - 1), int(127 - ((y - Top + h) / Step - 1))};
+}
+
+} // namespace
+
+int WaveLayout::maxRowsFor(int melodyFormat) {
+  return melodyFormat == 1 ? MonoMaxRows : StereoMaxRows;
+}
+
+WaveLayout::AreaRectTable WaveLayout::areaRectTable(const QList<WaveArea *> &areas) {
+  AreaRectTable table;
+  table.reserve(areas.size());
+  for (WaveArea *area : areas)
+    table.append(AreaRect{area, area->sceneBoundingRect()});
+  return table;
+}
+
+bool WaveLayout::rectAtContains(const AreaRectTable &table, double x, double y) {
+  return indexAt(table, x + ProbeOffset, y + ProbeOffset, true) >= 0;
+}
+
+WaveArea *WaveLayout::itemAtPoint(const AreaRectTable &table, double x, double y) {
+  const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
+  return i >= 0 ? table.at(i).area : nullptr;
+}
+
+bool WaveLayout::isInRows(const MelodyInfo &rows, int x, int y) {
+  const int key = int(x / Step);
+  const int velocity = int(127 - (y - Top) / Step);
+  for (const VelocityRow &row : rows)
+    if (row.keyLow <= key && key <= row.keyHigh && row.velocityLow <= velocity &&
+        velocity <= row.velocityHigh)
+      return true;
+  return false;
+}
+
+bool WaveLayout::isInCollectedRow(int x, int y) const { return isInRows(m_rows, x, y); }
+
+bool WaveLayout::sweepRows(const AreaRectTable &table, const QRectF &sceneRect, int maxRows,
+                           CellRule rule, MelodyInfo &out) {
+  const double w = sceneRect.width();
+  const double h = sceneRect.height();
+  const bool sceneCells = rule == SceneCells;
+  VelocityRow cur;
+  double y = Top;
+  while (y < h) {
+    double x = 0;
+    double nextY = NoNextLine;
+    while (x < w) {
+      const int i = sceneCells ? indexAt(table, x, y, false)
+                               : indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
+      if (i < 0)
+        return false; // a gap
+      WaveArea *area = table.at(i).area;
+      const QRectF &r = table.at(i).rect;
+      if (!isInRows(out, int(x), int(y))) {
+        if (out.size() >= maxRows)
+          return false;
+        const Span span = spanOf(r, sceneCells);
+        cur.areas.append(area);
+        cur.keyLow = std::min(cur.keyLow, span.keyLow);
+        cur.keyHigh = std::max(cur.keyHigh, span.keyHigh);
+        cur.velocityLow = std::max(cur.velocityLow, span.velocityLow);
+        cur.velocityHigh = int(127 - (y - Top) / Step);
+        if (cur.areas.size() == MaxAreasPerRow) {
+          out.append(cur);
+          cur = VelocityRow();
+        }
+      }
+      nextY = std::min(nextY, r.y() + r.height());
+      x += r.width();
+    }
+    if (!cur.areas.isEmpty()) {
+      out.append(cur);
+      cur = VelocityRow();
+    }
+    y = nextY;
+  }
+  return true;
+}
+
+void WaveLayout::closeGaps(AreaRectTable &table, const QRectF &sceneRect) {
+  const double w = sceneRect.width();
+  const double h = sceneRect.height();
+  // The growth at the end takes the areas in the order of the map as it was.
+  const QList<WaveArea *> order = rasterOrder(table, w, h);
+
+  // 1. Tops up: a top edge below the last line on which some area ended is
+  //    raised to that line.
+  double limit = Top;
+  for (double y = Top; y < h; y += Step) {
+    bool flag = false;
+    double next = 0;
+    double x = 0;
+    while (x < w) {
+      const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
+      if (i < 0) {
+        x += Step;
+        continue;
+      }
+      QRectF &r = table[i].rect;
+      while (r.y() > limit)
+        r = QRectF(r.x(), r.y() - Step, r.width(), r.height() + Step);
+      if (y == r.y() + r.height() - Step) {
+        flag = true;
+        next = r.y() + r.height();
+      }
+      x += r.width();
+    }
+    if (flag)
+      limit = next;
+  }
+
+  // 2. Bottoms down.
+  limit = h;
+  for (double y = h; y > Top; y -= Step) {
+    bool flag = false;
+    double next = 0;
+    double x = 0;
+    while (x < w) {
+      const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
+      if (i < 0) {
+        x += Step;
+        continue;
+      }
+      QRectF &r = table[i].rect;
+      while (limit > r.y() + r.height())
+        r.setHeight(r.height() + Step);
+      if (y == r.y()) {
+        flag = true;
+        next = r.y();
+      }
+      x += r.width();
+    }
+    if (flag)
+      limit = next;
+  }
+
+  // 3. Left edges left.
+  limit = 0;
+  for (double c = 0; c < w; c += Step) {
+    bool flag = false;
+    double next = 0;
+    double y = Top;
+    while (y < h) {
+      const int i = indexAt(table, c + ProbeOffset, y + ProbeOffset, true);
+      if (i < 0) {
+        y += Step;
+        continue;
+      }
+      QRectF &r = table[i].rect;
+      while (r.x() > limit)
+        r = QRectF(r.x() - Step, r.y(), r.width() + Step, r.height());
+      if (c == r.x() + r.width() - Step) {
+        flag = true;
+        next = r.x() + r.width();
+      }
+      y += r.height();
+    }
+    if (flag)
+      limit = next;
+  }
+
+  // 4. Right edges right.
+  limit = w;
+  for (double c = w; c > 0; c -= Step) {
+    bool flag = false;
+    double next = 0;
+    double y = Top;
+    while (y < h) {
+      const int i = indexAt(table, c + ProbeOffset, y + ProbeOffset, true);
+      if (i < 0) {
+        y += Step;
+        continue;
+      }
+      QRectF &r = table[i].rect;
+      while (limit > r.x() + r.width())
+        r.setWidth(r.width() + Step);
+      if (c == r.x()) {
+        flag = true;
+        next = r.x();
+      }
+      y += r.height();
+    }
+    if (flag)
+      limit = next;
+  }
+
+  growIntoFreeSpace(table, sceneRect, order);
+}
+
+void WaveLayout::growIntoFreeSpace(AreaRectTable &table, const QRectF &sceneRect,
+                                   const QList<WaveArea *> &order) {
+  // A candidate may grow only into space no other listed area occupies;
+  // rectangles that only touch do not count as overlapping.
+  auto isFree = [&](const WaveArea *self, const QRectF &candidate) {
+    const QRectF inner =
+        candidate.adjusted(OverlapMargin, OverlapMargin, -OverlapMargin, -OverlapMargin);
+    for (const WaveArea *other : order) {
+      if (other == self)
+        continue;
+      const int j = indexOf(table, other);
+      if (j >= 0 && inner.intersects(table.at(j).rect))
+        return false;
+    }
+    return true;
+  };
+
+  for (WaveArea *area : order) {
+    const int i = indexOf(table, area);
+    QRectF r = i >= 0 ? table.at(i).rect : QRectF();
+    for (;;) {
+      const QRectF c(r.x(), r.y() - Step, r.width(), r.height() + Step);
+      if (c.top() < sceneRect.top() + Top || !isFree(area, c))
+        break;
+      r = c;
+    }
+    for (;;) {
+      const QRectF c(r.x(), r.y(), r.width(), r.height() + Step);
+      if (c.top() + c.height() > sceneRect.top() + sceneRect.height() || !isFree(area, c))
+        break;
+      r = c;
+    }
+    for (;;) {
+      const QRectF c(r.x() - Step, r.y(), r.width() + Step, r.height());
+      if (c.left() < sceneRect.left() || !isFree(area, c))
+        break;
+      r = c;
+    }
+    for (;;) {
+      const QRectF c(r.x(), r.y(), r.width() + Step, r.height());
+      if (c.left() + c.width() > sceneRect.left() + sceneRect.width() || !isFree(area, c))
+        break;
+      r = c;
+    }
+    if (i >= 0)
+      table[i].rect = r;
+  }
+}
+
+bool WaveLayout::checkCoverage() {
+  m_rows.clear();
+  return sweepRows(areaRectTable(waveAreas()), m_scene.sceneRect(), maxRowsFor(m_melodyFormat),
+                   SceneCells, m_rows);
+}
+
+WaveLayout::MelodyInfo WaveLayout::velocityRows() const { return m_rows; }
+
+QList<QPair<int, int>> WaveLayout::positionsInRows(WaveArea *area) const {
+  QList<QPair<int, int>> positions;
+  for (int i = 0; i < m_rows.size(); ++i) {
+    const QList<WaveArea *> &areas = m_rows.at(i).areas;
+    for (int j = 0; j < areas.size(); ++j)
+      if (areas.at(j) == area)
+        positions.append(qMakePair(i, j));
+  }
+  return positions;
+}
+
+bool WaveLayout::buildMelodyInfo(MelodyInfo &info) {
+  const QList<WaveArea *> areas = waveAreas();
+  if (areas.isEmpty())
+    return true;
+  AreaRectTable table = areaRectTable(areas);
+  closeGaps(table, sceneRect());
+  info.clear();
+  return sweepRows(table, m_scene.sceneRect(), maxRowsFor(m_melodyFormat), TableCells, info);
+}
+
+void WaveLayout::relocateForConvert() {
+  AreaRectTable table = areaRectTable(waveAreas());
+  closeGaps(table, sceneRect());
+  for (const AreaRect &entry : table) {
+    entry.area->setRect(entry.rect);
+    entry.area->moveSnapped(entry.rect.x(), entry.rect.y());
+  }
+}
