@@ -1,0 +1,631 @@
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include "ted/data/container/pscontaineroperations.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/pskeyboardlink.h"
+#include "ted/gui/framework/editorerrorlog.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/partssynchronizer.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollArea>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+// ------------------------------------------------------------ the action
+
+ActionWithEditorParts::ActionWithEditorParts(EditorPartsMixin *part, QObject *parent)
+    : QAction(parent), m_part(part), m_widget(part ? part->widget() : nullptr) {}
+
+EditorPartsMixin *ActionWithEditorParts::part() const {
+  return m_widget ? m_part : nullptr;
+}
+
+// ------------------------------------------------------------- the editor
+
+EditorWidgetBase::EditorWidgetBase(QWidget *parent)
+    : QWidget(parent), rootEditor(this), undoOwner(this) {}
+
+EditorWidgetBase::~EditorWidgetBase() = default;
+
+QList<EditorPartsMixin *> EditorWidgetBase::parts() const { return registeredParts; }
+void EditorWidgetBase::refreshDisplay() {}
+int EditorWidgetBase::envelopePointValue(int, int, bool) const { return 0; }
+
+QString EditorWidgetBase::buttonStyleSheet(const QString &selector) const {
+  static const QString sheet = QStringLiteral(
+      "% 1 { background - color: qlineargradient( x1: 0, y1: 0, x2: 0.2, y2: 1, stop: 0 "
+      "#F0F0F0, stop: 1 #D0D0D0); color: black; border: 1px solid #666666; border - radius: "
+      "3px; } % 1 ::hover { background - color: #F0F0F0; font: bold; }\n");
+  return sheet.arg(selector);
+}
+
+void EditorWidgetBase::setupParts() {}
+
+void EditorWidgetBase::reloadFromPsData() {
+  if (isReloadSuspended() || !container)
+    return;
+  container->lock();
+  const QList<EditorPartsMixin *> list = parts();
+  for (EditorPartsMixin *p : list)
+    reloadPart(p);
+  const QList<EditorWidgetBase *> children = childEditors;
+  for (EditorWidgetBase *c : children)
+    if (c)
+      c->reloadFromPsData();
+  container->unlock();
+}
+
+void EditorWidgetBase::assignPsDataContainer(PsDataContainer *c) { container = c; }
+
+void EditorWidgetBase::setPsDataContainer(PsDataContainer *c) {
+  assignPsDataContainer(c);
+  reloadFromPsData();
+}
+
+void EditorWidgetBase::setInputBoxEnabled(bool enabled) {
+  for (EditorPartsMixin *p : parts())
+    p->setInputBoxEnabled(enabled);
+  for (EditorWidgetBase *c : childEditors)
+    c->setInputBoxEnabled(enabled);
+}
+
+void EditorWidgetBase::adaptToParameterEditor() {
+  for (EditorWidgetBase *c : childEditors)
+    c->adaptToParameterEditor();
+}
+
+void EditorWidgetBase::sendToKeyboard() {
+  if (container)
+    kiv::ted::data::bulkSendOne(container, PS::WORK, container->dataNumber);
+}
+
+QSet<QString> EditorWidgetBase::localKeys() const { return QSet<QString>(); }
+bool EditorWidgetBase::sendsSeparately() const { return false; }
+
+void EditorWidgetBase::notifyPsDataChanged(PsDataContainer *c, const QString &key) {
+  const QPair<const EditorWidgetBase *, QString> entry(this, key);
+  notifyingKeys.insert(entry);
+  if (c)
+    --c->sendEnable;
+  onPsDataChanged(c, key);
+  if (c)
+    ++c->sendEnable;
+  notifyingKeys.remove(entry);
+  const QList<EditorWidgetBase *> children = childEditors;
+  for (EditorWidgetBase *child : children)
+    if (child)
+      child->notifyPsDataChanged(c, key);
+}
+
+QList<EditorWidgetBase *> EditorWidgetBase::editorUnits() const { return {}; }
+
+void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value) {
+  if (container)
+    container->setValueForKey(value, partKey(partWidget));
+}
+
+bool EditorWidgetBase::applyPsDataValue(QWidget *partWidget, const QString &value) {
+  setPsDataValue(partWidget, value);
+  return true;
+}
+
+QString EditorWidgetBase::fallbackValue(EditorPartsMixin *part) {
+  if (!container || !part)
+    return QString();
+  return container->defaultValue(partKey(part->widget()));
+}
+
+void EditorWidgetBase::reloadSpecialListItems() {}
+
+QList<EditorPartsMixin *> EditorWidgetBase::relatedParts(EditorPartsMixin *part) {
+  return {part};
+}
+
+void EditorWidgetBase::onPsDataChanged(PsDataContainer *, const QString &) {}
+
+void EditorWidgetBase::reloadPart(EditorPartsMixin *part) {
+  if (!part)
+    return;
+  try {
+    part->setValueFromString(partValueOrFallback(part));
+  } catch (const QString &thrown) {
+    const QString subject =
+        (container ? container->displayName() : QString()) + QLatin1Char(' ') +
+        part->keyDescription(container);
+    logEditorError(subject, QStringLiteral("Failed to Set Value: ") + thrown);
+    editorErrorHook();
+  }
+}
+
+const PsParameterAttrib *EditorWidgetBase::partAttrib(EditorPartsMixin *, uint psId,
+                                                      const QString &key) const {
+  if (const PsParameterAttrib *perKey = PsDataContainer::attributeOverride(key))
+    return perKey;
+  return &PsGetParameterAttrib(psCategory(), int(psId));
+}
+
+QWidget *EditorWidgetBase::sharedMemberWidget() const { return nullptr; }
+
+// ---------------------------------------------------------------- binding
+
+void EditorWidgetBase::registerParts(EditorPartsMixin *part, uint psId,
+                                     const BlockNumber &blocks, int psIndex) {
+  if (!part || !part->widget())
+    return;
+  QWidget *w = part->widget();
+  registeredParts.append(part);
+  part->ownerEditor = this;
+
+  w->setProperty(EditorPartsMixin::PropId, QVariant(psId));
+  w->setProperty(EditorPartsMixin::PropIndex, QVariant(psIndex));
+  part->setPsBlocks(blocks);
+
+  applyValueListToPart(part);
+  connect(w, SIGNAL(psDataChangeRequired(QString)), this,
+          SLOT(setPsDataValueFromPartsBase(QString)));
+
+  const QString key = container ? container->makeKey(int(psId), blocks, uint(psIndex))
+                                : PsDataContainer::makeCategoryKey(psCategory(), int(psId),
+                                                                   blocks, uint(psIndex));
+  part->setParameterAttrib(partAttrib(part, psId, key));
+
+  if (part->hasDefaultAction()) {
+    auto *action = new ActionWithEditorParts(part, w);
+    action->setText(QStringLiteral("Default"));
+    connect(action, &QAction::triggered, this, &EditorWidgetBase::partsToDefaultByAction);
+    part->contextMenu.addAction(action);
+  }
+  w->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(w, &QWidget::customContextMenuRequested, this,
+          &EditorWidgetBase::showPartsContextMenu);
+  part->setupContextMenu();
+  w->installEventFilter(this);
+  w->setAttribute(Qt::WA_MouseTracking);
+  part->lastValue = part->valueString();
+}
+
+void EditorWidgetBase::registerParts(EditorPartsMixin *part, const QString &key) {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  if (container)
+    container->parseKey(key, &id, &blocks, &index);
+  registerParts(part, uint(id), blocks, int(index));
+}
+
+void EditorWidgetBase::rebindPart(EditorPartsMixin *part, const BlockNumber &blocks) {
+  rebindParts({part}, blocks);
+}
+
+void EditorWidgetBase::rebindPart(EditorPartsMixin *part, const BlockNumber &blocks,
+                                  int psIndex) {
+  if (!part || !part->widget())
+    return;
+  if (container)
+    container->lock();
+  part->setPsBlocks(blocks);
+  part->setPsIndex(psIndex);
+  reloadPart(part);
+  part->lastValue = part->valueString();
+  if (container)
+    container->unlock();
+}
+
+void EditorWidgetBase::rebindPartIndex(EditorPartsMixin *part, int psIndex) {
+  if (part)
+    rebindPart(part, part->psBlocks(), psIndex);
+}
+
+void EditorWidgetBase::rebindParts(const QList<EditorPartsMixin *> &list,
+                                   const BlockNumber &blocks) {
+  if (container)
+    container->lock();
+  for (EditorPartsMixin *part : list) {
+    if (!part || !part->widget())
+      continue;
+    part->setPsBlocks(blocks);
+    reloadPart(part);
+    part->lastValue = part->valueString();
+  }
+  if (container)
+    container->unlock();
+}
+
+// ------------------------------------------------------------------- tree
+
+void EditorWidgetBase::addChildEditor(EditorWidgetBase *child) {
+  if (!child)
+    return;
+  childEditors.append(child);
+  child->parentEditor = this;
+  child->setPsDataContainer(container);
+  child->rootEditor = rootEditorWidget();
+  child->undoOwner = undoOwnerWidget();
+  child->synchronizer = synchronizer;
+  child->reloadListItems();
+  child->setupParts();
+  child->setMinimumSize(child->minimumSizeHint());
+  child->resize(child->minimumSizeHint());
+  connect(child, &EditorWidgetBase::otherEditorRequired, this,
+          &EditorWidgetBase::otherEditorRequired);
+  connect(child, &EditorWidgetBase::communicationErrorOccured, this,
+          &EditorWidgetBase::communicationErrorOccured);
+  connect(child, &EditorWidgetBase::bulkDumpDisalbedErrorOccured, this,
+          &EditorWidgetBase::bulkDumpDisalbedErrorOccured);
+}
+
+void EditorWidgetBase::addDetachedChildEditor(EditorWidgetBase *child) {
+  addChildEditor(child);
+  if (!child)
+    return;
+  child->setWindowFlags(Qt::Window);
+  child->hide();
+}
+
+QList<EditorWidgetBase *> EditorWidgetBase::childEditorList() const { return childEditors; }
+EditorWidgetBase *EditorWidgetBase::parentEditorWidget() const { return parentEditor.data(); }
+
+EditorWidgetBase *EditorWidgetBase::rootEditorWidget() const {
+  EditorWidgetBase *r = rootEditor.data();
+  return r ? r : const_cast<EditorWidgetBase *>(this);
+}
+
+EditorWidgetBase *EditorWidgetBase::undoOwnerWidget() const {
+  EditorWidgetBase *o = undoOwner.data();
+  return o ? o : const_cast<EditorWidgetBase *>(this);
+}
+
+// -------------------------------------------------------------- reloading
+
+void EditorWidgetBase::reloadListItems() {
+  if (container)
+    container->lock();
+  reloadSpecialListItems();
+  for (EditorPartsMixin *p : parts())
+    applyValueListToPart(p);
+  if (container)
+    container->unlock();
+  const QList<EditorWidgetBase *> children = childEditors;
+  for (EditorWidgetBase *c : children)
+    if (c)
+      c->reloadListItems();
+}
+
+void EditorWidgetBase::reloadFromPsData(const QString &key) {
+  if (isReloadSuspended() || !container)
+    return;
+  container->lock();
+  const QList<EditorPartsMixin *> list = parts();
+  for (EditorPartsMixin *p : list)
+    if (partKey(p->widget()) == key)
+      reloadPart(p);
+  const QList<EditorWidgetBase *> children = childEditors;
+  for (EditorWidgetBase *c : children)
+    if (c)
+      c->reloadFromPsData(key);
+  container->unlock();
+}
+
+void EditorWidgetBase::reloadPartIfRegistered(EditorPartsMixin *part) {
+  if (isReloadSuspended() || !container)
+    return;
+  container->lock();
+  if (parts().contains(part))
+    reloadPart(part);
+  container->unlock();
+}
+
+void EditorWidgetBase::suspendReload() { ++reloadSuspendCount; }
+
+void EditorWidgetBase::resumeReload() {
+  if (reloadSuspendCount > 0)
+    --reloadSuspendCount;
+}
+
+bool EditorWidgetBase::isReloadSuspended() const { return reloadSuspendCount > 0; }
+
+PartsSynchronizer *EditorWidgetBase::partsSynchronizer() const { return synchronizer; }
+void EditorWidgetBase::setPartsSynchronizer(PartsSynchronizer *s) { synchronizer = s; }
+
+QString EditorWidgetBase::partKey(QObject *partWidget) const {
+  if (!partWidget)
+    return QString();
+  const int id = int(partWidget->property(EditorPartsMixin::PropId).toUInt());
+  const uint index = partWidget->property(EditorPartsMixin::PropIndex).toUInt();
+  const BlockNumber blocks = partBlocks(partWidget);
+  if (container)
+    return container->makeKey(id, blocks, index);
+  return PsDataContainer::makeCategoryKey(psCategory(), id, blocks, index);
+}
+
+EditorWidgetBase::BlockNumber EditorWidgetBase::partBlocks(QObject *partWidget) {
+  BlockNumber blocks;
+  if (!partWidget)
+    return blocks;
+  for (const QVariant &v : partWidget->property(EditorPartsMixin::PropBlock).toList())
+    blocks.append(quint16(v.toUInt() & 0xFFFFu));
+  return blocks;
+}
+
+void EditorWidgetBase::applyValueListToPart(EditorPartsMixin *part) {
+  if (!part)
+    return;
+  part->setValueTextList(
+      kiv::ted::data::PsItemStringTable::names(psCategory(), int(part->psId())));
+}
+
+QString EditorWidgetBase::partValueOrFallback(EditorPartsMixin *part) {
+  const QString v = part->valueFromPsData(container);
+  return v.isNull() ? fallbackValue(part) : v;
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::allParts() const {
+  QList<EditorPartsMixin *> all = parts();
+  for (EditorWidgetBase *c : childEditors)
+    all += c->allParts();
+  return all;
+}
+
+QSet<EditorPartsMixin *> EditorWidgetBase::affectedParts(EditorPartsMixin *part) {
+  QSet<EditorPartsMixin *> result;
+  if (!part)
+    return result;
+  QList<EditorPartsMixin *> synced{part};
+  EditorWidgetBase *owner = part->ownerEditor.data();
+  if (owner && owner->synchronizer)
+    synced += owner->synchronizer->synchronizedParts(part);
+  for (EditorPartsMixin *p : synced) {
+    result.insert(p);
+    if (EditorWidgetBase *o = p->ownerEditor.data())
+      for (EditorPartsMixin *r : o->relatedParts(p))
+        result.insert(r);
+  }
+  return result;
+}
+
+// -------------------------------------------------------------- value flow
+
+void EditorWidgetBase::collectUndoRecord(EditorPartsMixin *part,
+                                         QHash<EditorPartsMixin *, QString> *before,
+                                         QList<EditorPartsMixin *> *order) {
+  if (!part || !part->isUndoTarget() || before->contains(part))
+    return;
+  before->insert(part, part->valueBeforeChange());
+  order->append(part);
+}
+
+void EditorWidgetBase::setPsDataValueFromPartsBase(QString value) {
+  // Reloads lock the container: what parts report while they are set is dropped.
+  if (!container || container->isLocked())
+    return;
+  auto *part = dynamic_cast<EditorPartsMixin *>(sender());
+  if (!part)
+    return;
+  if (applyPartValueSynchronized(part, value, false))
+    return;
+
+  QHash<EditorPartsMixin *, QString> before;
+  QList<EditorPartsMixin *> order;
+  const QList<EditorPartsMixin *> related = relatedParts(part);
+  for (EditorPartsMixin *r : related)
+    collectUndoRecord(r, &before, &order);
+
+  if (!applyPsDataValue(part->widget(), value))
+    return;
+
+  EditorPartsUndoBufferItem item;
+  for (EditorPartsMixin *r : order)
+    if (r->isUndoTarget())
+      item.addRecord(r, before.value(r), r->valueFromPsData(container));
+  if (item.recordCount() > 0)
+    pushUndoItem(item);
+}
+
+bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QString &value,
+                                                  bool direct) {
+  if (!synchronizer || synchronizer->isBusy())
+    return false;
+  const QList<EditorPartsMixin *> synced = synchronizer->synchronizedParts(part);
+  if (synced.isEmpty())
+    return false;
+
+  QHash<EditorPartsMixin *, QString> before;
+  QList<EditorPartsMixin *> order;
+  for (EditorPartsMixin *p : synced) {
+    EditorWidgetBase *owner = p->ownerEditor ? p->ownerEditor.data() : this;
+    for (EditorPartsMixin *r : owner->relatedParts(p))
+      collectUndoRecord(r, &before, &order);
+  }
+
+  const QString previous = part->lastValue;
+  suspendUndoBuffer();
+  if (direct && container) {
+    --container->sendEnable;
+    container->setValueForKey(value, partKey(part->widget()));
+    synchronizer->beginUpdate();
+    reloadPart(part);
+    synchronizer->endUpdate();
+    value = part->valueString();
+    ++container->sendEnable;
+  }
+  const bool applied = applyPsDataValue(part->widget(), value);
+  synchronizer->propagate(part, previous, value);
+  resumeUndoBuffer();
+
+  if (applied) {
+    EditorPartsUndoBufferItem item;
+    for (EditorPartsMixin *r : order)
+      if (r->isUndoTarget())
+        item.addRecord(r, before.value(r), r->valueFromPsData(container));
+    if (item.recordCount() > 0)
+      pushUndoItem(item);
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------- undo
+
+UndoBuffer *EditorWidgetBase::undoBuffer() {
+  EditorWidgetBase *root = this;
+  // Follow the undo owners up to the editor that owns itself.
+  for (int guard = 0; guard < 1000; ++guard) {
+    EditorWidgetBase *next = root->undoOwnerWidget();
+    if (next == root)
+      break;
+    root = next;
+  }
+  const QString name = root->container ? root->container->name : QString();
+  QSharedPointer<UndoBuffer> &slot = root->undoBuffers[name];
+  if (!slot) {
+    slot.reset(new UndoBuffer(nullptr));
+    connect(slot.data(), &UndoBuffer::appended, root, &EditorWidgetBase::undoBufferAppended);
+    connect(slot.data(), &UndoBuffer::changed, root, &EditorWidgetBase::undoBufferChanged);
+  }
+  return slot.data();
+}
+
+void EditorWidgetBase::pushUndoItem(const UndoBufferItem &item) {
+  if (UndoBuffer *b = undoBuffer())
+    b->append(item);
+}
+
+void EditorWidgetBase::suspendUndoBuffer() {
+  if (UndoBuffer *b = undoBuffer())
+    b->suspend();
+}
+
+void EditorWidgetBase::resumeUndoBuffer() {
+  if (UndoBuffer *b = undoBuffer())
+    b->resume();
+}
+
+bool EditorWidgetBase::canUndo() {
+  UndoBuffer *b = undoBuffer();
+  return b && !b->isAtFirstItem();
+}
+
+bool EditorWidgetBase::canRedo() {
+  UndoBuffer *b = undoBuffer();
+  return b && !b->isAtLastItem();
+}
+
+QDateTime EditorWidgetBase::currentUndoItemTime() {
+  UndoBuffer *b = undoBuffer();
+  return b ? b->itemAt(b->currentIndex())->time : QDateTime();
+}
+
+QDateTime EditorWidgetBase::nextUndoItemTime() {
+  UndoBuffer *b = undoBuffer();
+  return b ? b->nextItem()->time : QDateTime();
+}
+
+void EditorWidgetBase::undoCurrentData() {
+  PartsSynchronizer::suspendSynchronization();
+  if (UndoBuffer *b = undoBuffer()) {
+    const UndoBufferItemPtr item = b->takeUndoItem();
+    if (!UndoBuffer::isNull(item))
+      item->apply(false);
+  }
+  PartsSynchronizer::resumeSynchronization();
+}
+
+void EditorWidgetBase::redoCurrentData() {
+  PartsSynchronizer::suspendSynchronization();
+  if (UndoBuffer *b = undoBuffer()) {
+    const UndoBufferItemPtr item = b->takeRedoItem();
+    if (!UndoBuffer::isNull(item))
+      item->apply(true);
+  }
+  PartsSynchronizer::resumeSynchronization();
+}
+
+void EditorWidgetBase::clearUndoBuffer() {
+  if (UndoBuffer *b = undoBuffer())
+    b->clear();
+}
+
+void EditorWidgetBase::removeUndoBufferItemsAfterCurrent() {
+  if (UndoBuffer *b = undoBuffer())
+    b->dropRedoItems();
+}
+
+// ------------------------------------------------------------ misc slots
+
+bool EditorWidgetBase::checkBulkDumpEnabled() {
+  bool ok = false;
+  // SYSTEM_BULK_SESSION_ENABLE
+  const int value = kiv::ted::data::keyboardLink()->readParameter(PS::SYSTEM, 183, 0, 0,
+                                                                  BlockNumber(), PS::WORK, &ok);
+  if (!ok) {
+    emit communicationErrorOccured();
+    return false;
+  }
+  if (value == 0) {
+    emit bulkDumpDisalbedErrorOccured();
+    return false;
+  }
+  return true;
+}
+
+bool EditorWidgetBase::canNotify(const QString &key) const {
+  return !notifyingKeys.contains(qMakePair(static_cast<const EditorWidgetBase *>(this), key));
+}
+
+void EditorWidgetBase::setDetachedWindowVisibles(bool visible) {
+  for (EditorWidgetBase *c : childEditors)
+    c->setDetachedWindowVisibles(visible);
+}
+
+void EditorWidgetBase::resetWidgetTabPosition() {}
+void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool) {}
+
+bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(watched);
+  if (part) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+      part->pointerInside = true;
+      break;
+    case QEvent::Leave:
+      part->pointerInside = false;
+      break;
+    case QEvent::Wheel:
+      if (!part->pointerInside) {
+        QWidget *w = part->widget();
+        bool inScrollArea = false;
+        for (QWidget *a = w ? w->parentWidget() : nullptr; a; a = a->parentWidget())
+          if (qobject_cast<QScrollArea *>(a)) {
+            inScrollArea = true;
+            break;
+          }
+        if (inScrollArea && w->parentWidget()) {
+          // Sent, not posted: the page's scroll area scrolls, the part keeps its value.
+          QCoreApplication::sendEvent(w->parentWidget(), event);
+          return true;
+        }
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void EditorWidgetBase::closeEvent(QCloseEvent *event) {
+  QWidget::closeEvent(event);
+  emit closed(event->isAccepted());
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

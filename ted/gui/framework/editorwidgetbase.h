@@ -1,0 +1,256 @@
+#pragma once
+// The base of every editor screen and of every unit inside a screen.  An
+// editor edits one parameter set (a PsDataContainer).  Its bound controls
+// ("parts", EditorPartsMixin) are registered with registerParts; the editor
+// moves a user's change into the container, records it as one undo item in
+// the root editor's history and lets the tree's synchroniser copy it to
+// linked parts.  Editors form trees (addChildEditor); the root keeps the
+// undo histories and the copy buffer for the whole tree.
+//
+// Binding a control (in a screen's setupParts, container assigned):
+//   registerParts(ui->cutoff, TONE_CUTOFF_ID, BlockNumber{layer}, 0);
+// Reload with reloadFromPsData(); re-point a control to another block or
+// element with rebindPart(), which reloads under the container's lock.
+
+#include "lb/source/midi/ps/blocknumber.h"
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psattrib.h"
+#include "ted/gui/framework/undobuffer.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QWidget>
+
+namespace kiv {
+namespace ted {
+namespace data {
+class PsDataContainer;
+class PsList;
+} // namespace data
+namespace gui {
+
+class EditorPartsMixin;
+class PartsSynchronizer;
+class PartsSyncButton;
+
+// A QAction that also names the part it acts on (the "Default" action).
+class ActionWithEditorParts : public QAction {
+  Q_OBJECT
+public:
+  ActionWithEditorParts(EditorPartsMixin *part, QObject *parent);
+  EditorPartsMixin *part() const;
+
+private:
+  EditorPartsMixin *m_part;
+  QPointer<QWidget> m_widget;
+};
+
+class EditorWidgetBase : public QWidget {
+  Q_OBJECT
+public:
+  using BlockNumber = kiv::lorb::sysex::BlockNumber;
+  using Category = kiv::lorb::sysex::PS::Category;
+  using PsDataContainer = kiv::ted::data::PsDataContainer;
+  using KeyValueList = QList<QPair<QString, QString>>;
+
+  explicit EditorWidgetBase(QWidget *parent = nullptr);
+  ~EditorWidgetBase() override;
+
+  // ---- virtual operations screens override
+  virtual QList<EditorPartsMixin *> parts() const;
+  virtual void refreshDisplay();
+  virtual int envelopePointValue(int point, int envelope, bool flag) const;
+  virtual QString buttonStyleSheet(const QString &selector) const;
+  virtual void setPartToDefault(EditorPartsMixin *part);
+  virtual void setupParts();
+  // Full reload: every part under the container's lock, then the children.
+  virtual void reloadFromPsData();
+  virtual void assignPsDataContainer(PsDataContainer *container);
+  virtual void setPsDataContainer(PsDataContainer *container);
+  virtual void setInputBoxEnabled(bool enabled);
+  virtual void adaptToParameterEditor();
+  virtual void sendToKeyboard();
+  virtual QSet<QString> localKeys() const;
+  virtual bool sendsSeparately() const;
+  virtual void notifyPsDataChanged(PsDataContainer *container, const QString &key);
+  virtual QList<EditorWidgetBase *> editorUnits() const;
+  virtual void setPsDataValue(QWidget *partWidget, const QString &value);
+  virtual bool applyPsDataValue(QWidget *partWidget, const QString &value);
+  virtual QString fallbackValue(EditorPartsMixin *part);
+  virtual void reloadSpecialListItems();
+  virtual QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part);
+  virtual void onPsDataChanged(PsDataContainer *container, const QString &key);
+  virtual void reloadPart(EditorPartsMixin *part);
+  virtual Category psCategory() const = 0;
+  // The attribute record a part gets when it is registered under `key`: the
+  // per-key record when one is registered for the key
+  // (PsDataContainer::setAttributeOverride), else the compiled-in record of
+  // (psCategory(), id).  Screens may answer another record.
+  virtual const PsParameterAttrib *partAttrib(EditorPartsMixin *part, uint psId,
+                                              const QString &key) const;
+  // A widget the shell keeps for the page (the data-name line edit of the
+  // user tone editor); null when the screen has none.
+  virtual QWidget *sharedMemberWidget() const;
+
+  // ---- binding
+  void registerParts(EditorPartsMixin *part, uint psId, const BlockNumber &blocks,
+                     int psIndex);
+  void registerParts(EditorPartsMixin *part, const QString &key);
+  // Re-points a registered part at other blocks and/or another element and
+  // reloads it, all under the container's lock: nothing is written, sent
+  // or recorded for undo.  The part's lastValue follows the new value.
+  void rebindPart(EditorPartsMixin *part, const BlockNumber &blocks);
+  void rebindPart(EditorPartsMixin *part, const BlockNumber &blocks, int psIndex);
+  void rebindPartIndex(EditorPartsMixin *part, int psIndex);
+  void rebindParts(const QList<EditorPartsMixin *> &parts, const BlockNumber &blocks);
+
+  // ---- tree
+  void addChildEditor(EditorWidgetBase *child);
+  void addDetachedChildEditor(EditorWidgetBase *child);
+  QList<EditorWidgetBase *> childEditorList() const;
+  EditorWidgetBase *parentEditorWidget() const;
+  EditorWidgetBase *rootEditorWidget() const;
+  EditorWidgetBase *undoOwnerWidget() const;
+  PsDataContainer *psDataContainer() const { return container; }
+
+  // ---- reloading
+  void reloadListItems();
+  void reloadFromPsData(const QString &key);
+  void reloadPartIfRegistered(EditorPartsMixin *part);
+  void suspendReload();
+  void resumeReload();
+  bool isReloadSuspended() const;
+
+  PartsSynchronizer *partsSynchronizer() const;
+  void setPartsSynchronizer(PartsSynchronizer *synchronizer);
+  QString partKey(QObject *partWidget) const;
+  static BlockNumber partBlocks(QObject *partWidget);
+  void applyValueListToPart(EditorPartsMixin *part);
+  QString partValueOrFallback(EditorPartsMixin *part);
+  QList<EditorPartsMixin *> allParts() const;
+  static QSet<EditorPartsMixin *> affectedParts(EditorPartsMixin *part);
+
+  // ---- undo
+  UndoBuffer *undoBuffer();
+  void pushUndoItem(const UndoBufferItem &item);
+  void suspendUndoBuffer();
+  void resumeUndoBuffer();
+  bool canUndo();
+  bool canRedo();
+  QDateTime currentUndoItemTime();
+  QDateTime nextUndoItemTime();
+
+  bool checkBulkDumpEnabled();
+  bool canNotify(const QString &key) const;
+
+  // ---- copy and paste (one implementation; the other names are aliases)
+  void pasteCopyBuffer(const QString &copyKey);
+  void copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
+                     const QString &copyKey);
+  void pasteBlockData(const BlockNumber &blocks, const QString &copyKey);
+  void copyItemsToClipboard(const BlockNumber &blocks, const QString &itemPattern,
+                            const QString &name) { copyBlockData(blocks, itemPattern, name); }
+  void pasteItemsFromClipboard(const BlockNumber &blocks, const QString &name) {
+    pasteBlockData(blocks, name);
+  }
+  void copyKeyedItems(const BlockNumber &blocks, const QString &itemPattern,
+                      const QString &name) { copyBlockData(blocks, itemPattern, name); }
+  void pasteKeyedItems(const BlockNumber &blocks, const QString &name) {
+    pasteBlockData(blocks, name);
+  }
+  void copyMatchingItems(const BlockNumber &blocks, const QString &itemPattern,
+                         const QString &name) { copyBlockData(blocks, itemPattern, name); }
+  void pasteCopiedItems(const BlockNumber &blocks, const QString &name) {
+    pasteBlockData(blocks, name);
+  }
+  // Copies every (key, value) of the container whose key matches the
+  // expression into the root's copy buffer under copyKey.
+  void copyMatchingKeys(const QString &regExpText, const QString &copyKey);
+  // The root's copy-buffer entry (created empty when there is none).
+  KeyValueList copyBufferEntry(const QString &copyKey);
+  // Prepares the "Copy <name>" / "Paste <name>" actions of a parameter
+  // group and adds them to the target's context menu (its part's menu when
+  // the target is a bound control, else the widget's own actions).
+  void addCopyPasteActions(QWidget *target, const QString &name,
+                           const QString &regExpText);
+  // An action with the text that calls this editor's slot; a child of the
+  // target when given, else of this editor.
+  QAction *sharedAction(const QString &text, const char *slot, QWidget *target);
+  QList<PartsSyncButton *> syncButtons() const;
+  void focusUnitPart(int position);
+  static void fitMinimumHeight(QWidget *widget);
+  static void embedWidget(QWidget *host, QWidget *widget, bool noMargins);
+
+  // The piece of other screens' code that names a full reload reload().
+  void reload() { reloadFromPsData(); }
+
+  // Not used by the base; set by an editor window that installs the editor.
+  kiv::ted::data::PsList *psList = nullptr;
+
+signals:
+  void closed(bool accepted);
+  void valueSettingRequired(QWidget *partWidget, QString value);
+  void otherEditorRequired(int category, QString name);
+  void listItemsReloaded();
+  void undoBufferAppended();
+  void undoBufferChanged();
+  void bulkDumpDisalbedErrorOccured();
+  void communicationErrorOccured();
+
+private slots:
+  void setPsDataValueFromPartsBase(QString value);
+
+public slots:
+  void undoCurrentData();
+  void redoCurrentData();
+  void clearUndoBuffer();
+  void removeUndoBufferItemsAfterCurrent();
+  virtual void setDetachedWindowVisibles(bool visible);
+  virtual void setAllSyncButtonState(bool on);
+  void partsToDefaultByAction();
+  virtual void setEditorUnitNext();
+  virtual void setEditorUnitPrev();
+  virtual void resetWidgetTabPosition();
+
+protected slots:
+  void copyData();
+  void pasteData();
+  void showPartsContextMenu(QPoint pos);
+  void appendSynchronizerUndoBufferItem(QWidget *widget, bool prev);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+  // The synchronised form of a change; whether it handled it.
+  bool applyPartValueSynchronized(EditorPartsMixin *part, QString &value, bool direct);
+  // Moves the focus to the unit `step` away (+1 next, -1 previous).
+  void stepEditorUnit(int step);
+
+  PsDataContainer *container = nullptr;
+  QList<EditorPartsMixin *> registeredParts;
+  QList<EditorWidgetBase *> childEditors;
+  QHash<QString, KeyValueList> copyBuffers;
+  QPointer<EditorWidgetBase> rootEditor;
+  QPointer<EditorWidgetBase> undoOwner;
+  QPointer<EditorWidgetBase> parentEditor;
+  PartsSynchronizer *synchronizer = nullptr;
+  int reloadSuspendCount = 0;
+  QSet<QPair<const EditorWidgetBase *, QString>> notifyingKeys;
+  QHash<QString, QSharedPointer<UndoBuffer>> undoBuffers;
+
+private:
+  void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
+                         QList<EditorPartsMixin *> *order);
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,208 @@
+// Editor operations that act on groups of parts: "Default", the parts'
+// context menu, copy and paste through the root's copy buffer, moving the
+// focus between like units and switching every sync button at once.
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/partssynchronizer.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QMenu>
+#include <QRegExp>
+#include <QSpacerItem>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+void EditorWidgetBase::partsToDefaultByAction() {
+  auto *action = qobject_cast<ActionWithEditorParts *>(sender());
+  if (action && action->part())
+    setPartToDefault(action->part());
+}
+
+void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
+  if (!part || !container)
+    return;
+  const QString key = partKey(part->widget());
+  QString value = container->defaultValue(key);
+  if (applyPartValueSynchronized(part, value, true))
+    return;
+  const QString old = container->valueForKey(key);
+  container->setValueForKey(value, key);
+  reloadPart(part);
+  EditorPartsUndoBufferItem item;
+  item.addRecord(part, old, container->valueForKey(key));
+  pushUndoItem(item);
+}
+
+void EditorWidgetBase::showPartsContextMenu(QPoint pos) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(sender());
+  if (!part || part->contextMenu.actions().isEmpty())
+    return;
+  part->contextMenu.exec(part->widget()->mapToGlobal(pos));
+}
+
+// ------------------------------------------------------------ copy buffer
+
+EditorWidgetBase::KeyValueList EditorWidgetBase::copyBufferEntry(const QString &copyKey) {
+  return rootEditorWidget()->copyBuffers[copyKey];
+}
+
+void EditorWidgetBase::copyMatchingKeys(const QString &regExpText, const QString &copyKey) {
+  rootEditorWidget()->copyBuffers[copyKey] =
+      PsDataContainer::keysMatching(container, regExpText);
+}
+
+void EditorWidgetBase::copyData() {
+  auto *action = qobject_cast<QAction *>(sender());
+  if (!action)
+    return;
+  copyMatchingKeys(action->property("RegExpText").toString(),
+                   action->property("CopyDataKey").toString());
+}
+
+void EditorWidgetBase::pasteData() {
+  auto *action = qobject_cast<QAction *>(sender());
+  if (!action)
+    return;
+  pasteCopyBuffer(action->property("CopyDataKey").toString());
+}
+
+void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
+  if (!container)
+    return;
+  const KeyValueList pairs = copyBufferEntry(copyKey);
+  CopyAndPasteUndoBufferItem item(this);
+  for (const auto &pair : pairs) {
+    const QString old = container->valueForKey(pair.first);
+    container->setValueForKey(pair.second, pair.first);
+    item.records.append({pair.first, old, pair.second});
+  }
+  pushUndoItem(item);
+  reloadFromPsData();
+}
+
+void EditorWidgetBase::copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
+                                     const QString &copyKey) {
+  const QString expression = QStringLiteral("^%1\\|%2")
+                                 .arg(PsDataContainer::blocksToString(blocks), itemPattern);
+  copyMatchingKeys(expression, copyKey);
+}
+
+void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &copyKey) {
+  if (!container)
+    return;
+  const QString blockText = PsDataContainer::blocksToString(blocks);
+  const QRegExp leadingBlocks(QStringLiteral("^[0-9:]+\\|"));
+  const KeyValueList pairs = copyBufferEntry(copyKey);
+  for (const auto &pair : pairs) {
+    QString key = pair.first;
+    key.replace(leadingBlocks, QStringLiteral("|"));
+    container->setValueForKey(pair.second, blockText + key);
+  }
+}
+
+QAction *EditorWidgetBase::sharedAction(const QString &text, const char *slot, QWidget *target) {
+  auto *action = new QAction(text, target ? static_cast<QObject *>(target) : this);
+  if (slot)
+    connect(action, SIGNAL(triggered()), this, slot);
+  return action;
+}
+
+void EditorWidgetBase::addCopyPasteActions(QWidget *target, const QString &name,
+                                           const QString &regExpText) {
+  QAction *copy = sharedAction(QStringLiteral("Copy ") + name, SLOT(copyData()), target);
+  copy->setProperty("CopyDataKey", name);
+  copy->setProperty("RegExpText", regExpText);
+  QAction *paste = sharedAction(QStringLiteral("Paste ") + name, SLOT(pasteData()), target);
+  paste->setProperty("CopyDataKey", name);
+  if (!target)
+    return;
+  if (auto *part = dynamic_cast<EditorPartsMixin *>(target)) {
+    part->contextMenu.addAction(copy);
+    part->contextMenu.addAction(paste);
+  } else {
+    target->addAction(copy);
+    target->addAction(paste);
+    if (target->contextMenuPolicy() == Qt::DefaultContextMenu)
+      target->setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
+}
+
+// ---------------------------------------------------------- sync buttons
+
+QList<PartsSyncButton *> EditorWidgetBase::syncButtons() const {
+  QList<PartsSyncButton *> buttons;
+  if (!synchronizer)
+    return buttons;
+  for (PartsSyncController *c : synchronizer->controllers)
+    if (auto *b = dynamic_cast<PartsSyncButton *>(c))
+      buttons.append(b);
+  return buttons;
+}
+
+void EditorWidgetBase::setAllSyncButtonState(bool on) {
+  for (PartsSyncButton *b : syncButtons())
+    b->setState(on);
+}
+
+// ---------------------------------------------------------- editor units
+
+void EditorWidgetBase::setEditorUnitNext() { stepEditorUnit(1); }
+void EditorWidgetBase::setEditorUnitPrev() { stepEditorUnit(-1); }
+
+void EditorWidgetBase::stepEditorUnit(int step) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(QApplication::focusWidget());
+  if (!part)
+    return;
+  const BlockNumber blocks = part->psBlocks();
+  if (blocks.isEmpty())
+    return;
+  const int index = blocks.first();
+  const QList<EditorWidgetBase *> units = editorUnits();
+  if (step > 0 && !(index < units.size() - 1))
+    return;
+  if (step < 0 && !(index > 0 && index < units.size()))
+    return;
+  if (index >= units.size() || !units.at(index))
+    return;
+  const int position = units.at(index)->parts().indexOf(part);
+  if (position < 0)
+    return;
+  if (EditorWidgetBase *target = units.at(index + step))
+    target->focusUnitPart(position);
+}
+
+void EditorWidgetBase::focusUnitPart(int position) {
+  const QList<EditorPartsMixin *> list = parts();
+  if (position < 0 || position >= list.size())
+    return;
+  if (QWidget *w = list.at(position)->widget())
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorWidgetBase::fitMinimumHeight(QWidget *widget) {
+  if (widget)
+    widget->setMinimumHeight(widget->minimumSizeHint().height());
+}
+
+void EditorWidgetBase::embedWidget(QWidget *host, QWidget *widget, bool noMargins) {
+  if (!host || !widget)
+    return;
+  auto *grid = new QGridLayout;
+  if (noMargins)
+    grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(widget, 0, 0);
+  grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 1);
+  widget->resize(widget->minimumSizeHint());
+  widget->setWindowFlags(Qt::Widget);
+  widget->show();
+  host->setLayout(grid);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
