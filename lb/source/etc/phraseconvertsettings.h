@@ -36,6 +36,14 @@ QString phraseEventName(int index);
 // kPhraseEventCount (104) for any other text.
 int phraseEventFromName(const QString &name);
 
+// Display name of an event index as the settings panel lists it: "Note
+// On/Off", "Pitch Bend", then "CC000:Bank MSB" .. "CC101:RPN MSB" (a
+// controller without a label reads like "CC002:"); empty outside 0..103.
+QString phraseEventDisplayName(int index);
+
+// Every event index, 0..103.
+QSet<int> allPhraseEvents();
+
 } // namespace etc
 } // namespace lorb
 } // namespace kiv
