@@ -151,12 +151,13 @@ inline Phrase readPhrase(const QByteArray &b) {
     if (u(1) == 0x80) {
       p.events.append({now, u(2), u(3), u(4)});
     } else if (u(1) == 0xAA) {
+      const int attack = u(2), offVelocity = u(3), release = u(4);
       at += 5;
       ++p.recordCount;
       if (at + 5 > b.size() || quint8(b.at(at)) != 0)
         return p;
       const auto v = [&](int i) { return int(quint8(b.at(at + i))); };
-      p.notes.append({now, v(1), v(2), v(3) << 8 | v(4), true, u(2), u(3), u(4)});
+      p.notes.append({now, v(1), v(2), v(3) << 8 | v(4), true, attack, offVelocity, release});
     } else if (u(1) < 0x80) {
       p.notes.append({now, u(1), u(2), u(3) << 8 | u(4), false, 0, 0, 0});
     } else {
