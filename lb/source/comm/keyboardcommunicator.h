@@ -11,6 +11,7 @@
 #include "lb/source/comm/bulktargetcheck.h"
 #include "lb/source/comm/progresswiring.h"
 #include "lb/source/data/bulkblock.h"
+#include "lb/source/etc/phraseconvertsettings.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 
 namespace kiv {
@@ -75,6 +76,11 @@ public:
                        QObject *receiver, const char *startedSlot, const char *finishedSlot,
                        const char *progressSlot, QObject *canceler, const char *cancelSignal,
                        QObject *suspender, const char *suspendSignal);
+  // Converts the MIDI file into a phrase data file beside destinationPath
+  // (under a free name); the start information is the MIDI path.
+  void enqueuePhraseConvert(const QString &midiFilePath, const QString &destinationPath,
+                            const etc::PhraseConvertSettings &settings,
+                            const ProgressWiring &wiring);
   // Blocking forms (no time-out of their own).
   QList<unsigned> readDataSizesSync(int category);
   QString readAreaDataSync(bool *ok, int category, int number, int memType);

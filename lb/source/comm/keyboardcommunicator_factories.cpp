@@ -14,6 +14,7 @@
 #include "lb/source/comm/filecopycommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/keyboardcommunicatorsupporter.h"
+#include "lb/source/comm/phraseconvertcommand.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/finishwaiter.h"
@@ -183,6 +184,21 @@ void KeyboardCommunicator::enqueueFileCopy(const QString &sourcePath, const QStr
   if (suspender && hasText(suspendSignal))
     connect(suspender, suspendSignal, command, SLOT(setSuspended(bool)));
   command->setInfo(QVariant(startText));
+  enqueue(CommandPtr(command), HeavyPriority);
+  emit newHeavyCommandRegistered();
+}
+
+void KeyboardCommunicator::enqueuePhraseConvert(const QString &midiFilePath,
+                                                const QString &destinationPath,
+                                                const etc::PhraseConvertSettings &settings,
+                                                const ProgressWiring &wiring) {
+  auto *command = new PhraseConvertCommand();
+  command->setMidiFilePath(midiFilePath);
+  command->setDestinationPath(destinationPath);
+  command->setSettings(settings);
+  connectProgress(wiring, command);
+  connectCancel(command);
+  command->setInfo(QVariant(midiFilePath));
   enqueue(CommandPtr(command), HeavyPriority);
   emit newHeavyCommandRegistered();
 }
