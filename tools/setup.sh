@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ ninja-build ccache pkg-config
           qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins
-          libminizip-dev zlib1g-dev librtmidi-dev libudev-dev sox)
+          libminizip-dev zlib1g-dev librtmidi-dev libudev-dev sox unzip python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -89,6 +89,24 @@ QString printableAsciiText(const QString &text) {
   return result;
 }
 
+bool isContainedRelativePath(const QString &path) {
+  if (path.isEmpty())
+    return false;
+  for (const QChar c : path)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return false;
+  if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
+    return false;
+  if (path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+    return false;
+  QString normalised = path;
+  normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  for (const QString &part : normalised.split(QLatin1Char('/')))
+    if (part == QLatin1String(".."))
+      return false;
+  return true;
+}
+
 } // namespace etc
 } // namespace lorb
 } // namespace kiv

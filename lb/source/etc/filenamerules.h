@@ -23,6 +23,12 @@ bool isSafeFileName(const QString &name);
 // space, any other by "_".  The length never changes.
 QString printableAsciiText(const QString &text);
 
+// True when a path taken from outside (an archive member name, a line of a
+// list file) stays inside the folder it is resolved against: not empty, not
+// absolute ("/" or "\" first), no drive letter ("C:"), no ".." component
+// (with "/" or "\" as separators) and no control characters.
+bool isContainedRelativePath(const QString &path);
+
 // The 95 printable ASCII characters, "!" to "~" followed by the space.
 const QString &printableAsciiCharacters();
 

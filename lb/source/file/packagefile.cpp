@@ -1,0 +1,421 @@
+#include "lb/source/file/packagefile.h"
+
+#include "lb/source/etc/zipdeviceio.h"
+#include "lb/source/etc/ziphandler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace kiv {
+namespace lorb {
+namespace file {
+
+namespace {
+
+using etc::ZipHandler;
+
+const QLatin1String VersionKey("VERSION");
+const QLatin1String ModelNameKey("MODELNAME");
+const QLatin1String SupportedVersion("1");
+
+void registerMetaType() {
+  static const int id = qRegisterMetaType<PackageFile>("kiv::lorb::file::PackageFile");
+  Q_UNUSED(id)
+}
+
+// What follows the last "." of the last path component; empty without one.
+QString suffixOf(const QString &path) {
+  QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  const int dot = last.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : last.mid(dot + 1);
+}
+
+int hexDigit(QChar c) {
+  const ushort u = c.unicode();
+  if (u >= '0' && u <= '9')
+    return u - '0';
+  if (u >= 'a' && u <= 'f')
+    return u - 'a' + 10;
+  if (u >= 'A' && u <= 'F')
+    return u - 'A' + 10;
+  return -1;
+}
+
+} // namespace
+
+void PackageFile::CategoryItems::setItem(int slot, const Item &item) {
+  if (slot < 0)
+    return;
+  while (items.size() <= slot)
+    items.append(Item());
+  items[slot] = item;
+}
+
+QString PackageFile::headerLine() { return QStringLiteral("ORNAK KIV LORBHANDLER PACKAGE FILE"); }
+
+QString PackageFile::indexMemberName() { return QStringLiteral("package.dat"); }
+
+PackageFile::PackageFile() { registerMetaType(); }
+
+PackageFile::PackageFile(const QList<QPair<QString, int>> &rows, const QString &modelName)
+    : m_modelName(modelName) {
+  registerMetaType();
+  for (const auto &row : rows) {
+    if (row.second <= 0)
+      continue;
+    CategoryItems entry;
+    entry.key = row.first;
+    for (int i = 0; i < row.second; ++i)
+      entry.items.append(Item());
+    m_entries.insert(row.first, entry);
+  }
+}
+
+// ----- reading
+
+bool PackageFile::open(const QString &path) {
+  const QByteArray index = readIndexBytes(path);
+  if (index.isEmpty())
+    return false;
+  m_filePath = path;
+  return parseIndex(index);
+}
+
+QByteArray PackageFile::readIndexBytes(const QString &archivePath) {
+  QByteArray bytes;
+  if (ZipHandler::readEntry(archivePath, indexMemberName(), &bytes) != ZipHandler::Error::Success)
+    return QByteArray();
+  return bytes;
+}
+
+QByteArray PackageFile::readMember(unzFile archive, const QString &memberName) {
+  QByteArray bytes;
+  if (!ZipHandler::locate(archive, memberName) || !ZipHandler::readCurrentEntry(archive, &bytes))
+    return QByteArray();
+  return bytes;
+}
+
+QByteArray PackageFile::readFile(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return f.readAll();
+}
+
+QStringList PackageFile::splitIndexLines(const QByteArray &bytes) {
+  const QString text = QString::fromLocal8Bit(bytes);
+  QStringList lines;
+  for (QString line : text.split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
+    if (line.isEmpty())
+      break;
+    lines.append(line);
+  }
+  return lines;
+}
+
+bool PackageFile::parseHeader(const QStringList &lines) {
+  if (lines.size() < 3 || lines.at(0) != headerLine())
+    return false;
+  const QStringList version = lines.at(1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+  if (version.size() != 2 || version.at(0) != VersionKey || version.at(1) != SupportedVersion)
+    return false;
+  const QStringList model = lines.at(2).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+  if (model.size() != 2 || model.at(0) != ModelNameKey || model.at(1).isEmpty())
+    return false;
+  m_modelName = model.at(1);
+  return true;
+}
+
+bool PackageFile::parseIndex(const QByteArray &bytes) {
+  const QStringList lines = splitIndexLines(bytes);
+  if (lines.size() < 3 || !parseHeader(lines))
+    return false;
+  m_entries.clear();
+  for (int i = 3; i < lines.size(); ++i) {
+    CategoryItems entry;
+    if (decodeEntryLine(lines.at(i), &entry))
+      m_entries.insert(entry.key, entry);
+  }
+  return true;
+}
+
+bool PackageFile::openIndexFile(const QString &path) {
+  const QByteArray bytes = readFile(path);
+  return !bytes.isEmpty() && parseIndex(bytes);
+}
+
+QString PackageFile::encodeName(const QString &name) {
+  return QString::fromLatin1(name.toUtf8().toHex());
+}
+
+QString PackageFile::decodeName(const QString &hex) {
+  QByteArray bytes;
+  for (int i = 0; i + 1 < hex.size(); i += 2) {
+    const int high = hexDigit(hex.at(i));
+    const int low = hexDigit(hex.at(i + 1));
+    if (high < 0 || low < 0)
+      break;
+    if (high == 0 && low == 0)
+      break; // a zero byte ends the name
+    bytes.append(char(high * 16 + low));
+  }
+  return QString::fromUtf8(bytes);
+}
+
+bool PackageFile::decodeEntryLine(const QString &line, CategoryItems *entry) {
+  const QStringList fields = line.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+  if (fields.isEmpty() || fields.size() % 2 == 0)
+    return false;
+  CategoryItems decoded;
+  decoded.key = fields.at(0);
+  for (int i = 1; i + 1 < fields.size(); i += 2) {
+    Item item;
+    item.inArchive = true;
+    item.memberName = fields.at(i);
+    item.name = decodeName(fields.at(i + 1));
+    item.size = -1;
+    decoded.items.append(item);
+  }
+  if (entry)
+    *entry = decoded;
+  return true;
+}
+
+bool PackageFile::refreshSizes() {
+  unzFile archive = ZipHandler::openArchive(m_filePath);
+  if (!archive)
+    return false;
+  bool all = true;
+  for (CategoryItems &entry : m_entries) {
+    for (Item &item : entry.items) {
+      unz_file_info64 info{};
+      if (!item.memberName.isEmpty() && ZipHandler::locate(archive, item.memberName) &&
+          ZipHandler::currentEntryName(archive, &info, nullptr))
+        item.size = qint64(info.uncompressed_size);
+      else
+        all = false;
+    }
+  }
+  unzClose(archive);
+  return all;
+}
+
+bool PackageFile::isForModel(const QString &modelName) const {
+  return modelName.trimmed() == m_modelName.trimmed();
+}
+
+// ----- slots
+
+PackageFile::CategoryItems *PackageFile::items(const QString &key) {
+  auto it = m_entries.find(key);
+  return it == m_entries.end() ? nullptr : &it.value();
+}
+
+const PackageFile::CategoryItems *PackageFile::items(const QString &key) const {
+  auto it = m_entries.constFind(key);
+  return it == m_entries.constEnd() ? nullptr : &it.value();
+}
+
+PackageFile::Item PackageFile::itemAt(const QString &key, int slot) const {
+  const CategoryItems *entry = items(key);
+  if (!entry || slot < 0 || slot >= entry->items.size())
+    return Item();
+  return entry->items.at(slot);
+}
+
+QString PackageFile::itemSourceName(const QString &key, int slot) const {
+  const Item item = itemAt(key, slot);
+  return item.isPcItem() ? item.filePath : item.name;
+}
+
+void PackageFile::addItem(const QString &key, int slot, const QString &path) {
+  if (slot < 0)
+    return;
+  Item item;
+  const QFileInfo info(path);
+  const bool exists = !path.isEmpty() && info.isFile();
+  if (exists) {
+    item.filePath = path;
+    item.inArchive = false;
+    item.name = info.fileName();
+    item.size = info.size();
+  }
+  if (CategoryItems *entry = items(key)) {
+    entry->setItem(slot, item);
+    return;
+  }
+  if (!exists)
+    return;
+  CategoryItems entry;
+  entry.key = key;
+  entry.setItem(slot, item);
+  m_entries.insert(key, entry);
+}
+
+void PackageFile::dropMissingFiles() {
+  for (CategoryItems &entry : m_entries)
+    for (int i = 0; i < entry.items.size(); ++i)
+      if (entry.items.at(i).isPcItem() && !QFileInfo(entry.items.at(i).filePath).isFile())
+        addItem(entry.key, i, QString());
+}
+
+bool PackageFile::isEmpty() const {
+  for (const CategoryItems &entry : m_entries)
+    for (const Item &item : entry.items)
+      if (item.isUsed())
+        return false;
+  return true;
+}
+
+int PackageFile::readItemBytes(const QString &key, int slot, QByteArray *bytes) const {
+  const Item item = itemAt(key, slot);
+  if (item.isPcItem()) {
+    if (bytes)
+      *bytes = readFile(item.filePath);
+    return 0;
+  }
+  if (item.memberName.isEmpty())
+    return 1;
+  return ZipHandler::readEntry(m_filePath, item.memberName, bytes) == ZipHandler::Error::Success ? 0
+                                                                                                   : 2;
+}
+
+// ----- writing
+
+QString PackageFile::memberName(const CategoryItems &entry, int slot) {
+  if (slot < 0 || slot >= entry.items.size())
+    return QString();
+  const Item &item = entry.items.at(slot);
+  const QString source = item.isPcItem() ? item.filePath : item.memberName;
+  if (source.isEmpty())
+    return QString();
+  return QStringLiteral("%1.%2").arg(slot).arg(suffixOf(source));
+}
+
+QString PackageFile::encodeEntryLine(const CategoryItems &entry) {
+  QString line = entry.key;
+  for (int i = 0; i < entry.items.size(); ++i)
+    line += QLatin1Char(':') + memberName(entry, i) + QLatin1Char(':') +
+            encodeName(entry.items.at(i).name);
+  return line;
+}
+
+QByteArray PackageFile::packageDatText() const {
+  QString text = headerLine() + QLatin1Char('\n');
+  text += VersionKey + QLatin1Char(':') + SupportedVersion + QLatin1Char('\n');
+  text += ModelNameKey + QLatin1Char(':') + m_modelName + QLatin1Char('\n');
+  for (const CategoryItems &entry : m_entries)
+    text += encodeEntryLine(entry) + QLatin1Char('\n');
+  return text.toLocal8Bit();
+}
+
+bool PackageFile::addMember(zipFile archive, const QString &memberName, const QByteArray &bytes) {
+  if (!archive)
+    return false;
+  const QByteArray name = memberName.toLocal8Bit();
+  // All date and time fields zero: stored as DOS time 0, date 0x0020.
+  zip_fileinfo info{};
+  if (zipOpenNewFileInZip(archive, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                          Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK)
+    return false;
+  bool ok = true;
+  // minizip takes at most an unsigned int per call.
+  constexpr int Chunk = 1 << 20;
+  for (int pos = 0; ok && pos < bytes.size(); pos += Chunk) {
+    const int n = qMin(Chunk, bytes.size() - pos);
+    ok = zipWriteInFileInZip(archive, bytes.constData() + pos, unsigned(n)) == ZIP_OK;
+  }
+  const bool closed = zipCloseFileInZip(archive) == ZIP_OK;
+  return ok && closed;
+}
+
+bool PackageFile::addFileMember(zipFile archive, const QString &memberName, const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  return addMember(archive, memberName, f.readAll());
+}
+
+bool PackageFile::addFileMembers(zipFile archive, const QStringList &memberNames,
+                                 const QStringList &paths) {
+  if (memberNames.size() != paths.size())
+    return false;
+  for (int i = 0; i < paths.size(); ++i)
+    if (!addFileMember(archive, memberNames.at(i), paths.at(i)))
+      return false;
+  return true;
+}
+
+bool PackageFile::slotData(const CategoryItems &entry, int slot, const PackageFile &previous,
+                           QByteArray *data, bool *skip) const {
+  *skip = true;
+  const Item &item = entry.items.at(slot);
+  if (item.name.isEmpty())
+    return true;
+  if (item.isPcItem()) {
+    if (item.filePath.isEmpty())
+      return true;
+    QFile f(item.filePath);
+    if (!f.open(QIODevice::ReadOnly))
+      return false;
+    *data = f.readAll();
+    if (f.error() != QFileDevice::NoError || data->size() != f.size())
+      return false;
+    *skip = false;
+    return true;
+  }
+  if (item.memberName.isEmpty())
+    return true;
+  const Item old = previous.itemAt(entry.key, slot);
+  if (old.memberName.isEmpty())
+    return true;
+  // A member of the previous archive that cannot be read fails the save
+  // instead of leaving a damaged or empty member behind.
+  if (ZipHandler::readEntry(m_filePath, old.memberName, data) != ZipHandler::Error::Success)
+    return false;
+  *skip = false;
+  return true;
+}
+
+bool PackageFile::save(const QString &destination) const {
+  if (destination.isEmpty())
+    return false;
+  PackageFile previous;
+  if (!m_filePath.isEmpty() && !previous.open(m_filePath))
+    return false;
+
+  // The new archive goes to a temporary file beside the destination; it
+  // replaces the destination only when everything was written.
+  QSaveFile out(QFileInfo(destination).absoluteFilePath());
+  if (!out.open(QIODevice::WriteOnly))
+    return false;
+  zipFile archive = etc::zipCreateOnDevice(&out);
+  if (!archive) {
+    out.cancelWriting();
+    return false;
+  }
+  bool ok = addMember(archive, indexMemberName(), packageDatText());
+  for (auto entry = m_entries.cbegin(); ok && entry != m_entries.cend(); ++entry) {
+    for (int i = 0; ok && i < entry->items.size(); ++i) {
+      QByteArray data;
+      bool skip = true;
+      ok = slotData(*entry, i, previous, &data, &skip);
+      if (ok && !skip)
+        ok = addMember(archive, memberName(*entry, i), data);
+    }
+  }
+  const bool closed = zipClose(archive, nullptr) == ZIP_OK;
+  if (!ok || !closed) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+} // namespace file
+} // namespace lorb
+} // namespace kiv
