@@ -1,0 +1,246 @@
+// The MIDI and phrase lists of the phrase-convert page: what they list,
+// and MIDI files dropped onto the phrase list converted through the
+// communicator, with their progress reported in order, numbered names for
+// taken ones and errors passed on.
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/comm/phraseconvertcommand.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/phrase/phrasefileviews.h"
+#include "lb/source/midi/devicehandler.h"
+#include "platform/midibackend.h"
+#include "platform/virtualmidibackend.h"
+#include "tests/phrase/phrasetestutil.h"
+#include "tests/support/testmain.h"
+
+namespace CommandErrorCode = kiv::lorb::comm::CommandErrorCode;
+using kiv::lorb::comm::PhraseConvertCommandResult;
+using kiv::lorb::gui::MidiFileTreeView;
+using kiv::lorb::gui::PhraseFileTreeView;
+
+namespace {
+
+QString fixture(const QString &name) {
+  return QString::fromLocal8Bit(qgetenv("VQ_FIXTURES")) + QStringLiteral("/phrase/") + name;
+}
+
+QStringList names(const QStringList &paths) {
+  QStringList out;
+  for (const QString &p : paths)
+    out << QFileInfo(p).fileName();
+  out.sort();
+  return out;
+}
+
+// Drops the data on the view as a drag from another program would.
+void drop(QAbstractItemView *view, QMimeData *data) {
+  QWidget *target = view->viewport();
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent dropEvent(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropEvent);
+  QVERIFY(dropEvent.isAccepted());
+}
+
+QMimeData *urls(const QStringList &paths) {
+  auto *data = new QMimeData;
+  QList<QUrl> list;
+  for (const QString &p : paths)
+    list << QUrl::fromLocalFile(p);
+  data->setUrls(list);
+  return data;
+}
+
+} // namespace
+
+class TestPhraseFileViews : public QObject {
+  Q_OBJECT
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<kiv::lorb::comm::KeyboardCommunicator> m_comm;
+  std::unique_ptr<QTemporaryDir> m_dir;
+  QDir m_data;
+  QDir m_elsewhere;
+  std::unique_ptr<kiv::lorb::etc::Settings> m_settings;
+  std::unique_ptr<MidiFileTreeView> m_midi;
+  std::unique_ptr<PhraseFileTreeView> m_phrase;
+
+  void copyFixture(const QString &name, const QDir &to, const QString &as) {
+    QVERIFY(QFile::copy(fixture(name), to.filePath(as)));
+  }
+
+private slots:
+  void initTestCase() {
+    // No keyboard: conversions need none.
+    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(m_backend);
+    kiv::lorb::comm::BaseKeyboardCommunicator::setDeviceHandlerSetup(
+        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(50); });
+    m_comm = std::make_unique<kiv::lorb::comm::KeyboardCommunicator>();
+  }
+  void cleanupTestCase() { m_comm.reset(); }
+
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkdir(QStringLiteral("data"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("elsewhere"));
+    m_data = QDir(m_dir->filePath(QStringLiteral("data")));
+    m_elsewhere = QDir(m_dir->filePath(QStringLiteral("elsewhere")));
+    m_settings = std::make_unique<kiv::lorb::etc::Settings>(m_dir->filePath("settings.ini"));
+    m_settings->dataDirectory = m_data.path();
+    m_settings->phraseConvert.from = 0;
+    m_settings->phraseConvert.to = 0;
+    m_midi = std::make_unique<MidiFileTreeView>();
+    m_midi->setSettings(m_settings.get());
+    m_phrase = std::make_unique<PhraseFileTreeView>();
+    m_phrase->setSettings(m_settings.get());
+    m_phrase->setCommunicator(m_comm.get());
+    m_phrase->resize(300, 300);
+  }
+  void cleanup() {
+    m_midi.reset();
+    m_phrase.reset();
+    m_settings.reset();
+  }
+
+  void listsTheirFiles() {
+    for (const char *name : {"song.mid", "LOUD.MID", "long.midi", "old.QPH", "x.qph", "y.txt"})
+      QVERIFY(phrasetest::writeFile(m_data.filePath(QLatin1String(name)), "x"));
+    QSignalSpy midiReloaded(m_midi.get(), &MidiFileTreeView::reloaded);
+    m_midi->reload();
+    m_phrase->reload();
+    QCOMPARE(midiReloaded.count(), 1);
+    QCOMPARE(names(m_midi->listedPaths()), (QStringList{"LOUD.MID", "song.mid"}));
+    QCOMPARE(names(m_phrase->listedPaths()), (QStringList{"old.QPH", "x.qph"}));
+  }
+
+  void emptyFolderShowsNoFile() {
+    m_phrase->reload();
+    QCOMPARE(m_phrase->listedPaths(), QStringList());
+    QCOMPARE(m_phrase->model()->index(0, 0).data().toString(), QStringLiteral("No File"));
+  }
+
+  // Files dragged from the MIDI list, and from elsewhere, onto the phrase
+  // list: the MIDI files are converted one command each, in order, with
+  // their progress between start and end; other data files are copied.
+  void dropConvertsAndCopies() {
+    copyFixture(QStringLiteral("multitrack.mid"), m_data, QStringLiteral("song.mid"));
+    copyFixture(QStringLiteral("longnote.mid"), m_data, QStringLiteral("a.b.MID"));
+    QVERIFY(phrasetest::writeFile(m_data.filePath(QStringLiteral("song.QPH")), "old"));
+    QVERIFY(phrasetest::writeFile(m_elsewhere.filePath(QStringLiteral("keep.QPH")), "phrase"));
+    QVERIFY(phrasetest::writeFile(m_elsewhere.filePath(QStringLiteral("x.midi")), "x"));
+    m_settings->phraseConvert.channel = 0;
+
+    m_midi->reload();
+    m_midi->selectAll();
+    std::unique_ptr<QMimeData> fromList(m_midi->selectionMimeData());
+    QStringList paths;
+    for (const QUrl &u : fromList->urls())
+      paths << u.toLocalFile();
+    QCOMPARE(names(paths), (QStringList{"a.b.MID", "song.mid"}));
+    paths << m_elsewhere.filePath(QStringLiteral("keep.QPH"))
+          << m_elsewhere.filePath(QStringLiteral("x.midi"));
+
+    // One log of every report in arrival order.
+    QStringList log;
+    connect(m_phrase.get(), &PhraseFileTreeView::commandStarted, this,
+            [&](const QVariant &v) { log << QStringLiteral("start ") + v.toString(); });
+    connect(m_phrase.get(), &PhraseFileTreeView::commandProgress, this,
+            [&](int done, int total) { log << QStringLiteral("%1/%2").arg(done).arg(total); });
+    connect(m_phrase.get(), &PhraseFileTreeView::commandFinished, this, [&](const QVariant &v) {
+      log << QStringLiteral("end %1").arg(v.value<PhraseConvertCommandResult>().errorCode);
+    });
+    QSignalSpy registered(m_phrase.get(), &PhraseFileTreeView::newCommandRegistered);
+    QSignalSpy finished(m_phrase.get(), &PhraseFileTreeView::commandFinished);
+    int errors = 0;
+    connect(m_phrase.get(), &PhraseFileTreeView::notifyError, this, [&] { ++errors; });
+
+    drop(m_phrase.get(), urls(paths));
+    QCOMPARE(registered.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+    QCOMPARE(errors, 0);
+
+    // Each command: its start, then progress from 0 to 100 in order, then
+    // its end.
+    QStringList order;
+    QList<int> done;
+    for (const QString &line : log) {
+      if (line.startsWith(QLatin1String("start")) || line.startsWith(QLatin1String("end"))) {
+        order << line;
+        if (line.startsWith(QLatin1String("end"))) {
+          QCOMPARE(done.first(), 0);
+          QCOMPARE(done.last(), 100);
+          QVERIFY(std::is_sorted(done.begin(), done.end()));
+          done.clear();
+        }
+      } else {
+        QVERIFY2(line.endsWith(QLatin1String("/100")), qPrintable(line));
+        done << line.section(QLatin1Char('/'), 0, 0).toInt();
+      }
+    }
+    const QString first = QFileInfo(paths.at(0)).fileName();
+    const QString second = QFileInfo(paths.at(1)).fileName();
+    QCOMPARE(order, (QStringList{"start Converting " + first, "end 0", "start Converting " + second,
+                                 "end 0"}));
+
+    QCOMPARE(names(m_phrase->listedPaths()),
+             (QStringList{"a.QPH", "keep.QPH", "song(2).QPH", "song.QPH"}));
+    QCOMPARE(phrasetest::readFile(m_data.filePath(QStringLiteral("song.QPH"))), QByteArray("old"));
+    QCOMPARE(phrasetest::readFile(m_data.filePath(QStringLiteral("keep.QPH"))),
+             QByteArray("phrase"));
+    QVERIFY(!m_data.exists(QStringLiteral("x.midi")));
+    // The converted file holds phrase data after its 28-byte header.
+    QCOMPARE(phrasetest::readFile(m_data.filePath(QStringLiteral("a.QPH"))).mid(28, 4),
+             QByteArray("PDRQ"));
+  }
+
+  // A failed conversion passes its error on, and the list reloads all the
+  // same.
+  void failureIsReported_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("code");
+    QTest::newRow("not a MIDI file") << QByteArray("plain text") << 0 << 3;
+    QTest::newRow("nothing on the channel") << QByteArray() << 7 << 9;
+  }
+  void failureIsReported() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, channel);
+    QFETCH(int, code);
+    const QString path = m_elsewhere.filePath(QStringLiteral("bad.mid"));
+    if (content.isEmpty())
+      QVERIFY(QFile::copy(fixture(QStringLiteral("multitrack.mid")), path));
+    else
+      QVERIFY(phrasetest::writeFile(path, content));
+    m_settings->phraseConvert.channel = channel;
+    m_phrase->reload();
+    QList<QPair<int, QString>> errors;
+    connect(m_phrase.get(), &PhraseFileTreeView::notifyError, this,
+            [&](CommandErrorCode::T c, const QString &text) { errors.append({int(c), text}); });
+    QSignalSpy reloaded(m_phrase.get(), &PhraseFileTreeView::reloaded);
+    QSignalSpy finished(m_phrase.get(), &PhraseFileTreeView::commandFinished);
+    drop(m_phrase.get(), urls({path}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first, code);
+    QCOMPARE(errors.first().second, QStringLiteral("bad.mid"));
+    QCOMPARE(reloaded.count(), 1);
+    QCOMPARE(m_phrase->listedPaths(), QStringList());
+  }
+};
+
+VQ_TEST_MAIN(TestPhraseFileViews)
+#include "tst_phrasefileviews.moc"
