@@ -88,8 +88,9 @@ void ParameterEditorWidget::installPages(const QList<ParameterEditorPage *> &pag
   for (ParameterEditorPage *page : pages) {
     m_pages->addWidget(page);
     for (EditorWidgetBase *editor : page->editors) {
-      editor->setMinimumSize(editor->minimumSizeHint());
-      editor->resize(editor->minimumSizeHint());
+      const QSize hint = editor->minimumSizeHint().expandedTo(QSize(0, 0));
+      editor->setMinimumSize(hint);
+      editor->resize(hint);
       connect(editor, &EditorWidgetBase::communicationErrorOccured, this,
               &ParameterEditorWidget::showCommunicationError);
       connect(editor, &EditorWidgetBase::bulkDumpDisalbedErrorOccured, this,

@@ -252,8 +252,10 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child) {
   child->synchronizer = synchronizer;
   child->reloadListItems();
   child->setupParts();
-  child->setMinimumSize(child->minimumSizeHint());
-  child->resize(child->minimumSizeHint());
+  // A unit without a layout has no hint (-1 x -1): it keeps a size of 0.
+  const QSize hint = child->minimumSizeHint().expandedTo(QSize(0, 0));
+  child->setMinimumSize(hint);
+  child->resize(hint);
   connect(child, &EditorWidgetBase::otherEditorRequired, this,
           &EditorWidgetBase::otherEditorRequired);
   connect(child, &EditorWidgetBase::communicationErrorOccured, this,
@@ -608,8 +610,15 @@ bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event) {
             break;
           }
         if (inScrollArea && w->parentWidget()) {
-          // Sent, not posted: the page's scroll area scrolls, the part keeps its value.
-          QCoreApplication::sendEvent(w->parentWidget(), event);
+          // The part keeps its value and the page's scroll area scrolls.  A
+          // sent wheel event is delivered to its receiver only, so it is
+          // offered up the parents until one takes it.
+          for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            event->setAccepted(false);
+            QCoreApplication::sendEvent(up, event);
+            if (event->isAccepted() || up->isWindow())
+              break;
+          }
           return true;
         }
       }

@@ -186,7 +186,7 @@ void EditorWidgetBase::focusUnitPart(int position) {
 
 void EditorWidgetBase::fitMinimumHeight(QWidget *widget) {
   if (widget)
-    widget->setMinimumHeight(widget->minimumSizeHint().height());
+    widget->setMinimumHeight(qMax(0, widget->minimumSizeHint().height()));
 }
 
 void EditorWidgetBase::embedWidget(QWidget *host, QWidget *widget, bool noMargins) {
@@ -197,7 +197,7 @@ void EditorWidgetBase::embedWidget(QWidget *host, QWidget *widget, bool noMargin
     grid->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(widget, 0, 0);
   grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 1);
-  widget->resize(widget->minimumSizeHint());
+  widget->resize(widget->minimumSizeHint().expandedTo(QSize(0, 0)));
   widget->setWindowFlags(Qt::Widget);
   widget->show();
   host->setLayout(grid);
