@@ -45,8 +45,9 @@ WaveLayout::WaveLayout(QWidget *parent) : QGraphicsView(parent) {
 }
 
 WaveLayout::~WaveLayout() {
-  qDeleteAll(m_pendingDeletion);
-  m_pendingDeletion.clear();
+  for (const QList<WaveArea *> &batch : qAsConst(m_deletionBatches))
+    qDeleteAll(batch);
+  m_deletionBatches.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -87,6 +88,7 @@ void WaveLayout::showFileProblem(const QString &text) {
   auto *box = new QMessageBox(QMessageBox::Critical, QString(), text, QMessageBox::Ok, this,
                               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal); // a QMessageBox is modal unless told otherwise
   box->show();
 }
 
@@ -107,28 +109,35 @@ void WaveLayout::takeOffMap(WaveArea *area) {
     m_copiedArea = nullptr;
   }
   m_scene.removeItem(area);
-  // Receivers of waveAreaDeleted look the area up by address, also through
-  // queued connections: it is destroyed only once the event loop runs again.
-  if (m_pendingDeletion.isEmpty())
-    QMetaObject::invokeMethod(this, "deletePendingAreas", Qt::QueuedConnection);
-  m_pendingDeletion.append(area);
 }
 
-void WaveLayout::deletePendingAreas() {
-  const QList<WaveArea *> areas = m_pendingDeletion;
-  m_pendingDeletion.clear();
-  qDeleteAll(areas);
+void WaveLayout::destroyLater(const QList<WaveArea *> &areas) {
+  if (areas.isEmpty())
+    return;
+  // Receivers of waveAreaDeleted look an area up by address, queued ones
+  // too: posted after the signals, the destruction runs after every receiver
+  // has returned.
+  m_deletionBatches.append(areas);
+  QMetaObject::invokeMethod(this, "deleteOldestBatch", Qt::QueuedConnection);
+}
+
+void WaveLayout::deleteOldestBatch() {
+  if (!m_deletionBatches.isEmpty())
+    qDeleteAll(m_deletionBatches.takeFirst());
 }
 
 void WaveLayout::removeWave(WaveArea *area) {
-  if (isOnMap(area))
-    takeOffMap(area);
+  if (!isOnMap(area))
+    return;
+  takeOffMap(area);
+  destroyLater({area});
 }
 
 void WaveLayout::removeAllWaves() {
   const QList<WaveArea *> areas = waveAreas();
   for (WaveArea *area : areas)
     takeOffMap(area);
+  destroyLater(areas);
 }
 
 QList<WaveArea *> WaveLayout::waveAreas() const {
@@ -247,8 +256,11 @@ void WaveLayout::dropEvent(QDropEvent *event) {
     return;
   event->acceptProposedAction();
   const QPointF s = mapToScene(event->pos());
+  // The cell under the pointer.  The row is truncated before it is taken
+  // from 127: truncating 127 - row would name the velocity below the pointer
+  // and, in a map's bottom row, a cell outside the map (the drop then lost).
   const int key = int(s.x() / Step);
-  const int velocity = int(127 - (s.y() - WaveArea::KeyboardHeight) / Step);
+  const int velocity = 127 - int((s.y() - WaveArea::KeyboardHeight) / Step);
   WaveArea *area = addWave(WaveRange{key, key, velocity, velocity}, url);
   if (!area)
     return;
@@ -270,6 +282,7 @@ void WaveLayout::keyPressEvent(QKeyEvent *event) {
   const bool deleting = key == Qt::Key_Delete || key == Qt::Key_Backspace;
   const bool plain = mods == Qt::NoModifier || mods == Qt::KeypadModifier;
   QList<WaveArea *> handled;
+  QList<WaveArea *> removed;
   for (int i = 0; i < selected.size(); ++i) {
     auto *area = dynamic_cast<WaveArea *>(selected.at(i));
     if (!area || !(area->flags() & QGraphicsItem::ItemIsMovable))
@@ -277,6 +290,7 @@ void WaveLayout::keyPressEvent(QKeyEvent *event) {
     if (plain) {
       if (deleting) {
         takeOffMap(area);
+        removed.append(area);
         emit waveAreaDeleted(area, i == selected.size() - 1);
         continue;
       }
@@ -323,6 +337,7 @@ void WaveLayout::keyPressEvent(QKeyEvent *event) {
     if (auto *first = dynamic_cast<WaveArea *>(now.first()))
       first->toolTipText(QCursor::pos());
   emitLayoutChanged();
+  destroyLater(removed);
 }
 
 // ---------------------------------------------------------------------------

@@ -140,11 +140,12 @@ protected:
   void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private slots:
-  void deletePendingAreas();
+  void deleteOldestBatch();
 
 private:
   void showFileProblem(const QString &text);
   void takeOffMap(WaveArea *area);
+  void destroyLater(const QList<WaveArea *> &areas);
   bool isOnMap(const WaveArea *area) const;
   WaveArea *areaAt(const QPointF &scenePos) const;
 
@@ -158,7 +159,8 @@ private:
   WaveArea *m_copiedArea = nullptr;
   bool m_copyArmed = false;
   int m_pasteKey = 0;
-  QList<WaveArea *> m_pendingDeletion;
+  // Areas taken off the map, awaiting their destruction, oldest first.
+  QList<QList<WaveArea *>> m_deletionBatches;
   MenuRunner m_menuRunner;
 };
 
