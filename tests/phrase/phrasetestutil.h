@@ -68,6 +68,11 @@ inline QByteArray smf(int format, int division, const QList<Track> &tracks) {
   return out;
 }
 
+// Path of a file of the phrase fixtures (made by tools/make_phrase_fixtures.py).
+inline QString fixture(const QString &name) {
+  return QString::fromLocal8Bit(qgetenv("VQ_FIXTURES")) + QStringLiteral("/phrase/") + name;
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

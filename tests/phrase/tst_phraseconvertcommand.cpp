@@ -19,11 +19,9 @@ using kiv::lorb::comm::PhraseConvertCommand;
 using kiv::lorb::comm::PhraseConvertCommandResult;
 using kiv::lorb::etc::PhraseConvertSettings;
 
-namespace {
+using phrasetest::fixture;
 
-QString fixture(const QString &name) {
-  return QString::fromLocal8Bit(qgetenv("VQ_FIXTURES")) + QStringLiteral("/phrase/") + name;
-}
+namespace {
 
 PhraseConvertSettings channel(int ch) {
   PhraseConvertSettings s;

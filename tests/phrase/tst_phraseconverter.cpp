@@ -24,10 +24,6 @@ Q_DECLARE_METATYPE(kiv::lorb::etc::PhraseConvertSettings)
 
 namespace {
 
-QString fixture(const QString &name) {
-  return QString::fromLocal8Bit(qgetenv("VQ_FIXTURES")) + QStringLiteral("/phrase/") + name;
-}
-
 PhraseConvertSettings settingsFor(int channel, QSet<int> blocked = {}) {
   PhraseConvertSettings s;
   s.channel = channel;

@@ -28,11 +28,9 @@ using kiv::lorb::comm::PhraseConvertCommandResult;
 using kiv::lorb::gui::MidiFileTreeView;
 using kiv::lorb::gui::PhraseFileTreeView;
 
-namespace {
+using phrasetest::fixture;
 
-QString fixture(const QString &name) {
-  return QString::fromLocal8Bit(qgetenv("VQ_FIXTURES")) + QStringLiteral("/phrase/") + name;
-}
+namespace {
 
 QStringList names(const QStringList &paths) {
   QStringList out;
