@@ -412,6 +412,43 @@ private slots:
     QCOMPARE(convert(smf(0, 480, {t}), wholeSong()), result);
   }
 
+  // A time signature inside a measure cuts it short; the short measure
+  // counts as a measure of its own.
+  void cutShortMeasureCountsAsAMeasure() {
+    Track t;
+    // 4/4 at 480: measure 1 is 0..1920, measure 2 is cut at 2400 by 3/4,
+    // measure 3 starts there.
+    t.timeSignature(0, 4, 2).on(0, 60, 90).off(480, 60).timeSignature(1920, 3, 2)
+        .on(0, 62, 90).off(480, 62).end(2400);
+    PhraseConvertSettings s = wholeSong();
+    s.from = 3;
+    s.fromMeasure = 3;
+    QByteArray phrase;
+    QCOMPARE(convert(smf(0, 480, {t}), s, &phrase), 0);
+    const Phrase p = readPhrase(phrase);
+    QVERIFY(p.valid);
+    QCOMPARE(p.notes.size(), 1);
+    QCOMPARE(p.notes[0].key, 62);
+    QCOMPARE(p.notes[0].clock, 0u);
+    QCOMPARE(p.beats, 3);
+    QCOMPARE(p.length, 2u * 288);
+  }
+
+  // A note that never ends sounds to the end of the song: one plain note
+  // record.
+  void noteWithoutNoteOff() {
+    Track t;
+    t.on(0, 60, 90).cc(480, 7, 1).end(480);
+    QByteArray phrase;
+    QCOMPARE(convert(smf(0, 480, {t}), wholeSong(), &phrase), 0);
+    const Phrase p = readPhrase(phrase);
+    QVERIFY(p.valid);
+    QCOMPARE(p.notes.size(), 1);
+    QCOMPARE(p.notes[0].gate, 192);
+    QVERIFY(!p.notes[0].extended);
+    QCOMPARE(p.length, 384u);
+  }
+
   // Tracks are merged by time; at equal times earlier tracks come first.
   void tracksMergeInTimeOrder() {
     Track t0, t1, t2;
