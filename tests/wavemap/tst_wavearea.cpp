@@ -28,6 +28,8 @@ private slots:
   void moveOntoNeighbourIsUndone();
   void resizeIntoNeighbourIsPushedBackOrUndone();
   void pushBackFollowsCentres();
+  void resolveCollisions_data();
+  void resolveCollisions();
   void pushDirectionTies_data();
   void pushDirectionTies();
   void setRangePushesNewAreaOffOccupiedCell();
@@ -38,6 +40,7 @@ private slots:
   void hoverOnlyOnSelectedAreas();
   void drumAreasOnlyMove();
   void lockedAreaSelectableButFixed();
+  void otherButtonsNeitherMoveNorResize();
   void infoText_data();
   void infoText();
 
@@ -211,6 +214,29 @@ void TestWaveArea::pushBackFollowsCentres() {
   QVERIFY(wide->edgeRight());
   drag(*m_map, {QPointF(38, 300), QPointF(78, 300)});
   QCOMPARE(sceneRectOf(wide), QRectF(0, 60, 80, 500));
+}
+
+void TestWaveArea::resolveCollisions_data() {
+  // Against a 40 x 40 area at (100, 100).
+  QTest::addColumn<QRectF>("mine");
+  QTest::addColumn<QRectF>("after");
+  QTest::newRow("right of it") << QRectF(130, 110, 40, 20) << QRectF(140, 110, 30, 20);
+  QTest::newRow("right, 4 px kept") << QRectF(136, 100, 6, 40) << QRectF(140, 100, 4, 40);
+  QTest::newRow("left of it") << QRectF(80, 110, 30, 20) << QRectF(80, 110, 20, 20);
+  QTest::newRow("left, 4 px kept: moved left") << QRectF(98, 110, 6, 20) << QRectF(96, 110, 4, 20);
+  QTest::newRow("below it") << QRectF(110, 130, 20, 40) << QRectF(110, 140, 20, 30);
+  QTest::newRow("above it") << QRectF(110, 80, 20, 30) << QRectF(110, 80, 20, 20);
+  QTest::newRow("touching: nothing to do") << QRectF(140, 100, 20, 20) << QRectF(140, 100, 20, 20);
+}
+
+void TestWaveArea::resolveCollisions() {
+  QFETCH(QRectF, mine);
+  QFETCH(QRectF, after);
+  place(*m_map, QRectF(100, 100, 40, 40));
+  WaveArea *a = place(*m_map, mine);
+  a->resolveCollisions();
+  QCOMPARE(sceneRectOf(a), after);
+  QVERIFY(!a->collides());
 }
 
 void TestWaveArea::pushDirectionTies_data() {
@@ -413,6 +439,24 @@ void TestWaveArea::lockedAreaSelectableButFixed() {
   hover(*m_map, QPointF(120, 120)); // the middle: no edge
   drag(*m_map, {QPointF(120, 120), QPointF(220, 220)});
   QCOMPARE(sceneRectOf(a), QRectF(200, 200, 40, 40));
+}
+
+void TestWaveArea::otherButtonsNeitherMoveNorResize() {
+  QList<LayoutReport> reports;
+  recordLayoutChanges(*m_map, reports);
+  WaveArea *a = place(*m_map, QRectF(100, 100, 40, 40));
+  a->setSelected(true);
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    for (const QPointF &from : {QPointF(120, 120), QPointF(139, 120)}) { // middle, right edge
+      hover(*m_map, from);
+      sendMouse(*m_map, QEvent::MouseButtonPress, from, button, button);
+      sendMouse(*m_map, QEvent::MouseMove, from + QPointF(60, 60), Qt::NoButton, button);
+      sendMouse(*m_map, QEvent::MouseButtonRelease, from + QPointF(60, 60), button, Qt::NoButton);
+      QCOMPARE(sceneRectOf(a), QRectF(100, 100, 40, 40));
+      QCOMPARE(a->zValue(), 0.0);
+    }
+  }
+  QVERIFY(reports.isEmpty());
 }
 
 void TestWaveArea::infoText_data() {

@@ -535,6 +535,16 @@ void TestWaveLayout::copyDisarmedOnEveryRemoval() {
   QCOMPARE(rightClick(*map, QPointF(200, 70)), QStringList());
   map->pasteWave(false); // a stray paste does nothing
   QVERIFY(map->waveAreas().isEmpty());
+  // Taken off the scene behind the map's back, the copied area is not
+  // offered for pasting either.
+  WaveArea *c = place(*map, QRectF(120, 48, 4, 48));
+  c->selectExclusively();
+  QCOMPARE(rightClick(*map, QPointF(122, 70), "Copy"), QStringList{"Copy"});
+  map->scene()->removeItem(c);
+  QCOMPARE(rightClick(*map, QPointF(200, 70)), QStringList());
+  map->pasteWave(false);
+  QVERIFY(map->waveAreas().isEmpty());
+  delete c;
   // Removing an area that is not on the map (again) does nothing.
   map->removeWave(a);
   QTest::qWait(0);

@@ -249,6 +249,14 @@ void TestWaveLayoutCoverage::closeGaps_data() {
   QTest::newRow("ragged right edge")
       << QList<QRectF>{cells(0, 99, 64, 127), cells(0, 119, 0, 63)}
       << QList<QRectF>{cells(0, 127, 64, 127), cells(0, 127, 0, 63)} << true;
+  // The sweeps stop at the lines where the other area ends; the growth then
+  // stretches the first area met down, and the second up beside it.
+  QTest::newRow("diagonal quadrants")
+      << QList<QRectF>{cells(0, 63, 64, 127), cells(64, 127, 0, 63)}
+      << QList<QRectF>{cells(0, 63, 0, 127), cells(64, 127, 0, 127)} << true;
+  QTest::newRow("diagonal quadrants, the other way")
+      << QList<QRectF>{cells(64, 127, 64, 127), cells(0, 63, 0, 63)}
+      << QList<QRectF>{cells(64, 127, 0, 127), cells(0, 63, 0, 127)} << true;
   // Four areas around an empty middle, each blocking the others' growth.
   const QList<QRectF> pinwheel{QRectF(0, 48, 300, 200), QRectF(300, 48, 212, 300),
                                QRectF(212, 348, 300, 212), QRectF(0, 248, 212, 312)};

@@ -181,6 +181,58 @@ QSizeF sizeOf(const QGraphicsItem *item) {
   return item->boundingRect().size();
 }
 
+// One axis of a placement: a position and a size.
+struct Span {
+  double pos;
+  double size;
+};
+
+// Gives way to another item along one axis: after it (right of or below
+// it) the near edge goes to the other's far edge; before it the far edge
+// goes to the other's near edge.  Never below 4 px; false when there is no
+// overlap on this axis.
+bool pushBack(Span &mine, const Span &other, bool after) {
+  if (after) {
+    const double otherEnd = other.pos + other.size;
+    if (otherEnd <= mine.pos)
+      return false;
+    mine.size = std::max(mine.size - (otherEnd - mine.pos), Step);
+    mine.pos = otherEnd;
+  } else {
+    if (mine.pos + mine.size <= other.pos)
+      return false;
+    const double size = mine.size - (mine.pos + mine.size - other.pos);
+    if (size < Step) {
+      mine.pos -= Step - size;
+      mine.size = Step;
+    } else {
+      mine.size = size;
+    }
+  }
+  return true;
+}
+
+// The near edge (left or top) moved d outward from the saved span, at least
+// 4 px kept; the edge lands on the grid counted from the map's far edge, so
+// it meets a key or velocity boundary whatever the pointer's offset.
+Span nearEdgeMoved(const Span &saved, double d, double mapExtent) {
+  Span s{saved.pos - d, saved.size + d};
+  if (s.size < Step)
+    s = Span{saved.pos + saved.size - Step, Step};
+  if (s.pos > 0)
+    s.pos = mapExtent - ((mapExtent - s.pos) - std::fmod(mapExtent - s.pos, Step));
+  else
+    s.pos = s.pos - std::fmod(s.pos, Step);
+  s.size = s.size - std::fmod(s.size, Step);
+  return s;
+}
+
+// The size after the far edge (right or bottom) moved d outward.
+double farEdgeMoved(double savedSize, double d) {
+  const double size = std::max(savedSize + d, Step);
+  return size - std::fmod(size, Step);
+}
+
 } // namespace
 
 int WaveArea::pushDirectionFrom(const QGraphicsItem *other) const {
@@ -195,51 +247,25 @@ int WaveArea::pushDirectionFrom(const QGraphicsItem *other) const {
 }
 
 void WaveArea::resolveCollisions() {
+  // The list is taken once; each item is handled with the geometry the
+  // previous ones left.
   const QList<QGraphicsItem *> others = collidingItems(Qt::IntersectsItemShape);
   for (const QGraphicsItem *other : others) {
-    const double x = pos().x();
-    const double y = pos().y();
-    const double w = m_rect.width();
-    const double h = m_rect.height();
+    const int direction = pushDirectionFrom(other);
     const QPointF o = other->scenePos();
     const QSizeF os = sizeOf(other);
-    switch (pushDirectionFrom(other)) {
-    case 1: // right of the other: the left edge goes to its right edge
-      if (o.x() + os.width() > x) {
-        const double overlap = o.x() + os.width() - x;
-        setX(o.x() + os.width());
-        setSize(std::max(w - overlap, Step), h);
+    if (direction == 1 || direction == 2) {
+      Span mine{pos().x(), m_rect.width()};
+      if (pushBack(mine, Span{o.x(), os.width()}, direction == 1)) {
+        setX(mine.pos);
+        setSize(mine.size, m_rect.height());
       }
-      break;
-    case 2: // left of it: the right edge goes to its left edge
-      if (x + w > o.x()) {
-        const double nw = w - (x + w - o.x());
-        if (nw < Step) {
-          setX(x - (Step - nw));
-          setSize(Step, h);
-        } else {
-          setSize(nw, h);
-        }
+    } else {
+      Span mine{pos().y(), m_rect.height()};
+      if (pushBack(mine, Span{o.y(), os.height()}, direction == 3)) {
+        setY(mine.pos);
+        setSize(m_rect.width(), mine.size);
       }
-      break;
-    case 3: // below it: the top edge goes to its bottom edge
-      if (o.y() + os.height() > y) {
-        const double overlap = o.y() + os.height() - y;
-        setY(o.y() + os.height());
-        setSize(w, std::max(h - overlap, Step));
-      }
-      break;
-    default: // above it: the bottom edge goes to its top edge
-      if (y + h > o.y()) {
-        const double nh = h - (y + h - o.y());
-        if (nh < Step) {
-          setY(y - (Step - nh));
-          setSize(w, Step);
-        } else {
-          setSize(w, nh);
-        }
-      }
-      break;
     }
   }
 }
@@ -247,57 +273,29 @@ void WaveArea::resolveCollisions() {
 void WaveArea::resizeLeft(double d, bool save) {
   if (save)
     saveGeometry();
-  double w = m_savedRect.width() + d;
-  double x = m_savedScenePos.x() - d;
-  if (w < Step) {
-    w = Step;
-    x = m_savedScenePos.x() + m_savedRect.width() - Step;
-  }
-  // The grid is counted from the map's right edge, so the left edge lands on
-  // a key boundary whatever the pointer's offset.
-  const double s = sceneWidth();
-  if (x > 0)
-    x = s - ((s - x) - std::fmod(s - x, Step));
-  else
-    x = x - std::fmod(x, Step);
-  w = w - std::fmod(w, Step);
-  setX(x);
-  setSize(w, m_rect.height());
+  const Span s = nearEdgeMoved(Span{m_savedScenePos.x(), m_savedRect.width()}, d, sceneWidth());
+  setX(s.pos);
+  setSize(s.size, m_rect.height());
 }
 
 void WaveArea::resizeTop(double d, bool save) {
   if (save)
     saveGeometry();
-  double h = m_savedRect.height() + d;
-  double y = m_savedScenePos.y() - d;
-  if (h < Step) {
-    h = Step;
-    y = m_savedScenePos.y() + m_savedRect.height() - Step;
-  }
-  const double s = sceneHeight();
-  if (y > 0)
-    y = s - ((s - y) - std::fmod(s - y, Step));
-  else
-    y = y - std::fmod(y, Step);
-  h = h - std::fmod(h, Step);
-  setY(y);
-  setSize(m_rect.width(), h);
+  const Span s = nearEdgeMoved(Span{m_savedScenePos.y(), m_savedRect.height()}, d, sceneHeight());
+  setY(s.pos);
+  setSize(m_rect.width(), s.size);
 }
 
 void WaveArea::resizeRight(double d, bool save) {
   if (save)
     saveGeometry();
-  double w = std::max(m_savedRect.width() + d, Step);
-  w = w - std::fmod(w, Step);
-  setSize(w, m_rect.height());
+  setSize(farEdgeMoved(m_savedRect.width(), d), m_rect.height());
 }
 
 void WaveArea::resizeBottom(double d, bool save) {
   if (save)
     saveGeometry();
-  double h = std::max(m_savedRect.height() + d, Step);
-  h = h - std::fmod(h, Step);
-  setSize(m_rect.width(), h);
+  setSize(m_rect.width(), farEdgeMoved(m_savedRect.height(), d));
 }
 
 void WaveArea::growWhileValid(void (WaveArea::*resize)(double, bool)) {
@@ -451,9 +449,11 @@ void WaveArea::hoverLeaveEvent(QGraphicsSceneHoverEvent *event) {
   QGraphicsItem::hoverLeaveEvent(event);
 }
 
+// Moving and resizing follow the left button only; other buttons keep Qt's
+// base handling (a right click on a drum map opens the view's menu).
 void WaveArea::mousePressEvent(QGraphicsSceneMouseEvent *event) {
   QGraphicsItem::mousePressEvent(event);
-  if (!isMovable())
+  if (!isMovable() || event->button() != Qt::LeftButton)
     return;
   if (!m_edgeLeft && !m_edgeTop && !m_edgeRight && !m_edgeBottom)
     setCursor(Qt::ClosedHandCursor);
@@ -462,7 +462,7 @@ void WaveArea::mousePressEvent(QGraphicsSceneMouseEvent *event) {
 }
 
 void WaveArea::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
-  if (!isMovable())
+  if (!isMovable() || !(event->buttons() & Qt::LeftButton))
     return;
   // Every step starts again from the geometry saved at the press, so a drag
   // gathers no snapping error.
@@ -490,7 +490,7 @@ void WaveArea::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
 
 void WaveArea::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   QGraphicsItem::mouseReleaseEvent(event);
-  if (!isMovable())
+  if (!isMovable() || event->button() != Qt::LeftButton)
     return;
   if (m_edgeLeft || m_edgeRight || m_edgeTop || m_edgeBottom)
     resolveCollisions();

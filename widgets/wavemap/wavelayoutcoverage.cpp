@@ -156,113 +156,98 @@ bool WaveLayout::sweepRows(const AreaRectTable &table, const QRectF &sceneRect, 
   return true;
 }
 
+namespace {
+
+// One axis of the map as the gap-closing sweeps see it: lines one grid step
+// apart run across the map (rows for the vertical edges' sweeps over y,
+// columns for the horizontal ones over x), and the probes walk along each
+// line.  For rows the "position" of a rectangle is its y and its "extent" its
+// height, the walk goes over x; for columns the other way round.
+struct SweepAxis {
+  bool columns;
+  double lineStart, lineEnd;   // first line and the end of the map across
+  double alongStart, alongEnd; // where the walk along a line starts and ends
+
+  double position(const QRectF &r) const { return columns ? r.x() : r.y(); }
+  double extent(const QRectF &r) const { return columns ? r.width() : r.height(); }
+  double step(const QRectF &r) const { return columns ? r.height() : r.width(); }
+  void set(QRectF &r, double position, double extent) const {
+    r = columns ? QRectF(position, r.y(), extent, r.height())
+                : QRectF(r.x(), position, r.width(), extent);
+  }
+};
+
+// Calls visit(rect) for every area met along the line, in order, and returns
+// whether any visit asked to note the line (visit returns true).
+template <typename Visit>
+bool walkLine(WaveLayout::AreaRectTable &table, const SweepAxis &axis, double line, Visit visit) {
+  bool flag = false;
+  double along = axis.alongStart;
+  while (along < axis.alongEnd) {
+    const double x = axis.columns ? line : along;
+    const double y = axis.columns ? along : line;
+    const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
+    if (i < 0) {
+      along += Step;
+      continue;
+    }
+    QRectF &r = table[i].rect;
+    flag = visit(r) || flag;
+    along += axis.step(r);
+  }
+  return flag;
+}
+
+// Near edges (tops or left edges) toward the start: an edge lying beyond the
+// last line on which some area ended is brought back to that line.
+void closeNearEdges(WaveLayout::AreaRectTable &table, const SweepAxis &axis) {
+  double limit = axis.lineStart;
+  for (double line = axis.lineStart; line < axis.lineEnd; line += Step) {
+    double next = 0;
+    const bool flag = walkLine(table, axis, line, [&](QRectF &r) {
+      while (axis.position(r) > limit)
+        axis.set(r, axis.position(r) - Step, axis.extent(r) + Step);
+      if (line != axis.position(r) + axis.extent(r) - Step)
+        return false; // not the area's last line
+      next = axis.position(r) + axis.extent(r);
+      return true;
+    });
+    if (flag)
+      limit = next;
+  }
+}
+
+// Far edges (bottoms or right edges) toward the end, the mirror image.
+void closeFarEdges(WaveLayout::AreaRectTable &table, const SweepAxis &axis) {
+  double limit = axis.lineEnd;
+  for (double line = axis.lineEnd; line > axis.lineStart; line -= Step) {
+    double next = 0;
+    const bool flag = walkLine(table, axis, line, [&](QRectF &r) {
+      while (limit > axis.position(r) + axis.extent(r))
+        axis.set(r, axis.position(r), axis.extent(r) + Step);
+      if (line != axis.position(r))
+        return false; // not the area's first line
+      next = axis.position(r);
+      return true;
+    });
+    if (flag)
+      limit = next;
+  }
+}
+
+} // namespace
+
 void WaveLayout::closeGaps(AreaRectTable &table, const QRectF &sceneRect) {
   const double w = sceneRect.width();
   const double h = sceneRect.height();
   // The growth at the end takes the areas in the order of the map as it was.
   const QList<WaveArea *> order = rasterOrder(table, w, h);
-
-  // 1. Tops up: a top edge below the last line on which some area ended is
-  //    raised to that line.
-  double limit = Top;
-  for (double y = Top; y < h; y += Step) {
-    bool flag = false;
-    double next = 0;
-    double x = 0;
-    while (x < w) {
-      const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
-      if (i < 0) {
-        x += Step;
-        continue;
-      }
-      QRectF &r = table[i].rect;
-      while (r.y() > limit)
-        r = QRectF(r.x(), r.y() - Step, r.width(), r.height() + Step);
-      if (y == r.y() + r.height() - Step) {
-        flag = true;
-        next = r.y() + r.height();
-      }
-      x += r.width();
-    }
-    if (flag)
-      limit = next;
-  }
-
-  // 2. Bottoms down.
-  limit = h;
-  for (double y = h; y > Top; y -= Step) {
-    bool flag = false;
-    double next = 0;
-    double x = 0;
-    while (x < w) {
-      const int i = indexAt(table, x + ProbeOffset, y + ProbeOffset, true);
-      if (i < 0) {
-        x += Step;
-        continue;
-      }
-      QRectF &r = table[i].rect;
-      while (limit > r.y() + r.height())
-        r.setHeight(r.height() + Step);
-      if (y == r.y()) {
-        flag = true;
-        next = r.y();
-      }
-      x += r.width();
-    }
-    if (flag)
-      limit = next;
-  }
-
-  // 3. Left edges left.
-  limit = 0;
-  for (double c = 0; c < w; c += Step) {
-    bool flag = false;
-    double next = 0;
-    double y = Top;
-    while (y < h) {
-      const int i = indexAt(table, c + ProbeOffset, y + ProbeOffset, true);
-      if (i < 0) {
-        y += Step;
-        continue;
-      }
-      QRectF &r = table[i].rect;
-      while (r.x() > limit)
-        r = QRectF(r.x() - Step, r.y(), r.width() + Step, r.height());
-      if (c == r.x() + r.width() - Step) {
-        flag = true;
-        next = r.x() + r.width();
-      }
-      y += r.height();
-    }
-    if (flag)
-      limit = next;
-  }
-
-  // 4. Right edges right.
-  limit = w;
-  for (double c = w; c > 0; c -= Step) {
-    bool flag = false;
-    double next = 0;
-    double y = Top;
-    while (y < h) {
-      const int i = indexAt(table, c + ProbeOffset, y + ProbeOffset, true);
-      if (i < 0) {
-        y += Step;
-        continue;
-      }
-      QRectF &r = table[i].rect;
-      while (limit > r.x() + r.width())
-        r.setWidth(r.width() + Step);
-      if (c == r.x()) {
-        flag = true;
-        next = r.x();
-      }
-      y += r.height();
-    }
-    if (flag)
-      limit = next;
-  }
-
+  const SweepAxis rows{false, Top, h, 0, w};
+  const SweepAxis columns{true, 0, w, Top, h};
+  closeNearEdges(table, rows);    // tops up
+  closeFarEdges(table, rows);     // bottoms down
+  closeNearEdges(table, columns); // left edges left
+  closeFarEdges(table, columns);  // right edges right
   growIntoFreeSpace(table, sceneRect, order);
 }
 
@@ -283,32 +268,37 @@ void WaveLayout::growIntoFreeSpace(AreaRectTable &table, const QRectF &sceneRect
     return true;
   };
 
+  // Up, down, left, right: the candidate one step further, and whether it
+  // still lies inside the map on the side that moved.
+  const double top = sceneRect.top() + Top;
+  const double bottom = sceneRect.top() + sceneRect.height();
+  const double left = sceneRect.left();
+  const double right = sceneRect.left() + sceneRect.width();
+  struct Direction {
+    double dx, dy, dw, dh;
+  };
+  const Direction directions[] = {{0, -Step, 0, Step}, {0, 0, 0, Step}, {-Step, 0, Step, 0},
+                                  {0, 0, Step, 0}};
+  auto inside = [&](const QRectF &c, int d) {
+    switch (d) {
+    case 0: return c.top() >= top;
+    case 1: return c.top() + c.height() <= bottom;
+    case 2: return c.left() >= left;
+    default: return c.left() + c.width() <= right;
+    }
+  };
+
   for (WaveArea *area : order) {
     const int i = indexOf(table, area);
     QRectF r = i >= 0 ? table.at(i).rect : QRectF();
-    for (;;) {
-      const QRectF c(r.x(), r.y() - Step, r.width(), r.height() + Step);
-      if (c.top() < sceneRect.top() + Top || !isFree(area, c))
-        break;
-      r = c;
-    }
-    for (;;) {
-      const QRectF c(r.x(), r.y(), r.width(), r.height() + Step);
-      if (c.top() + c.height() > sceneRect.top() + sceneRect.height() || !isFree(area, c))
-        break;
-      r = c;
-    }
-    for (;;) {
-      const QRectF c(r.x() - Step, r.y(), r.width() + Step, r.height());
-      if (c.left() < sceneRect.left() || !isFree(area, c))
-        break;
-      r = c;
-    }
-    for (;;) {
-      const QRectF c(r.x(), r.y(), r.width() + Step, r.height());
-      if (c.left() + c.width() > sceneRect.left() + sceneRect.width() || !isFree(area, c))
-        break;
-      r = c;
+    for (int d = 0; d < 4; ++d) {
+      const Direction &g = directions[d];
+      for (;;) {
+        const QRectF c(r.x() + g.dx, r.y() + g.dy, r.width() + g.dw, r.height() + g.dh);
+        if (!inside(c, d) || !isFree(area, c))
+          break;
+        r = c;
+      }
     }
     if (i >= 0)
       table[i].rect = r;
