@@ -142,6 +142,10 @@ void TestWaveLayout::construction() {
   QCOMPARE(map.scene()->items().size(), 1); // the keyboard strip
   QCOMPARE(map.scene()->items().first()->pos(), QPointF(0, 0));
   QVERIFY(map.acceptDrops());
+  map.setAcceptDrops(false); // the editor's switch after Convert reaches the viewport
+  QVERIFY(!map.viewport()->acceptDrops());
+  map.setAcceptDrops(true);
+  QVERIFY(map.viewport()->acceptDrops());
   QCOMPARE(map.dragMode(), QGraphicsView::RubberBandDrag);
   QCOMPARE(map.rubberBandSelectionMode(), Qt::IntersectsItemBoundingRect);
   QCOMPARE(map.viewportUpdateMode(), QGraphicsView::FullViewportUpdate);

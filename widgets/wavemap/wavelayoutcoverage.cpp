@@ -255,16 +255,19 @@ void WaveLayout::growIntoFreeSpace(AreaRectTable &table, const QRectF &sceneRect
                                    const QList<WaveArea *> &order) {
   // A candidate may grow only into space no other listed area occupies;
   // rectangles that only touch do not count as overlapping.
-  auto isFree = [&](const WaveArea *self, const QRectF &candidate) {
+  QVector<int> listed; // the table entries of the listed areas
+  listed.reserve(order.size());
+  for (const WaveArea *area : order) {
+    const int j = indexOf(table, area);
+    if (j >= 0)
+      listed.append(j);
+  }
+  auto isFree = [&](int self, const QRectF &candidate) {
     const QRectF inner =
         candidate.adjusted(OverlapMargin, OverlapMargin, -OverlapMargin, -OverlapMargin);
-    for (const WaveArea *other : order) {
-      if (other == self)
-        continue;
-      const int j = indexOf(table, other);
-      if (j >= 0 && inner.intersects(table.at(j).rect))
+    for (int j : qAsConst(listed))
+      if (j != self && inner.intersects(table.at(j).rect))
         return false;
-    }
     return true;
   };
 
@@ -295,7 +298,7 @@ void WaveLayout::growIntoFreeSpace(AreaRectTable &table, const QRectF &sceneRect
       const Direction &g = directions[d];
       for (;;) {
         const QRectF c(r.x() + g.dx, r.y() + g.dy, r.width() + g.dw, r.height() + g.dh);
-        if (!inside(c, d) || !isFree(area, c))
+        if (!inside(c, d) || !isFree(i, c))
           break;
         r = c;
       }
