@@ -41,6 +41,7 @@ private slots:
   void drumAreasOnlyMove();
   void lockedAreaSelectableButFixed();
   void otherButtonsNeitherMoveNorResize();
+  void doubleClickThenDragMoves();
   void infoText_data();
   void infoText();
 
@@ -457,6 +458,27 @@ void TestWaveArea::otherButtonsNeitherMoveNorResize() {
     }
   }
   QVERIFY(reports.isEmpty());
+}
+
+void TestWaveArea::doubleClickThenDragMoves() {
+  // The second press of a double click clears the edge flags, so the drag
+  // that follows moves the area even from its edge; nothing grows.
+  WaveArea *a = place(*m_map, QRectF(100, 100, 40, 40));
+  click(*m_map, QPointF(120, 120));
+  hover(*m_map, QPointF(139, 120));
+  QVERIFY(a->edgeRight());
+  const QPointF at(139, 120);
+  sendMouse(*m_map, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(*m_map, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  sendMouse(*m_map, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  QVERIFY(!a->edgeRight());
+  QCOMPARE(a->zValue(), 1.0);
+  QCOMPARE(a->cursor().shape(), Qt::ClosedHandCursor);
+  QCOMPARE(sceneRectOf(a), QRectF(100, 100, 40, 40));
+  sendMouse(*m_map, QEvent::MouseMove, at + QPointF(40, 0), Qt::NoButton, Qt::LeftButton);
+  sendMouse(*m_map, QEvent::MouseButtonRelease, at + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
+  QCOMPARE(sceneRectOf(a), QRectF(140, 100, 40, 40));
+  QCOMPARE(a->zValue(), 0.0);
 }
 
 void TestWaveArea::infoText_data() {

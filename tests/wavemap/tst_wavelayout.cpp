@@ -106,6 +106,7 @@ private slots:
   void sampleRateWarningOncePerRun();
   void dropsThatDoNothing();
   void dropOnOccupiedCellOrStripIsRejectedSilently();
+  void rubberBandSelectsTouchedAreas();
   void arrowsMoveTheGroupOrNothing();
   void ctrlArrowsResizeByMode_data();
   void ctrlArrowsResizeByMode();
@@ -304,6 +305,20 @@ void TestWaveLayout::dropOnOccupiedCellOrStripIsRejectedSilently() {
   dropUrls(*map, {fixtureUrl("tonefile/mono16_44k.wav")}, QPointF(300, 300));
   QCOMPARE(map->waveAreas().size(), 2);
   QCOMPARE(sceneRectOf(map->waveAreas().last()), QRectF(240, 48, 272, 512));
+}
+
+void TestWaveLayout::rubberBandSelectsTouchedAreas() {
+  auto map = makeMap(WaveLayout::MelodyMode);
+  map->show();
+  QVERIFY(QTest::qWaitForWindowExposed(map.get()));
+  WaveArea *a = place(*map, QRectF(100, 100, 40, 40));
+  WaveArea *b = place(*map, QRectF(200, 100, 40, 40));
+  WaveArea *c = place(*map, QRectF(300, 300, 40, 40));
+  // From free ground, a band that only grazes b's corner.
+  drag(*map, {QPointF(90, 90), QPointF(150, 150), QPointF(202, 102)});
+  QVERIFY(a->isSelected());
+  QVERIFY(b->isSelected());
+  QVERIFY(!c->isSelected());
 }
 
 void TestWaveLayout::arrowsMoveTheGroupOrNothing() {
