@@ -56,7 +56,8 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent) : QWidget(parent) 
   m_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   m_layout->addWidget(m_pages);
   setWindowTitle(QCoreApplication::translate("ParameterEditorWidget", "Form"));
-  QMetaObject::connectSlotsByName(this);
+  // No child is named after the undo, redo, reset and receive slots: they are
+  // called, never connected by name.
   connect(m_pages, &QStackedWidget::currentChanged, this, &ParameterEditorWidget::onChangePage);
 }
 
