@@ -19,7 +19,7 @@ using kiv::ted::gui::EditorWidgetBase;
 using BN = kiv::lorb::sysex::BlockNumber;
 
 // A bound spin box: numeric, reports every change of its value.
-class TestNumberPart : public QSpinBox, public EditorPartsMixin {
+class TestNumberPart : public QSpinBox, public kiv::ted::gui::EditorPartsNumericMixin {
   Q_OBJECT
 public:
   explicit TestNumberPart(QWidget *parent = nullptr) : QSpinBox(parent) {
@@ -47,12 +47,8 @@ public:
     attribute = *attrib;
     setRange(int(attrib->minimum), int(qMin<quint32>(attrib->maximum, 100000)));
   }
-  int valueDistance(const QString &from, const QString &to) const override {
-    return numericValueDistance(from, to);
-  }
-  QString steppedValue(const QString &v, int steps) const override {
-    return numericSteppedValue(v, steps, minimum(), maximum());
-  }
+  qint64 rangeMinimum() const override { return minimum(); }
+  qint64 rangeMaximum() const override { return maximum(); }
   bool isEditingFinished() const override { return !held; }
   bool hasDefaultAction() const override { return withDefault; }
 

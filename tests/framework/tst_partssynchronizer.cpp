@@ -16,8 +16,8 @@ namespace {
 constexpr uint PitchEnv = 6; // TONE, blocks {3}, 0..255, default 128
 constexpr uint KffEnv = 10;  // TONE, blocks {7}, 0..255, default 128
 
-// Leaves out the parts whose object name is "excluded" (through the name
-// another piece of code overrides).
+// Leaves out the parts whose object name is "excluded", overriding the
+// last name of the exclusion chain.
 class ExcludingSynchronizer : public PartsSynchronizer {
 public:
   using PartsSynchronizer::PartsSynchronizer;

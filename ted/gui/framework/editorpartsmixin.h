@@ -25,8 +25,9 @@
 //       reported(text);                 // lastValue := text, after the emit
 //     }
 //   };
-// A control with a numeric range builds valueDistance and steppedValue on
-// numericValueDistance / numericSteppedValue.
+// A control with a numeric range derives from EditorPartsNumericMixin, which
+// builds valueDistance and steppedValue on numericValueDistance /
+// numericSteppedValue and the control's range.
 
 #include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/psattrib.h"
@@ -132,6 +133,22 @@ public:
 protected:
   // Call right after emitting psDataChangeRequired(text).
   void reported(const QString &text) { lastValue = text; }
+};
+
+// The base of controls with a numeric range (sliders, dials, faders):
+// distance and stepping for relative synchronisation come from the range.
+class EditorPartsNumericMixin : public EditorPartsMixin {
+public:
+  int valueDistance(const QString &from, const QString &to) const override {
+    return numericValueDistance(from, to);
+  }
+  QString steppedValue(const QString &value, int steps) const override {
+    return numericSteppedValue(value, steps, rangeMinimum(), rangeMaximum());
+  }
+
+protected:
+  virtual qint64 rangeMinimum() const = 0;
+  virtual qint64 rangeMaximum() const = 0;
 };
 
 } // namespace gui

@@ -188,7 +188,8 @@ public:
   static void fitMinimumHeight(QWidget *widget);
   static void embedWidget(QWidget *host, QWidget *widget, bool noMargins);
 
-  // The piece of other screens' code that names a full reload reload().
+  // Another name of the full reload; a screen changes the reload by
+  // overriding reloadFromPsData(), never this.
   void reload() { reloadFromPsData(); }
 
   // Not used by the base; set by an editor window that installs the editor.
