@@ -8,6 +8,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "lb/source/gui/waitingnotifierwindow.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -523,6 +524,45 @@ private slots:
     QCOMPARE(QApplication::focusWidget(), second[2]);
     t.root.setEditorUnitPrev();
     QCOMPARE(QApplication::focusWidget(), second[1]);
+  }
+
+  void heavyUndoShowsThePleaseWaitWindow_data() {
+    QTest::addColumn<bool>("heavy");
+    QTest::newRow("light") << false;
+    QTest::newRow("heavy") << true;
+  }
+  void heavyUndoShowsThePleaseWaitWindow() {
+    QFETCH(bool, heavy);
+    Tree t;
+    TestNumberPart *p = t.part(KffSens);
+    p->heavyUndo = heavy;
+    p->setValue(3);
+    QList<bool> busy;
+    bool applyingSeen = false;
+    kiv::lorb::gui::WaitingNotifierWindow::setBusyHandler([&](bool on) { busy << on; });
+    t.root.apply = [&](QWidget *, const QString &) { return true; };
+    QObject::connect(p, &TestNumberPart::psDataChangeRequired, p, [&] {
+      applyingSeen = kiv::ted::gui::EditorPartsUndoBufferItem::isApplying();
+    });
+    t.root.undoCurrentData();
+    kiv::lorb::gui::WaitingNotifierWindow::setBusyHandler(nullptr);
+    QVERIFY(applyingSeen);
+    QVERIFY(!kiv::ted::gui::EditorPartsUndoBufferItem::isApplying());
+    // Shown (busy) only for a heavy part; the window's end clears it.
+    QCOMPARE(busy.contains(true), heavy);
+    QVERIFY(busy.isEmpty() || !busy.last());
+    QCOMPARE(kiv::lorb::gui::WaitingNotifierWindow::nestingCount(), 0);
+    QCOMPARE(p->value(), 127);
+  }
+
+  void sendToKeyboardSendsTheWholeSetToWorkMemory() {
+    Tree t;
+    t.c->dataNumber = 2;
+    t.root.sendToKeyboard();
+    QCOMPARE(t.link.bulkCalls.size(), 1);
+    QCOMPARE(t.link.bulkCalls.first().first().category, PS::TONE);
+    QCOMPARE(t.link.bulkCalls.first().first().memoryType, PS::WORK);
+    QCOMPARE(t.link.bulkCalls.first().first().dataNumber, 2);
   }
 
   void closeEmitsClosed() {

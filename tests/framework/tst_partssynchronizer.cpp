@@ -97,6 +97,17 @@ private slots:
       QCOMPARE(s.p[b]->value(), 200);
   }
 
+  void affectedPartsHoldTheFollowersAndTheirRelatedParts() {
+    Screen s;
+    auto *extra = new TestNumberPart(&s.editor);
+    s.editor.registerParts(extra, KffEnv, BN{2}, 0);
+    s.editor.related.insert(s.p[2], {s.p[2], extra});
+    using Set = QSet<kiv::ted::gui::EditorPartsMixin *>;
+    QCOMPARE(EditorWidgetBase::affectedParts(s.p[1]), (Set{s.p[1]}));
+    s.sync->setGroupState("A", true);
+    QCOMPARE(EditorWidgetBase::affectedParts(s.p[1]), (Set{s.p[1], s.p[2], extra}));
+  }
+
   void relativeModeMovesByTheSameSteps() {
     Screen s;
     s.sync->setMode(PartsSynchronizer::Relative);
