@@ -495,6 +495,52 @@ private slots:
     QCOMPARE(a->intValue(item, {}, 0), w + 1);
   }
 
+  // The written bytes do not depend on how the writer splits its work:
+  // waves of every reading path (mono and stereo WAV with each selector,
+  // AIFF, odd and multi-chunk lengths) give the file whose checksum was
+  // taken from the straightforward one-wave-at-a-time writer.
+  void byteIdenticalToReference_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("md5");
+    QTest::newRow("melody") << 0 << QByteArray("ebec741d8979a2f07b56ef52accbbfd2");
+    QTest::newRow("drum") << 1 << QByteArray("ba0aef56798e53b7fdd0e432a51587e5");
+    QTest::newRow("tessel layer") << 2 << QByteArray("d6a8424727c3b53dc515edef0939c014");
+  }
+  void byteIdenticalToReference() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, md5);
+    QVERIFY(makeWav(tmp.filePath("ref_big.wav"), pcm(300001, 21)));
+    QVERIFY(makeWav(tmp.filePath("ref_st.wav"), interleave(pcm(140000, 22), pcm(140000, 23)), 2));
+    QVERIFY(makeWav(tmp.filePath("ref_small.wav"), pcm(17, 24), 1, 48000));
+    const QList<WaveSource> waves{
+        src(0, tmp.filePath("ref_big.wav"), "Big"),
+        src(1, tmp.filePath("ref_st.wav"), "St L", 0),
+        src(2, tmp.filePath("ref_st.wav"), "St R", 1),
+        src(3, tmp.filePath("ref_st.wav"), "St M", 2),
+        src(4, fixture("mono16_44k.aif"), "Aiff"),
+        src(5, fixture("stereo16_44k.aif"), "Aiff St", 1),
+        src(6, tmp.filePath("ref_small.wav"), "Small")};
+    std::unique_ptr<UserWaveToneGenerator> g;
+    std::vector<int> categories;
+    if (kind == 0) {
+      g.reset(new UserWaveQtnGenerator);
+      categories = {3, 5, 12, 14};
+    } else if (kind == 1) {
+      auto *drum = new UserWaveQdrGenerator;
+      drum->setExtraParameterSet(makeSet(PS::DRUM));
+      g.reset(drum);
+      categories = {3, 6, 13, 14};
+    } else {
+      g.reset(new UserWaveQltGenerator);
+      categories = {3, 9, 12, 14};
+    }
+    g->setParameterSets(setsOf(categories, waves.size()));
+    g->setWaveSources(std::vector<WaveSource>(waves.rbegin(), waves.rend()));
+    QCOMPARE(generateCode(*g, tmp.filePath("Reference")), -1);
+    const QByteArray file = readAll(g->outputPath());
+    QCOMPARE(QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex(), md5);
+  }
+
   void helpers() {
     std::vector<int> v{5, 1, 5, 3};
     UserWaveToneGenerator::sortUnique(v);
