@@ -1,7 +1,8 @@
 // Writes a melody tone from 16 one-channel samples of 786,432 bytes each
-// (the largest the editor accepts) and compares the time with md5sum over
-// the same sample files: every wave is read and hashed once by the writer,
-// so hashing the input is the floor it is measured against.
+// (the largest the editor accepts) and compares the time with md5sum, run as
+// a process over the same sample files: every wave is read and hashed once
+// by the writer, so hashing the input is the floor it is measured against.
+// Both run on all of the machine's cores, then again pinned to one core.
 //
 // Usage: bench_tonefile [rounds]   (default 5; the best round is reported)
 
@@ -21,9 +22,16 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 using namespace kiv::ted::data;
 namespace PS = kiv::lorb::sysex::PS;
@@ -38,6 +46,33 @@ QSharedPointer<PsDataContainer> makeSet(int category, int number = 0) {
   s->unlock();
   s->dataNumber = number;
   return s;
+}
+
+double best(int rounds, const std::function<double()> &once) {
+  double b = std::numeric_limits<double>::max();
+  for (int r = 0; r < rounds; ++r)
+    b = std::min(b, once());
+  return b;
+}
+
+// Keeps this process, and the threads and processes it starts from now on,
+// on the first core it may use.
+bool pinToOneCore() {
+#ifdef Q_OS_LINUX
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0)
+    return false;
+  int first = -1;
+  for (int c = 0; c < CPU_SETSIZE && first < 0; ++c)
+    if (CPU_ISSET(c, &set))
+      first = c;
+  CPU_ZERO(&set);
+  CPU_SET(first, &set);
+  return sched_setaffinity(0, sizeof set, &set) == 0;
+#else
+  return false;
+#endif
 }
 
 } // namespace
@@ -75,9 +110,9 @@ int main(int argc, char *argv[]) {
     sources.push_back(s);
   }
 
-  double bestWrite = std::numeric_limits<double>::max();
   qint64 fileSize = 0;
-  for (int r = 0; r < rounds; ++r) {
+  bool failed = false;
+  auto writeOnce = [&]() -> double {
     UserWaveQtnGenerator g;
     UserWaveToneGenerator::SetMap sets;
     sets[PS::TONE] = {makeSet(PS::TONE)};
@@ -93,24 +128,28 @@ int main(int argc, char *argv[]) {
       g.generate(dir.filePath(QStringLiteral("Bench.qtn")));
     } catch (const UserWaveToneGenerator::generate_error &e) {
       std::fprintf(stderr, "generate failed with code %d\n", e.code());
-      return 1;
+      failed = true;
     }
-    bestWrite = std::min(bestWrite, t.nsecsElapsed() / 1e6);
+    const double ms = t.nsecsElapsed() / 1e6;
     fileSize = QFileInfo(g.outputPath()).size();
-  }
-
-  double bestMd5 = std::numeric_limits<double>::max();
-  for (int r = 0; r < rounds; ++r) {
+    return ms;
+  };
+  auto md5sumOnce = [&]() -> double {
     QProcess md5;
     QElapsedTimer t;
     t.start();
     md5.start(QStringLiteral("md5sum"), files);
     if (!md5.waitForFinished(60000) || md5.exitCode() != 0) {
       std::fprintf(stderr, "md5sum could not be run\n");
-      return 1;
+      failed = true;
     }
-    bestMd5 = std::min(bestMd5, t.nsecsElapsed() / 1e6);
-  }
+    return t.nsecsElapsed() / 1e6;
+  };
+
+  const double writeAll = best(rounds, writeOnce);
+  const double md5All = best(rounds, md5sumOnce);
+  if (failed)
+    return 1;
 
   // The writer's stages on their own, for the breakdown.
   double tRead = 0, tMd5 = 0, tRc4 = 0, tCrc = 0, tSave = 0;
@@ -145,12 +184,22 @@ int main(int argc, char *argv[]) {
     tSave = t.nsecsElapsed() / 1e6;
   }
 
+  const bool pinned = pinToOneCore();
+  const double writeOne = pinned ? best(rounds, writeOnce) : 0;
+  const double md5One = pinned ? best(rounds, md5sumOnce) : 0;
+  if (failed)
+    return 1;
+
   std::printf("tone file of %d waves x %d bytes: %lld bytes\n", kWaves, kBytes,
               static_cast<long long>(fileSize));
-  std::printf("write (best of %d): %8.2f ms\n", rounds, bestWrite);
-  std::printf("md5sum (best of %d): %8.2f ms\n", rounds, bestMd5);
-  std::printf("ratio write / md5sum: %.2f\n", bestWrite / bestMd5);
-  std::printf("stages: read %.2f, md5 %.2f, rc4 %.2f, crc32 %.2f, save %.2f ms\n", tRead, tMd5,
-              tRc4, tCrc, tSave);
+  std::printf("all %2d cores: write %8.2f ms, md5sum %8.2f ms, write / md5sum %.2f (goal 1)\n",
+              QThread::idealThreadCount(), writeAll, md5All, writeAll / md5All);
+  if (pinned)
+    std::printf("one core:     write %8.2f ms, md5sum %8.2f ms, write / md5sum %.2f (goal 2)\n",
+                writeOne, md5One, writeOne / md5One);
+  else
+    std::printf("one core:     not measured (no way to pin the process here)\n");
+  std::printf("stages on their own: read %.2f, md5 %.2f, rc4 %.2f, crc32 %.2f, save %.2f ms\n",
+              tRead, tMd5, tRc4, tCrc, tSave);
   return 0;
 }

@@ -53,11 +53,11 @@ public:
   explicit VanishingSourceQtnGenerator(const QString &vanishing) : m_vanishing(vanishing) {}
 
 protected:
-  QByteArray readSourcePcm(const WaveFileInfo &info, const WaveSource &source,
-                           bool *ok) const override {
+  std::unique_ptr<PcmReader> openSourcePcm(const WaveFileInfo &info,
+                                           const WaveSource &source) const override {
     if (source.path() == m_vanishing)
       QFile::remove(source.path());
-    return UserWaveQtnGenerator::readSourcePcm(info, source, ok);
+    return UserWaveQtnGenerator::openSourcePcm(info, source);
   }
 
 private:
@@ -253,29 +253,61 @@ private slots:
     QCOMPARE(f.mid(int(l.bodyOffset + l.bodySize)), QByteArray("Pad/M\nBell/L\n"));
   }
 
-  // Sources that give no wave, share a wave, or have another rate.
+  // Sources that share a wave, leave a wave index unused, or have another rate.
   void sourceSelection() {
     const QByteArray a = pcm(400, 7), c = pcm(300, 8);
     QVERIFY(makeWav(tmp.filePath("a.wav"), a));
     QVERIFY(makeWav(tmp.filePath("c48.wav"), c, 1, 48000));
-    QVERIFY(writeAll(tmp.filePath("gone.wav"), "not a sample"));
     auto sets = setsOf({3, 5, 12, 14}, 3);
     UserWaveQtnGenerator g;
     g.setParameterSets(sets);
     g.setWaveSources({src(2, tmp.filePath("c48.wav"), "Other Rate"),
                       src(0, tmp.filePath("a.wav"), "First"),
-                      src(0, tmp.filePath("a.wav"), "Second of wave 0"),
-                      src(1, tmp.filePath("gone.wav"), "Gone")});
+                      src(0, tmp.filePath("a.wav"), "Second of wave 0")});
     QCOMPARE(generateCode(g, tmp.filePath("Sel")), -1);
     const QByteArray f = readAll(tmp.filePath("Sel.qtn"));
     const Layout l = layoutOf(f);
     QCOMPARE(l.count, 8u); // 6 sets, waves 0 and 2
     QCOMPARE(l.entries.mid(6), (QList<QPair<quint32, quint32>>{{15, 416}, {15, 316}}));
-    QCOMPARE(f.mid(int(l.bodyOffset + l.bodySize)), QByteArray("First/M\nGone/M\nOther Rate/M\n"));
+    QCOMPARE(f.mid(int(l.bodyOffset + l.bodySize)), QByteArray("First/M\nOther Rate/M\n"));
     // The third wave's identifier names its position among the WAVEPARAM sets.
     int key = 0, cent = 0;
     WaveFileInfo::waveIdValues(*sets[14][2], &key, &cent);
     QCOMPARE(f.mid(int(l.blockOffsets[7]), 16), WaveFileInfo::waveIdOf(c, 2, key, cent));
+  }
+
+  // A placed source that became unusable before the write would shift every
+  // later wave onto the wrong WAVEPARAM set: the write is refused with code
+  // 3 before the file is touched, as for a source that vanishes mid-read.
+  void unusableSourceRefused_data() {
+    QTest::addColumn<QByteArray>("replacement"); // new contents; empty: deleted
+    QTest::newRow("no longer a sample") << QByteArray("not a sample");
+    QTest::newRow("deleted") << QByteArray();
+    QTest::newRow("too long") << (kiv::lorb::file::wavFileHeaderBytes(786434, 44100, 16, 1) +
+                                  pcm(786434, 30));
+    QTest::newRow("rate above 16 bits") << (kiv::lorb::file::wavFileHeaderBytes(64, 96000, 16, 1) +
+                                            pcm(64, 31));
+  }
+  void unusableSourceRefused() {
+    QFETCH(QByteArray, replacement);
+    QVERIFY(makeWav(tmp.filePath("u0.wav"), pcm(100, 32)));
+    QVERIFY(makeWav(tmp.filePath("u1.wav"), pcm(100, 33)));
+    QVERIFY(makeWav(tmp.filePath("u2.wav"), pcm(100, 34)));
+    QFile::remove(tmp.filePath("u1.wav"));
+    if (!replacement.isEmpty())
+      QVERIFY(writeAll(tmp.filePath("u1.wav"), replacement));
+    const QByteArray old("previous tone file");
+    QVERIFY(writeAll(tmp.filePath("Unusable.qtn"), old));
+    auto sets = setsOf({3, 5, 12, 14}, 3);
+    UserWaveQtnGenerator g;
+    g.setParameterSets(sets);
+    g.setWaveSources({src(0, tmp.filePath("u0.wav"), "A"), src(1, tmp.filePath("u1.wav"), "B"),
+                      src(2, tmp.filePath("u2.wav"), "C")});
+    QCOMPARE(generateCode(g, tmp.filePath("Unusable")), int(Err::SourceUnreadable));
+    QCOMPARE(readAll(tmp.filePath("Unusable.qtn")), old);
+    QCOMPARE(QDir(tmp.path()).entryList({"*Unusable*"}, QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(g.parameterSets().empty());
+    QCOMPARE(sets[14][2]->dataNumber, 902);
   }
 
   // Directory and body agree whatever the samples' lengths.

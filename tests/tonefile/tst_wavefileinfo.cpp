@@ -1,5 +1,6 @@
 #include "tests/support/testmain.h"
 
+#include "lb/source/file/wavefileheader.h"
 #include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/data/tonefile/wavesource.h"
 
@@ -145,12 +146,14 @@ private slots:
     WaveFileInfo info(path);
     QCOMPARE(info.flags(), flags);
     QCOMPARE(info.pcmSize(), pcmSize);
-    // The PCM is read whole; the sample paths end on a whole sample, the raw
-    // WAV mono path takes the bytes as they are.
+    // Within the limit the PCM is read whole; the sample paths end on a whole
+    // sample, the raw WAV mono path takes the bytes as they are.  Over it
+    // nothing is read.
     const bool raw = !aiff && info.channels() == 1;
     bool ok = false;
-    QCOMPARE(quint32(info.readPcm(2, &ok).size()), raw ? pcmSize : (pcmSize + 1) / 2 * 2);
-    QVERIFY(ok);
+    const QByteArray pcm = info.readPcm(2, &ok);
+    QCOMPARE(ok, flags == 0);
+    QCOMPARE(quint32(pcm.size()), flags ? 0u : raw ? pcmSize : (pcmSize + 1) / 2 * 2);
   }
 
   void unrecognisedContainers_data() {
@@ -268,10 +271,75 @@ private slots:
     QVERIFY(writeAll(path, file));
     WaveFileInfo info(path);
     QVERIFY(!info.isUsable());
+    // Either refused (a declared length over the limit) or read no further
+    // than the file goes.
     bool ok = false;
     const QByteArray pcm = info.readPcm(2, &ok);
-    QVERIFY(ok);
     QVERIFY(pcm.size() <= file.size());
+    QVERIFY(ok || pcm.isEmpty());
+  }
+
+  // A header declaring a data chunk of gigabytes, on a (sparse) file that
+  // really is that large: every reader of the samples refuses it before
+  // allocating anything, instead of cutting the size to int.
+  void gigabyteDataChunk_data() {
+    QTest::addColumn<int>("channels");
+    QTest::newRow("mono") << 1;
+    QTest::newRow("stereo") << 2;
+  }
+  void gigabyteDataChunk() {
+    QFETCH(int, channels);
+    const quint32 dataBytes = 2400000000u;
+    const QString path = tmp.filePath(QStringLiteral("giga%1.wav").arg(channels));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray header =
+          kiv::lorb::file::wavFileHeaderBytes(dataBytes, 44100, 16, quint16(channels));
+      QCOMPARE(f.write(header), qint64(header.size()));
+      if (!f.resize(qint64(header.size()) + dataBytes))
+        QSKIP("no sparse files here");
+    }
+    WaveFileInfo info(path);
+    QVERIFY(info.flags() & WaveFileInfo::TooLong);
+    QCOMPARE(qint64(info.dataLength()), qint64(dataBytes));
+    for (int selector : {0, 1, 2}) {
+      bool ok = true;
+      QVERIFY(info.readPcm(selector, &ok).isEmpty());
+      QVERIFY(!ok);
+      kiv::ted::data::PcmReader reader(info, selector);
+      QVERIFY(!reader.open());
+    }
+    QVERIFY(info.md5().isEmpty());
+    QCOMPARE(info.waveId({}, 2).size(), 16);
+    WaveFileInfo same(path);
+    QVERIFY(!(info == same));
+    QVERIFY(!(info == WaveFileInfo(fixture("mono16_44k.wav"))));
+    QFile::remove(path);
+  }
+
+  // WAVEPARAM_SAMPLING_RATE holds 16 bits: a rate it cannot hold makes the
+  // file unusable (refused where it is placed) instead of storing a cut rate.
+  void rateMustFitTheTone_data() {
+    QTest::addColumn<quint32>("rate");
+    QTest::addColumn<int>("flags");
+    const int other = WaveFileInfo::UnsupportedRate;
+    const int invalid = WaveFileInfo::InvalidFile | other;
+    QTest::newRow("8 kHz") << 8000u << other;
+    QTest::newRow("44.1 kHz") << 44100u << 0;
+    QTest::newRow("65535 Hz, the highest held") << 65535u << other;
+    QTest::newRow("65536 Hz, stored as 0") << 65536u << invalid;
+    QTest::newRow("96 kHz, stored as 30464") << 96000u << invalid;
+    QTest::newRow("0 Hz") << 0u << invalid;
+  }
+  void rateMustFitTheTone() {
+    QFETCH(quint32, rate);
+    QFETCH(int, flags);
+    const QString path = tmp.filePath("rate.wav");
+    QVERIFY(writeAll(path, kiv::lorb::file::wavFileHeaderBytes(8, rate, 16, 1) + QByteArray(8, 'x')));
+    const WaveFileInfo info(path);
+    QCOMPARE(info.flags(), flags);
+    QCOMPARE(info.isUsable(), (flags & WaveFileInfo::InvalidFile) == 0);
   }
 
   // A file that disappears after its header was read cannot be read: the

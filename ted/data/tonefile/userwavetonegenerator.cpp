@@ -7,15 +7,21 @@
 #include "ted/data/tonefile/wavecipher.h"
 #include "ted/data/tonefile/wavefileinfo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QTextStream>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace kiv {
 namespace ted {
@@ -34,6 +40,19 @@ QString channelLetter(int channelSelector) {
 }
 } // namespace tonefile
 
+// One wave's work: its open samples, the identifier's bytes after the PCM,
+// the block's offset in the file, and what the work gives: the block's
+// CRC-32 and whether reading or writing failed.
+struct WaveWork {
+  std::unique_ptr<PcmReader> reader;
+  QByteArray idTail;
+  qint64 size = 0; // PCM bytes
+  qint64 offset = 0;
+  quint32 crc = 0;
+  bool readFailed = false;
+  bool writeFailed = false;
+};
+
 namespace {
 
 void appendU32(QByteArray &out, quint32 v) {
@@ -47,6 +66,131 @@ void writeExactly(QIODevice *device, const QByteArray &bytes) {
   if (device->write(bytes) != bytes.size())
     throw UserWaveToneGenerator::generate_error(UserWaveToneGenerator::generate_error::WriteFailed);
 }
+
+// Pieces small enough to stay in the core's cache while the hash, the cipher
+// and the checksum each pass over them.
+constexpr qint64 PieceBytes = 32 * 1024;
+
+// Reads one wave and writes its block (identifier, enciphered PCM) at its
+// offset in one pass over pieces: MD5 of the plain samples, the cipher in
+// place (its key stream starts afresh for every wave), the CRC-32 of the
+// enciphered bytes, the write.  Without a file (partPath empty) the block is
+// only worked out.  A read that ends before the size fixed at open is a
+// failed read: the directory must agree with the body.
+void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath) {
+  QFile out(partPath);
+  const bool writing = !partPath.isEmpty();
+  if (writing && (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
+                  !out.seek(w.offset + tonefile::WaveIdSize))) {
+    w.writeFailed = true;
+    return;
+  }
+  const qint64 size = w.size;
+  QByteArray buffer(int(std::min(PieceBytes, std::max<qint64>(size, 1))), Qt::Uninitialized);
+  char *piece = buffer.data();
+  QCryptographicHash md5(QCryptographicHash::Md5);
+  Encrypter cipher(key);
+  quint32 crc = 0;
+  qint64 done = 0;
+  while (done < size) {
+    const qint64 n = w.reader->read(piece, std::min<qint64>(buffer.size(), size - done));
+    if (n <= 0) {
+      w.readFailed = true;
+      return;
+    }
+    md5.addData(piece, int(n));
+    cipher.crypt(reinterpret_cast<quint8 *>(piece), std::size_t(n));
+    crc = kiv::lorb::sysex::crc32Update(crc, piece, int(n));
+    if (writing && out.write(piece, n) != n) {
+      w.writeFailed = true;
+      return;
+    }
+    done += n;
+  }
+  w.reader.reset();
+  md5.addData(w.idTail);
+  const QByteArray id = md5.result();
+  w.crc = kiv::lorb::sysex::crc32Combine(kiv::lorb::sysex::crc32(id), crc, size);
+  if (writing && (!out.seek(w.offset) || out.write(id) != id.size() || !out.flush()))
+    w.writeFailed = true;
+}
+
+// The waves are independent of each other: several threads take them in
+// turn.
+void processWaves(std::vector<WaveWork> &work, const WaveCipherKey &key, const QString &partPath) {
+  const int threads =
+      int(std::min<std::size_t>(work.size(), std::size_t(std::max(1, QThread::idealThreadCount()))));
+  std::atomic<std::size_t> next(0);
+  auto run = [&] {
+    for (std::size_t i = next++; i < work.size(); i = next++)
+      processWave(work[i], key, partPath);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t)
+    pool.emplace_back(run);
+  run();
+  for (std::thread &t : pool)
+    t.join();
+}
+
+// The output written to a new file beside the target, which takes the
+// target's place only when complete; a cancelled or failed write leaves the
+// target as it was.  Nothing waits for the disk: the rename makes the
+// file's appearance all-or-nothing.
+class ReplacingFile {
+public:
+  explicit ReplacingFile(const QString &target) : m_target(target) {}
+  ~ReplacingFile() { cancel(); }
+
+  bool open() {
+    const QFileInfo fi(m_target);
+    if (fi.isDir() || !QFileInfo(fi.path()).isDir())
+      return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      m_file.setFileName(QDir(fi.path()).filePath(
+          QStringLiteral(".%1.%2.part")
+              .arg(fi.fileName())
+              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+      if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+      if (m_file.exists())
+        continue; // a name taken: try another
+      return false;
+    }
+    return false;
+  }
+  QIODevice *device() { return &m_file; }
+  QString partPath() const { return m_file.fileName(); }
+
+  bool commit() {
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+      return false;
+    const QByteArray from = QFile::encodeName(m_file.fileName());
+    const QByteArray to = QFile::encodeName(m_target);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+      // Where a rename does not replace an existing file.
+      if (!QFile::exists(m_target) || !QFile::remove(m_target) ||
+          std::rename(from.constData(), to.constData()) != 0)
+        return false;
+    }
+    m_committed = true;
+    return true;
+  }
+
+  void cancel() {
+    if (m_committed || m_file.fileName().isEmpty())
+      return;
+    m_file.close();
+    QFile::remove(m_file.fileName());
+    m_file.setFileName(QString());
+  }
+
+private:
+  QString m_target;
+  QFile m_file;
+  bool m_committed = false;
+};
 
 } // namespace
 
@@ -90,12 +234,13 @@ void UserWaveToneGenerator::generate(const QString &path) {
   m_body.clear();
   m_setEntries.clear();
   m_waveEntries.clear();
+  std::vector<WaveWork> work;
   try {
-    // Everything that can fail on the sources happens before the file is
-    // touched: the sets' images, then every wave read once, enciphered and
-    // sized from what was actually read.
+    // Everything that can be refused on the sources is checked before the
+    // file is touched: the sets' images, then every source usable and open,
+    // which also fixes every wave's size.
     buildSetImages();
-    appendWaves();
+    work = collectWaves();
   } catch (const generate_error &) {
     reset();
     throw;
@@ -107,26 +252,54 @@ void UserWaveToneGenerator::generate(const QString &path) {
   std::copy(mg.constBegin(), mg.constBegin() + std::min(mg.size(), 4), m_magic);
   std::copy(tonefile::ModelTag, tonefile::ModelTag + 3, m_modelTag);
   m_headerVersion = tonefile::HeaderVersion;
-  m_bodyCrc = kiv::lorb::sysex::crc32(m_body);
   m_directoryVersion = tonefile::DirectoryVersion;
   m_entryCount = quint32(m_setEntries.size() + m_waveEntries.size());
 
+  // The waves go straight into their places in a temporary file beside the
+  // target, which replaces the old file only when all of it is written: a
+  // failed write keeps the previous file.
   m_outputPath = outputPathFor(path);
-  // Written to a temporary file that replaces the old one only when all of
-  // it is on disk: a failed write keeps the previous file.
-  QSaveFile file(m_outputPath);
-  if (!file.open(QIODevice::WriteOnly)) {
+  const qint64 bodyOffset =
+      tonefile::FileHeaderSize + tonefile::DirectoryHeaderSize + tonefile::EntrySize * qint64(m_entryCount);
+  qint64 offset = bodyOffset + m_body.size();
+  for (WaveWork &w : work) {
+    w.offset = offset;
+    offset += tonefile::WaveIdSize + w.size;
+  }
+  ReplacingFile file(m_outputPath);
+  const bool opened = file.open();
+  // Even when the file cannot be opened the waves are worked through: the
+  // body checksum of the unwritten file is kept, as after a complete build.
+  processWaves(work, WaveCipherKey::current(), opened ? file.partPath() : QString());
+  quint32 crc = kiv::lorb::sysex::crc32(m_body);
+  bool readFailed = false, writeFailed = false;
+  for (const WaveWork &w : work) {
+    readFailed |= w.readFailed;
+    writeFailed |= w.writeFailed;
+    crc = kiv::lorb::sysex::crc32Combine(crc, w.crc, tonefile::WaveIdSize + w.size);
+  }
+  m_bodyCrc = crc;
+  work.clear();
+  if (readFailed) {
+    reset();
+    throw generate_error(generate_error::SourceUnreadable);
+  }
+  if (!opened) {
     reset();
     throw generate_error(generate_error::CannotOpen);
   }
   try {
-    writeExactly(&file, headerAndDirectory());
-    writeExactly(&file, m_body);
-    writeTrailer(&file);
+    if (writeFailed || !file.device()->seek(0))
+      throw generate_error(generate_error::WriteFailed);
+    writeExactly(file.device(), headerAndDirectory());
+    writeExactly(file.device(), m_body);
+    if (!file.device()->seek(offset))
+      throw generate_error(generate_error::WriteFailed);
+    writeTrailer(file.device());
     if (!file.commit())
       throw generate_error(generate_error::WriteFailed);
   } catch (...) {
-    file.cancelWriting();
+    file.cancel();
     reset();
     throw generate_error(generate_error::WriteFailed);
   }
@@ -154,52 +327,50 @@ void UserWaveToneGenerator::buildSetImages() {
   }
 }
 
-void UserWaveToneGenerator::appendWaves() {
+std::vector<WaveWork> UserWaveToneGenerator::collectWaves() {
   const SetList waveParams = m_sets.count(PS::WAVEPARAM) ? m_sets[PS::WAVEPARAM] : SetList();
-  // Every wave is read once; its block is sized from what was read, so the
-  // directory always agrees with the body.
-  std::vector<QByteArray> blocks;
+  // On this thread: every source checked and opened, and what its identifier
+  // needs of its WAVEPARAM set read, before any wave is worked on.
+  std::vector<WaveWork> work;
   qint64 total = m_body.size();
   for (const WaveSource &source : sortedSources()) {
     const WaveFileInfo info(source.path());
+    // A placed source that is no longer usable would shift every later wave
+    // onto the wrong WAVEPARAM set: the write is refused instead.
     if (!info.isUsable())
-      continue; // no wave; its trailer line is still written
+      throw generate_error(generate_error::SourceUnreadable);
     if (source.waveIndex >= waveParams.size() || !waveParams[source.waveIndex])
       throw generate_error(generate_error::WaveIndexOutOfRange);
-    bool ok = false;
-    QByteArray pcm = readSourcePcm(info, source, &ok);
-    if (!ok)
+    WaveWork w;
+    w.reader = openSourcePcm(info, source);
+    if (!w.reader)
       throw generate_error(generate_error::SourceUnreadable);
-
     // The identifier covers the plain PCM and the wave's WAVEPARAM set, whose
     // data number is the wave's position among the WAVEPARAM sets.
     int originalKey = 0, cent = 0;
     WaveFileInfo::waveIdValues(*waveParams[source.waveIndex], &originalKey, &cent);
-    QByteArray block = WaveFileInfo::waveIdOf(pcm, source.waveIndex, originalKey, cent);
-    Encrypter().crypt(pcm);
-    block.append(pcm);
-    pcm.clear();
+    w.idTail = WaveFileInfo::waveIdTail(source.waveIndex, originalKey, cent);
+    w.size = w.reader->size();
 
     WaveEntry entry;
     entry.header = std::make_shared<WaveDataHeader>();
-    entry.header->size = quint32(block.size());
+    entry.header->size = quint32(tonefile::WaveIdSize + w.size);
     entry.source = source;
     m_waveEntries.push_back(entry);
-    total += block.size();
+    total += entry.header->size;
     if (total > std::numeric_limits<int>::max())
       throw generate_error(generate_error::WriteFailed);
-    blocks.push_back(block);
+    work.push_back(std::move(w));
   }
-  m_body.reserve(int(total));
-  for (QByteArray &b : blocks) {
-    m_body.append(b);
-    b.clear();
-  }
+  return work;
 }
 
-QByteArray UserWaveToneGenerator::readSourcePcm(const WaveFileInfo &info,
-                                                const WaveSource &source, bool *ok) const {
-  return info.readPcm(source.channelSelector, ok);
+std::unique_ptr<PcmReader> UserWaveToneGenerator::openSourcePcm(const WaveFileInfo &info,
+                                                               const WaveSource &source) const {
+  std::unique_ptr<PcmReader> reader(new PcmReader(info, source.channelSelector));
+  if (!reader->open())
+    return nullptr;
+  return reader;
 }
 
 QByteArray UserWaveToneGenerator::headerAndDirectory() const {

@@ -34,7 +34,9 @@ namespace ted {
 namespace data {
 
 class PsDataContainer;
+class PcmReader;
 class WaveFileInfo;
+struct WaveWork;
 
 namespace tonefile {
 // Fixed values of the file format.
@@ -77,7 +79,7 @@ public:
       CannotOpen = 0,       // the output file cannot be opened for writing
       WriteFailed = 1,      // a write failed; the previous file is kept
       NothingToWrite = 2,   // no parameter sets (drum: no extra set)
-      SourceUnreadable = 3, // a usable source sample could not be read
+      SourceUnreadable = 3, // a source sample is no longer usable or could not be read
       WaveIndexOutOfRange = 4 // a source's wave index has no WAVEPARAM set
     };
     explicit generate_error(int code) : m_code(code) {}
@@ -92,6 +94,9 @@ public:
 
   // Writes the file next to `path` with the kind's suffix; throws
   // generate_error.  Leaves the generator empty once the write was tried.
+  // The waves are read, hashed, enciphered and checksummed in one pass over
+  // cache-sized pieces, several waves at once.  The file goes to a
+  // temporary file beside the target that replaces it only once complete.
   virtual void generate(const QString &path);
   virtual void setParameterSets(const SetMap &sets);
   virtual void setWaveSources(const std::vector<WaveSource> &sources);
@@ -127,11 +132,11 @@ protected:
   // Refuses with generate_error 2 when the writer lacks something it must
   // write; checked before anything else happens.
   virtual void checkComplete() const;
-  // Reads the PCM of a usable source, once, before the directory is built;
-  // *ok false when the file could not be read (the write then fails with
-  // generate_error 3).
-  virtual QByteArray readSourcePcm(const WaveFileInfo &info, const WaveSource &source,
-                                   bool *ok) const;
+  // Opens the samples of a usable source for reading, before anything is
+  // written; null when the file cannot be opened (the write then fails with
+  // generate_error 3, as it does when a later read fails).
+  virtual std::unique_ptr<PcmReader> openSourcePcm(const WaveFileInfo &info,
+                                                   const WaveSource &source) const;
 
   // Renumbers TONE_TONE_KEYON_TIMBRE_NUM and TONE_TONE_KEYOFF_TIMBRE_NUM of
   // the tone's own timbre (numbers from firstUserNumber on) to
@@ -144,6 +149,8 @@ protected:
   SetMap m_sets;
   std::vector<WaveSource> m_sources;
   QHash<int, QStringList> m_referencedNames;
+  // The sets' images, the start of the body; each wave's block (identifier
+  // and enciphered PCM) follows in the file, written as it is worked out.
   QByteArray m_body;
   // File header, as in the file.
   quint8 m_formatVersion = tonefile::FormatVersion;
@@ -162,7 +169,8 @@ protected:
 private:
   void resetReferencedNames();
   void buildSetImages();
-  void appendWaves();
+  // Checks and opens every source that gives a wave and adds its entry.
+  std::vector<WaveWork> collectWaves();
   QByteArray headerAndDirectory() const;
   void reset();
 };

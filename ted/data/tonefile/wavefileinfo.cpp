@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <memory>
 
 namespace kiv {
@@ -33,21 +34,6 @@ inline qint16 sampleAt(const uchar *p, bool bigEndian) {
 inline void putLE(char *out, qint16 v) {
   out[0] = char(quint16(v) & 0xFF);
   out[1] = char(quint16(v) >> 8);
-}
-
-// Reads up to `want` bytes from the current position; the rest stays zero.
-// Returns false when the read itself fails.
-bool readPadded(QFile &f, char *dst, qint64 want) {
-  qint64 got = 0;
-  while (got < want) {
-    const qint64 n = f.read(dst + got, want - got);
-    if (n < 0)
-      return false;
-    if (n == 0)
-      break;
-    got += n;
-  }
-  return true;
 }
 
 } // namespace
@@ -100,6 +86,10 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
   m_sampleRate = qint32(header->sampleRate());
   if (header->sampleRate() != SupportedRate)
     m_flags |= UnsupportedRate;
+  // The tone keeps the rate in a 16-bit item: a rate it cannot hold would
+  // be stored cut and play at a wrong pitch.
+  if (header->sampleRate() == 0 || header->sampleRate() > MaxStoredRate)
+    m_flags |= InvalidFile;
 }
 
 WaveFileInfo::~WaveFileInfo() = default;
@@ -111,106 +101,177 @@ quint32 WaveFileInfo::pcmSize() const {
 QByteArray WaveFileInfo::readPcm(const int &channelSelector, bool *ok) const {
   if (ok)
     *ok = false;
-  const bool mono = m_channels == 0 || m_channels == 1;
-  const bool stereo = m_channels == 2;
-  if (m_containerKind == Unknown || (!mono && !stereo)) {
-    if (ok)
-      *ok = true; // nothing to read is not a read failure
+  PcmReader reader(*this, channelSelector);
+  if (!reader.open())
     return QByteArray();
-  }
-
-  QFile f(m_path);
-  if (!f.open(QIODevice::ReadOnly))
-    return QByteArray();
-  // What the file holds behind the data offset bounds every allocation,
-  // whatever the header claims.
-  const qint64 available = qMax<qint64>(0, f.size() - qint64(m_dataOffset));
-  if (!f.seek(qint64(m_dataOffset)) && available > 0)
-    return QByteArray();
-
-  QByteArray out;
-  if (mono && m_containerKind == Wav) {
-    // Already 16-bit little-endian: the bytes as they are.
-    const qint64 want = qMin<qint64>(m_dataLength, available);
-    out.resize(int(want));
-    qint64 got = 0;
-    while (got < want) {
-      const qint64 n = f.read(out.data() + got, want - got);
-      if (n < 0)
-        return QByteArray();
-      if (n == 0)
-        break;
-      got += n;
-    }
-    out.truncate(int(got));
-  } else if (mono) {
-    // AIFF: big-endian samples until the result holds the data length.
-    const qint64 target = qMin<qint64>(m_dataLength, available);
-    const qint64 samples = (target + 1) / 2;
-    QByteArray raw(int(samples * 2), '\0');
-    if (!readPadded(f, raw.data(), raw.size()))
+  QByteArray out(int(reader.size()), Qt::Uninitialized);
+  qint64 got = 0;
+  for (;;) {
+    const qint64 n = reader.read(out.data() + got, out.size() - got);
+    if (n < 0)
       return QByteArray();
-    out.resize(raw.size());
-    const uchar *src = reinterpret_cast<const uchar *>(raw.constData());
-    char *dst = out.data();
-    for (qint64 s = 0; s < samples; ++s)
-      putLE(dst + 2 * s, sampleAt(src + 2 * s, true));
-  } else {
-    // Two channels: one value per sample pair until the result holds half
-    // the data length.
-    const bool big = m_containerKind == Aiff;
-    const qint64 target = qMin<qint64>(m_dataLength / 2, available / 2);
-    const qint64 pairs = (target + 1) / 2;
-    QByteArray raw(int(pairs * 4), '\0');
-    if (!readPadded(f, raw.data(), raw.size()))
-      return QByteArray();
-    out.resize(int(pairs * 2));
-    const uchar *src = reinterpret_cast<const uchar *>(raw.constData());
-    char *dst = out.data();
-    for (qint64 s = 0; s < pairs; ++s) {
-      const qint32 l = sampleAt(src + 4 * s, big);
-      const qint32 r = sampleAt(src + 4 * s + 2, big);
-      qint16 v = 0;
-      if (channelSelector == Left)
-        v = qint16(l);
-      else if (channelSelector == Right)
-        v = qint16(r);
-      else if (channelSelector == Mix)
-        v = qint16((l + r) >> 1);
-      putLE(dst + 2 * s, v);
-    }
+    if (n == 0)
+      break;
+    got += n;
   }
+  out.truncate(int(got));
   if (ok)
     *ok = true;
   return out;
 }
 
+// ------------------------------------------------------------- PcmReader
+
+PcmReader::PcmReader(const WaveFileInfo &info, int channelSelector)
+    : m_path(info.path()), m_selector(channelSelector) {
+  const qint32 channels = info.channels();
+  if (info.containerKind() == WaveFileInfo::Unknown)
+    m_kind = Nothing;
+  else if (channels == 0 || channels == 1)
+    m_kind = info.containerKind() == WaveFileInfo::Wav ? Plain : SwapMono;
+  else if (channels == 2)
+    m_kind = Pairs;
+  m_bigEndian = info.containerKind() == WaveFileInfo::Aiff;
+  m_declared = channels == 2 ? qint64(info.dataLength()) / 2 : qint64(info.dataLength());
+  m_offset = qint64(info.dataOffset());
+}
+
+PcmReader::~PcmReader() = default;
+
+bool PcmReader::open() {
+  m_size = m_done = 0;
+  m_fileEnded = false;
+  if (m_kind == Nothing)
+    return true; // nothing to read is not a read failure
+  // Checked before any size is worked out or anything allocated.
+  if (m_declared > qint64(WaveFileInfo::MaxBytesPerChannel))
+    return false;
+  m_file.reset(new QFile(m_path));
+  if (!m_file->open(QIODevice::ReadOnly))
+    return false;
+  // What the file holds behind the data offset bounds every size, whatever
+  // the header claims.
+  const qint64 available = qMax<qint64>(0, m_file->size() - m_offset);
+  if (!m_file->seek(m_offset) && available > 0)
+    return false;
+  switch (m_kind) {
+  case Plain:
+    m_size = qMin(m_declared, available);
+    break;
+  case SwapMono:
+    // Whole big-endian samples, the last one padded with zero.
+    m_size = (qMin(m_declared, available) + 1) / 2 * 2;
+    break;
+  case Pairs:
+    // One value per sample pair; a pair the file ends inside reads as zeros.
+    m_size = (qMin(m_declared, available / 2) + 1) / 2 * 2;
+    break;
+  case Nothing:
+    break;
+  }
+  return true;
+}
+
+qint64 PcmReader::read(char *out, qint64 maxBytes) {
+  if (m_kind == Nothing || !m_file)
+    return 0;
+  qint64 want = qMin(maxBytes, m_size - m_done);
+  if (m_kind != Plain)
+    want &= ~qint64(1); // whole output samples (the size is even here)
+  if (want <= 0)
+    return 0;
+  if (m_kind == Plain) {
+    qint64 got = 0;
+    while (got < want && !m_fileEnded) {
+      const qint64 n = m_file->read(out + got, want - got);
+      if (n < 0)
+        return -1;
+      if (n == 0)
+        m_fileEnded = true;
+      got += n;
+    }
+    m_done += got;
+    return got;
+  }
+  // Raw bytes behind the output: 2 per output byte pair for one channel, 4
+  // for two; what the file no longer holds stays zero.
+  const qint64 rawBytes = m_kind == Pairs ? want * 2 : want;
+  if (m_raw.size() < rawBytes)
+    m_raw.resize(int(rawBytes));
+  char *raw = m_raw.data();
+  qint64 got = 0;
+  while (got < rawBytes && !m_fileEnded) {
+    const qint64 n = m_file->read(raw + got, rawBytes - got);
+    if (n < 0)
+      return -1;
+    if (n == 0)
+      m_fileEnded = true;
+    got += n;
+  }
+  std::memset(raw + got, 0, size_t(rawBytes - got));
+  const uchar *src = reinterpret_cast<const uchar *>(raw);
+  const qint64 samples = want / 2;
+  if (m_kind == SwapMono) {
+    for (qint64 s = 0; s < samples; ++s)
+      putLE(out + 2 * s, sampleAt(src + 2 * s, true));
+  } else {
+    for (qint64 s = 0; s < samples; ++s) {
+      const qint32 l = sampleAt(src + 4 * s, m_bigEndian);
+      const qint32 r = sampleAt(src + 4 * s + 2, m_bigEndian);
+      qint16 v = 0;
+      if (m_selector == WaveFileInfo::Left)
+        v = qint16(l);
+      else if (m_selector == WaveFileInfo::Right)
+        v = qint16(r);
+      else if (m_selector == WaveFileInfo::Mix)
+        v = qint16((l + r) >> 1);
+      putLE(out + 2 * s, v);
+    }
+  }
+  m_done += want;
+  return want;
+}
+
 QByteArray WaveFileInfo::pcmMd5(const int &channelSelector, bool *ok) {
-  const QByteArray pcm = readPcm(channelSelector, ok);
-  m_md5Cache = QCryptographicHash::hash(pcm, QCryptographicHash::Md5);
+  bool read = false;
+  const QByteArray pcm = readPcm(channelSelector, &read);
+  m_md5Cache = read ? QCryptographicHash::hash(pcm, QCryptographicHash::Md5) : QByteArray();
+  if (ok)
+    *ok = read;
   return pcm;
 }
 
 QByteArray WaveFileInfo::md5() const {
-  if (m_md5Cache.isEmpty())
-    m_md5Cache = QCryptographicHash::hash(readPcm(Mix), QCryptographicHash::Md5);
+  if (m_md5Cache.isEmpty()) {
+    bool ok = false;
+    const QByteArray pcm = readPcm(Mix, &ok);
+    if (ok)
+      m_md5Cache = QCryptographicHash::hash(pcm, QCryptographicHash::Md5);
+  }
   return m_md5Cache;
 }
 
-bool WaveFileInfo::operator==(const WaveFileInfo &other) const { return md5() == other.md5(); }
+bool WaveFileInfo::operator==(const WaveFileInfo &other) const {
+  const QByteArray mine = md5();
+  return !mine.isEmpty() && mine == other.md5();
+}
 
 QByteArray WaveFileInfo::waveIdOf(const QByteArray &pcm, quint32 dataNumber, int originalKey,
                                   int cent) {
   QCryptographicHash h(QCryptographicHash::Md5);
   h.addData(pcm);
+  h.addData(waveIdTail(dataNumber, originalKey, cent));
+  return h.result();
+}
+
+QByteArray WaveFileInfo::waveIdTail(quint32 dataNumber, int originalKey, int cent) {
   char tail[7];
   for (int b = 0; b < 4; ++b)
     tail[b] = char((dataNumber >> (8 * b)) & 0xFF);
   tail[4] = char(originalKey & 0xFF);
   tail[5] = char(cent & 0xFF);
   tail[6] = char((cent >> 8) & 0xFF);
-  h.addData(tail, 7);
-  return h.result();
+  return QByteArray(tail, 7);
 }
 
 void WaveFileInfo::waveIdValues(const PsDataContainer &waveParamSet, int *originalKey, int *cent) {

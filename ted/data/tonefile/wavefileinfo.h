@@ -6,6 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+class QFile;
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -15,7 +19,9 @@ class PsDataContainer;
 class WaveFileInfo {
 public:
   enum Flag {
-    InvalidFile = 1,     // unknown container, bad header, not 1 or 2 channels, not 16 bits
+    InvalidFile = 1,     // unknown container, bad header, not 1 or 2 channels, not 16 bits,
+                         // or a sample rate WAVEPARAM_SAMPLING_RATE cannot hold (0 or
+                         // above 65,535 Hz)
     TooLong = 2,         // more than MaxBytesPerChannel bytes per channel
     UnsupportedRate = 4  // a sample rate other than 44,100 Hz
   };
@@ -25,6 +31,8 @@ public:
   // 393,216 16-bit samples per channel.
   static constexpr quint32 MaxBytesPerChannel = 786432;
   static constexpr quint32 SupportedRate = 44100;
+  // The highest rate a WAVEPARAM set can hold (a 16-bit item).
+  static constexpr quint32 MaxStoredRate = 65535;
 
   // Reads the file's header at once; every problem ends in flags().
   explicit WaveFileInfo(const QString &path);
@@ -48,11 +56,14 @@ public:
   // The sample data as 16-bit little-endian mono PCM: selector 0 the left
   // channel, 1 the right one, 2 the mix (left + right) >> 1 of a two-channel
   // file.  Never more is read or allocated than the file holds behind the
-  // data offset; *ok is false when the file cannot be opened or read.
+  // data offset; *ok is false when the file cannot be opened or read, or
+  // when its header declares more than MaxBytesPerChannel per channel (such
+  // a file is refused before anything is allocated).
   QByteArray readPcm(const int &channelSelector, bool *ok = nullptr) const;
   // readPcm, remembering the MD5 of the result for md5().
   QByteArray pcmMd5(const int &channelSelector, bool *ok = nullptr);
-  // The MD5 of the PCM last read through pcmMd5, or of the mix when none was.
+  // The MD5 of the PCM last read through pcmMd5, or of the mix when none was;
+  // empty when the samples cannot be read.
   QByteArray md5() const;
 
   // The 16-byte identifier stored in front of a wave in a tone file: the MD5
@@ -64,9 +75,13 @@ public:
   // The same identifier over PCM already read.
   static QByteArray waveIdOf(const QByteArray &pcm, quint32 dataNumber, int originalKey,
                              int cent);
+  // The 7 bytes hashed after the PCM for the identifier.
+  static QByteArray waveIdTail(quint32 dataNumber, int originalKey, int cent);
   // Reads the two values waveIdOf takes from a WAVEPARAM set.
   static void waveIdValues(const PsDataContainer &waveParamSet, int *originalKey, int *cent);
 
+  // Same samples (the MD5 of their mix); a file whose samples cannot be read
+  // equals no other.
   bool operator==(const WaveFileInfo &other) const;
   bool operator!=(const WaveFileInfo &other) const { return !(*this == other); }
 
@@ -80,6 +95,40 @@ private:
   qint32 m_containerKind = Unknown;
   qint32 m_sampleRate = 44100;
   mutable QByteArray m_md5Cache;
+};
+
+// Reads the samples of one file as readPcm yields them, piece by piece, so
+// a caller can work on cache-sized pieces without holding the raw samples.
+// Not a QObject; one reader serves one thread at a time.
+class PcmReader {
+public:
+  PcmReader(const WaveFileInfo &info, int channelSelector);
+  ~PcmReader();
+  PcmReader(const PcmReader &) = delete;
+  PcmReader &operator=(const PcmReader &) = delete;
+
+  // Opens the file at its data; false when it cannot be opened or the
+  // header declares more than MaxBytesPerChannel per channel.
+  bool open();
+  // Bytes the whole read yields, as far as the file holds them at open.
+  qint64 size() const { return m_size; }
+  // Writes up to maxBytes (even, at least 4) of the PCM to out; answers the
+  // bytes written, 0 at the end, -1 when reading failed.
+  qint64 read(char *out, qint64 maxBytes);
+
+private:
+  enum Path { Nothing, Plain, SwapMono, Pairs };
+  QString m_path;
+  Path m_kind = Nothing;
+  bool m_bigEndian = false;
+  int m_selector = 2;
+  qint64 m_declared = 0; // data length per channel as the header gives it
+  qint64 m_offset = 0;
+  qint64 m_size = 0;
+  qint64 m_done = 0;
+  bool m_fileEnded = false;
+  std::unique_ptr<QFile> m_file;
+  QByteArray m_raw;
 };
 
 } // namespace data

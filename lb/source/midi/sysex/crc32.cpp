@@ -14,6 +14,10 @@ quint32 crc32Update(quint32 crc, const char *data, int size) {
   return quint32(::crc32(uLong(crc), reinterpret_cast<const Bytef *>(data), uInt(size)));
 }
 
+quint32 crc32Combine(quint32 first, quint32 second, qint64 secondLength) {
+  return quint32(::crc32_combine(uLong(first), uLong(second), z_off_t(secondLength)));
+}
+
 quint32 crc32(const char *data, int size) { return crc32Update(0, data, size); }
 
 quint32 crc32(const QByteArray &bytes) { return crc32(bytes.constData(), bytes.size()); }
