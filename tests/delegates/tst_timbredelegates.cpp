@@ -469,7 +469,8 @@ void TestTimbreDelegates::requiredMemorySize_data() {
   // mono: 416 + 70 + 188 + 546 per wave/row; drum: 21688 + 306 n; layer: 964 + 734 w.
   QTest::newRow("melody empty") << 0 << 0 << 0;
   QTest::newRow("melody one") << 0 << 1 << 416 + 70 + 188 + 546;
-  QTest::newRow("stereo one") << 3 << 1 << 416 + 70 + 188 + 546;
+  // A one-channel file in a stereo melody: a left and a right row, one wave.
+  QTest::newRow("stereo one") << 3 << 1 << 416 + 70 + 188 + 2 * 546;
   QTest::newRow("drum empty") << 1 << 0 << 0;
   QTest::newRow("drum three") << 1 << 3 << 21688 + 918;
   QTest::newRow("layer three") << 2 << 3 << 964 + 3 * 734;

@@ -89,7 +89,7 @@ void DrumEditDelegate::forEachKeyItem(quint8 key,
 }
 
 void DrumEditDelegate::resetParameterSets() {
-  appendToneSet(firstUserNumber(PS::DRUM), 2);
+  appendToneSet(firstUserNumber(PS::DRUM), 2, true);
   auto kit = SetPtr::create(PS::DRUM);
   kit->setMemory(kit->memoryType, 0);
   sets(PS::DRUM).append(kit);

@@ -60,6 +60,12 @@ void StereoMelodyEditDelegate::setParameter(int value, const Category &category,
 
 void StereoMelodyEditDelegate::rebuildParameterSets() { rebuildMelodySets(true); }
 
+int StereoMelodyEditDelegate::requiredMemorySize(const SourceList &sources) {
+  // The keyboard holds the arranged tone: a left and a right row for every
+  // displayed row, and a wave per channel of a two-channel file.
+  return MelodyToneDelegate::requiredMemorySize(m_layout->arrange(sources));
+}
+
 void StereoMelodyEditDelegate::resetParameterSets() {
   MelodyToneDelegate::resetParameterSets();
   sets(PS::MELODY).last()->setIntValue(1, psid::MelodyDcoNumber, BlockNumber(), 0, false);
@@ -132,13 +138,11 @@ void StereoMelodyEditDelegate::exportWaves(const FileEntryList &entries) {
         out[3] = right.at(2 * i + 1);
       }
     }
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-      continue;
-    file->write(kiv::lorb::file::wavFileHeaderWithLoops(quint32(data.size()),
-                                                        quint32(source.sampleRate), 16,
-                                                        quint16(channels), loops));
-    file->write(data);
-    file->close();
+    writeExportedWave(*file,
+                      kiv::lorb::file::wavFileHeaderWithLoops(quint32(data.size()),
+                                                              quint32(source.sampleRate), 16,
+                                                              quint16(channels), loops),
+                      data);
   }
   for (WaveSource &source : m_sources) {
     const int position = std::min(int(source.pairIndex), int(source.waveIndex));

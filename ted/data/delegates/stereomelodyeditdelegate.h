@@ -28,6 +28,9 @@ public:
                     const BlockNumber &blocks, quint8 itemIndex) override;
   using TimbreEditDelegate::setParameter;
   void rebuildParameterSets() override;
+  // Of the editor's placed (displayed) samples: the melody's sum over the
+  // list the layout arranges from them, both channels and both halves.
+  int requiredMemorySize(const SourceList &sources) override;
   // The melody's sets with MELODY_DCO_NUMBER 1.
   void resetParameterSets() override;
   // The melody's sources, then the left and right records paired again.

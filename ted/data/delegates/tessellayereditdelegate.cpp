@@ -24,7 +24,7 @@ TesselLayerEditDelegate::TesselLayerEditDelegate(std::shared_ptr<UserWaveToneGen
 TesselLayerEditDelegate::~TesselLayerEditDelegate() { m_layerOrdinals.clear(); }
 
 void TesselLayerEditDelegate::resetParameterSets() {
-  appendToneSet(firstUserNumber(PS::LAYERTONE), 5);
+  appendToneSet(firstUserNumber(PS::LAYERTONE), 5, true);
   appendSet(PS::LAYERTONE, 0, readTemplate(PS::LAYERTONE));
 }
 

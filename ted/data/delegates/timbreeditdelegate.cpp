@@ -101,10 +101,12 @@ TimbreEditDelegate::SetPtr TimbreEditDelegate::appendSet(const Category &categor
   return set;
 }
 
-void TimbreEditDelegate::appendToneSet(int timbreNumber, int timbreType) {
+void TimbreEditDelegate::appendToneSet(int timbreNumber, int timbreType, bool keyOffToo) {
   const SetPtr tone = appendSet(PS::TONE, 0, readTemplate(PS::TONE));
   const BlockNumber none;
   tone->setIntValue(timbreNumber, psid::ToneKeyOnTimbreNum, none, 0, false);
+  if (keyOffToo)
+    tone->setIntValue(timbreNumber, psid::ToneKeyOffTimbreNum, none, 0, false);
   tone->setIntValue(timbreType, psid::ToneKeyOnTimbreType, none, 0, false);
   for (quint16 id : {psid::ToneAdditionalBankMsb, psid::ToneAdditionalBankLsb,
                      psid::ToneAdditionalProgChange, psid::ToneLfoVibWave, psid::ToneLfoLfoWave})
@@ -359,9 +361,13 @@ void TimbreEditDelegate::checkLoadedTone(const FileEntryList &entries, const QSt
     throw ToneFileInconsistent("the tone file lacks its TONE or timbre set");
   // Every source needs the WAVEPARAM set and the samples of its wave.
   const int waves = std::min(int(m_sets[PS::WAVEPARAM].size()), waveCountOf(entries));
-  for (const WaveSource &source : m_sources)
+  for (const WaveSource &source : m_sources) {
     if (source.waveIndex >= waves)
       throw ToneFileInconsistent("a source names a wave the tone does not have");
+    // A wave without a rate would be exported as a file no reader takes.
+    if (source.sampleRate <= 0)
+      throw ToneFileInconsistent("a wave has no sample rate");
+  }
 }
 
 // ------------------------------------------------------------ operations
@@ -434,6 +440,14 @@ int TimbreEditDelegate::toneNumber() {
   return tones.isEmpty() || !tones.first() ? 0 : tones.first()->dataNumber;
 }
 
+QString TimbreEditDelegate::toneFilePathFor(const QString &path) const {
+  return m_writer ? m_writer->outputPathFor(path) : QString();
+}
+
+QString TimbreEditDelegate::writtenToneFilePath() const {
+  return m_writer ? m_writer->outputPath() : QString();
+}
+
 int TimbreEditDelegate::writeToneFile(const QString &path) {
   try {
     writeToneFileImpl(path);
@@ -477,9 +491,46 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
     m_sources = oldSources;
     return 2;
   }
-  exportWaves(file.entries);
+  // The old waves are set aside, not removed, until every new one is
+  // written: a wave that cannot be exported fails the load with the old
+  // tone, its sources and their files as they were.
+  const QString aside = setWorkFolderAside();
+  const QList<QSharedPointer<QFile>> oldExported = m_exportedFiles;
+  try {
+    exportWaves(file.entries);
+  } catch (const WaveExportFailed &) {
+    restoreWorkFolder(aside);
+    m_exportedFiles = oldExported;
+    m_sets = oldSets;
+    m_sources = oldSources;
+    return 2;
+  }
+  if (!aside.isEmpty())
+    QDir(aside).removeRecursively();
   loadExtraParameterSets(file.extraEntries);
   return 0;
+}
+
+QString TimbreEditDelegate::setWorkFolderAside() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (base.isEmpty())
+    return QString();
+  const QDir dir(base);
+  const QString current = dir.filePath(workFolderName());
+  if (!QFileInfo(current).isDir())
+    return QString();
+  const QString aside = dir.filePath(workFolderName() + QStringLiteral(".previous"));
+  QDir(aside).removeRecursively();
+  return QDir().rename(current, aside) ? aside : QString();
+}
+
+void TimbreEditDelegate::restoreWorkFolder(const QString &aside) {
+  if (aside.isEmpty())
+    return;
+  const QString current =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(workFolderName());
+  QDir(current).removeRecursively();
+  QDir().rename(aside, current);
 }
 
 bool TimbreEditDelegate::entriesFitTheKind(const FileEntryList &entries) const {
@@ -561,7 +612,16 @@ QString TimbreEditDelegate::safeFileStem(const QString &name) {
     else
       stem.append(c);
   }
-  stem = stem.trimmed().left(120);
+  // File names are limited in bytes (255 on most file systems), and the
+  // number and ".wav" still follow: the stem is cut by its encoded length,
+  // never inside a character.
+  stem = stem.trimmed();
+  while (QFile::encodeName(stem).size() > MaxStemBytes) {
+    int cut = stem.size() - 1;
+    if (cut > 0 && stem.at(cut).isLowSurrogate() && stem.at(cut - 1).isHighSurrogate())
+      --cut;
+    stem.truncate(cut);
+  }
   bool onlyDots = true;
   for (const QChar c : stem)
     if (c != QLatin1Char('.'))
@@ -722,12 +782,22 @@ void TimbreEditDelegate::applyPsNumbers() {
 void TimbreEditDelegate::writeWaveFile(const QByteArray &pcm, const WaveSource &source,
                                        const QSharedPointer<QFile> &file) {
   const QList<kiv::lorb::file::WaveLoop> loops = waveLoops(source.waveIndex);
-  if (!file || !file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return;
-  file->write(kiv::lorb::file::wavFileHeaderWithLoops(quint32(pcm.size()),
-                                                      quint32(source.sampleRate), 16, 1, loops));
-  file->write(pcm);
-  file->close();
+  if (!file)
+    throw WaveExportFailed(QString());
+  writeExportedWave(*file,
+                    kiv::lorb::file::wavFileHeaderWithLoops(quint32(pcm.size()),
+                                                            quint32(source.sampleRate), 16, 1, loops),
+                    pcm);
+}
+
+void TimbreEditDelegate::writeExportedWave(QFile &file, const QByteArray &header,
+                                           const QByteArray &samples) {
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       file.write(header) == header.size() &&
+                       file.write(samples) == samples.size() && file.flush();
+  file.close();
+  if (!written)
+    throw WaveExportFailed(file.fileName());
 }
 
 int TimbreEditDelegate::validWaveBytes(const SourceList &sources) {

@@ -54,6 +54,14 @@ public:
   explicit ToneFileInconsistent(const char *what) : std::runtime_error(what) {}
 };
 
+// A wave of a tone file being read could not be written to the work folder.
+class WaveExportFailed : public std::runtime_error {
+public:
+  explicit WaveExportFailed(const QString &path)
+      : std::runtime_error("a wave could not be exported"), path(path) {}
+  QString path;
+};
+
 // Ids of the items the delegates address by number (the SYSTEM ids are the
 // schema's, in lb/source/midi/ps/systemparameter.h).
 namespace psid {
@@ -183,10 +191,17 @@ public:
   // whether it has written one at all.
   quint32 lastBodyCrc() const { return m_lastBodyCrc; }
   bool hasWrittenToneFile() const { return m_hasWritten; }
-  // 0 written, 1 cannot open, 2 write failed, 3 nothing to write.
+  // The file writeToneFile(path) writes: the path's folder and its name up
+  // to the first "." with the kind's suffix ("My.Tone.qtn" gives "My.qtn").
+  // Ask the replace question about this path; given back, it is unchanged.
+  QString toneFilePathFor(const QString &path) const;
+  // 0 written, 1 cannot open, 2 write failed, 3 nothing to write (or a
+  // placed sample no longer usable).
   int writeToneFile(const QString &path);
-  // 0 read, 1 unsupported file version, 2 any other failure (the delegate
-  // is then unchanged).
+  // The file the last writeToneFile wrote or tried to write.
+  QString writtenToneFilePath() const;
+  // 0 read, 1 unsupported file version, 2 any other failure, a wave that
+  // cannot be exported included (the delegate is then unchanged).
   int loadToneFile(const QString &path);
   void setWaveSources(const SourceList &sources);
   SourceList waveSources() const;
@@ -205,6 +220,7 @@ public:
   void readTonePsNumber();
   // Throws PsNumberMismatch.
   void applyPsNumbers();
+  // Throws WaveExportFailed when the file cannot be written.
   void writeWaveFile(const QByteArray &pcm, const WaveSource &source,
                      const QSharedPointer<QFile> &file);
   int validWaveBytes(const SourceList &sources);
@@ -229,6 +245,9 @@ public:
 
   // The name of the work folder and the file name an exported wave gets.
   static QString workFolderName();
+  // The name as a file-name stem: no separators or control characters, at
+  // most MaxStemBytes bytes as the file system encodes it.
+  static constexpr int MaxStemBytes = 200;
   static QString safeFileStem(const QString &name);
   // "<stem>_<number, three digits>.wav" in the folder, or, when a file of
   // that name is there already, the first free "<stem>_<number>-<n>.wav".
@@ -256,7 +275,11 @@ protected:
   SetPtr appendSet(const Category &category, int dataNumber, const QByteArray &image);
   // The TONE step every kind starts with: the TONE template, then the
   // timbre number and type, no bank or program change and LFO waves 0.
-  void appendToneSet(int timbreNumber, int timbreType);
+  // With keyOffToo the key-off timbre names the tone's own timbre as well
+  // (the template's names a melody preset).
+  void appendToneSet(int timbreNumber, int timbreType, bool keyOffToo = false);
+  // One exported WAV file: header and samples; throws WaveExportFailed.
+  static void writeExportedWave(QFile &file, const QByteArray &header, const QByteArray &samples);
 
   // The block numbers {block} and {block, sub}; the list {0} .. {count - 1}.
   static BlockNumber blockOf(int block);
@@ -334,6 +357,11 @@ protected:
   static int waveCountOf(const FileEntryList &entries);
   // The checks a subclass adds before a loaded tone is kept.
   virtual void checkLoadedTone(const FileEntryList &entries, const QStringList &sourceNames);
+  // Moves the work folder aside while a tone file's waves are exported;
+  // answers where it went (empty: there was none).  restoreWorkFolder puts
+  // it back in place of a partial export.
+  QString setWorkFolderAside();
+  void restoreWorkFolder(const QString &aside);
 
   int m_timbreKind = 0;
   std::shared_ptr<UserWaveToneGenerator> m_writer;

@@ -167,8 +167,16 @@ void ToneEditDelegate::setToneName(const QString &name) {
 
 // ----------------------------------------------------- files and sources
 
+QString ToneEditDelegate::toneFilePathFor(const QString &path) const {
+  return m_delegate ? m_delegate->toneFilePathFor(path) : QString();
+}
+
 int ToneEditDelegate::writeToneFile(const QString &path) {
   return m_delegate ? m_delegate->writeToneFile(path) : 3;
+}
+
+QString ToneEditDelegate::writtenToneFilePath() const {
+  return m_delegate ? m_delegate->writtenToneFilePath() : QString();
 }
 
 int ToneEditDelegate::loadToneFile(const QString &path) {

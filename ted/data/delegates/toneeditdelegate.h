@@ -74,9 +74,15 @@ public:
   void setToneName(const QString &name);
 
   // --- files, sources and drum keys
+  // The file writeToneFile(path) will write (the kind's suffix in place of
+  // everything from the name's first "."): the replace question is asked
+  // about this path.  Empty without a timbre delegate.
+  QString toneFilePathFor(const QString &path) const;
   // 0 written, 1 cannot open, 2 write failed, 3 nothing to write (also
-  // without a timbre delegate).
+  // without a timbre delegate, or a placed sample no longer usable).
   int writeToneFile(const QString &path);
+  // The file the last writeToneFile wrote or tried to write.
+  QString writtenToneFilePath() const;
   // 0 read, 1 unsupported file version, 2 any other failure.
   int loadToneFile(const QString &path);
   void setWaveSources(const SourceList &sources);
