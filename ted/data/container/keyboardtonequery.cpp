@@ -1,0 +1,26 @@
+#include "ted/data/container/keyboardtonequery.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/pskeyboardlink.h"
+
+namespace kiv {
+namespace ted {
+namespace data {
+
+namespace {
+constexpr quint16 ToneKindId = 1;
+}
+
+int keyboardToneQuery(int number) {
+  namespace PS = kiv::lorb::sysex::PS;
+  if (number < 0 || number > 0xFFFF)
+    return -1;
+  bool ok = false;
+  const int value = keyboardLink()->readParameter(PS::TONE, ToneKindId, 0, quint16(number),
+                                                  kiv::lorb::sysex::BlockNumber(), PS::WORK, &ok);
+  return ok ? value : -1;
+}
+
+} // namespace data
+} // namespace ted
+} // namespace kiv
