@@ -11,6 +11,7 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/file/packagefile.h"
 #include "lb/source/file/vdfile.h"
+#include "tests/emu/emufixture.h"
 #include "tests/packages/ziptestutil.h"
 
 namespace vqpkg {
@@ -61,6 +62,18 @@ inline bool writePackage(const QString &path, const QString &folder, const QStri
     p.addItem(c->categoryKey(), it.key().second, file);
   }
   return p.save(path);
+}
+
+// The emulated keyboard with its bulk sessions, short time-outs and a
+// communicator of its own; the current model is the one it reports.
+inline bool connectBulkKeyboard(kiv::emu::EmuFixture &fx) {
+  kiv::emu::EmuFixture::Options options;
+  options.replyTimeoutMs = 300;
+  options.handshakeTimeoutMs = 400;
+  options.bulkSessions = true;
+  fx.install(options);
+  kiv::lorb::data::KeyboardInfo::current = kiv::lorb::data::KeyboardInfo::find("RT-9K", 35520);
+  return fx.createCommunicator() && kiv::lorb::data::KeyboardInfo::current.load();
 }
 
 } // namespace vqpkg

@@ -85,13 +85,7 @@ private slots:
     QVERIFY(m_dir.isValid());
     MessageDialog::createInstance();
     gui::WaitingNotifierWindow::setSuppressed(true);
-    kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = 300;
-    options.handshakeTimeoutMs = 400;
-    options.bulkSessions = true;
-    m_fx.install(options);
-    QVERIFY(m_fx.createCommunicator());
-    data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(connectBulkKeyboard(m_fx));
   }
   void cleanupTestCase() {
     m_button.reset();

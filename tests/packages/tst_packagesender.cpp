@@ -85,13 +85,7 @@ class TestPackageSender : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = 300;
-    options.handshakeTimeoutMs = 400;
-    options.bulkSessions = true;
-    m_fx.install(options);
-    QVERIFY(m_fx.createCommunicator());
-    data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(connectBulkKeyboard(m_fx));
     m_model = data::KeyboardInfo::current.load();
     QVERIFY(m_model);
   }
@@ -194,6 +188,19 @@ private slots:
       files.insert({phrase(), i}, dataFile(phrase(), 4, quint32(i)));
     PackageSender s(m_fx.comm.get());
     QCOMPARE(s.checkPackage(package("small.QPK", files)), 0);
+  }
+
+  // Two areas of 2 GiB each: a 32-bit sum would wrap to 0 and let the
+  // package through.
+  void capacitySumDoesNotWrap() {
+    const int first = m_model->firstAreaNumber(phrase());
+    m_fx.sys->setArea(phrase()->psCategory(), 1, first + 1, 0x80000000u, "big");
+    m_fx.sys->setArea(phrase()->psCategory(), 1, first + 2, 0x80000000u, "big");
+    PackageSender s(m_fx.comm.get());
+    QCOMPARE(s.checkPackage(package("wrap.QPK", {{{phrase(), 0}, dataFile(phrase(), 4, 1)}})), 2);
+    m_fx.sys->removeArea(phrase()->psCategory(), 1, first + 1);
+    m_fx.sys->removeArea(phrase()->psCategory(), 1, first + 2);
+    QCOMPARE(s.checkPackage(package("wrap.QPK", {{{phrase(), 0}, dataFile(phrase(), 4, 1)}})), 0);
   }
 
   // A package with only empty slots queues nothing; unreadable and invalid
