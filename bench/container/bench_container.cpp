@@ -39,7 +39,8 @@ QByteArray randomImage(PS::Category category) {
   return image;
 }
 
-void measure(const char *what, int repeats, int items, const std::function<void()> &work) {
+// Answers the time per item in microseconds.
+double measure(const char *what, int repeats, int items, const std::function<void()> &work) {
   work(); // warm-up: tables and templates read once
   QElapsedTimer t;
   t.start();
@@ -48,6 +49,7 @@ void measure(const char *what, int repeats, int items, const std::function<void(
   const double ms = double(t.nsecsElapsed()) / 1e6 / repeats;
   std::printf("%-44s %9.2f ms per run  %7.2f us per item (%d items)\n", what, ms,
               ms * 1000.0 / items, items);
+  return ms * 1000.0 / items;
 }
 
 } // namespace
@@ -60,8 +62,8 @@ int main(int argc, char *argv[]) {
   const int drumItems = PsStructCodec::decode(PS::DRUM, drum).size();
   PsDataContainer container(PS::DRUM);
   container.unlock();
-  measure("replaceFromImage, full DRUM image", repeats, drumItems,
-          [&] { replaceFromImage(&container, drum); });
+  const double replaceUs = measure("replaceFromImage, full DRUM image", repeats, drumItems,
+                                  [&] { replaceFromImage(&container, drum); });
   measure("replaceFromImage, 4 DRUM images", repeats, 4 * drumItems, [&] {
     for (int i = 0; i < 4; ++i)
       replaceFromImage(&container, drum);
@@ -70,7 +72,8 @@ int main(int argc, char *argv[]) {
     if (toBulkImage(&container) != drum)
       std::printf("round trip differs\n");
   });
-  measure("decode, DRUM", repeats, drumItems, [&] { PsStructCodec::decode(PS::DRUM, drum); });
+  const double decodeUs =
+      measure("decode, DRUM", repeats, drumItems, [&] { PsStructCodec::decode(PS::DRUM, drum); });
 
   PsDataContainer patch(PS::PATCH);
   patch.unlock();
@@ -82,5 +85,8 @@ int main(int argc, char *argv[]) {
     const QString text = QString::fromUtf8(readPsSourceTemplate(PS::PATCH));
     fillPsSourceTemplate(splitPsSourceTemplateText(text), &patch);
   });
+  std::printf("replaceFromImage per item: %.2f us (goal 2 us, ratio to goal %.2f), "
+              "%.1f x the decode's %.2f us\n",
+              replaceUs, replaceUs / 2.0, replaceUs / decodeUs, decodeUs);
   return 0;
 }

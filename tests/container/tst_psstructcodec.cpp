@@ -240,6 +240,40 @@ private slots:
     QVERIFY(link.writes.isEmpty());
   }
 
+  // replaceFromImage takes each category's keys apart once; what it stores
+  // and signals is what applying the decoded pairs one by one gives.
+  void replaceFromImageMatchesDecodedPairs_data() { roundTripRandomImages_data(); }
+  void replaceFromImageMatchesDecodedPairs() {
+    QFETCH(int, category);
+    RecordingLink link;
+    PsItemStringTable::registerFixedLists();
+    QRandomGenerator rng(quint32(category) * 104729u + 3u);
+    QByteArray image(psStructSize(category), '\0');
+    for (char &b : image)
+      b = char(rng.generate());
+    PsDataContainer fast(category), plain(category);
+    QStringList fastOrder, plainOrder;
+    for (auto *c : {&fast, &plain}) {
+      c->unlock();
+      c->localKeys.insert(tableOf(category).value(1).key); // one key the image must not touch
+      c->values.insert(tableOf(category).value(1).key, QStringLiteral("kept"));
+      connect(c, QOverload<kiv::ted::data::PsDataContainer *, QString>::of(&PsDataContainer::changed),
+              this, [&, c](PsDataContainer *, const QString &key) {
+                (c == &fast ? fastOrder : plainOrder).append(key);
+              });
+    }
+    replaceFromImage(&fast, image);
+    plain.sendEnable -= 1;
+    plain.clear(false);
+    const PsStructCodec::PairList pairs = PsStructCodec::decode(PS::Category(category), image);
+    applyDecodedValues(&plain, pairs, true);
+    applyDecodedValues(&plain, pairs, false);
+    plain.sendEnable += 1;
+    QCOMPARE(fast.values, plain.values);
+    QCOMPARE(fastOrder, plainOrder);
+    QVERIFY(link.writes.isEmpty());
+  }
+
   void replaceFromImageRules() {
     RecordingLink link;
     PsDataContainer c(PS::WAVEDATA);

@@ -277,8 +277,7 @@ int PsDataContainer::intValue(int id, const BlockNumber &blocks,
 void PsDataContainer::setValue(const QString &text, int id,
                                const BlockNumber &blocks, uint index,
                                bool send) {
-  QSet<const PsDataContainer *> visited;
-  setValueGuarded(text, id, blocks, index, send, QString(), &visited);
+  setValueGuarded(text, id, blocks, index, send, QString(), nullptr);
 }
 
 void PsDataContainer::setValueGuarded(const QString &text, int id,
@@ -286,9 +285,12 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
                                       bool send, const QString &givenKey,
                                       QSet<const PsDataContainer *> *visited) {
   // Each container takes a write once, so links that loop back end here.
-  if (visited->contains(this))
-    return;
-  visited->insert(this);
+  // The set of containers reached is made only when there are links.
+  if (visited) {
+    if (visited->contains(this))
+      return;
+    visited->insert(this);
+  }
 
   if (lockOverride || lockCount <= 0) {
     const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
@@ -303,6 +305,13 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
       if (old != text)
         emitChangedKey(id, blocks, index, key);
     }
+  }
+  if (linkedContainers.isEmpty())
+    return;
+  QSet<const PsDataContainer *> reached;
+  if (!visited) {
+    visited = &reached;
+    visited->insert(this);
   }
   const QList<PsDataContainer *> links = linkedContainers;
   for (PsDataContainer *c : links)
@@ -331,8 +340,17 @@ void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
   // An item the tables place but the schema does not name (it has no id):
   // kept under its own key, and never sent, since the keyboard would take
   // the write for item 0.
-  QSet<const PsDataContainer *> visited;
-  setValueGuarded(text, id, blocks, index, false, key, &visited);
+  setValueGuarded(text, id, blocks, index, false, key, nullptr);
+}
+
+void PsDataContainer::setValueForKey(const QString &text, const QString &key,
+                                     const ItemAddress &address, bool hasItemId,
+                                     bool canonicalKey) {
+  if (hasItemId)
+    setValueGuarded(text, address.id, address.blocks, address.index, true,
+                    canonicalKey ? key : QString(), nullptr);
+  else
+    setValueGuarded(text, address.id, address.blocks, address.index, false, key, nullptr);
 }
 
 void PsDataContainer::setIntValue(int value, int id, const BlockNumber &blocks,

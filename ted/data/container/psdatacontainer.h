@@ -106,6 +106,10 @@ public:
   void setValue(const QString &text, int id, const BlockNumber &blocks,
                 uint index, bool send);
   void setValueForKey(const QString &text, const QString &key);
+  // The same for a key already taken apart: its address, whether the schema
+  // names its item, and whether makeKey gives the key itself.
+  void setValueForKey(const QString &text, const QString &key, const ItemAddress &address,
+                      bool hasItemId, bool canonicalKey);
   void setIntValue(int value, int id, const BlockNumber &blocks, uint index,
                    bool send);
   void setIntValueForKey(int value, const QString &key);

@@ -78,12 +78,53 @@ QVector<Field> readTable(const QString &path, quint64 limitBits) {
   return fields;
 }
 
-// The category's table, limited to its struct size.
+// The category's table, limited to its struct size.  The tables are
+// compiled in, so each is read once.
 QVector<Field> categoryTable(PS::Category category) {
+  static QMutex mutex;
+  static QHash<int, QVector<Field>> cache;
+  QMutexLocker locker(&mutex);
+  const auto it = cache.constFind(category);
+  if (it != cache.constEnd())
+    return it.value();
   const int size = psStructSize(category);
-  if (size <= 0)
-    return {};
-  return readTable(PS::bitPlacementResource(category), quint64(size) * 8u);
+  const QVector<Field> fields =
+      size <= 0 ? QVector<Field>()
+                : readTable(PS::bitPlacementResource(category), quint64(size) * 8u);
+  cache.insert(category, fields);
+  return fields;
+}
+
+// A table line with its key taken apart once: what replaceFromImage needs to
+// store the line's value without parsing the key again for every image.
+struct PlannedField {
+  Field field;
+  PsDataContainer::ItemAddress address;
+  bool hasId = false;
+  bool canonicalKey = false; // the key is the one the container makes for the address
+};
+
+QVector<PlannedField> imagePlan(const PsDataContainer *container) {
+  static QMutex mutex;
+  static QHash<int, QVector<PlannedField>> cache;
+  QMutexLocker locker(&mutex);
+  const auto it = cache.constFind(container->category);
+  if (it != cache.constEnd())
+    return it.value();
+  QVector<PlannedField> plan;
+  const QVector<Field> fields = categoryTable(container->category);
+  plan.reserve(fields.size());
+  for (const Field &f : fields) {
+    PlannedField p;
+    p.field = f;
+    container->parseKeyRecord(f.key, &p.address);
+    p.hasId = container->hasItemId(f.key);
+    p.canonicalKey =
+        container->makeKey(p.address.id, p.address.blocks, p.address.index) == f.key;
+    plan.append(p);
+  }
+  cache.insert(container->category, plan);
+  return plan;
 }
 
 PsStructCodec::PairList decodeFields(const QVector<Field> &fields,
@@ -275,10 +316,26 @@ void replaceFromImage(PsDataContainer *container, const QByteArray &image) {
     return;
   container->sendEnable -= 1;
   container->clear(false);
-  const PsStructCodec::PairList pairs =
-      PsStructCodec::decode(container->category, image);
-  applyDecodedValues(container, pairs, true);
-  applyDecodedValues(container, pairs, false);
+  // What applyDecodedValues does for decoded pairs, with every key taken
+  // apart once per category instead of several times per item.
+  // Names are looked up as each item is stored: a name list may follow
+  // items stored before it (the first-send items go first for that).
+  const QVector<PlannedField> plan = imagePlan(container);
+  for (bool firstSend : {true, false}) {
+    for (const PlannedField &p : plan) {
+      if (isPleaseWaitShown())
+        QCoreApplication::processEvents();
+      if (container->localKeys.contains(p.field.key))
+        continue;
+      if (isFirstSendItem(container->category, p.address.id) != firstSend)
+        continue;
+      const int value = int(quint32(PsStructCodec::getBits(image, p.field.first, p.field.last)));
+      container->setValueForKey(
+          PsDataContainer::valueString(container, container->category, p.address.id, value,
+                                       p.address.blocks, p.address.index),
+          p.field.key, p.address, p.hasId, p.canonicalKey);
+    }
+  }
   container->sendEnable += 1;
 }
 
