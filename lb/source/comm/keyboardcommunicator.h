@@ -81,6 +81,22 @@ public:
   void enqueuePhraseConvert(const QString &midiFilePath, const QString &destinationPath,
                             const etc::PhraseConvertSettings &settings,
                             const ProgressWiring &wiring);
+  // Converts a WAV file into the card's format and records it in the card
+  // folder's control file (usedEntryIndex -1 appends an entry).
+  void enqueueWaveFileCopyToSd(const QString &sourcePath, const QDir &cardFolder,
+                               int usedEntryIndex, qint64 maxBytes, const QString &startText,
+                               QObject *receiver, const char *startedSlot,
+                               const char *finishedSlot, const char *progressSlot,
+                               QObject *canceler, const char *cancelSignal, QObject *suspender,
+                               const char *suspendSignal);
+  // Exports a card recording as a levelled 44,100 Hz ".WAV" file.
+  void enqueueRecordedAudioExport(const QString &sourcePath, const QString &exportName,
+                                  const QDir &destinationFolder, qint64 maxBytes,
+                                  const QString &startText, QObject *receiver,
+                                  const char *startedSlot, const char *finishedSlot,
+                                  const char *progressSlot, QObject *canceler,
+                                  const char *cancelSignal, QObject *suspender,
+                                  const char *suspendSignal);
   // Blocking forms (no time-out of their own).
   QList<unsigned> readDataSizesSync(int category);
   QString readAreaDataSync(bool *ok, int category, int number, int memType);

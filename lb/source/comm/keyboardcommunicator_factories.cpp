@@ -15,6 +15,7 @@
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/keyboardcommunicatorsupporter.h"
 #include "lb/source/comm/phraseconvertcommand.h"
+#include "lb/source/comm/wavefilecopytosdcommand.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/finishwaiter.h"
@@ -199,6 +200,69 @@ void KeyboardCommunicator::enqueuePhraseConvert(const QString &midiFilePath,
   connectProgress(wiring, command);
   connectCancel(command);
   command->setInfo(QVariant(midiFilePath));
+  enqueue(CommandPtr(command), HeavyPriority);
+  emit newHeavyCommandRegistered();
+}
+
+namespace {
+
+// The card commands' wiring: their combined progress2 goes to the progress
+// slot; cancel reaches the command at once, and a pause also the running
+// conversion.
+void wireCardCommand(KeyboardCommunicator *communicator, WaveFileCopyToSdCommand *command,
+                     QObject *receiver, const char *startedSlot, const char *finishedSlot,
+                     const char *progressSlot, QObject *canceler, const char *cancelSignal,
+                     QObject *suspender, const char *suspendSignal) {
+  if (receiver) {
+    if (hasText(startedSlot))
+      QObject::connect(command, SIGNAL(started(QVariant)), receiver, startedSlot);
+    if (hasText(finishedSlot))
+      QObject::connect(command, SIGNAL(finished(QVariant)), receiver, finishedSlot);
+    if (hasText(progressSlot))
+      QObject::connect(command, SIGNAL(progress2(int, int)), receiver, progressSlot);
+  }
+  const bool cancels = canceler && hasText(cancelSignal);
+  const bool suspends = suspender && hasText(suspendSignal);
+  if (cancels) {
+    QObject::connect(canceler, cancelSignal, command, SLOT(cancel()), Qt::DirectConnection);
+    command->converter().setCancelSource(canceler, cancelSignal);
+  }
+  if (suspends) {
+    command->converter().setSuspendSource(suspender, suspendSignal);
+    QObject::connect(suspender, suspendSignal, &command->converter(),
+                     SLOT(suspendChangeRequired(bool)), Qt::DirectConnection);
+  }
+  communicator->connectCancel(command);
+  if (suspends)
+    QObject::connect(suspender, suspendSignal, command, SLOT(setSuspended(bool)));
+}
+
+} // namespace
+
+void KeyboardCommunicator::enqueueWaveFileCopyToSd(
+    const QString &sourcePath, const QDir &cardFolder, int usedEntryIndex, qint64 maxBytes,
+    const QString &startText, QObject *receiver, const char *startedSlot,
+    const char *finishedSlot, const char *progressSlot, QObject *canceler,
+    const char *cancelSignal, QObject *suspender, const char *suspendSignal) {
+  auto *command =
+      new WaveFileCopyToSdCommand(sourcePath, cardFolder, usedEntryIndex, quint64(maxBytes));
+  wireCardCommand(this, command, receiver, startedSlot, finishedSlot, progressSlot, canceler,
+                  cancelSignal, suspender, suspendSignal);
+  command->setInfo(QVariant(startText));
+  enqueue(CommandPtr(command), HeavyPriority);
+  emit newHeavyCommandRegistered();
+}
+
+void KeyboardCommunicator::enqueueRecordedAudioExport(
+    const QString &sourcePath, const QString &exportName, const QDir &destinationFolder,
+    qint64 maxBytes, const QString &startText, QObject *receiver, const char *startedSlot,
+    const char *finishedSlot, const char *progressSlot, QObject *canceler,
+    const char *cancelSignal, QObject *suspender, const char *suspendSignal) {
+  auto *command = new RecordedAudioExportCommand(sourcePath, exportName, destinationFolder,
+                                                 quint64(maxBytes));
+  wireCardCommand(this, command, receiver, startedSlot, finishedSlot, progressSlot, canceler,
+                  cancelSignal, suspender, suspendSignal);
+  command->setInfo(QVariant(startText));
   enqueue(CommandPtr(command), HeavyPriority);
   emit newHeavyCommandRegistered();
 }

@@ -232,9 +232,13 @@ void CardAudioControlFile::removeEntryAt(int index) {
 
 bool CardAudioControlFile::removeUsedEntryFile(const QDir &folder, int n) {
   const CardAudioEntry *entry = usedEntryAt(n);
-  if (!entry || !entry->isValid())
+  return entry && removeEntryFile(folder, *entry);
+}
+
+bool CardAudioControlFile::removeEntryFile(const QDir &folder, const CardAudioEntry &entry) {
+  if (!entry.isValid())
     return false;
-  const QString path = folder.absoluteFilePath(entry->fileName());
+  const QString path = folder.absoluteFilePath(entry.fileName());
   // Only a file directly inside the card folder is ever deleted.
   const QFileInfo info(path);
   if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(folder.absolutePath()) ||

@@ -108,6 +108,9 @@ public:
   // stays).  False when there is no such entry, its name does not lie in
   // the folder, or the file cannot be deleted.
   bool removeUsedEntryFile(const QDir &folder, int n);
+  // Deletes the entry's file from the folder: only a file directly inside
+  // the folder, named by a valid entry, made writable first.
+  static bool removeEntryFile(const QDir &folder, const CardAudioEntry &entry);
   // Removes every used entry whose file is not in the folder.
   void dropMissingEntries(const QDir &folder);
 
