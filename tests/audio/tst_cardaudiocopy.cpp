@@ -81,6 +81,14 @@ public slots:
 
 } // namespace
 
+// Opens the stage for the progress table test.
+template <typename Command>
+class StagedCommand : public Command {
+public:
+  using Command::Command;
+  void setPhase(int phase) { this->m_phase = phase; }
+};
+
 class TestCardAudioCopy : public QObject {
   Q_OBJECT
 
@@ -377,6 +385,51 @@ private slots:
     }
     QVERIFY2(last < at + 10, qPrintable(QString::number(last)));
     QCOMPARE(snapshot(m_card), before);
+  }
+
+  // The combined progress of each stage: base + fraction x span, nothing
+  // in a stage without a range.
+  void stageProgressTable_data() {
+    QTest::addColumn<bool>("exportCommand");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<double>("current");
+    QTest::addColumn<int>("value"); // -1: nothing emitted
+    QTest::newRow("card first copy") << false << 0 << 0.5 << 5;
+    QTest::newRow("card channels") << false << 3 << 1.0 << 20;
+    QTest::newRow("card bit depth") << false << 2 << 0.5 << 27;
+    QTest::newRow("card rate") << false << 4 << 0.5 << 60;
+    QTest::newRow("card final copy") << false << 7 << 1.0 << 100;
+    QTest::newRow("card export gain") << false << 5 << 0.5 << -1;
+    QTest::newRow("card conversions done") << false << 6 << 0.5 << -1;
+    QTest::newRow("export first copy") << true << 0 << 1.0 << 5;
+    QTest::newRow("export rate") << true << 4 << 0.5 << 40;
+    QTest::newRow("export gain") << true << 5 << 0.5 << 85;
+    QTest::newRow("export final copy") << true << 7 << 0.5 << 97;
+    QTest::newRow("export checking") << true << 1 << 0.5 << -1;
+    QTest::newRow("export bit depth") << true << 2 << 0.5 << -1;
+  }
+  void stageProgressTable() {
+    QFETCH(bool, exportCommand);
+    QFETCH(int, phase);
+    QFETCH(double, current);
+    QFETCH(int, value);
+    std::unique_ptr<WaveFileCopyToSdCommand> command;
+    if (exportCommand) {
+      auto *c = new StagedCommand<RecordedAudioExportCommand>(QString(), QString(), QDir(), 0);
+      c->setPhase(phase);
+      command.reset(c);
+    } else {
+      auto *c = new StagedCommand<WaveFileCopyToSdCommand>(QString(), QDir(), -1, 0);
+      c->setPhase(phase);
+      command.reset(c);
+    }
+    QSignalSpy spy(command.get(), &WaveFileCopyToSdCommand::progress2);
+    if (value < 0)
+      QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ineffective phase: "));
+    command->relayConvertProgressInfo(current);
+    QCOMPARE(spy.count(), value < 0 ? 0 : 1);
+    if (value >= 0)
+      QCOMPARE(spy.at(0).at(0).toInt(), value);
   }
 
   // ----- the export -----------------------------------------------------------
