@@ -1,0 +1,203 @@
+#include "ted/gui/framework/editorpartscombobox.h"
+
+#include "lb/source/gui/fusionstyle.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+bool isUncheckedWord(const QString &text) {
+  static const QSet<QString> words{QString(""),    QStringLiteral("false"),
+                                   QStringLiteral("x"), QStringLiteral("0"),
+                                   QStringLiteral("no"), QStringLiteral("ng"),
+                                   QStringLiteral("unchecked")};
+  return words.contains(text.toLower());
+}
+
+// ------------------------------------------------------------- combo box
+
+EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent) {
+  connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) { emitPsDataChangeRequired(itemText(index)); });
+  if (QStyle *fusion = kiv::lorb::gui::sharedFusionStyle())
+    setStyle(fusion);
+}
+
+void EditorPartsComboBox::emitPsDataChangeRequired(const QString &text) {
+  emit psDataChangeRequired(text);
+  reported(text);
+}
+
+int EditorPartsComboBox::exactIndex(const QString &text) const {
+  return findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void EditorPartsComboBox::setValueFromString(const QString &text) {
+  if (text.isEmpty()) {
+    setCurrentIndex(-1);
+    return;
+  }
+  const QString trimmed = text.trimmed();
+  int index = findData(trimmed, Qt::DisplayRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  if (index < 0) {
+    bool ok = false;
+    const int n = trimmed.toInt(&ok, 10);
+    if (!ok || n >= count()) {
+      qDebug() << "throw from EditorPartsComboBox::setValueFromString";
+      throw trimmed;
+    }
+    index = n < 0 ? -1 : n;
+  }
+  setCurrentIndex(index);
+}
+
+void EditorPartsComboBox::setValueFromVariant(const QVariant &value) {
+  const int before = currentIndex();
+  switch (int(value.type())) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+    setCurrentIndex(value.toInt());
+    break;
+  case QMetaType::QString:
+    setValueFromString(value.toString());
+    break;
+  default:
+    break;
+  }
+  if (currentIndex() == before)
+    emit currentIndexChanged(currentIndex());
+}
+
+QWidget *EditorPartsComboBox::widget() const { return const_cast<EditorPartsComboBox *>(this); }
+
+void EditorPartsComboBox::setValueTextList(const QStringList &names) {
+  const int index = currentIndex();
+  const QString text = currentText();
+  clear();
+  for (const QString &name : names)
+    addItem(name.trimmed());
+  if (index >= 0 && index < count() && itemText(index) == text)
+    setCurrentIndex(index);
+  else
+    setCurrentIndex(index < 0 ? -1 : exactIndex(text));
+}
+
+QString EditorPartsComboBox::valueString() const { return currentText(); }
+
+void EditorPartsComboBox::setParameterAttrib(const PsParameterAttrib *) {}
+
+int EditorPartsComboBox::valueDistance(const QString &from, const QString &to) const {
+  const int a = exactIndex(from);
+  const int b = exactIndex(to);
+  return a < 0 || b < 0 ? 0 : b - a;
+}
+
+QString EditorPartsComboBox::steppedValue(const QString &value, int steps) const {
+  const int a = exactIndex(value);
+  if (a < 0)
+    return value;
+  return itemText(qBound(0, a + steps, count() - 1));
+}
+
+bool EditorPartsComboBox::stepIndexWithin(EditorPartsComboBox *changed,
+                                          EditorPartsComboBox *low,
+                                          EditorPartsComboBox *high, bool allowEqual) {
+  const int l = low->currentIndex();
+  const int h = high->currentIndex();
+  const bool outOfOrder = allowEqual ? l > h : l >= h;
+  if (!outOfOrder)
+    return false;
+  if (changed == low) {
+    low->setCurrentIndex(allowEqual ? h : h - 1);
+    return true;
+  }
+  if (changed == high) {
+    high->setCurrentIndex(allowEqual ? l : l + 1);
+    return true;
+  }
+  return false;
+}
+
+// ------------------------------------------------------------- check box
+
+EditorPartsCheckBox::EditorPartsCheckBox(QWidget *parent) : QCheckBox(parent) {
+  connect(this, &QCheckBox::stateChanged, this,
+          qOverload<int>(&EditorPartsCheckBox::emitPsDataChangeRequired));
+}
+
+QString EditorPartsCheckBox::valueTextOfState(int state) {
+  return state == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+Qt::CheckState EditorPartsCheckBox::checkStateOfText(const QString &text) {
+  return isUncheckedWord(text) ? Qt::Unchecked : Qt::Checked;
+}
+
+void EditorPartsCheckBox::emitPsDataChangeRequired(const QString &text) {
+  emit psDataChangeRequired(text);
+  reported(text);
+}
+
+void EditorPartsCheckBox::emitPsDataChangeRequired(int state) {
+  emitPsDataChangeRequired(valueTextOfState(state));
+}
+
+void EditorPartsCheckBox::setValueFromString(const QString &text) {
+  setCheckState(checkStateOfText(text));
+}
+
+void EditorPartsCheckBox::setValueFromVariant(const QVariant &value) {
+  const Qt::CheckState before = checkState();
+  switch (int(value.type())) {
+  case QMetaType::Int:
+  case QMetaType::UInt: {
+    const int s = value.toInt();
+    if (s == Qt::PartiallyChecked)
+      setTristate(true);
+    setCheckState(s == Qt::Checked ? Qt::Checked
+                  : s == Qt::PartiallyChecked ? Qt::PartiallyChecked
+                                              : Qt::Unchecked);
+    break;
+  }
+  case QMetaType::Bool:
+    setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
+    break;
+  case QMetaType::QString:
+    setValueFromString(value.toString());
+    break;
+  default:
+    break;
+  }
+  if (checkState() == before)
+    emit stateChanged(checkState());
+}
+
+QWidget *EditorPartsCheckBox::widget() const { return const_cast<EditorPartsCheckBox *>(this); }
+void EditorPartsCheckBox::setValueTextList(const QStringList &) {}
+QString EditorPartsCheckBox::valueString() const { return valueTextOfState(checkState()); }
+void EditorPartsCheckBox::setParameterAttrib(const PsParameterAttrib *) {}
+
+int EditorPartsCheckBox::valueDistance(const QString &from, const QString &to) const {
+  const Qt::CheckState a = checkStateOfText(from);
+  const Qt::CheckState b = checkStateOfText(to);
+  if (a == Qt::Unchecked && b == Qt::Checked)
+    return 1;
+  if (a == Qt::Checked && b == Qt::Unchecked)
+    return -1;
+  return 0;
+}
+
+QString EditorPartsCheckBox::steppedValue(const QString &value, int steps) const {
+  if (steps > 0)
+    return QStringLiteral("1");
+  if (steps < 0)
+    return QStringLiteral("0");
+  return value;
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,184 @@
+#include "ted/gui/framework/editorpartsslider.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QAbstractSlider>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace {
+// The text the container of `owner` holds under the part's key.
+QString storedText(const EditorPartsMixin *part, const EditorWidgetBase *owner) {
+  if (!owner || !owner->psDataContainer())
+    return QString();
+  return part->storedValue(owner->psDataContainer());
+}
+
+bool isHeldDown(const EditorPartsMixin *part) {
+  auto *slider = qobject_cast<QAbstractSlider *>(part->widget());
+  return slider && slider->isSliderDown();
+}
+} // namespace
+
+EditorPartsSliderMixin::EditorPartsSliderMixin() = default;
+EditorPartsSliderMixin::~EditorPartsSliderMixin() = default;
+
+EditorPartsMixin *EditorPartsSliderMixin::boundSelf() const {
+  return dynamic_cast<EditorPartsMixin *>(const_cast<EditorPartsSliderMixin *>(this));
+}
+
+void EditorPartsSliderMixin::recordValuesAtPress() {
+  EditorPartsMixin *self = boundSelf();
+  if (!self)
+    return;
+  const EditorWidgetBase *owner = self->ownerEditor;
+  for (EditorPartsMixin *part : EditorWidgetBase::affectedParts(self)) {
+    if (auto *s = dynamic_cast<EditorPartsSliderMixin *>(part))
+      s->valueAtPress = storedText(part, owner);
+  }
+}
+
+bool EditorPartsSliderMixin::valuesChangedSincePress() const {
+  EditorPartsMixin *self = boundSelf();
+  if (!self)
+    return true;
+  for (EditorPartsMixin *part : EditorWidgetBase::affectedParts(self)) {
+    auto *s = dynamic_cast<EditorPartsSliderMixin *>(part);
+    if (s && storedText(part, part->ownerEditor) != s->valueAtPress)
+      return true;
+  }
+  return false;
+}
+
+bool EditorPartsSliderMixin::isEditingFinished() const {
+  EditorPartsMixin *self = boundSelf();
+  if (!self || !qobject_cast<QAbstractSlider *>(self->widget()))
+    return false;
+  if (!self->ownerEditor)
+    return !isHeldDown(self);
+  QSet<EditorPartsMixin *> parts = EditorWidgetBase::affectedParts(self);
+  for (EditorPartsMixin *p : sliderParts)
+    parts.insert(p);
+  for (EditorPartsMixin *p : qAsConst(parts))
+    if (isHeldDown(p))
+      return false;
+  return true;
+}
+
+QString EditorPartsSliderMixin::takeValueAtPress() {
+  if (!isEditingFinished() || valueAtPress.isEmpty())
+    return QString();
+  const QString v = valueAtPress;
+  valueAtPress = QString();
+  return v;
+}
+
+// ---------------------------------------------------------------- slider
+
+EditorPartsSlider::EditorPartsSlider(QWidget *parent) : QSlider(parent) {
+  sliderParts.append(this);
+  connect(this, &QSlider::valueChanged, this,
+          qOverload<int>(&EditorPartsSlider::emitPsDataChangeRequired));
+  connect(this, &QSlider::sliderPressed, this, &EditorPartsSlider::onSliderPressed);
+  connect(this, &QSlider::sliderReleased, this, &EditorPartsSlider::onSliderReleased);
+}
+
+void EditorPartsSlider::setValueFromString(const QString &text) { setValue(text.toInt(nullptr, 10)); }
+
+void EditorPartsSlider::setValueFromVariant(const QVariant &value) {
+  const int before = this->value();
+  switch (int(value.type())) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+    setValue(value.toInt());
+    break;
+  case QMetaType::QString:
+    setValueFromString(value.toString());
+    break;
+  default:
+    break;
+  }
+  if (this->value() == before)
+    emit valueChanged(this->value());
+}
+
+QWidget *EditorPartsSlider::widget() const { return const_cast<EditorPartsSlider *>(this); }
+void EditorPartsSlider::setValueTextList(const QStringList &) {}
+QString EditorPartsSlider::valueString() const { return QString::number(value()); }
+
+void EditorPartsSlider::setParameterAttrib(const PsParameterAttrib *attrib) {
+  if (!attrib)
+    return;
+  setMinimum(int(attrib->minimum));
+  setMaximum(int(attrib->maximum));
+  setValue(int(attrib->defaultValue));
+  m_centerValue = int(attrib->center);
+}
+
+bool EditorPartsSlider::isEditingFinished() const {
+  return EditorPartsSliderMixin::isEditingFinished();
+}
+
+QString EditorPartsSlider::valueBeforeChange() const {
+  // Handing the value at press out clears it: the next undo step must not
+  // take an old press as its origin.
+  const QString atPress = const_cast<EditorPartsSlider *>(this)->takeValueAtPress();
+  return atPress.isNull() ? EditorPartsMixin::valueBeforeChange() : atPress;
+}
+
+void EditorPartsSlider::emitPsDataChangeRequired(const QString &text) {
+  emit psDataChangeRequired(text);
+  reported(text);
+}
+
+void EditorPartsSlider::emitPsDataChangeRequired(int value) {
+  showValueToolTip(value);
+  emitPsDataChangeRequired(QString::number(value));
+}
+
+void EditorPartsSlider::onSliderPressed() {
+  valueAtPress = storedText(this, ownerEditor);
+  recordValuesAtPress();
+}
+
+void EditorPartsSlider::onSliderReleased() {
+  if (valuesChangedSincePress())
+    emitPsDataChangeRequired(value());
+}
+
+void EditorPartsSlider::showValueToolTip(int value) {
+  if (!isVisible())
+    return;
+  const QPoint pointer = QCursor::pos();
+  const QPoint at = rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(QPoint(0, 0));
+  QToolTip::showText(at, toolTipText(value));
+}
+
+void EditorPartsSlider::mouseMoveEvent(QMouseEvent *event) {
+  QSlider::mouseMoveEvent(event);
+  showValueToolTip(value());
+}
+
+void EditorPartsSlider::wheelEvent(QWheelEvent *event) {
+  setFocus(Qt::OtherFocusReason);
+  const QPoint delta = event->angleDelta();
+  const int d = delta.y() != 0 ? delta.y() : delta.x();
+  if (d > 0)
+    setValue(value() + 1);
+  else if (d < 0)
+    setValue(value() - 1);
+  else
+    QAbstractSlider::wheelEvent(event);
+  event->accept();
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,107 @@
+#pragma once
+// Bound combo boxes for long value lists.
+//   LookupComboBox    editable; typing shows the entries containing the text
+//                     (any letter case) in a pop-up list under the box.
+//   PsLookupComboBox  adds "Open Editor", asking the hosting editor to open
+//                     the data the shown entry names.
+//   ToneNumComboBox   tone numbers; relative stepping stays inside a tone
+//                     group and puts the group's user tones after its presets.
+//   ObsoleteLookupComboBox, PsListComboBox  completer-based variants.
+
+#include "ted/gui/framework/editorpartscombobox.h"
+
+class QListView;
+class QSortFilterProxyModel;
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class LookupComboBox : public EditorPartsComboBox {
+  Q_OBJECT
+public:
+  explicit LookupComboBox(QWidget *parent = nullptr);
+
+  void setControlFont(const QFont &font);
+  void showPopup() override;
+  QListView *candidateList() const { return m_candidates; }
+  bool isCandidateListShown() const { return m_candidateShown; }
+
+public slots:
+  void decideCurrentCandidate();
+  void changeSearchText(const QString &text);
+  void showCandidate();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  void hideCandidates();
+
+  QSortFilterProxyModel *m_filter;
+  QListView *m_candidates;
+  bool m_candidateShown = false;
+};
+
+class PsLookupComboBox : public LookupComboBox {
+  Q_OBJECT
+public:
+  explicit PsLookupComboBox(QWidget *parent = nullptr);
+
+  int referencedCategory() const { return m_referencedCategory; }
+  void setReferencedCategory(int category) { m_referencedCategory = category; }
+  QAction *openEditorAction() const { return m_openEditor; }
+  void connectPsFileSpecified(QObject *receiver, const char *member);
+  void disconnectPsFileSpecified(QObject *receiver, const char *member);
+
+signals:
+  void psFileSpecified(int category, const QString &name);
+
+public slots:
+  void onTrigger();
+
+private:
+  int m_referencedCategory = -1;
+  QAction *m_openEditor;
+};
+
+// One group of tone numbers: presets, then user tones placed in the slots
+// directly after the presets.
+struct ToneGroup {
+  int presetCount, firstPreset, lastPreset;
+  int userCount, firstUser, lastUser;
+  int firstSlot, lastSlot;
+};
+
+class ToneNumComboBox : public PsLookupComboBox {
+  Q_OBJECT
+public:
+  explicit ToneNumComboBox(QWidget *parent = nullptr);
+
+  int valueDistance(const QString &from, const QString &to) const override;
+  QString steppedValue(const QString &value, int steps) const override;
+
+  // The eight tone groups (process-wide, read-only).
+  static const QList<ToneGroup> &toneGroups();
+  // The group holding a tone number, or -1; `preset` tells which range.
+  static int groupOfRow(int row, bool *preset);
+};
+
+class ObsoleteLookupComboBox : public EditorPartsComboBox {
+  Q_OBJECT
+public:
+  explicit ObsoleteLookupComboBox(QWidget *parent = nullptr);
+};
+
+class PsListComboBox : public EditorPartsComboBox {
+  Q_OBJECT
+public:
+  explicit PsListComboBox(QWidget *parent = nullptr);
+  // One row per name: column 0 "%4d:" (not selectable), column 1 the name.
+  void setNumberedList(const QStringList &names);
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

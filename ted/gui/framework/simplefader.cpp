@@ -1,0 +1,258 @@
+#include "ted/gui/framework/simplefader.h"
+
+#include "ui_simplefader.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <limits>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+// ------------------------------------------------------------ drag strip
+
+MouseTracker::MouseTracker(QWidget *parent) : QFrame(parent) { setFrameShadow(QFrame::Raised); }
+
+void MouseTracker::mousePressEvent(QMouseEvent *event) {
+  m_lastX = qRound(event->localPos().x());
+  m_pressed = true;
+  setFrameShadow(QFrame::Sunken);
+  event->accept();
+}
+
+void MouseTracker::mouseMoveEvent(QMouseEvent *event) {
+  if (m_pressed) {
+    const int x = qRound(event->localPos().x());
+    emit tracking(x - m_lastX);
+    m_lastX = x;
+  }
+  event->accept();
+}
+
+void MouseTracker::mouseReleaseEvent(QMouseEvent *event) {
+  m_pressed = false;
+  setFrameShadow(QFrame::Raised);
+  event->accept();
+}
+
+void SimpleFaderLineEdit::keyPressEvent(QKeyEvent *event) {
+  QLineEdit::keyPressEvent(event);
+  event->accept();
+  emit keyPressed(event->key());
+}
+
+// ----------------------------------------------------------------- fader
+
+SimpleFader::SimpleFader(QWidget *parent) : QWidget(parent), ui(new Ui::SimpleFader) {
+  ui->setupUi(this);
+  connect(ui->tracker, &MouseTracker::tracking, this, &SimpleFader::setValueByDrag);
+  connect(ui->lineEdit, &QLineEdit::textEdited, this, &SimpleFader::changeLineEditTextColor);
+  connect(ui->lineEdit, &QLineEdit::returnPressed, this, &SimpleFader::setValueByLineEdit);
+  connect(ui->lineEdit, &SimpleFaderLineEdit::keyPressed, this,
+          &SimpleFader::setValueByLineEditKeyEvent);
+  connect(this, qOverload<const QString &>(&SimpleFader::valueChanged), this,
+          &SimpleFader::emitPsDataChangeRequired);
+  ui->lineEdit->setMinimumWidth(36);
+  m_elapsed.start();
+  m_now = [this] { return m_elapsed.elapsed(); };
+  m_lastAnnounce = m_now();
+  connect(&m_timer, &QTimer::timeout, this, &SimpleFader::timerSlot);
+  m_timer.setSingleShot(true);
+  m_timer.setInterval(2 * m_announceInterval);
+  m_normalTextColor = ui->lineEdit->palette().color(QPalette::WindowText);
+}
+
+SimpleFader::~SimpleFader() { delete ui; }
+
+SimpleFaderLineEdit *SimpleFader::lineEdit() const { return ui->lineEdit; }
+MouseTracker *SimpleFader::tracker() const { return ui->tracker; }
+
+void SimpleFader::setAnnounceInterval(int ms) {
+  m_announceInterval = qMax(0, ms);
+  m_timer.setInterval(2 * m_announceInterval);
+}
+
+void SimpleFader::setClock(std::function<qint64()> msNow) {
+  m_now = msNow ? std::move(msNow) : std::function<qint64()>([this] { return m_elapsed.elapsed(); });
+  m_lastAnnounce = m_now();
+}
+
+quint64 SimpleFader::clamped(quint64 v) const {
+  if (v > m_maximum)
+    v = m_maximum;
+  if (v < m_minimum)
+    v = m_minimum;
+  return v;
+}
+
+qint64 SimpleFader::displayValue(quint64 v) const { return qint64(v) - m_displayOffset; }
+quint64 SimpleFader::valueFromDisplay(qint64 n) const { return quint64(n + m_displayOffset); }
+
+void SimpleFader::showText(quint64 v) {
+  const qint64 shown = displayValue(v);
+  QString text;
+  if (m_displayBase == 1)
+    text = (shown < 0 ? QStringLiteral("-") : QString()) +
+           QString::number(quint64(shown < 0 ? -shown : shown), 16).toUpper();
+  else
+    text = QString::number(shown);
+  ui->lineEdit->setText(text);
+}
+
+quint64 SimpleFader::setValue(quint64 v) {
+  m_value = clamped(v);
+  showText(m_value);
+  showValue(m_value);
+  m_pendingValue = m_value;
+  return m_value;
+}
+
+void SimpleFader::setMaximum(quint64 m) {
+  if (m < m_minimum)
+    return;
+  m_maximum = m;
+  if (m_value > m)
+    setValue(m);
+}
+
+void SimpleFader::setMinimum(quint64 m) {
+  if (m > m_maximum)
+    return;
+  m_minimum = m;
+  if (m_value < m)
+    setValue(m);
+}
+
+void SimpleFader::setRange(quint64 minimum, quint64 maximum) {
+  if (maximum < minimum)
+    return;
+  m_minimum = minimum;
+  m_maximum = maximum;
+  setValue(m_value);
+}
+
+void SimpleFader::setDragLength(qint64 pixels) {
+  m_dragLength = pixels;
+  updatePixelsPerStep();
+}
+
+void SimpleFader::updatePixelsPerStep() {
+  // An empty range or a drag length of 0 gives a scale of 0, never a
+  // division by zero.
+  const double scale = m_dragLength > 0 ? double(m_maximum - m_minimum) / double(m_dragLength) : 0.0;
+  m_dragScale = int(qMin(scale, double(std::numeric_limits<int>::max())));
+}
+
+void SimpleFader::showValue(quint64 v) {
+  resetLineEditTextColor();
+  emit valueChanged(qulonglong(v));
+  emit valueChanged(QString::number(qulonglong(v)));
+}
+
+quint64 SimpleFader::saturatedAdd(quint64 v, qint64 step) {
+  if (step < 0) {
+    const quint64 down = quint64(-(step + 1)) + 1;
+    return down > v ? 0 : v - down;
+  }
+  const quint64 up = quint64(step);
+  return std::numeric_limits<quint64>::max() - v < up ? std::numeric_limits<quint64>::max() : v + up;
+}
+
+void SimpleFader::setValueByDrag(int pixels) {
+  m_value = clamped(saturatedAdd(m_value, qint64(pixels) * m_dragScale));
+  showText(m_value);
+  const qint64 now = m_now();
+  if (now - m_lastAnnounce > m_announceInterval) {
+    m_lastAnnounce = now;
+    showValue(m_value);
+    m_timer.stop();
+  } else {
+    m_timer.start();
+  }
+  m_pendingValue = m_value;
+}
+
+void SimpleFader::timerSlot() { showValue(m_pendingValue); }
+
+void SimpleFader::setValueByLineEdit() {
+  bool ok = false;
+  const QString text = ui->lineEdit->text();
+  const qint64 n = m_displayBase == 1 ? text.toLongLong(&ok, 16)
+                   : m_displayBase == 0 ? text.toLongLong(&ok, 10)
+                                        : text.toLongLong(&ok, 0);
+  setValue(ok ? valueFromDisplay(n) : m_value);
+}
+
+void SimpleFader::setValueByLineEditKeyEvent(int key) {
+  if (key == Qt::Key_Up)
+    setValue(saturatedAdd(m_value, m_keyStep));
+  else if (key == Qt::Key_Down)
+    setValue(saturatedAdd(m_value, -qint64(m_keyStep)));
+}
+
+void SimpleFader::wheelEvent(QWheelEvent *event) {
+  const QPoint delta = event->angleDelta();
+  const int d = delta.y() != 0 ? delta.y() : delta.x();
+  setValue(saturatedAdd(m_value, d < 0 ? -qint64(m_wheelStep) : qint64(m_wheelStep)));
+  event->accept();
+}
+
+void SimpleFader::changeLineEditTextColor() {
+  QPalette p = ui->lineEdit->palette();
+  p.setColor(QPalette::Text, QColor(255, 0, 0));
+  ui->lineEdit->setPalette(p);
+}
+
+void SimpleFader::resetLineEditTextColor() {
+  QPalette p = ui->lineEdit->palette();
+  p.setColor(QPalette::Text, m_normalTextColor);
+  ui->lineEdit->setPalette(p);
+}
+
+void SimpleFader::emitPsDataChangeRequired(const QString &text) {
+  emit psDataChangeRequired(text);
+  reported(text);
+}
+
+void SimpleFader::setValueFromString(const QString &text) {
+  bool ok = false;
+  const qint64 n = text.toLongLong(&ok, 10);
+  setValue(ok ? quint64(n) : m_defaultValue);
+}
+
+void SimpleFader::setValueFromVariant(const QVariant &value) {
+  const quint64 before = m_value;
+  switch (int(value.type())) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+    setValue(quint32(value.toUInt()));
+    break;
+  case QMetaType::QString:
+    setValueFromString(value.toString());
+    break;
+  default:
+    break;
+  }
+  if (m_value == before)
+    showValue(m_value);
+}
+
+QWidget *SimpleFader::widget() const { return const_cast<SimpleFader *>(this); }
+void SimpleFader::setValueTextList(const QStringList &) {}
+QString SimpleFader::valueString() const { return QString::number(qulonglong(m_value)); }
+
+void SimpleFader::setParameterAttrib(const PsParameterAttrib *attrib) {
+  if (!attrib)
+    return;
+  setRange(quint32(attrib->minimum), quint32(attrib->maximum));
+  m_displayOffset = qint64(quint32(attrib->center));
+  setValue(quint32(attrib->defaultValue));
+  m_defaultValue = quint32(attrib->defaultValue);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
