@@ -20,6 +20,14 @@ namespace kiv {
 namespace lorb {
 namespace etc {
 
+// A temporary file opened without Qt's own read buffer: the array reads and
+// writes whole windows and keeps them itself.
+class UnbufferedTemporaryFile : public QTemporaryFile {
+public:
+  using QTemporaryFile::QTemporaryFile;
+  bool openUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
 template <typename T>
 class PagedFileArray {
   static_assert(std::is_trivially_copyable<T>::value, "elements are stored as raw bytes");
@@ -31,7 +39,8 @@ public:
   // removed with the array.  Call openTemporary() before use.
   PagedFileArray()
       : m_ownsDevice(true),
-        m_device(new QTemporaryFile(QDir::temp().filePath(QStringLiteral("vq_paged_XXXXXX")))) {}
+        m_device(new UnbufferedTemporaryFile(
+            QDir::temp().filePath(QStringLiteral("vq_paged_XXXXXX")))) {}
 
   // An array over an open device that the caller owns and keeps open.
   explicit PagedFileArray(QIODevice *device) : m_ownsDevice(false), m_device(device) {}
@@ -49,8 +58,8 @@ public:
   // elements.  False when that fails (the array then reads stale or zero
   // elements and writes nothing).
   bool openTemporary(qint64 elements) {
-    auto *file = qobject_cast<QTemporaryFile *>(m_device);
-    if (!file || !file->open())
+    auto *file = m_ownsDevice ? static_cast<UnbufferedTemporaryFile *>(m_device) : nullptr;
+    if (!file || !file->openUnbuffered())
       return false;
     return file->resize(elements * qint64(sizeof(T)));
   }
