@@ -433,6 +433,8 @@ void TestPsNames::systemParameterIds() {
       {SP::FreeSize, "SYSTEM_FREE_SIZE"},
       {SP::MaxPsNumber, "SYSTEM_MAX_PS_NUMBER"},
       {SP::BulkSessionEnable, "SYSTEM_BULK_SESSION_ENABLE"},
+      {SP::ClearIpsTestBuffer, "SYSTEM_CLEAR_IPS_TEST_BUFFER"},
+      {SP::IpsTestBuffer, "SYSTEM_IPS_TEST_BUFFER"},
       {SP::UimMode, "SYSTEM_UIM_MODE"},
       {SP::UimModeGet, "SYSTEM_UIM_MODE_GET"},
       {SP::UimSelectedModeState, "SYSTEM_UIM_SELECTED_MODE_STATE"},

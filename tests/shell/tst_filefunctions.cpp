@@ -39,8 +39,30 @@ private slots:
         .removeRecursively();
   }
 
+  void removableMountPoints_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("removable");
+    QTest::newRow("media") << "/media/user/SDCARD" << true;
+    QTest::newRow("run-media") << "/run/media/user/CARD" << true;
+    QTest::newRow("mnt") << "/mnt/card" << true;
+    QTest::newRow("system root") << "/" << false;
+    QTest::newRow("media folder itself") << "/media/" << false;
+    QTest::newRow("home") << "/home/user/media/x" << false;
+    QTest::newRow("lookalike") << "/mediafake/x" << false;
+  }
+  void removableMountPoints() {
+    QFETCH(QString, root);
+    QFETCH(bool, removable);
+    QCOMPARE(etc::isRemovableMountPoint(root), removable);
+  }
+
   void drivesAndSpace() {
-    QCOMPARE(etc::drives(), QDir::drives());
+    // Only removable-media mounts count as drives, and each is a mounted volume.
+    const QFileInfoList drives = etc::drives();
+    for (const QFileInfo &drive : drives) {
+      QVERIFY2(etc::isRemovableMountPoint(drive.absoluteFilePath()), qPrintable(drive.absoluteFilePath()));
+      QVERIFY(QStorageInfo(drive.absoluteFilePath()).isValid());
+    }
     const QPair<quint64, quint64> space = etc::diskSpace(QDir(dir.path()));
     QVERIFY(space.second > 0);
     QVERIFY(space.first <= space.second);

@@ -34,7 +34,24 @@ bool copyEntry(const QFileInfo &source, const QString &target) {
 
 } // namespace
 
-QFileInfoList drives() { return QDir::drives(); }
+bool isRemovableMountPoint(const QString &rootPath) {
+  static const char *const bases[] = {"/media/", "/run/media/", "/mnt/"};
+  for (const char *base : bases) {
+    const QString b = QString::fromLatin1(base);
+    if (rootPath.startsWith(b) && rootPath.size() > b.size())
+      return true;
+  }
+  return false;
+}
+
+QFileInfoList drives() {
+  QFileInfoList list;
+  for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+    if (volume.isValid() && volume.isReady() && isRemovableMountPoint(volume.rootPath()))
+      list << QFileInfo(volume.rootPath());
+  }
+  return list;
+}
 
 QPair<quint64, quint64> diskSpace(const QDir &dir) {
   const QStorageInfo info(dir.absolutePath());

@@ -14,8 +14,12 @@ namespace kiv {
 namespace lorb {
 namespace etc {
 
-// Drive roots as QDir::drives() gives them ("/" on Linux).
+// The drives a memory card can be on: the roots of the mounted volumes that
+// the system mounts for removable media (below /media, /run/media or /mnt),
+// in the order the system lists them.  Empty when there is none.
 QFileInfoList drives();
+// Whether rootPath is a mount point of the kind drives() lists.
+bool isRemovableMountPoint(const QString &rootPath);
 
 // Bytes free for the calling user and total bytes of the volume holding dir;
 // both 0 when the volume cannot be queried.

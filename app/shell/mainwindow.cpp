@@ -1,0 +1,523 @@
+#include "app/shell/mainwindow.h"
+
+#include "app/shell/shellresources.h"
+
+#include "lb/source/comm/datareplaceuserconfirmchecker.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/devicenotifyregister.h"
+#include "lb/source/etc/productinfo.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/detachabletabwidget.h"
+#include "lb/source/gui/fusionstyle.h"
+#include "lb/source/gui/lbguiresources.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/smallcontrols.h"
+#include "lb/source/gui/splashwindow.h"
+#include "lb/source/gui/waitingnotifierwindow.h"
+#include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/deviceinfo.h"
+#include "lb/source/midi/indevice.h"
+#include "lb/source/midi/outdevice.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace kiv {
+namespace lorb {
+namespace gui {
+
+MainWindow *g_mainWindow = nullptr;
+
+namespace {
+
+MainWindow::ConnectionTiming &timing() {
+  static MainWindow::ConnectionTiming t;
+  return t;
+}
+
+etc::Settings *settings() { return etc::Settings::instance(); }
+
+} // namespace
+
+void MainWindow::setConnectionTiming(const ConnectionTiming &t) { timing() = t; }
+MainWindow::ConnectionTiming MainWindow::connectionTiming() { return timing(); }
+QString MainWindow::disconnectedText() { return QStringLiteral("<Disconnected>"); }
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
+  g_mainWindow = this;
+  WaitingNotifierWindow::setBusyHandler([](bool b) {
+    if (g_mainWindow)
+      g_mainWindow->setBusy(b);
+  });
+  ensureShellResources();
+
+  // USB arrival and removal of the keyboard.
+  auto *notices = new etc::DeviceNotifyRegister(this);
+  connect(notices, &etc::DeviceNotifyRegister::deviceArrived, this, &MainWindow::handleDeviceArrival);
+  connect(notices, &etc::DeviceNotifyRegister::deviceRemoved, this, &MainWindow::handleDeviceRemoval);
+
+  WaitingNotifierWindow::setSuppressed(true);
+
+  setupUi(this);
+  toolButtonPackageEdit->hide();
+  for (QToolButton *button : {static_cast<QToolButton *>(transferReloadButton),
+                              static_cast<QToolButton *>(backupReloadButton), packageNewButton,
+                              packageOpenButton, packageSaveButton, packageEditReloadButton,
+                              static_cast<QToolButton *>(packageTransferReloadButton)})
+    button->setStyleSheet(toolButtonStyleSheet());
+  setWindowTitle(etc::productTitle());
+
+  splash = new SplashWindow(this);
+  splash->show();
+  setSplashProgress(0, 0.0);
+
+  // Transfer page.
+  connect(transferReloadButton, &ReloadButton::requested, comboBoxNormal,
+          QOverload<>::of(&DataCategoryComboBox::reload));
+  connect(this, &MainWindow::constructed, comboBoxNormal,
+          QOverload<>::of(&DataCategoryComboBox::emitCurrentCategoryChangedSignal));
+  // Package-edit page.
+  connect(this, &MainWindow::constructed, comboBoxPackage,
+          QOverload<>::of(&DataCategoryComboBox::emitCurrentCategoryChangedSignal));
+  connect(packageEditReloadButton, &QToolButton::clicked, comboBoxPackage,
+          QOverload<>::of(&DataCategoryComboBoxForPackage::reload));
+  // The keyboard pictures of the backup and package-transfer pages: the
+  // package page takes a dropped package file, the backup picture is
+  // dragged onto the PC backup list.
+  backupDataKeyboardLabel->setPixmap(QPixmap(QStringLiteral(":/images/kbdbig_520.png")));
+  packageDataKeyboardLabel->setPixmap(QPixmap(QStringLiteral(":/images/kbdbig_520.png")));
+  backupDataKeyboardLabel->setDraggable(true);
+  packageDataKeyboardLabel->setAcceptedSuffix(QStringLiteral(".QPK"));
+  // Preference page.
+  connect(pagePreference, &PreferenceWidget::midiDeviceConnectionRequired, this,
+          &MainWindow::challengeReconnect);
+  connect(this, &MainWindow::midiDeviceConnectionSucceeded, pagePreference,
+          &PreferenceWidget::onSuccessMidiDeviceConnection);
+  connect(this, &MainWindow::midiDeviceConnectionFailed, pagePreference,
+          &PreferenceWidget::onFailMidiDeviceConnection);
+
+  replaceChecker = new DataReplaceUserConfirmChecker(this);
+  communicator = comm::KeyboardCommunicator::instance();
+
+  tabWidgetPackage->setCurrentWidget(tabPackageCurrent);
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, replaceChecker,
+          &DataReplaceUserConfirmChecker::clearLastSelected);
+  pagePreference->setCommunicator(communicator);
+
+  // The current keyboard model: the one stored, else the first known.
+  etc::Settings *s = settings();
+  const data::KeyboardInfo *model = data::KeyboardInfo::find(s->lastConnectedModel, s->lastConnectedRevision);
+  if (!model)
+    model = data::KeyboardInfo::knownModels().first();
+  data::KeyboardInfo::current = model;
+
+  communicator->deviceHandler()->setSendInterval(int(s->outWaitTime));
+  setGeometry(s->windowGeometry);
+  fitIntoDesktop(this);
+  comboBoxNormal->reload();
+
+  const data::KeyboardInfo *first = data::KeyboardInfo::knownModels().first();
+  transferKeyboardIcon->setPixmap(QPixmap(first->keyboardImagePath()));
+  QApplication::setWindowIcon(QIcon(first->windowIconPath()));
+
+  // First connection attempt.
+  reconnectDone = false;
+  reconnect(true);
+  waitForFirstAnswer();
+
+  commandProgressIndicator->hide();
+  if (QStyle *fusion = sharedFusionStyle()) {
+    keyboardProgressBar->setStyle(fusion);
+    packageProgressBar->setStyle(fusion);
+  }
+
+  // A long transfer locks the mode bar and the transfer pages until the
+  // progress panel hides.
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, this, &MainWindow::enableModeChange);
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, this, &MainWindow::enableBackupMode);
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, this,
+          &MainWindow::enablePackageTransferMode);
+  connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered, this,
+          &MainWindow::disableModeChange);
+  connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered, this,
+          &MainWindow::disableBackupMode);
+  connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered, this,
+          &MainWindow::disablePackageTransferMode);
+  connect(this, &MainWindow::preferenceModeTransitioned, pagePreference, &PreferenceWidget::reload);
+
+  setSplashProgress(0, 1.0);
+  ted::data::PsItemStringTable::registerFixedLists();
+  if (!ted::data::ToneEditorSettings::instance())
+    ted::data::ToneEditorSettings::create(QString());
+
+  // pageParameterEditor: the wave-convert page.  Until the parameter-editor
+  // shell is on this page, its stage of the splash passes at once.
+  slotParameterEditorInitializeProgress(1.0);
+
+  restoreDetachedTabs();
+  setSplashProgress(2, 0.0);
+
+  for (QObject *child : frameModeChanger->children())
+    if (auto *button = qobject_cast<QToolButton *>(child))
+      connect(button, &QToolButton::clicked, this, &MainWindow::onClickModeButton);
+
+  emit constructed();
+  toolButtonParameterEdit->click();
+  splash->close();
+  emit appInitializeFinished();
+  WaitingNotifierWindow::setSuppressed(false);
+  MessageDialog::setEnabled(true);
+}
+
+MainWindow::~MainWindow() {
+  reconnectTimer.stop();
+  if (g_mainWindow == this) {
+    WaitingNotifierWindow::setBusyHandler({});
+  }
+}
+
+void MainWindow::waitForFirstAnswer() {
+  bool timedOut = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  connect(&guard, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
+  guard.start(timing().firstAnswerTimeout);
+  while (!reconnectDone && !timedOut)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  if (!reconnectDone) {
+    // The keyboard never answered (a command ahead of the model-name read
+    // kept the line busy): start disconnected instead of waiting forever.
+    // A late answer is still judged when it comes.
+    enterDisconnectedState();
+    reconnectDone = true;
+  }
+}
+
+// ----- page switching
+
+void MainWindow::onClickModeButton() {
+  QObject *button = sender();
+  QWidget *page = nullptr;
+  if (button == toolButtonParameterEdit)
+    page = pageParameterEditor;
+  else if (button == toolButtonPackageEdit)
+    page = pagePackageEdit;
+  else if (button == toolButtonPreference)
+    page = pagePreference;
+  if (page)
+    stackedWidget->setCurrentWidget(page);
+}
+
+void MainWindow::on_stackedWidget_currentChanged(int index) {
+  emitModeTransitionedSignal(stackedWidget->widget(index));
+}
+
+void MainWindow::emitModeTransitionedSignal(QWidget *page) {
+  communicator->queue().clearAll();
+  stackedWidget->setFocus(Qt::OtherFocusReason);
+  if (page == pageTransfer)
+    emit transferModeTransitioned();
+  else if (page == pageBackup)
+    emit backupModeTransitioned();
+  else if (page == pagePackageEdit)
+    emit packageEditModeTransitioned();
+  else if (page == pagePackageTransfer)
+    emit packageTransferModeTransitioned();
+  else if (page == pageUserWave)
+    emit userWaveConvertModeTransitioned();
+  else if (page == pageAudio)
+    emit audioModeTransitioned();
+  else if (page == pagePhraseConvert)
+    emit phraseConvertModeTransitioned();
+  else if (page == pageParameterEditor)
+    emit parameterEditModeTransitioned();
+  else if (page == pagePreference)
+    emit preferenceModeTransitioned();
+}
+
+// ----- small slots
+
+void MainWindow::showError(comm::CommandErrorCode::T code, const QString &detail) {
+  MessageDialog::showCommandError(int(code), QVariant(detail));
+}
+
+void MainWindow::on_aboutQtButton_clicked() { QApplication::aboutQt(); }
+
+void MainWindow::enableBackupMode() { pageBackup->setEnabled(true); }
+void MainWindow::disableBackupMode() { pageBackup->setEnabled(false); }
+void MainWindow::enablePackageTransferMode() { pagePackageTransfer->setEnabled(true); }
+void MainWindow::disablePackageTransferMode() { pagePackageTransfer->setEnabled(false); }
+void MainWindow::enableModeChange() { frameModeChanger->setEnabled(true); }
+void MainWindow::disableModeChange() { frameModeChanger->setEnabled(false); }
+
+void MainWindow::setNormalTextToKeyboardProgressBar() {
+  keyboardProgressBar->setFormat(QStringLiteral("%p% used"));
+}
+
+void MainWindow::setErrorTextToKeyoardProgressBar() {
+  keyboardProgressBar->reset();
+  keyboardProgressBar->setFormat(QStringLiteral("<Error>"));
+  keyboardProgressBar->setMaximum(1);
+  keyboardProgressBar->setMinimum(0);
+  keyboardProgressBar->setValue(0);
+}
+
+void MainWindow::slotParameterEditorInitializeProgress(double fraction) { setSplashProgress(1, fraction); }
+
+void MainWindow::setSplashProgress(int stage, double fraction) {
+  if (!splash)
+    return;
+  switch (stage) {
+  case 0:
+    splash->setProgress(0.1 * fraction);
+    break;
+  case 1:
+    splash->setProgress(0.1 + 0.9 * fraction);
+    break;
+  case 2:
+    splash->setProgress(1.0);
+    break;
+  default:
+    break;
+  }
+}
+
+void MainWindow::setKeyboardWidgetsEnabled(bool enabled) {
+  for (QWidget *w : {widgetTransferKeyboard, widgetBackupKeyboard, widgetBackupSendReceive,
+                     widgetPackageTransferKeyboard, widgetPackageTransferSend})
+    w->setEnabled(enabled);
+}
+
+void MainWindow::connectCommandProgress(QObject *sender, const char *startSlot) {
+  connect(sender, SIGNAL(commandStarted(QVariant)), commandProgressIndicator, startSlot);
+  connect(sender, SIGNAL(commandProgress(int, int)), commandProgressIndicator,
+          SLOT(setProgressValue(int, int)));
+  connect(sender, SIGNAL(commandFinished(QVariant)), commandProgressIndicator,
+          SLOT(incrementCommandCountCurrent()));
+  connect(sender, SIGNAL(newCommandRegistered()), commandProgressIndicator,
+          SLOT(incrementCommandCountMax()));
+}
+
+// ----- geometry and closing
+
+void MainWindow::fitIntoDesktop(QWidget *widget) {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  if (!widget || !screen)
+    return;
+  const QRect a = screen->availableGeometry();
+  const QRect f = widget->frameGeometry();
+  int x = f.left();
+  if (a.right() < f.right())
+    x += a.right() - f.right();
+  int y = f.top();
+  if (a.bottom() < f.bottom())
+    y += a.bottom() - f.bottom();
+  x = qMax(x, a.left());
+  y = qMax(y, a.top());
+  widget->move(x, y);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+  QMainWindow::closeEvent(event);
+  if (busy) {
+    event->ignore();
+    return;
+  }
+  if (commandProgressIndicator->isVisible()) {
+    if (!MessageDialog::confirmExit()) {
+      event->ignore();
+      return;
+    }
+    commandProgressIndicator->requestCancelWithoutConfirm();
+  }
+  event->accept();
+  etc::Settings *s = settings();
+  if (!isMaximized()) {
+    s->windowGeometry = geometry();
+    s->save();
+  }
+  saveDetachedTabs();
+  QApplication::closeAllWindows();
+}
+
+void MainWindow::saveDetachedTabs() {
+  etc::Settings *s = settings();
+  for (DetachableTabWidget *tabs : DetachableTabWidget::instances()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      etc::DetachableTabSettings record;
+      record.name = tabs->tabKey(i);
+      record.detached = tabs->isTabDetached(i);
+      QWidget *window = tabs->pageWidget(i);
+      record.geometry = window ? window->geometry() : QRect();
+      record.maximized = window && window->isMaximized();
+      record.save(s->store());
+    }
+  }
+}
+
+void MainWindow::restoreDetachedTabs() {
+  etc::Settings *s = settings();
+  for (DetachableTabWidget *tabs : DetachableTabWidget::instances()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      etc::DetachableTabSettings record;
+      record.load(s->store(), tabs->tabKey(i));
+      if (!record.detached)
+        continue;
+      tabs->detachTab(i, false);
+      if (QWidget *window = tabs->pageWidget(i))
+        window->setGeometry(record.geometry);
+    }
+  }
+}
+
+void MainWindow::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange)
+    retranslateUi(this);
+}
+
+// ----- keyboard connection
+
+void MainWindow::handleDeviceArrival(const QString &deviceName) {
+  if (etc::isKeyboardDeviceNotice(deviceName))
+    devicePluggedEvent();
+}
+
+void MainWindow::handleDeviceRemoval(const QString &deviceName) {
+  if (etc::isKeyboardDeviceNotice(deviceName))
+    deviceUnpluggedEvent();
+}
+
+void MainWindow::devicePluggedEvent() {
+  retryCount = 0;
+  if (!connected)
+    startReconnectTimer(timing().arrivalDelay);
+}
+
+void MainWindow::startReconnectTimer(int ms) {
+  reconnectTimer.stop();
+  connect(&reconnectTimer, &QTimer::timeout, this, &MainWindow::challengeReconnect, Qt::UniqueConnection);
+  reconnectTimer.setSingleShot(true);
+  reconnectTimer.start(ms);
+}
+
+void MainWindow::deferToProgressPanel() {
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, this, &MainWindow::challengeReconnect);
+}
+
+void MainWindow::challengeReconnect() {
+  const bool timerFired = sender() == &reconnectTimer;
+  disconnect(commandProgressIndicator, &CommandProgressIndicator::hided, this, &MainWindow::challengeReconnect);
+  m_timerFiredAttempt = timerFired;
+  reconnect(false);
+  m_timerFiredAttempt = false;
+}
+
+void MainWindow::reconnect() { reconnect(true); }
+
+void MainWindow::reconnect(bool) {
+  if (commandProgressIndicator->isVisible()) {
+    deferToProgressPanel();
+    return;
+  }
+  etc::Settings *s = settings();
+  if (s->autoSearch) {
+    if (communicator->reconnect()) {
+      midi::DeviceHandler *handler = communicator->deviceHandler();
+      if (handler->inDevice()) {
+        s->midiIn = handler->inDevice()->info().name();
+        s->save();
+      }
+      if (handler->outDevice()) {
+        s->midiOut = handler->outDevice()->info().name();
+        s->save();
+      }
+    } else if (m_timerFiredAttempt && retryCount <= MaxRetryCount) {
+      ++retryCount;
+      if (!connected)
+        startReconnectTimer(timing().retryInterval);
+    } else {
+      reconnectResult(QString());
+    }
+  } else {
+    communicator->reconnectByNames(s->midiIn, s->midiOut);
+  }
+  communicator->enqueueModelNameRead(this, SLOT(reconnectResult(QString)), Qt::AutoConnection);
+}
+
+bool MainWindow::reconnectResult(const QString &rawName) {
+  const QString name = rawName.trimmed();
+  const data::KeyboardInfo *model = nullptr;
+  unsigned revision = 0;
+  if (!name.isEmpty() && data::KeyboardInfo::isKnownModel(name)) {
+    revision = communicator->readFirmwareVersion();
+    model = data::KeyboardInfo::find(name, revision);
+  }
+  if (!model) {
+    enterDisconnectedState();
+    reconnectDone = true;
+    return false;
+  }
+  data::KeyboardInfo::current = model;
+  labelKeyboardName->setText(name);
+  labelBackupKeyboardName->setText(name);
+  labelPackageKeyboardName->setText(name);
+  setKeyboardWidgetsEnabled(true);
+  etc::Settings *s = settings();
+  s->lastConnectedModel = name;
+  s->save();
+  s->lastConnectedRevision = revision;
+  s->save();
+  setWindowTitle(etc::productTitle());
+  comboBoxNormal->reload();
+  connected = true;
+  emit midiDeviceConnectionSucceeded();
+  reconnectDone = true;
+  return true;
+}
+
+void MainWindow::enterDisconnectedState() {
+  connected = false;
+  communicator->disconnectDevice();
+  setWindowTitle(etc::productTitle() + QLatin1Char(' ') + disconnectedText());
+  labelKeyboardName->setText(disconnectedText());
+  labelBackupKeyboardName->setText(disconnectedText());
+  labelPackageKeyboardName->setText(disconnectedText());
+  setKeyboardWidgetsEnabled(false);
+  emit midiDeviceConnectionFailed();
+}
+
+bool MainWindow::keyboardStillAnswers(const QString &name) {
+  if (!data::KeyboardInfo::isKnownModel(name))
+    return false;
+  return data::KeyboardInfo::find(name, communicator->readFirmwareVersion()) != nullptr;
+}
+
+void MainWindow::deviceUnpluggedEvent() {
+  if (!connected)
+    return;
+  if (commandProgressIndicator->isVisible()) {
+    deferToProgressPanel();
+    return;
+  }
+  communicator->cancelWaitLoadCompleted();
+  if (!keyboardStillAnswers(communicator->readModelNameSync()))
+    enterDisconnectedState();
+}
+
+void MainWindow::reconnectByReloadButton() {
+  if (connected)
+    deviceUnpluggedEvent();
+  else
+    challengeReconnect();
+}
+
+} // namespace gui
+} // namespace lorb
+} // namespace kiv
