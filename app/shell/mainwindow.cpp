@@ -123,7 +123,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   comboBoxNormal->reload();
 
   const data::KeyboardInfo *first = data::KeyboardInfo::knownModels().first();
-  transferKeyboardIcon->setPixmap(QPixmap(first->keyboardImagePath()));
+  // The small picture sits in the 24-pixel header row of the keyboard list.
+  transferKeyboardIcon->setPixmap(
+      QPixmap(first->keyboardImagePath()).scaledToHeight(24, Qt::SmoothTransformation));
   QApplication::setWindowIcon(QIcon(first->windowIconPath()));
 
   // First connection attempt.

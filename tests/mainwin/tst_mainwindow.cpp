@@ -1,0 +1,429 @@
+#include "tests/support/testmain.h"
+
+#include "app/shell/mainwindow.h"
+#include "app/shell/preferencewidget.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/devicenotifyregister.h"
+#include "lb/source/etc/productinfo.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/splashwindow.h"
+#include "lb/source/gui/waitingnotifierwindow.h"
+#include "lb/source/midi/devicehandler.h"
+#include "platform/usbnoticesource.h"
+#include "tests/emu/emufixture.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+
+#include "ui_preferencewidget.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+
+using namespace kiv::lorb;
+using gui::MainWindow;
+
+namespace {
+const QString keyboardNotice = QStringLiteral("usb:vid_0b5e&pid_2a71:/devices/pci0000:00/usb1/1-2");
+const QString otherNotice = QStringLiteral("usb:vid_046d&pid_c52b:/devices/pci0000:00/usb1/1-3");
+} // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  kiv::emu::EmuFixture emu;
+  std::shared_ptr<gui::RecordingMessagePresenter> presenter;
+  QPointer<kiv::platform::FakeUsbNoticeSource> usb;
+
+  etc::Settings *settings() { return etc::Settings::instance(); }
+
+  // Builds the window the way the program does: messages off while it is
+  // built, then shown.
+  std::unique_ptr<MainWindow> makeWindow() {
+    gui::MessageDialog::setEnabled(false);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    return window;
+  }
+
+  // A fresh keyboard on the port pair; the previous one's ports go away.
+  void replugKeyboard() {
+    if (emu.kbd)
+      emu.kbd->unplug();
+    emu.plugKeyboard();
+  }
+
+  static int queued() { return comm::KeyboardCommunicator::instance()->queue().totalCount(); }
+
+  // Keeps the communication thread busy with one running command for ms.
+  void occupyCommunicationThread(int ms) {
+    comm::KeyboardCommunicator::instance()->enqueueWait(ms, 0);
+    QTRY_COMPARE(queued(), 0);
+  }
+
+private slots:
+  void initTestCase() {
+    kiv::emu::EmuFixture::Options options;
+    options.searchReplyTimeoutMs = 200;
+    emu.install(options);
+    presenter = std::make_shared<gui::RecordingMessagePresenter>();
+    gui::MessageDialog::createInstance();
+    gui::MessageDialog::setPresenter(presenter);
+    kiv::platform::setUsbNoticeSourceFactory([this](QObject *parent) {
+      auto *source = new kiv::platform::FakeUsbNoticeSource(parent);
+      usb = source;
+      return source;
+    });
+    kiv::ted::data::ToneEditorSettings::install(new kiv::ted::data::ToneEditorSettings(QString(), false));
+    MainWindow::ConnectionTiming timing;
+    timing.arrivalDelay = 30;
+    timing.retryInterval = 50;
+    timing.firstAnswerTimeout = 5000;
+    MainWindow::setConnectionTiming(timing);
+  }
+
+  void init() {
+    etc::Settings *s = settings();
+    s->autoSearch = true;
+    s->lastConnectedModel.clear();
+    s->lastConnectedRevision = 0;
+    s->midiIn.clear();
+    s->midiOut.clear();
+    s->outWaitTime = 0;
+    s->windowGeometry = QRect(40, 40, 702, 504);
+    s->save();
+    presenter->shown.clear();
+    presenter->answers.clear();
+    replugKeyboard();
+  }
+
+  void cleanupTestCase() { kiv::platform::setUsbNoticeSourceFactory({}); }
+
+  // ----- start-up
+
+  void startupWithKeyboardConnected() {
+    auto w = makeWindow();
+    QCOMPARE(w->windowTitle(), etc::productTitle());
+    QVERIFY(w->isKeyboardConnected());
+    // The model and the pair that answered are stored, the name trimmed.
+    QCOMPARE(settings()->lastConnectedModel, QStringLiteral("RT-9K"));
+    QCOMPARE(settings()->lastConnectedRevision, 35520u);
+    QCOMPARE(settings()->midiIn, kiv::emu::EmuFixture::portName());
+    QCOMPARE(settings()->midiOut, kiv::emu::EmuFixture::portName());
+    const data::KeyboardInfo *current = data::KeyboardInfo::current;
+    QVERIFY(current);
+    QCOMPARE(current->modelName().trimmed(), QStringLiteral("RT-9K"));
+    QCOMPARE(w->labelKeyboardName->text(), QStringLiteral("RT-9K"));
+    QCOMPARE(w->labelPackageKeyboardName->text(), QStringLiteral("RT-9K"));
+    QVERIFY(w->widgetTransferKeyboard->isEnabled());
+    // The preference page heard the outcome of the start-up connection.
+    QCOMPARE(w->pagePreference->form()->midiDeviceStateLabel->text(), QStringLiteral("Connection OK"));
+    // The start page is current, the splash is gone at its end, the
+    // package-edit button hidden, and messages and please-wait windows are back.
+    QCOMPARE(w->stackedWidget->currentWidget(), w->pageParameterEditor);
+    QVERIFY(w->toolButtonParameterEdit->isChecked());
+    QVERIFY(w->toolButtonPackageEdit->isHidden());
+    QVERIFY(!w->splashWindow()->isVisible());
+    QCOMPARE(w->splashWindow()->progressValue(), w->splashWindow()->findChild<QProgressBar *>()->maximum());
+    QVERIFY(w->commandProgressIndicator->isHidden());
+    QVERIFY(gui::MessageDialog::isEnabled());
+    QVERIFY(w->comboBoxNormal->count() > 0);
+    QVERIFY(presenter->shown.isEmpty());
+  }
+
+  void startupWithoutKeyboard() {
+    settings()->lastConnectedModel = QStringLiteral("RT-9K");
+    settings()->lastConnectedRevision = 100;
+    settings()->save();
+    emu.kbd->unplug();
+    auto w = makeWindow();
+    QCOMPARE(w->windowTitle(), etc::productTitle() + QStringLiteral(" <Disconnected>"));
+    QVERIFY(!w->isKeyboardConnected());
+    for (QLabel *label : {w->labelKeyboardName, w->labelBackupKeyboardName, w->labelPackageKeyboardName})
+      QCOMPARE(label->text(), QStringLiteral("<Disconnected>"));
+    QVERIFY(!w->widgetTransferKeyboard->isEnabled());
+    QVERIFY(!w->widgetPackageTransferSend->isEnabled());
+    QVERIFY(w->pagePreference->form()->midiDeviceStateLabel->text().contains(QStringLiteral("Communication Error")));
+    // The stored model becomes current; nothing is written on failure.
+    QCOMPARE(settings()->lastConnectedRevision, 100u);
+    QCOMPARE(data::KeyboardInfo::find(QStringLiteral("RT-9K"), 100), data::KeyboardInfo::current.load());
+    QVERIFY(presenter->shown.isEmpty());
+  }
+
+  // Start-up does not wait forever for the model-name answer: with the
+  // line held by a running command it goes on disconnected after the
+  // time-out; the keyboard is taken at its next arrival.
+  void startupGivesUpWaitingForTheFirstAnswer() {
+    MainWindow::ConnectionTiming timing = MainWindow::connectionTiming();
+    MainWindow::ConnectionTiming shortWait = timing;
+    shortWait.firstAnswerTimeout = 150;
+    MainWindow::setConnectionTiming(shortWait);
+    occupyCommunicationThread(1500);
+    QElapsedTimer clock;
+    clock.start();
+    auto w = makeWindow();
+    MainWindow::setConnectionTiming(timing);
+    QVERIFY2(clock.elapsed() < 1400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral("<Disconnected>")));
+    QVERIFY(!w->isKeyboardConnected());
+    QTest::qWait(1600); // the held line frees; the late answer finds no device open
+    QVERIFY(!w->isKeyboardConnected());
+    usb->emitArrival(keyboardNotice);
+    QTRY_VERIFY(w->isKeyboardConnected());
+    QCOMPARE(w->windowTitle(), etc::productTitle());
+  }
+
+  // ----- USB notices
+
+  void noticeMatching_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("udev name") << keyboardNotice << true;
+    QTest::newRow("capitals inside a longer path")
+        << QStringLiteral("\\\\?\\USB#VID_0B5E&PID_2A71#5&2C1A&0&1#{a5dcbf10}") << true;
+    QTest::newRow("another device") << otherNotice << false;
+    QTest::newRow("vendor only") << QStringLiteral("usb:vid_0b5e&pid_2a70:") << false;
+    QTest::newRow("empty") << QString() << false;
+  }
+  void noticeMatching() {
+    QFETCH(QString, name);
+    QFETCH(bool, keyboard);
+    QCOMPARE(etc::isKeyboardDeviceNotice(name), keyboard);
+    QCOMPARE(kiv::platform::UsbNoticeSource::deviceName(0x0b5e, 0x2a71, QStringLiteral("/x")),
+             QStringLiteral("usb:vid_0b5e&pid_2a71:/x"));
+  }
+
+  void arrivalConnectsOnceAfterTheDelay() {
+    emu.kbd->unplug();
+    auto w = makeWindow();
+    QVERIFY(!w->isKeyboardConnected());
+    QVERIFY(usb);
+    QSignalSpy succeeded(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
+    QSignalSpy timeouts(w->reconnectTimerObject(), &QTimer::timeout);
+
+    usb->emitArrival(otherNotice); // not the keyboard: ignored
+    QVERIFY(!w->reconnectTimerObject()->isActive());
+
+    replugKeyboard();
+    // A device with several interfaces announces itself several times.
+    for (int i = 0; i < 3; ++i)
+      usb->emitArrival(keyboardNotice);
+    QVERIFY(w->reconnectTimerObject()->isActive());
+    QCOMPARE(w->reconnectTimerObject()->interval(), MainWindow::connectionTiming().arrivalDelay);
+    QTRY_VERIFY(w->isKeyboardConnected());
+    QCOMPARE(timeouts.count(), 1);
+    QCOMPARE(succeeded.count(), 1);
+    QCOMPARE(w->windowTitle(), etc::productTitle());
+
+    // An arrival while connected resets the retry count and nothing else.
+    usb->emitArrival(keyboardNotice);
+    QVERIFY(!w->reconnectTimerObject()->isActive());
+    QCOMPARE(w->retries(), 0);
+  }
+
+  void failedSearchRetriesAtMostFourTimes() {
+    emu.kbd->unplug();
+    auto w = makeWindow();
+    QSignalSpy timeouts(w->reconnectTimerObject(), &QTimer::timeout);
+    QSignalSpy failed(w.get(), &MainWindow::midiDeviceConnectionFailed);
+    usb->emitArrival(keyboardNotice);
+    // One attempt after the arrival and four retries, the last one failing
+    // into the disconnected state at once.
+    QTRY_COMPARE(w->retries(), 4);
+    QTRY_VERIFY(failed.count() > 0);
+    QCOMPARE(w->reconnectTimerObject()->interval(), MainWindow::connectionTiming().retryInterval);
+    QTest::qWait(4 * MainWindow::connectionTiming().retryInterval);
+    QCOMPARE(timeouts.count(), 5);
+    QVERIFY(!w->reconnectTimerObject()->isActive());
+    QVERIFY(!w->isKeyboardConnected());
+
+    // A keyboard that starts answering during the retries is taken.
+    replugKeyboard();
+    usb->emitArrival(keyboardNotice);
+    QTRY_VERIFY(w->isKeyboardConnected());
+  }
+
+  void removalChecksWhetherTheKeyboardStillAnswers() {
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    QSignalSpy failed(w.get(), &MainWindow::midiDeviceConnectionFailed);
+
+    // Another interface went away: the keyboard still answers.
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(w->isKeyboardConnected());
+    usb->emitRemoval(otherNotice);
+    QVERIFY(w->isKeyboardConnected());
+
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(!w->isKeyboardConnected());
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral(" <Disconnected>")));
+    QVERIFY(failed.count() >= 1);
+    // A removal while disconnected changes nothing.
+    const int before = failed.count();
+    usb->emitRemoval(keyboardNotice);
+    QCOMPARE(failed.count(), before);
+  }
+
+  void removalWhileCommandsRunWaitsForTheProgressPanel() {
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    w->commandProgressIndicator->show();
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(w->isKeyboardConnected()); // deferred
+    w->commandProgressIndicator->hide(); // the panel hides: a full attempt runs
+    QTRY_VERIFY(!w->isKeyboardConnected());
+    QTest::qWait(100); // the attempt's own model-name answer lands
+    // The deferral was used up: a second hide runs no attempt.
+    QSignalSpy failed(w.get(), &MainWindow::midiDeviceConnectionFailed);
+    w->commandProgressIndicator->show();
+    w->commandProgressIndicator->hide();
+    QTest::qWait(50);
+    QCOMPARE(failed.count(), 0);
+  }
+
+  // ----- pages
+
+  void pageChangesDropQueuedCommands() {
+    auto w = makeWindow();
+    QSignalSpy preference(w.get(), &MainWindow::preferenceModeTransitioned);
+    QSignalSpy parameterEdit(w.get(), &MainWindow::parameterEditModeTransitioned);
+    occupyCommunicationThread(400);
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    communicator->enqueueWait(10, 3);
+    communicator->enqueueWait(10, 4);
+    communicator->enqueueWait(10, 1);
+    QCOMPARE(queued(), 3);
+    QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+    QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+    QCOMPARE(preference.count(), 1);
+    QCOMPARE(queued(), 0);
+    // The page's button again: no page change, no signal.
+    communicator->enqueueWait(10, 3);
+    QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+    QCOMPARE(preference.count(), 1);
+    QCOMPARE(queued(), 1);
+    // A change made by program code drops the queue too.
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    QCOMPARE(queued(), 0);
+    QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
+    QCOMPARE(parameterEdit.count(), 1);
+  }
+
+  void longTransferLocksTheModeBarUntilThePanelHides() {
+    auto w = makeWindow();
+    emit comm::KeyboardCommunicator::instance()->newHeavyCommandRegistered();
+    QVERIFY(!w->frameModeChanger->isEnabled());
+    QVERIFY(!w->pageBackup->isEnabled());
+    QVERIFY(!w->pagePackageTransfer->isEnabled());
+    emit comm::KeyboardCommunicator::instance()->newHeavyCommandRegistered();
+    w->commandProgressIndicator->show();
+    w->commandProgressIndicator->hide();
+    QVERIFY(w->frameModeChanger->isEnabled());
+    QVERIFY(w->pageBackup->isEnabled());
+    QVERIFY(w->pagePackageTransfer->isEnabled());
+  }
+
+  // ----- closing
+
+  void closeIsRefusedWhilePleaseWaitShows() {
+    auto w = makeWindow();
+    {
+      gui::WaitingNotifierWindow wait;
+      wait.showNow();
+      QVERIFY(w->isBusy());
+      QVERIFY(!w->close());
+      QVERIFY(w->isVisible());
+    }
+    QVERIFY(!w->isBusy());
+    QVERIFY(presenter->shown.isEmpty());
+    QVERIFY(w->close());
+  }
+
+  void closeWhileCommandsRunAsksExit() {
+    auto w = makeWindow();
+    QSignalSpy cancel(w->commandProgressIndicator, &gui::CommandProgressIndicator::cancelRequested);
+    w->commandProgressIndicator->show();
+    presenter->answers << QMessageBox::No;
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Exit?"));
+    QCOMPARE(cancel.count(), 0);
+
+    presenter->answers << QMessageBox::Yes;
+    QVERIFY(w->close());
+    QCOMPARE(presenter->shown.size(), 2); // no second question for the cancel
+    QCOMPARE(cancel.count(), 1);
+  }
+
+  void geometryIsSavedAndRestored() {
+    QRect stored;
+    {
+      auto w = makeWindow();
+      w->setGeometry(60, 70, 650, 490);
+      QTRY_COMPARE(w->geometry(), QRect(60, 70, 650, 490));
+      QVERIFY(w->close());
+      stored = settings()->windowGeometry;
+      QCOMPARE(stored, QRect(60, 70, 650, 490));
+    }
+    settings()->load();
+    QCOMPARE(settings()->windowGeometry, stored);
+    auto again = makeWindow();
+    QCOMPARE(again->geometry(), stored);
+    // A maximised window leaves the stored geometry alone.
+    again->showMaximized();
+    QTRY_VERIFY(again->isMaximized());
+    QVERIFY(again->close());
+    QCOMPARE(settings()->windowGeometry, stored);
+  }
+
+  void fitIntoDesktop_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("expected"); // relative to the available area's top left
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("inside") << QRect(a.left() + 10, a.top() + 20, 100, 80) << QPoint(10, 20);
+    QTest::newRow("beyond right and bottom")
+        << QRect(a.right() - 50, a.bottom() - 30, 100, 80) << QPoint(a.width() - 100, a.height() - 80);
+    QTest::newRow("beyond left and top") << QRect(a.left() - 40, a.top() - 9, 100, 80) << QPoint(0, 0);
+    QTest::newRow("larger than the area")
+        << QRect(a.left() + 5, a.top() + 5, a.width() + 50, a.height() + 50) << QPoint(0, 0);
+  }
+  void fitIntoDesktop() {
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, expected);
+    QWidget widget; // not shown: its frame is its geometry
+    widget.setGeometry(frame);
+    MainWindow::fitIntoDesktop(&widget);
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(widget.frameGeometry().topLeft() - a.topLeft(), expected);
+    QCOMPARE(widget.size(), frame.size());
+  }
+
+  // ----- the pages as they look (written when VQ_SHOT_DIR names a folder)
+
+  void renderPages() {
+    const QString dir = qEnvironmentVariable("VQ_SHOT_DIR");
+    if (dir.isEmpty())
+      QSKIP("VQ_SHOT_DIR not set");
+    emu.kbd->unplug();
+    auto w = makeWindow();
+    QTRY_VERIFY(w->isActiveWindow() || w->isVisible());
+    for (int i = 0; i < w->stackedWidget->count(); ++i) {
+      w->stackedWidget->setCurrentIndex(i);
+      QVERIFY(w->grab().save(QStringLiteral("%1/mainwindow_%2_%3.png")
+                                 .arg(dir)
+                                 .arg(i, 2, 10, QLatin1Char('0'))
+                                 .arg(w->stackedWidget->widget(i)->objectName())));
+    }
+    gui::SplashWindow splash;
+    splash.setProgress(0.4);
+    QVERIFY(splash.grab().save(dir + QStringLiteral("/splash.png")));
+  }
+};
+
+VQ_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
