@@ -94,6 +94,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   packageDataKeyboardLabel->setPixmap(QPixmap(QStringLiteral(":/images/kbdbig_520.png")));
   backupDataKeyboardLabel->setDraggable(true);
   packageDataKeyboardLabel->setAcceptedSuffix(QStringLiteral(".QPK"));
+  // Parameter-edit page and start-up.
+  connect(pageParameterEditor, &ped::gui::ParameterEditorRootWidget::signalInitializeProgress, this,
+          &MainWindow::slotParameterEditorInitializeProgress);
+  connect(this, &MainWindow::appInitializeFinished, pageParameterEditor,
+          &ped::gui::ParameterEditorRootWidget::onAppInitializeFinished);
+  connect(this, &MainWindow::midiDeviceConnectionSucceeded, pageParameterEditor,
+          &ped::gui::ParameterEditorRootWidget::onSuccessMidiDeviceConnection);
+  connect(this, &MainWindow::midiDeviceConnectionFailed, pageParameterEditor,
+          &ped::gui::ParameterEditorRootWidget::onFailMidiDeviceConnection);
   // Preference page.
   connect(pagePreference, &PreferenceWidget::midiDeviceConnectionRequired, this,
           &MainWindow::challengeReconnect);
@@ -158,9 +167,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   if (!ted::data::ToneEditorSettings::instance())
     ted::data::ToneEditorSettings::create(QString());
 
-  // pageParameterEditor: the wave-convert page.  Until the parameter-editor
-  // shell is on this page, its stage of the splash passes at once.
-  slotParameterEditorInitializeProgress(1.0);
+  pageParameterEditor->initializeEditors();
+  connect(this, &MainWindow::midiDeviceConnectionSucceeded, pageParameterEditor,
+          &ped::gui::ParameterEditorRootWidget::midiDeviceConnectionSucceeded);
 
   restoreDetachedTabs();
   setSplashProgress(2, 0.0);
@@ -217,7 +226,10 @@ void MainWindow::onClickModeButton() {
 }
 
 void MainWindow::on_stackedWidget_currentChanged(int index) {
-  emitModeTransitionedSignal(stackedWidget->widget(index));
+  QWidget *page = stackedWidget->widget(index);
+  emitModeTransitionedSignal(page);
+  // Detached editor windows show only while the parameter-edit page does.
+  pageParameterEditor->setDetachedWindowVisibles(page == pageParameterEditor);
 }
 
 void MainWindow::emitModeTransitionedSignal(QWidget *page) {

@@ -57,7 +57,6 @@ QString whiteOnRedText(const QString &text) {
 
 void PreferenceWidget::setCalibrationTiming(const CalibrationTiming &t) { timing() = t; }
 PreferenceWidget::CalibrationTiming PreferenceWidget::calibrationTiming() { return timing(); }
-QList<int> PreferenceWidget::calibrationCandidates() { return {0, 2, 4, 8, 15, 30, 45}; }
 
 PreferenceWidget::PreferenceWidget(QWidget *parent) : QWidget(parent), ui(new Ui::PreferenceWidget) {
   ensureShellResources();
@@ -257,7 +256,7 @@ bool PreferenceWidget::runCalibration(int *found) {
   stopwatch.start();
   int pause = t.firstPause;
   int round = 0;
-  for (const int candidate : calibrationCandidates()) {
+  for (const int candidate : t.candidates) {
     handler->clearReceiveQueue();
     handler->setSendInterval(candidate);
     communicator->writeParameters(PS::SYSTEM, SP::ClearIpsTestBuffer, 0, 0, 0, none, PS::WORK);

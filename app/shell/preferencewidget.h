@@ -27,11 +27,11 @@ public:
     int firstPause = 5000;  // pause after the first failed candidate
     int pauseStep = 500;    // added to the pause after each failure
     int limit = 120000;     // the whole calibration must end within this
+    // The candidate intervals, in the order they are tried.
+    QList<int> candidates{0, 2, 4, 8, 15, 30, 45};
   };
   static void setCalibrationTiming(const CalibrationTiming &timing);
   static CalibrationTiming calibrationTiming();
-  // The candidate intervals, in the order they are tried.
-  static QList<int> calibrationCandidates();
 
   explicit PreferenceWidget(QWidget *parent = nullptr);
   ~PreferenceWidget() override;

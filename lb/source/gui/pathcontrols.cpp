@@ -21,6 +21,7 @@ std::function<QFileInfoList()> &driveListProvider() {
 // ----- SdDirSelectToolButton
 
 SdDirSelectToolButton::SdDirSelectToolButton(QWidget *parent) : QToolButton(parent) {
+  qRegisterMetaType<QDir>();
   setPopupMode(QToolButton::InstantPopup);
   menu = new QMenu(this);
   setMenu(menu);

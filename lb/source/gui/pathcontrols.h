@@ -86,3 +86,6 @@ public slots:
 } // namespace gui
 } // namespace lorb
 } // namespace kiv
+
+// The drive selector reports a folder in its selected(QDir) signal.
+Q_DECLARE_METATYPE(QDir)

@@ -1,0 +1,383 @@
+#include "tests/support/testmain.h"
+
+#include "lb/source/data/datacategory.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/data/mimedata.h"
+#include "lb/source/gui/basetreeview.h"
+#include "lb/source/gui/datacategorycombobox.h"
+#include "lb/source/gui/droptargets.h"
+#include "lb/source/gui/filechooser.h"
+#include "lb/source/gui/pathcontrols.h"
+#include "lb/source/gui/smallcontrols.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace kiv::lorb;
+using data::DataCategoryList;
+
+namespace {
+
+// A transfer list that counts the deletions asked of it.
+class CountingView : public gui::BaseTreeView {
+public:
+  int trashed = 0;
+  void sendToTrash() override { ++trashed; }
+};
+
+// A keyboard picture that records drag starts instead of running one.
+class DragCountingLabel : public gui::KeyboardEntiretyLabel {
+public:
+  int drags = 0;
+
+protected:
+  void startDrag() override { ++drags; }
+};
+
+// Sends a drag enter, move and drop of data to target; whether the drop
+// was accepted after the move.
+struct DragResult {
+  bool enterAccepted = false;
+  bool moveAccepted = false;
+};
+DragResult dragOver(QWidget *target, QMimeData *data, bool drop) {
+  DragResult result;
+  const QPoint pos(target->width() / 2, target->height() / 2);
+  QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+  enter.setAccepted(false);
+  QCoreApplication::sendEvent(target, &enter);
+  result.enterAccepted = enter.isAccepted();
+  QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+  move.setAccepted(result.enterAccepted);
+  QCoreApplication::sendEvent(target, &move);
+  result.moveAccepted = move.isAccepted();
+  if (drop) {
+    QDropEvent dropEvent(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropEvent);
+  }
+  return result;
+}
+
+const data::DataCategory *cat(int ps) { return data::categoryFromPsCategory(ps); }
+
+} // namespace
+
+class TestSmallControls : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { data::KeyboardInfo::current = data::KeyboardInfo::knownModels().first(); }
+
+  // ----- category combo box
+
+  void comboReload() {
+    namespace PS = sysex::PS;
+    const DataCategoryList three{cat(PS::MELODY), cat(PS::DRUM), cat(PS::PHRASEDIR)};
+    QVERIFY(three[0] && three[1] && three[2]);
+    gui::DataCategoryComboBox box;
+    QSignalSpy changed(&box, &gui::DataCategoryComboBox::currentCategoryChanged);
+
+    // A box that never reported anything reports row 0.
+    box.reload(three);
+    QCOMPARE(changed.count(), 1);
+    box.setCurrentIndex(2);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(box.currentCategory(), three[2]);
+
+    // The same list keeps the row and reports it once more.
+    changed.clear();
+    box.reload(three);
+    QCOMPARE(box.currentIndex(), 2);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<data::const_DataCategory *>(), three[2]);
+
+    // Fewer categories than the current row: the first is selected.
+    changed.clear();
+    box.reload(DataCategoryList{three[1], three[0]});
+    QCOMPARE(box.currentIndex(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(box.currentCategory(), three[1]);
+
+    // A masked key is left out; the kept category is reselected where it now stands.
+    box.reload(three);
+    box.setCurrentIndex(2);
+    box.setCategoryMask({three[0]->categoryKey()});
+    changed.clear();
+    box.reload(three);
+    QCOMPARE(box.count(), 2);
+    QCOMPARE(box.currentIndex(), 1);
+    QCOMPARE(box.itemText(1), three[2]->displayName());
+    QCOMPARE(changed.count(), 1);
+
+    // An empty list leaves the box empty and reports nothing.
+    changed.clear();
+    box.reload(DataCategoryList{});
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    box.emitCurrentCategoryChangedSignal();
+    QCOMPARE(changed.count(), 0);
+  }
+
+  void comboListsTheCurrentModel() {
+    gui::DataCategoryComboBox box;
+    box.setCategoryMask({QStringLiteral("ALL")});
+    box.reload();
+    const data::KeyboardInfo *model = data::KeyboardInfo::current;
+    int rows = 0;
+    for (const data::AreaTableRow &row : model->areaTable())
+      rows += row.category ? 1 : 0;
+    QCOMPARE(box.count(), rows);
+    QVERIFY(rows > 0);
+
+    gui::DataCategoryComboBoxForPackage package;
+    package.reload(); // no package: nothing
+    QCOMPARE(package.count(), 0);
+    package.setPackageModelSource([] { return QStringLiteral("NO-SUCH-MODEL"); });
+    package.reload();
+    QCOMPARE(package.count(), 0);
+    package.setPackageModelSource([model] { return model->modelName(); });
+    package.reload();
+    QCOMPARE(package.count(), rows);
+  }
+
+  // ----- helpers and buttons
+
+  void styleSheetAndScaling() {
+    const QString sheet = gui::toolButtonStyleSheet();
+    QCOMPARE(sheet.size(), 236);
+    QVERIFY(sheet.endsWith(QLatin1Char('\n')));
+    QPixmap source(100, 61);
+    source.fill(Qt::red);
+    // Aimed at 25 x 15 (sizes truncated), the aspect ratio kept.
+    const QSize quarter = gui::scaledPixmap(source, 0.25).size();
+    QCOMPARE(quarter.height(), 15);
+    QVERIFY(quarter.width() == 24 || quarter.width() == 25);
+    QCOMPARE(gui::scaledPixmap(source, 1.0).size(), QSize(100, 61));
+
+    gui::ReloadButton reload;
+    QSignalSpy requested(&reload, &gui::ReloadButton::requested);
+    QTest::mouseClick(&reload, Qt::LeftButton);
+    QCOMPARE(requested.count(), 1);
+  }
+
+  // ----- drop targets
+
+  void trashLabel() {
+    gui::TrashLabel trash;
+    trash.setAcceptDrops(true);
+    trash.resize(32, 32);
+    CountingView view;
+    const QImage rest = trash.pixmap(Qt::ReturnByValue).toImage();
+
+    // Files from outside the program: not accepted, nothing changes.
+    QMimeData outside;
+    outside.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.QTN"))});
+    QVERIFY(!dragOver(&trash, &outside, false).enterAccepted);
+    QVERIFY(!trash.isHovered());
+
+    // Items that may not be deleted light nothing up.
+    data::MimeData keep(&view);
+    keep.deletable = false;
+    QVERIFY(!dragOver(&trash, &keep, false).enterAccepted);
+    QVERIFY(!trash.isHovered());
+
+    // A deletable payload lights it up; the drop hands back to its list.
+    data::MimeData items(&view);
+    QVERIFY(dragOver(&trash, &items, false).enterAccepted);
+    QVERIFY(trash.isHovered());
+    QVERIFY(trash.pixmap(Qt::ReturnByValue).toImage() != rest);
+    dragOver(&trash, &items, true);
+    QCOMPARE(view.trashed, 1);
+    QVERIFY(!trash.isHovered());
+    QCOMPARE(trash.pixmap(Qt::ReturnByValue).toImage(), rest);
+
+    // A payload whose source is not a list: dropped without effect.
+    QObject stranger;
+    data::MimeData fromElsewhere(&stranger);
+    dragOver(&trash, &fromElsewhere, true);
+    QCOMPARE(view.trashed, 1);
+    QVERIFY(!trash.isHovered());
+  }
+
+  void trashButton() {
+    gui::TrashButton button;
+    button.setAcceptDrops(true);
+    button.resize(40, 30);
+    CountingView view;
+    data::MimeData items(&view);
+    QVERIFY(dragOver(&button, &items, false).enterAccepted);
+    QVERIFY(button.isChecked());
+    dragOver(&button, &items, true);
+    QCOMPARE(view.trashed, 1);
+    QVERIFY(!button.isChecked());
+    QVERIFY(!button.isCheckable());
+    data::MimeData keep(&view);
+    keep.deletable = false;
+    QVERIFY(!dragOver(&button, &keep, false).enterAccepted);
+  }
+
+  void keyboardPictureDrops_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("payload"); // in-process payload, else plain URLs
+    QTest::addColumn<bool>("accepted");
+    const QString qpk = QStringLiteral("Package.QPK");
+    QTest::newRow("one package file") << QStringList{qpk} << false << true;
+    QTest::newRow("lower-case suffix") << QStringList{QStringLiteral("pkg.qpk")} << false << true;
+    QTest::newRow("from a PC list") << QStringList{qpk} << true << true;
+    QTest::newRow("two files") << QStringList{qpk, qpk} << false << false;
+    QTest::newRow("two files from a PC list") << QStringList{qpk, qpk} << true << false;
+    QTest::newRow("other suffix") << QStringList{QStringLiteral("tone.QTN")} << false << false;
+    QTest::newRow("no suffix") << QStringList{QStringLiteral("QPK")} << false << false;
+  }
+  void keyboardPictureDrops() {
+    QFETCH(QStringList, names);
+    QFETCH(bool, payload);
+    QFETCH(bool, accepted);
+    // Real files in a folder of their own.
+    QTemporaryDir folder;
+    QStringList files;
+    for (const QString &name : names) {
+      files << folder.filePath(name);
+      QFile file(files.last());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("ORNAK KIV LORBHANDLER PACKAGE FILE");
+    }
+    gui::KeyboardEntiretyLabel label;
+    label.setAcceptDrops(true);
+    label.resize(100, 40);
+    label.setAcceptedSuffix(QStringLiteral(".QPK"));
+    QSignalSpy dropped(&label, &gui::KeyboardEntiretyLabel::packageFileDropped);
+    QObject source;
+    std::unique_ptr<QMimeData> data;
+    if (payload) {
+      auto *p = new data::MimeData(&source);
+      p->filePaths = files;
+      data.reset(p);
+    } else {
+      data.reset(new QMimeData);
+      QList<QUrl> urls;
+      for (const QString &f : files)
+        urls << QUrl::fromLocalFile(f);
+      data->setUrls(urls);
+    }
+    const DragResult r = dragOver(&label, data.get(), true);
+    QVERIFY(r.enterAccepted); // always, so the move can decide
+    QCOMPARE(r.moveAccepted, accepted);
+    QCOMPARE(dropped.count(), accepted ? 1 : 0);
+    if (accepted)
+      QCOMPARE(dropped.first().first().toString(), files.first());
+
+    // Without an accepted suffix nothing is ever accepted.
+    gui::KeyboardEntiretyLabel plain;
+    plain.setAcceptDrops(true);
+    QVERIFY(!dragOver(&plain, data.get(), false).moveAccepted);
+  }
+
+  void keyboardPictureDragStartsBeyondTheDragDistance() {
+    DragCountingLabel label;
+    label.resize(200, 100);
+    const int d = QApplication::startDragDistance();
+    const QPoint start(20, 20);
+    QTest::mousePress(&label, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent exact(QEvent::MouseMove, start + QPoint(d, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &exact);
+    QCOMPARE(label.drags, 0); // not draggable yet
+
+    label.setDraggable(true);
+    QTest::mousePress(&label, Qt::LeftButton, Qt::NoModifier, start);
+    QCoreApplication::sendEvent(&label, &exact);
+    QCOMPARE(label.drags, 0); // exactly the distance
+    QMouseEvent beyond(QEvent::MouseMove, start + QPoint(d, 1), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &beyond);
+    QCOMPARE(label.drags, 1);
+  }
+
+  // ----- folder and path controls
+
+  void pathLineEdit() {
+    gui::PathLineEdit edit;
+    QSignalSpy changed(&edit, &gui::PathLineEdit::textChangedOriginal);
+    edit.setPathText(QStringLiteral("/home/user/Data"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toString(), QStringLiteral("/home/user/Data"));
+    QCOMPARE(edit.text(), QDir::toNativeSeparators(QStringLiteral("/home/user/Data")));
+    changed.clear();
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QCOMPARE(changed.count(), 2); // typing reports every change
+  }
+
+  void directoryButton() {
+    QTemporaryDir dir;
+    gui::DirectoryDialogToolButton button;
+    button.setDefaultPath(dir.path());
+    QSignalSpy got(&button, &gui::DirectoryDialogToolButton::gotDirectoryPath);
+    QString startSeen;
+    QString answer;
+    gui::FileChooser::setDirectoryHandler([&](QWidget *, const QString &, const QString &start) {
+      startSeen = start;
+      return answer;
+    });
+    QTest::mouseClick(&button, Qt::LeftButton); // cancelled
+    QCOMPARE(startSeen, dir.path());
+    QCOMPARE(got.count(), 0);
+    answer = dir.path() + QStringLiteral("/missing");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(got.count(), 0);
+    answer = dir.path();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(got.count(), 1);
+    QCOMPARE(got.first().first().toString(), dir.path());
+    gui::FileChooser::setDirectoryHandler({});
+  }
+
+  void driveSelector() {
+    QTemporaryDir card;
+    QFileInfoList drives;
+    gui::SdDirSelectToolButton::setDriveListProvider([&drives] { return drives; });
+    gui::SdDirSelectToolButton button;
+    QSignalSpy text(&button, qOverload<const QString &>(&gui::SdDirSelectToolButton::selected));
+    QSignalSpy dir(&button, qOverload<const QDir &>(&gui::SdDirSelectToolButton::selected));
+
+    // No drive: only "<Not Found>", and choosing it does nothing.
+    button.setSdDirToMenu();
+    QCOMPARE(button.driveMenu()->actions().size(), 1);
+    QCOMPARE(button.driveMenu()->actions().first()->text(), QStringLiteral("<Not Found>"));
+    button.driveMenu()->actions().first()->activate(QAction::Trigger);
+    QCOMPARE(text.count(), 0);
+    QCOMPARE(dir.count(), 0);
+
+    // A stored path that is no drive selects nothing.
+    drives = {QFileInfo(card.path())};
+    button.setSdDirToMenu();
+    button.selectSpecifiedPathItem(QStringLiteral("/no/such/card"));
+    QCOMPARE(text.count(), 1);
+    QCOMPARE(text.takeFirst().first().toString(), QString());
+    QCOMPARE(dir.takeFirst().first().value<QDir>(), QDir(QString()));
+    QCOMPARE(button.text(), QStringLiteral("Select  "));
+
+    // The drive: shown by its mount point, reported with its folder.
+    button.selectSpecifiedPathItem(card.path());
+    QCOMPARE(text.count(), 1);
+    QVERIFY(text.first().first().toString().endsWith(QStringLiteral("(") + card.path() + QStringLiteral(")")));
+    QCOMPARE(dir.first().first().value<QDir>(), QDir(card.path()));
+    QCOMPARE(button.lastSelected(), QDir(card.path()).absolutePath());
+    button.setButtonText(QStringLiteral("CARD"));
+    QCOMPARE(button.text(), QStringLiteral("CARD  "));
+
+    // The card goes away: the last choice is reported as none.
+    text.clear();
+    drives.clear();
+    button.setSdDirToMenu();
+    button.selectLastSelectedItem();
+    QCOMPARE(text.count(), 1);
+    QCOMPARE(text.first().first().toString(), QString());
+    gui::SdDirSelectToolButton::setDriveListProvider({});
+  }
+};
+
+VQ_TEST_MAIN(TestSmallControls)
+#include "tst_smallcontrols.moc"
