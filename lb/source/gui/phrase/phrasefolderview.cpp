@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QUrl>
 
+#include "lb/source/data/mimedata.h"
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/etc/settings.h"
 
@@ -25,7 +26,7 @@ QString sizeText(qint64 bytes) { return QLocale::system().toString(bytes) + QStr
 } // namespace
 
 PhraseFolderView::PhraseFolderView(QWidget *parent)
-    : QTreeView(parent), m_model(new QStandardItemModel(this)),
+    : BaseTreeView(parent), m_model(new QStandardItemModel(this)),
       m_proxy(new QSortFilterProxyModel(this)) {
   m_proxy->setSourceModel(m_model);
   m_proxy->setSortRole(Qt::DisplayRole);
@@ -81,6 +82,7 @@ void PhraseFolderView::showFiles(const QFileInfoList &files, const QIcon &icon) 
     size->setData(SizeAlignment, Qt::TextAlignmentRole);
     m_model->appendRow({name, size});
   }
+  header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::Stretch);
   header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   clearSelection();
@@ -107,10 +109,11 @@ QStringList PhraseFolderView::selectedPaths() const {
   return paths;
 }
 
-QMimeData *PhraseFolderView::selectionMimeData() const {
-  auto *data = new QMimeData;
+QMimeData *PhraseFolderView::selectionMimeData() {
+  auto *data = new data::MimeData(this);
+  data->filePaths = selectedPaths();
   QList<QUrl> urls;
-  for (const QString &path : selectedPaths())
+  for (const QString &path : data->filePaths)
     urls << QUrl::fromLocalFile(path);
   data->setUrls(urls);
   return data;
@@ -118,6 +121,8 @@ QMimeData *PhraseFolderView::selectionMimeData() const {
 
 QStringList PhraseFolderView::droppedFilePaths(const QMimeData *data) {
   QStringList paths;
+  if (const auto *payload = qobject_cast<const data::MimeData *>(data))
+    return payload->filePaths;
   if (!data || !data->hasUrls())
     return paths;
   for (const QUrl &url : data->urls()) {

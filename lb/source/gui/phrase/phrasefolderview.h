@@ -11,8 +11,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
-#include <QTreeView>
 #include <QVariant>
+
+#include "lb/source/gui/basetreeview.h"
 
 class QMimeData;
 class QStandardItemModel;
@@ -25,7 +26,7 @@ class Settings;
 }
 namespace gui {
 
-class PhraseFolderView : public QTreeView {
+class PhraseFolderView : public BaseTreeView {
   Q_OBJECT
 public:
   // The item data role under which the size column keeps the byte count.
@@ -45,12 +46,14 @@ public:
   QStringList listedPaths() const;
   // The absolute paths of the selected files.
   QStringList selectedPaths() const;
-  // The payload a drag of the selected files carries.
-  QMimeData *selectionMimeData() const;
+  // The payload a drag of the selected files carries: the program's own
+  // payload with this view as its source, and the files as URLs.
+  QMimeData *selectionMimeData();
 
   // Handles dropped data as a drop on the view does.
   virtual void handleDrop(const QMimeData *data) = 0;
-  // The local files of the data's URLs.
+  // The dropped files: the program's own payload's paths, else the local
+  // files of the data's URLs.
   static QStringList droppedFilePaths(const QMimeData *data);
 
 signals:
@@ -64,7 +67,7 @@ signals:
 public slots:
   virtual void reload() = 0;
   // Moves the selected files to the trash and reloads the list.
-  void sendToTrash();
+  void sendToTrash() override;
 
 protected:
   // Rebuilds the rows from the files, each shown with the icon.

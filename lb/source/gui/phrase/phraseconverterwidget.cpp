@@ -1,0 +1,49 @@
+#include "lb/source/gui/phrase/phraseconverterwidget.h"
+
+#include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
+#include "lb/source/gui/phrase/phrasefileviews.h"
+#include "lb/source/gui/phrase/phraseguiresources.h"
+#include "lb/source/gui/smallcontrols.h"
+#include "ui_phraseconverterwidget.h"
+
+namespace kiv {
+namespace lorb {
+namespace gui {
+
+PhraseConverterWidget::PhraseConverterWidget(QWidget *parent)
+    : QWidget(parent), ui((ensurePhraseGuiResources(), new Ui::PhraseConverterWidget)) {
+  ui->setupUi(this);
+  ui->reload->setStyleSheet(toolButtonStyleSheet());
+  connect(ui->reload, &QToolButton::clicked, this, &PhraseConverterWidget::reload);
+  connect(ui->pcPhraseTreeView, &PhraseFileTreeView::notifyError, this,
+          &PhraseConverterWidget::notifyError);
+  connect(ui->pcMidiTreeView, &MidiFileTreeView::reloaded, ui->pcPhraseTreeView,
+          &PhraseFileTreeView::reload);
+  connect(ui->pcPhraseTreeView, &PhraseFileTreeView::reloaded, ui->pcMidiTreeView,
+          &MidiFileTreeView::reload);
+  connect(ui->pcPhraseTreeView, &PhraseFolderView::dragStarted, this,
+          &PhraseConverterWidget::disableMidiTreeView);
+  connect(ui->pcPhraseTreeView, &PhraseFolderView::dragEnded, this,
+          &PhraseConverterWidget::enableMidiTreeView);
+}
+
+PhraseConverterWidget::~PhraseConverterWidget() = default;
+
+MidiFileTreeView *PhraseConverterWidget::midiView() const { return ui->pcMidiTreeView; }
+PhraseFileTreeView *PhraseConverterWidget::phraseView() const { return ui->pcPhraseTreeView; }
+PhraseConverterSettingPanel *PhraseConverterWidget::settingPanel() const { return ui->setting; }
+
+void PhraseConverterWidget::reload() {
+  ui->pcMidiTreeView->reload();
+  ui->setting->reload();
+  emit reloaded();
+}
+
+void PhraseConverterWidget::enableSettingPanel() { ui->settings->setEnabled(true); }
+void PhraseConverterWidget::disableSettingPanel() { ui->settings->setEnabled(false); }
+void PhraseConverterWidget::enableMidiTreeView() { ui->pcMidiTreeView->setEnabled(true); }
+void PhraseConverterWidget::disableMidiTreeView() { ui->pcMidiTreeView->setEnabled(false); }
+
+} // namespace gui
+} // namespace lorb
+} // namespace kiv
