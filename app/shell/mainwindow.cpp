@@ -161,6 +161,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered, this,
           &MainWindow::disablePackageTransferMode);
   connect(this, &MainWindow::preferenceModeTransitioned, pagePreference, &PreferenceWidget::reload);
+  // The phrase converter's settings stay as they are while conversions and
+  // other heavy commands are queued or running.
+  connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered,
+          pagePhraseConvert, &PhraseConverterWidget::disableSettingPanel);
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, pagePhraseConvert,
+          &PhraseConverterWidget::enableSettingPanel);
 
   setSplashProgress(0, 1.0);
   ted::data::PsItemStringTable::registerFixedLists();
