@@ -1,7 +1,7 @@
 // Start-up time: from starting the process to its main window shown, for the
 // program and for a minimal Qt Widgets program, measured the same way in the
 // same run.  Both are started alternately; each reports the moment its
-// window is first exposed (shownprobe.h) and closes it.
+// window is first painted (shownprobe.h) and closes it.
 //
 //   bench_startup [runs]      (default 10; offscreen unless QT_QPA_PLATFORM is set)
 #include "shownprobe.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the two programs of the start-up benchmark: reports the moment
-// a window is first exposed on screen (CLOCK_MONOTONIC, nanoseconds, one
+// a window is first painted on screen (CLOCK_MONOTONIC, nanoseconds, one
 // line "shown <ns>" on standard output) and then closes it, so the program
 // ends through its normal path.
 
@@ -26,7 +26,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (!m_reported && watched == m_window && event->type() == QEvent::Expose && m_window->isVisible()) {
+    if (!m_reported && watched == m_window && event->type() == QEvent::Paint && m_window->isVisible()) {
       m_reported = true;
       std::printf("shown %lld\n", monotonicNanoseconds());
       std::fflush(stdout);
