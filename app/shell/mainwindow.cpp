@@ -119,6 +119,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &DataReplaceUserConfirmChecker::clearLastSelected);
   pagePreference->setCommunicator(communicator);
 
+  // The package send button: a package dropped on the keyboard picture is
+  // sent; its commands report to the progress panel, whose cancel and
+  // pause reach the running send.
+  sendPackageButton->communicator = communicator;
+  sendPackageButton->cancelSource = commandProgressIndicator;
+  sendPackageButton->cancelSignal = SIGNAL(cancelRequested());
+  sendPackageButton->suspendSource = commandProgressIndicator;
+  sendPackageButton->suspendSignal = SIGNAL(suspendChangeRequested(bool));
+  connect(packageDataKeyboardLabel, &KeyboardEntiretyLabel::packageFileDropped, sendPackageButton,
+          qOverload<const QString &>(&PackageDataSendButton::beginSend));
+  connectCommandProgress(sendPackageButton, SLOT(start(QVariant)));
+
   // The current keyboard model: the one stored, else the first known.
   etc::Settings *s = settings();
   const data::KeyboardInfo *model = data::KeyboardInfo::find(s->lastConnectedModel, s->lastConnectedRevision);

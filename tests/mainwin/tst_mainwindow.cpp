@@ -152,6 +152,21 @@ private slots:
     QVERIFY(presenter->shown.isEmpty());
   }
 
+  // A package dropped on the package-transfer keyboard picture goes to the
+  // send button, which talks to the program's communicator: the user is
+  // asked whether to send it (answered No here, so nothing is sent).
+  void packageDropReachesTheSendButton() {
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    QCOMPARE(w->sendPackageButton->communicator, comm::KeyboardCommunicator::instance());
+    QCOMPARE(w->sendPackageButton->cancelSource, static_cast<QObject *>(w->commandProgressIndicator));
+    presenter->shown.clear();
+    emit w->packageDataKeyboardLabel->packageFileDropped(QStringLiteral("/tmp/songs.QPK"));
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("Confirmation"));
+    QVERIFY(presenter->shown.first().text.contains(QStringLiteral("songs.QPK")));
+  }
+
   // Start-up does not wait forever for the model-name answer: with the
   // line held by a running command it goes on disconnected after the
   // time-out; the keyboard is taken at its next arrival.
