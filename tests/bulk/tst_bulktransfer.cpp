@@ -23,6 +23,7 @@
 #include "lb/source/comm/filecopycommand.h"
 #include "lb/source/comm/bulksendcommand.h"
 #include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/datasizesgetcommand.h"
 #include "lb/source/comm/genericchecker.h"
 #include "lb/source/comm/keyboardcommunicator.h"
@@ -42,6 +43,8 @@ using kiv::emu::EmuBulkFault;
 using kiv::emu::EmulatedKeyboard;
 using kiv::emu::EmuSystem;
 using kiv::emu::ParameterKey;
+
+Q_DECLARE_METATYPE(QList<kiv::emu::EmuBulkFault>)
 
 namespace {
 
@@ -226,6 +229,7 @@ private slots:
       QVERIFY(m_fx.comm->reconnect());
     }
     m_fx.bulk->clearFaults();
+    m_fx.bulk->setMessageObserver(nullptr);
     m_fx.bulk->setSentSizeSkew(0);
     m_fx.bulk->setBlockLength(128);
     m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
@@ -961,6 +965,187 @@ private slots:
     QCOMPARE(used.totalSize, 50000);
     QVERIFY(used.usedSize >= 77);
     m_fx.sys->setCategoryMemory(35, 1u << 20);
+  }
+
+  // ----- hostile keyboards -----------------------------------------------------------
+
+  // A keyboard that refuses every piece: the piece shrinks to the floor, and
+  // the third refusal there ends the send with RJC and code 4 instead of
+  // resending for ever; the blocking parameter-set send returns the same.
+  void everyPieceRefused() {
+    m_fx.bulk->removeArea(35, 1, 23);
+    EmuBulkFault refuse;
+    refuse.kind = EmuBulkFault::RefuseBlock;
+    refuse.at = EmuBulkFault::AtAnyHbs;
+    refuse.index = 0;
+    refuse.times = -1;
+    m_fx.bulk->addFault(refuse);
+    Receiver r;
+    QCOMPARE(int(send({BulkBlock(35, 1, 23, randomBytes(300, 50))}, r, nullptr, BulkTargetCheck(),
+                      QString())
+                     .code),
+             4);
+    QCOMPARE(hbsLengths("35/1/23"), (QList<int>{152, 76, 38, 32, 32, 32}));
+    QCOMPARE(computerTrace().last(), QStringLiteral("RJC 35/1/23"));
+    QVERIFY(!m_fx.bulk->hasArea(35, 1, 23));
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+
+    QCOMPARE(m_fx.comm->sendPsDataSync({BulkBlock(5, 3, 0, randomBytes(200, 51))}, {}), 4);
+  }
+
+  // Stale or extra answers never turn into a success with wrong data: the
+  // receive queue is emptied before each SBS, HBS and ESS, and an item that
+  // needed an ERR is read back for its size.  A lost piece or ESS answered
+  // by the previous ACK ends with code 4; an extra ACK or ERR that arrives
+  // before the next message is dropped and the send completes.
+  void staleAnswersNeverReportSuccess_data() {
+    QTest::addColumn<QList<EmuBulkFault>>("faults");
+    QTest::addColumn<bool>("mustFail");
+    const auto fault = [](EmuBulkFault::Kind kind, EmuBulkFault::Trigger at, int index) {
+      EmuBulkFault f;
+      f.kind = kind;
+      f.at = at;
+      f.index = index;
+      return f;
+    };
+    QTest::newRow("duplicated ACK, then a refusal")
+        << QList<EmuBulkFault>{fault(EmuBulkFault::Duplicate, EmuBulkFault::AtHbs, 0),
+                               fault(EmuBulkFault::RefuseBlock, EmuBulkFault::AtHbs, 1)}
+        << false;
+    QTest::newRow("stray ERR after the session start")
+        << QList<EmuBulkFault>{fault(EmuBulkFault::StrayErr, EmuBulkFault::AtSbs, 0)} << false;
+    QTest::newRow("stray ERR after a piece")
+        << QList<EmuBulkFault>{fault(EmuBulkFault::StrayErr, EmuBulkFault::AtHbs, 0)} << false;
+    QTest::newRow("lost piece, previous ACK again")
+        << QList<EmuBulkFault>{fault(EmuBulkFault::Lose, EmuBulkFault::AtHbs, 1)} << true;
+    QTest::newRow("lost ESS, previous ACK again")
+        << QList<EmuBulkFault>{fault(EmuBulkFault::Lose, EmuBulkFault::AtEss, 0)} << true;
+  }
+  void staleAnswersNeverReportSuccess() {
+    QFETCH(QList<EmuBulkFault>, faults);
+    QFETCH(bool, mustFail);
+    m_fx.bulk->removeArea(35, 1, 25);
+    for (const EmuBulkFault &f : faults)
+      m_fx.bulk->addFault(f);
+    const QByteArray data = randomBytes(300, 52);
+    Receiver r;
+    const int code =
+        send({BulkBlock(35, 1, 25, data)}, r, nullptr, BulkTargetCheck(), QString()).code;
+    const QByteArray held = m_fx.bulk->areaData(35, 1, 25);
+    QVERIFY2(code == 0 || code == 4, qPrintable(QString::number(code)));
+    if (code == 0)
+      QCOMPARE(held.size(), data.size());
+    QCOMPARE(code == 0, held == data);
+    if (mustFail)
+      QCOMPARE(code, 4);
+    if (code == 4)
+      QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC 35/1/25")));
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+  }
+
+  // A send paused right after the display image holds the session open with
+  // EXI keep-alives between the two items, and completes when resumed.
+  void sendSuspendedAfterTheDisplayImage() {
+    m_fx.bulk->removeArea(35, 1, 26);
+    const QByteArray data = randomBytes(1000, 53);
+    // Paused as the image's ESS arrives, before the keyboard answers it:
+    // the next message, the data's first piece, waits.
+    m_fx.bulk->setMessageObserver([this](const QString &line, bool handled) {
+      if (!handled && line == QLatin1String("ESS 40/3/0"))
+        if (CommandPtr running = m_fx.comm->communicationThread()->currentCommand())
+          running->setSuspended(true);
+    });
+    const int exisBefore = m_fx.bulk->exiCount();
+    Receiver r;
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 26, data)}, "P", &m_yes, BulkTargetCheck(),
+                               QStringLiteral(":/lcd/loading.lcd"), r.wiring());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.bulk->exiCount() >= exisBefore + 2, WaitMs);
+    QCOMPARE(r.finishedCount, 0);
+    m_fx.bulk->setMessageObserver(nullptr);
+    CommandPtr running = m_fx.comm->communicationThread()->currentCommand();
+    QVERIFY(running);
+    running->setSuspended(false);
+    running.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    QCOMPARE(int(r.sendResult().code), 0);
+    QCOMPARE(m_fx.bulk->areaData(35, 1, 26), data);
+    const QStringList trace = computerTrace();
+    const int imageEnd = trace.indexOf(QStringLiteral("ESS 40/3/0"));
+    QVERIFY(imageEnd >= 0);
+    QCOMPARE(trace.value(imageEnd + 1), QStringLiteral("EXI"));
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+  }
+
+  // A receive of which every set is reported as 0 bytes has nothing to
+  // transfer: code 3 and no session, as on the send side.
+  void receiveOfNothingTransferable() {
+    m_fx.bulk->setArea(34, 3, 1, QByteArray(), QStringLiteral("Empty"));
+    m_fx.bulk->setArea(2, 3, 1, QByteArray(), QStringLiteral("Empty too"));
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(34, 3, 1), BulkBlock(2, 3, 1)}, r);
+    QCOMPARE(int(got.code), 3);
+    QVERIFY(!got.completed);
+    QVERIFY(got.blocks.isEmpty());
+    QCOMPARE(countOf(QStringLiteral("SBS 3")) + countOf(QStringLiteral("SBS 2")), 0);
+    int error = -1;
+    QVERIFY(m_fx.comm->receivePsDataSync({BulkBlock(34, 3, 1)}, &error).isEmpty());
+    QCOMPARE(error, 3);
+  }
+
+  // Blocks that carry no data are no progress: each is a failed reception
+  // (ERR 1), and the fourth ends the receive with RJC and code 4; the
+  // blocking parameter-set receive returns the same.
+  void emptyBlocksAreNoProgress() {
+    m_fx.bulk->setArea(35, 1, 24, randomBytes(500, 54), QStringLiteral("P"));
+    m_fx.bulk->clearTrace();
+    EmuBulkFault empty;
+    empty.kind = EmuBulkFault::EmptyBlock;
+    empty.at = EmuBulkFault::AtAnyHbs;
+    empty.index = 0;
+    empty.times = -1;
+    m_fx.bulk->addFault(empty);
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 24)}, r);
+    QCOMPARE(int(got.code), 4);
+    QVERIFY(!got.completed);
+    QVERIFY(got.data.isEmpty());
+    QCOMPARE(countOf(QStringLiteral("ERR 1")), 3);
+    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC 35/1/24")));
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+
+    int error = -1;
+    QVERIFY(m_fx.comm->receivePsDataSync({BulkBlock(35, 1, 24)}, &error).isEmpty());
+    QCOMPARE(error, 4);
+  }
+
+  // The auto-power-off read between two items of a receive fails: the
+  // command ends with code 1 and closes the keyboard's open session with RJC.
+  void receiveClosesSessionWhenApoReadFails() {
+    const auto *saved = kiv::lorb::data::KeyboardInfo::current.load();
+    const auto *swapping = kiv::lorb::data::KeyboardInfo::find("RT-9K", 1);
+    QVERIFY(swapping && swapping->swapsApoModeAtSessionStart());
+    kiv::lorb::data::KeyboardInfo::current = swapping;
+    m_fx.bulk->setArea(35, 1, 27, randomBytes(200, 55), QStringLiteral("P"));
+    m_fx.bulk->clearTrace();
+    // Once it has answered the display image's ESS the keyboard goes silent.
+    EmulatedKeyboard *kbd = m_fx.kbd.get();
+    m_fx.bulk->setMessageObserver([kbd](const QString &line, bool handled) {
+      if (handled && line == QLatin1String("ESS 40/3/0")) {
+        EmulatedKeyboard::Faults silent;
+        silent.silent = true;
+        kbd->setFaults(silent);
+      }
+    });
+    Receiver r;
+    const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 27)}, r);
+    m_fx.bulk->setMessageObserver(nullptr);
+    m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
+    kiv::lorb::data::KeyboardInfo::current = saved;
+    QCOMPARE(int(got.code), 1);
+    QVERIFY(!got.completed);
+    QCOMPARE(computerTrace().count(QStringLiteral("SBS 2")), 0);
+    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC")));
+    QVERIFY(!m_fx.bulk->isSessionOpen());
   }
 
   // ----- unplugging (last: the keyboard is plugged in again afterwards) -------------

@@ -95,6 +95,34 @@ ProbeCommand *gateCommand(const QString &name, Log *log, QSemaphore *entered, QS
 
 int indexOf(const QStringList &lines, const QString &s) { return lines.indexOf(s); }
 
+// A command whose cancel() takes its time: it tells the test when it is in
+// there and returns when the test lets it.  After the wait it touches only
+// what it copied before, so a command deleted meanwhile shows in the log
+// without a crash.
+class SlowCancelCommand : public ProbeCommand {
+  Q_OBJECT
+public:
+  SlowCancelCommand(const QString &name, Log *log, QSemaphore *inCancel, QSemaphore *leave)
+      : ProbeCommand(name, log), m_name(name), m_log(log), m_in(inCancel), m_leave(leave) {}
+
+public slots:
+  void cancel() override {
+    AbstractCommand::cancel();
+    Log *log = m_log;
+    const QString name = m_name;
+    QSemaphore *leave = m_leave;
+    m_in->release();
+    leave->tryAcquire(1, 3000);
+    log->add(name + ":cancel returned");
+  }
+
+private:
+  QString m_name;
+  Log *m_log;
+  QSemaphore *m_in;
+  QSemaphore *m_leave;
+};
+
 } // namespace
 
 class TestCommandThread : public QObject {
@@ -273,26 +301,61 @@ private slots:
     QMutex codesMutex;
     QSignalSpy cancelRequested(failing, SIGNAL(cancelRequested()));
     QAtomicInt failingCode(-1), o1Code(-1), o2Code(-1);
+    const CommandPtr failingPtr(failing), other1Ptr(other1), other2Ptr(other2);
     for (auto pair : {qMakePair(failing, &failingCode), qMakePair(other1, &o1Code),
                       qMakePair(other2, &o2Code)}) {
-      m_comm->connectCancel(pair.first);
       ProbeCommand *cmd = pair.first;
       QAtomicInt *code = pair.second;
       connect(cmd, qOverload<QVariant>(&AbstractCommand::finished), cmd,
               [cmd, code](const QVariant &) { code->storeRelease(int(cmd->errorCode())); },
               Qt::DirectConnection);
     }
-    m_comm->enqueue(CommandPtr(failing), 3);
-    m_comm->enqueue(CommandPtr(other1), 3);
-    m_comm->enqueue(CommandPtr(other2), 4);
+    for (const CommandPtr &wired : {failingPtr, other1Ptr, other2Ptr})
+      m_comm->connectCancel(wired);
+    m_comm->enqueue(failingPtr, 3);
+    m_comm->enqueue(other1Ptr, 3);
+    m_comm->enqueue(other2Ptr, 4);
     gate.release();
-    QVERIFY(waitFor(log, "o2:deleted"));
+    QVERIFY(waitFor(log, "o2:finished"));
     QCOMPARE(failingCode.loadAcquire(), 4);
     QCOMPARE(o1Code.loadAcquire(), 5);
     QCOMPARE(o2Code.loadAcquire(), 5);
     QCOMPARE(cancelRequested.count(), 1);
     QVERIFY(!log.lines().contains("o1:step"));
     QVERIFY(!log.lines().contains("o2:step"));
+  }
+
+  // The relay cancels a queued command while this thread clears the queue:
+  // the command goes only after its cancel() has returned.
+  void clearDuringCancelRelay() {
+    Log log;
+    QSemaphore entered, gate, inCancel, leaveCancel;
+    m_comm->enqueue(CommandPtr(gateCommand("hold", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+
+    CommandPtr failing(new ProbeCommand("fail", &log));
+    static_cast<ProbeCommand *>(failing.data())->onStep = [](ProbeCommand *self) {
+      self->setErrorCode(4);
+      self->finish();
+    };
+    CommandPtr slow(new SlowCancelCommand("slow", &log, &inCancel, &leaveCancel));
+    m_comm->connectCancel(failing);
+    m_comm->connectCancel(slow);
+    m_comm->enqueue(failing, 3);
+    m_comm->enqueue(slow, 4);
+    failing.reset();
+    slow.reset();
+    gate.release();
+    // The relay is inside the queued command's cancel(); the page changes.
+    QVERIFY(inCancel.tryAcquire(1, 3000));
+    m_comm->queue().clearAll();
+    leaveCancel.release();
+    QVERIFY(waitFor(log, "slow:cancel returned"));
+    QVERIFY(waitFor(log, "slow:deleted"));
+    const QStringList lines = log.lines();
+    QVERIFY2(indexOf(lines, "slow:cancel returned") < indexOf(lines, "slow:deleted"),
+             qPrintable(lines.join(", ")));
+    QVERIFY(!lines.contains("slow:step"));
   }
 
   // A running command sees suspend, resume and cancel set from this thread.

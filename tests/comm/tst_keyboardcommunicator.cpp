@@ -23,6 +23,7 @@
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/iprexecutecommand.h"
+#include "ted/comm/ipsexecutecommand.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
@@ -439,6 +440,30 @@ private slots:
     disconnect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this, nullptr);
   }
 
+  // A wait canceled, and a new one armed before the first one's report is
+  // delivered: each report names its own wait, and the new wait can still
+  // be canceled.
+  void reportsBelongToTheirWait() {
+    QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+    QList<quint64> reported;
+    connect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this,
+            [&reported, this] { reported << m_fx.comm->reportedLoadWait(); });
+    const quint64 first = m_fx.comm->enqueueWaitLoadCompleted();
+    QVERIFY(waitRunning<WaitLoadCompletedCommand>());
+    m_fx.comm->cancelWaitLoadCompleted();
+    const quint64 second = m_fx.comm->enqueueWaitLoadCompleted();
+    QVERIFY(second != first);
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(reported, QList<quint64>{first});
+    QVERIFY(waitRunning<WaitLoadCompletedCommand>());
+    m_fx.comm->cancelWaitLoadCompleted();
+    QVERIFY(spy.count() == 2 || spy.wait(3000));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
+    QCOMPARE(reported, (QList<quint64>{first, second}));
+    disconnect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this, nullptr);
+  }
+
   // A wait canceled before the thread takes it still reports, code 5, and
   // never waits.
   void cancelQueuedWait() {
@@ -501,6 +526,51 @@ private slots:
     const QVariant result = runCommand(read);
     QCOMPARE(result.value<kiv::ted::comm::IprExecuteCommandResult>().isEmpty(), !valuesExpected);
     QCOMPARE(cancelRequested.count(), code == 0 ? 0 : 1);
+  }
+
+  // A request the encoder refuses ends its command at once with code 1:
+  // nothing goes out, and a read takes no stray parameter reply that
+  // arrives meanwhile for its answer.
+  void refusedRequestEndsAtOnce_data() {
+    QTest::addColumn<bool>("read");
+    QTest::newRow("read of more values than a reply holds") << true;
+    QTest::newRow("write without a value") << false;
+  }
+  void refusedRequestEndsAtOnce() {
+    QFETCH(bool, read);
+    // A parameter reply that nobody asked for comes 50 ms from now.
+    EmulatedKeyboard::Faults faults;
+    faults.replyDelayMs = 50;
+    m_fx.kbd->setFaults(faults);
+    kiv::lorb::sysex::IPSEncoder stray(0, 3);
+    stray.setParameterId(207);
+    stray.setValue(0x55);
+    m_fx.kbd->reply(stray.encoded());
+
+    AbstractCommand *command = nullptr;
+    if (read) {
+      kiv::lorb::sysex::IPREncoder encoder(0, 3);
+      encoder.setParameterId(207);
+      encoder.setLength(4000);
+      QVERIFY(encoder.encoded().isEmpty());
+      command = new kiv::ted::comm::IprExecuteCommand(m_fx.comm->deviceHandler(), encoder);
+    } else {
+      kiv::lorb::sysex::IPSEncoder encoder(0, 3);
+      encoder.setParameterId(207);
+      QVERIFY(encoder.encoded().isEmpty());
+      command = new kiv::ted::comm::IpsExecuteCommand(m_fx.comm->deviceHandler(), encoder);
+    }
+    QAtomicInt code(-1);
+    connect(command, qOverload<QVariant>(&AbstractCommand::finished), command,
+            [command, &code](const QVariant &) { code.storeRelease(int(command->errorCode())); },
+            Qt::DirectConnection);
+    const QVariant result = runCommand(command);
+    QCOMPARE(code.loadAcquire(), 1);
+    if (read)
+      QVERIFY(result.value<kiv::ted::comm::IprExecuteCommandResult>().isEmpty());
+    // Nothing reached the keyboard.
+    QVERIFY(m_fx.kbd->receivedMessages().isEmpty());
+    QTRY_COMPARE(m_fx.comm->deviceHandler()->inDevice()->queuedCount(), 1);
   }
 
   void areaData_data() {

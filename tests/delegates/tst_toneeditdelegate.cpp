@@ -70,6 +70,7 @@ private slots:
   void psNumberMismatchIsInvalidLoad();
   void nothingWrittenNeverMatches();
   void canceledWaitEmitsNothing();
+  void staleReportIsIgnored();
   void handshakeWrites();
   void modeZeroStoresNothing();
   void melodyFormatSwitching();
@@ -87,6 +88,8 @@ private:
   void barrier();
   // Arms the wait and waits until the keyboard listens for the load.
   bool armAndWait(ToneEditDelegate &ted);
+  // Waits until the keyboard is armed and the load wait listens.
+  bool waitListening();
   // Cancels the wait and waits until the wait command has ended.
   bool cancelAndSettle(ToneEditDelegate &ted);
   std::vector<WaveSource> sourcesFor(const Kind &kind);
@@ -153,6 +156,10 @@ void TestToneEditDelegate::barrier() {
 
 bool TestToneEditDelegate::armAndWait(ToneEditDelegate &ted) {
   ted.requestLoad();
+  return waitListening();
+}
+
+bool TestToneEditDelegate::waitListening() {
   if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
     return false;
   // The wait command empties the receive queue when it starts; the load is
@@ -485,6 +492,27 @@ void TestToneEditDelegate::canceledWaitEmitsNothing() {
   // The keyboard's later load report reaches no one.
   barrier();
   QCOMPARE(completed.count() + unmatched.count() + invalid.count(), 0);
+}
+
+// Canceled and armed again before the first wait's report is delivered:
+// that report belongs to the old wait and changes nothing; the new wait
+// hears the keyboard's load and can still be canceled.
+void TestToneEditDelegate::staleReportIsIgnored() {
+  ToneEditDelegate ted;
+  offline(ted, Kind{2, 0}, false);
+  QVERIFY(armAndWait(ted));
+  QSignalSpy report(comm(), &KeyboardCommunicatorTed::loadCompleted);
+  QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
+  ted.cancelLoadWait();
+  ted.requestLoad();
+  QCOMPARE(ted.isWaiting(), 1);
+  QVERIFY(report.wait(WaitMs)); // the first wait's Canceled
+  QCOMPARE(ted.isWaiting(), 1);
+  QVERIFY(waitListening());
+  m_hs->reportLoad(0); // no tone written: heard, and no match
+  QVERIFY(unmatched.wait(WaitMs));
+  QCOMPARE(ted.isWaiting(), 1);
+  QVERIFY(cancelAndSettle(ted));
 }
 
 void TestToneEditDelegate::handshakeWrites() {

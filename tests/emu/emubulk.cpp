@@ -136,9 +136,14 @@ void EmuBulk::setUnplugHandler(std::function<void()> handler) {
   m_unplugHandler = std::move(handler);
 }
 
+void EmuBulk::setMessageObserver(MessageObserver observer) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_observer = std::move(observer);
+}
+
 bool EmuBulk::isSessionOpen() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_sessionOpen;
+  return m_sessionOpen && !m_endedByExi;
 }
 
 int EmuBulk::sessionCount() const {
@@ -182,7 +187,18 @@ void EmuBulk::clearTrace() {
 void EmuBulk::onMessage(const QByteArray &message) {
   if (message.size() < 7)
     return;
-  handleBulk(quint8(message.at(5)), message);
+  const int code = quint8(message.at(5));
+  MessageObserver observer;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    observer = m_observer;
+  }
+  const QString line = observer ? describe(code, message) : QString();
+  if (observer)
+    observer(line, false);
+  handleBulk(code, message);
+  if (observer)
+    observer(line, true);
 
   std::function<void()> unplugHandler;
   {
@@ -213,15 +229,21 @@ void EmuBulk::emitLocked(const QByteArray &message) {
 }
 
 bool EmuBulk::takeFault(EmuBulkFault::Trigger trigger, int hbsIndex,
-                                EmuBulkFault::Kind *kind) {
+                                EmuBulkFault::Kind *kind, bool ownBlock) {
+  const auto fits = [ownBlock](const EmuBulkFault &f) {
+    return f.kind != EmuBulkFault::EmptyBlock || ownBlock;
+  };
   int found = -1;
-  if (m_lastFaulted && m_armedFault >= 0 && m_armedFault < m_faults.size()) {
+  if (m_lastFaulted && m_armedFault >= 0 && m_armedFault < m_faults.size() &&
+      fits(m_faults.at(m_armedFault))) {
     // A retry of the message that was just faulted: the fault goes on.
     found = m_armedFault;
   } else {
     m_armedFault = -1;
     for (int i = 0; i < m_faults.size() && found < 0; ++i) {
       const EmuBulkFault &f = m_faults.at(i);
+      if (!fits(f))
+        continue;
       if (f.at == trigger && (trigger != EmuBulkFault::AtHbs || f.index == hbsIndex))
         found = i;
       else if (f.at == EmuBulkFault::AtAnyHbs && trigger == EmuBulkFault::AtHbs &&
@@ -254,6 +276,12 @@ bool EmuBulk::reply(const QByteArray &message, EmuBulkFault::Trigger trigger,
 
 bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
                               int hbsIndex, bool faulted, EmuBulkFault::Kind kind) {
+  if (faulted && kind == EmuBulkFault::Lose) {
+    // The computer's message never arrived: nothing answers it, and an ERR
+    // gets the previous answer again.
+    m_trace.append(QStringLiteral("kb (lost)"));
+    return false;
+  }
   m_lastReply = message;
   m_lastReplyTrigger = trigger;
   m_lastReplyIndex = hbsIndex;
@@ -285,12 +313,26 @@ bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
     m_pendingUnplug = true;
     resetSessionLocked();
     return false;
+  case EmuBulkFault::Duplicate:
+    emitLocked(message);
+    emitLocked(message);
+    return true;
+  case EmuBulkFault::StrayErr:
+    emitLocked(message);
+    emitLocked(ERREncoder(2).encoded());
+    return true;
+  case EmuBulkFault::Lose:
+  case EmuBulkFault::EmptyBlock:
+    // Lose is handled above; an empty block is built by the sender.
+    emitLocked(message);
+    return true;
   }
   return false;
 }
 
 void EmuBulk::resetSessionLocked() {
   m_sessionOpen = false;
+  m_endedByExi = false;
   m_itemOpen = false;
   m_pending.clear();
   m_lastReply.clear();
@@ -300,16 +342,19 @@ void EmuBulk::resetSessionLocked() {
 
 void EmuBulk::sendNextBlockLocked(bool first) {
   if (m_outgoingPos < m_outgoing.size()) {
-    const QByteArray piece = m_outgoing.mid(m_outgoingPos, m_blockLength);
-    m_outgoingPos += piece.size();
-    HBSEncoder block(m_itemKey.category, m_itemKey.memType, quint16(m_itemKey.number));
-    block.setData(piece);
     const EmuBulkFault::Trigger trigger = first ? EmuBulkFault::AtHbr : EmuBulkFault::AtHbs;
     EmuBulkFault::Kind kind = EmuBulkFault::DropReply;
     const int index = m_hbsIndex++;
-    bool faulted = takeFault(trigger, index, &kind);
+    bool faulted = takeFault(trigger, index, &kind, true);
     if (!faulted && first)
-      faulted = takeFault(EmuBulkFault::AtHbs, index, &kind);
+      faulted = takeFault(EmuBulkFault::AtHbs, index, &kind, true);
+    QByteArray piece;
+    if (!(faulted && kind == EmuBulkFault::EmptyBlock)) {
+      piece = m_outgoing.mid(m_outgoingPos, m_blockLength);
+      m_outgoingPos += piece.size();
+    }
+    HBSEncoder block(m_itemKey.category, m_itemKey.memType, quint16(m_itemKey.number));
+    block.setData(piece);
     deliver(block.encoded(), EmuBulkFault::AtHbs, index, faulted, kind);
     return;
   }
@@ -317,8 +362,7 @@ void EmuBulk::sendNextBlockLocked(bool first) {
   reply(scm(ESS, m_itemKey), EmuBulkFault::AtEss, 0);
 }
 
-void EmuBulk::handleBulk(int code, const QByteArray &m) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+QString EmuBulk::describe(int code, const QByteArray &m) {
   QString line = QLatin1String(commandName(code));
   switch (code) {
   case SBS:
@@ -340,9 +384,18 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
   default:
     break;
   }
-  m_trace.append(line);
+  return line;
+}
+
+void EmuBulk::handleBulk(int code, const QByteArray &m) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_trace.append(describe(code, m));
   if (!m_alive)
     return;
+  // Anything but an EXI after the EXI that followed an ended item: the
+  // session goes on, and that EXI was a keep-alive.
+  if (code != EXI)
+    m_endedByExi = false;
 
   switch (code) {
   case SBS: {
@@ -373,7 +426,7 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
     // A refused block is not kept: decide on the fault before storing.
     EmuBulkFault::Kind kind = EmuBulkFault::DropReply;
     const bool faulted = takeFault(EmuBulkFault::AtHbs, index, &kind);
-    if (!(faulted && kind == EmuBulkFault::RefuseBlock)) {
+    if (!(faulted && (kind == EmuBulkFault::RefuseBlock || kind == EmuBulkFault::Lose))) {
       if (!m_itemOpen || !(key == m_itemKey)) {
         m_itemOpen = true;
         m_itemKey = key;
@@ -390,6 +443,12 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
       emitLocked(scm(RJC, key));
       break;
     }
+    EmuBulkFault::Kind kind = EmuBulkFault::DropReply;
+    const bool faulted = takeFault(EmuBulkFault::AtEss, 0, &kind);
+    if (faulted && kind == EmuBulkFault::Lose) {
+      deliver(QByteArray(), EmuBulkFault::AtEss, 0, faulted, kind);
+      break;
+    }
     if (m_sessionMode == 3) {
       const QByteArray bytes = (m_itemOpen && key == m_itemKey) ? m_pending : QByteArray();
       if (key.category == kiv::lorb::sysex::PS::LCDCONTROLLER)
@@ -401,7 +460,7 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
       m_pending.clear();
       ++m_itemsDone;
     }
-    reply(scm(ACK, key), EmuBulkFault::AtEss, 0);
+    deliver(scm(ACK, key), EmuBulkFault::AtEss, 0, faulted, kind);
     break;
   }
   case HBR: {
@@ -441,11 +500,11 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
     break;
   }
   case EXI:
-    // Keep-alive while nothing of the session has ended yet or an item is
-    // open; after a finished item it ends the session.
+    // A keep-alive while the session is open.  After an ended item, with
+    // no other open, it ends the session unless the computer goes on.
     ++m_exiCount;
     if (m_sessionOpen && !m_itemOpen && m_itemsDone > 0)
-      m_sessionOpen = false;
+      m_endedByExi = true;
     break;
   case RJC:
     ++m_rejectCount;

@@ -9,14 +9,18 @@
 //   SBS 2 (computer receives): ACK; HBR names an area; the keyboard sends
 //   its bytes in HBS blocks, waiting for an ACK after each, then ESS.
 //   ERR from the computer: the last message is sent again.
-//   EXI: keep-alive, and the end of the session once an item has ended
-//   and no other is open.
+//   EXI: a keep-alive while the session is open.  An EXI after an ended
+//   item, with no other open, ends the session unless the computer goes on
+//   with it (a send paused between two items keeps it open this way).
 //   RJC: the session is dropped with whatever was pending.
 //   EBS: noted.
 //
 // Faults can be planned per session message: a refused block (ERR), a
 // reply that never comes, a damaged block CRC, a reject, an unplug, and
-// blocks longer or shorter than the size the keyboard reported.
+// blocks longer or shorter than the size the keyboard reported; and the
+// hostile answers of a confused keyboard: an answer sent twice, a stray ERR
+// after an answer, a message of the computer lost on the way (an ERR then
+// gets the previous answer again), and blocks that carry no data.
 //
 // Every message is handled on the backend's delivery thread; the accessors
 // lock, so tests may read and change the state at any time.
@@ -67,6 +71,10 @@ struct EmuBulkFault {
     CorruptCrc,  // the keyboard's own HBS goes out with a wrong CRC
     Reject,      // answer RJC instead
     Unplug,      // remove the ports instead of answering
+    Duplicate,   // send the answer twice
+    StrayErr,    // send the answer, then an ERR 2 that answers nothing
+    Lose,        // the computer's HBS or ESS never arrives: not kept, not answered
+    EmptyBlock,  // the keyboard's own HBS carries no data (and the next one starts there)
   };
   enum Trigger {
     AtSbs,   // the answer to SBS
@@ -110,6 +118,12 @@ public:
   // Called (on the delivery thread, outside this object's lock) when an
   // Unplug fault fires; by default the keyboard unplugs itself.
   void setUnplugHandler(std::function<void()> handler);
+  // Called on the delivery thread, outside this object's lock, with each
+  // bulk message of the computer as it stands in the trace: once before the
+  // keyboard handles it (`handled` false) and once after it has answered
+  // (`handled` true).  Null: none.
+  using MessageObserver = std::function<void(const QString &line, bool handled)>;
+  void setMessageObserver(MessageObserver observer);
 
   // Observation.
   bool isSessionOpen() const;
@@ -126,6 +140,7 @@ public:
 
 private:
   void onMessage(const QByteArray &message);
+  static QString describe(int code, const QByteArray &message);
   void handleBulk(int code, const QByteArray &message);
   void storeAreaLocked(int category, int memType, int number, const QByteArray &data,
                        const QString &name);
@@ -134,7 +149,10 @@ private:
   bool reply(const QByteArray &message, EmuBulkFault::Trigger trigger, int hbsIndex);
   // Whether a fault applies to this keyboard message.  A fault that fired
   // stays armed for the retries that follow it until its count runs out.
-  bool takeFault(EmuBulkFault::Trigger trigger, int hbsIndex, EmuBulkFault::Kind *kind);
+  // `ownBlock`: the message is a block the keyboard sends (the only one an
+  // EmptyBlock fault applies to).
+  bool takeFault(EmuBulkFault::Trigger trigger, int hbsIndex, EmuBulkFault::Kind *kind,
+                 bool ownBlock = false);
   bool deliver(const QByteArray &message, EmuBulkFault::Trigger trigger, int hbsIndex,
                bool faulted, EmuBulkFault::Kind kind);
   void resetSessionLocked();
@@ -150,11 +168,13 @@ private:
 
   QList<EmuBulkFault> m_faults;
   std::function<void()> m_unplugHandler;
+  MessageObserver m_observer;
   bool m_pendingUnplug = false;
   bool m_alive = true;
 
   // Session.
   bool m_sessionOpen = false;
+  bool m_endedByExi = false; // an EXI after an ended item; the next message undoes it
   int m_sessionMode = 0; // 3 the computer sends, 2 it receives
   int m_hbsIndex = 0;
   int m_itemsDone = 0;

@@ -106,6 +106,12 @@ void TestMidiDevices::rtMidiCandidates_data() {
   QTest::newRow("timer") << "System:Timer 0:0" << false;
   QTest::newRow("keyboard") << "QP-N:QP-N MIDI 1 24:0" << true;
   QTest::newRow("other synth") << "USB Synth:USB Synth MIDI 1 20:0" << true;
+  // JACK names its hardware ports "system:...": they are searched.
+  QTest::newRow("jack capture") << "system:midi_capture_1" << true;
+  QTest::newRow("jack playback") << "system:midi_playback_2" << true;
+  // Only the ALSA system client itself (client 0) is left out.
+  QTest::newRow("system client, other port name") << "System:Port 3 0:3" << false;
+  QTest::newRow("client named System elsewhere") << "System:System MIDI 1 28:0" << true;
 }
 
 void TestMidiDevices::rtMidiCandidates() {
