@@ -1,5 +1,7 @@
 #include "platform/rtmidibackend.h"
 
+#include <QRegularExpression>
+
 #include <QDebug>
 #include <QStringList>
 
@@ -226,10 +228,20 @@ std::unique_ptr<MidiOutPort> RtMidiBackend::createOutPort(const MidiPortInfo &in
 
 bool RtMidiBackend::isCandidateName(const QString &systemName) {
   const QString name = systemName.trimmed();
-  return !(name.startsWith(QLatin1String("Midi Through"), Qt::CaseInsensitive) ||
-           name.startsWith(QLatin1String("System:"), Qt::CaseInsensitive) ||
-           name.startsWith(QLatin1String("System Timer"), Qt::CaseInsensitive) ||
-           name.startsWith(QLatin1String("System Announce"), Qt::CaseInsensitive));
+  if (name.startsWith(QLatin1String("Midi Through"), Qt::CaseInsensitive))
+    return false;
+  // ALSA's own system client (client 0: its timer and announce ports) is
+  // never a keyboard.  Other ports whose names begin with "system" are, for
+  // example JACK's hardware ports ("system:midi_capture_1"): matched by case
+  // and client number only.
+  static const QRegularExpression clientAndPort(QStringLiteral("\\s(\\d+):\\d+$"));
+  const QRegularExpressionMatch numbers = clientAndPort.match(name);
+  if (numbers.hasMatch())
+    return numbers.captured(1).toInt() != 0;
+  return !(name.startsWith(QLatin1String("System:Timer")) ||
+           name.startsWith(QLatin1String("System:Announce")) ||
+           name.startsWith(QLatin1String("System Timer")) ||
+           name.startsWith(QLatin1String("System Announce")));
 }
 
 QVector<MidiPortInfo> RtMidiBackend::describePorts(const QStringList &systemNames) {

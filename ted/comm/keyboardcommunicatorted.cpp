@@ -174,26 +174,43 @@ void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int priority) {
   enqueue(CommandPtr(new WaitCommand(milliseconds)), priority);
 }
 
-void KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
+quint64 KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
   auto *command = new WaitLoadCompletedCommand(deviceHandler());
   CommandPtr pointer(command);
+  const quint64 number = ++m_loadWaitCount;
+  // Each wait has its own cancel link, and only its own report cuts it: a
+  // report delivered late (after a cancel and a new wait) leaves the new
+  // wait cancelable.
+  const QMetaObject::Connection cancelLink =
+      connect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, command,
+              &kiv::lorb::comm::AbstractCommand::cancel);
   connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), this,
-          &KeyboardCommunicatorTed::receiveLoadCompleted, Qt::QueuedConnection);
-  connect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, command,
-          &kiv::lorb::comm::AbstractCommand::cancel);
+          [this, number, cancelLink](const QVariant &value) {
+            disconnect(cancelLink);
+            reportLoad(number, value);
+          },
+          Qt::QueuedConnection);
   enqueue(pointer, ParameterPriority);
+  return number;
 }
 
 void KeyboardCommunicatorTed::cancelWaitLoadCompleted() { emit waitLoadCompletedCanceled(); }
 
 void KeyboardCommunicatorTed::receiveLoadCompleted(QVariant value) {
-  disconnect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, nullptr, nullptr);
+  // A report handed in from outside belongs to no wait of ours.
+  reportLoad(0, value);
+}
+
+void KeyboardCommunicatorTed::reportLoad(quint64 wait, const QVariant &value) {
   WaitLoadCompletedCommand::LoadResult result = WaitLoadCompletedCommand::Canceled;
   if (value.canConvert<WaitLoadCompletedCommand::LoadResult>())
     result = value.value<WaitLoadCompletedCommand::LoadResult>();
   else if (value.canConvert<int>())
     result = WaitLoadCompletedCommand::LoadResult(value.toInt());
+  const quint64 previous = m_reportedLoadWait;
+  m_reportedLoadWait = wait;
   emit loadCompleted(result);
+  m_reportedLoadWait = previous;
 }
 
 // --- Bulk series control --------------------------------------------------

@@ -65,8 +65,14 @@ public:
                                int memType);
   void enqueueIps(const kiv::lorb::sysex::IPSEncoder &encoder);
   void enqueueWait(int milliseconds, int priority);
-  void enqueueWaitLoadCompleted();
+  // Queues a wait for the keyboard's load report; returns the wait's
+  // number (1, 2, ...).  Each wait ends with one loadCompleted(), during
+  // which reportedLoadWait() gives that number, so a caller that armed a
+  // newer wait can tell an older wait's report from its own.
+  quint64 enqueueWaitLoadCompleted();
+  // Cancels every pending load wait.
   void cancelWaitLoadCompleted();
+  quint64 reportedLoadWait() const { return m_reportedLoadWait; }
 
   // Bulk series control (priority 0).
   void enqueueMultipleBulkSendEnd(int category, int number, int memType);
@@ -115,7 +121,12 @@ protected:
   void setRevisionReadActive(bool active) { m_revisionReadActive = active; }
 
 private:
+  // Emits loadCompleted for the report of the given wait.
+  void reportLoad(quint64 wait, const QVariant &value);
+
   int m_suspendCount = 0;
+  quint64 m_loadWaitCount = 0;
+  quint64 m_reportedLoadWait = 0;
   bool m_revisionReadActive = false;
 };
 

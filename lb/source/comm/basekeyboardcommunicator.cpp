@@ -1,5 +1,7 @@
 #include "lb/source/comm/basekeyboardcommunicator.h"
 
+#include <algorithm>
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -75,13 +77,34 @@ bool BaseKeyboardCommunicator::reconnectByNames(const QString &inName, const QSt
   return m_connected;
 }
 
-void BaseKeyboardCommunicator::connectCancel(AbstractCommand *command) {
+void BaseKeyboardCommunicator::connectCancel(const CommandPtr &command) {
   if (!command)
     return;
-  connect(command, &AbstractCommand::cancelRequested, this,
-          &BaseKeyboardCommunicator::cancelRequestedFromCommand, Qt::DirectConnection);
-  connect(this, &BaseKeyboardCommunicator::cancelRequestedFromCommand, command,
-          &AbstractCommand::cancel, Qt::DirectConnection);
+  {
+    QMutexLocker lock(&m_relayMutex);
+    m_relayed.erase(std::remove_if(m_relayed.begin(), m_relayed.end(),
+                                   [](const QWeakPointer<AbstractCommand> &w) { return w.isNull(); }),
+                    m_relayed.end());
+    m_relayed.append(command.toWeakRef());
+  }
+  connect(command.data(), &AbstractCommand::cancelRequested, this,
+          &BaseKeyboardCommunicator::relayCancel, Qt::DirectConnection);
+}
+
+void BaseKeyboardCommunicator::relayCancel() {
+  emit cancelRequestedFromCommand();
+  // Strong references: no command can be deleted while its cancel() runs,
+  // whichever thread drops it from the queue meanwhile.  The last reference
+  // may go at the end of this function, after every cancel() has returned.
+  QList<CommandPtr> targets;
+  {
+    QMutexLocker lock(&m_relayMutex);
+    for (const QWeakPointer<AbstractCommand> &weak : qAsConst(m_relayed))
+      if (CommandPtr command = weak.toStrongRef())
+        targets.append(command);
+  }
+  for (const CommandPtr &command : qAsConst(targets))
+    command->cancel();
 }
 
 bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) {

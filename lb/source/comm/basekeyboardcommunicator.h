@@ -3,8 +3,11 @@
 // communication thread, searches for the keyboard once at construction and
 // wires commands into the cancel relay.
 
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QWeakPointer>
 
 #include <functional>
 
@@ -46,8 +49,10 @@ public:
   // Drops every queued command, then opens the devices with these names.
   bool reconnectByNames(const QString &inName, const QString &outName);
   // Wires the command into the cancel relay: when any wired command fails
-  // or is canceled, every wired command is canceled.
-  void connectCancel(AbstractCommand *command);
+  // or is canceled, every wired command is canceled.  The relay holds each
+  // command it cancels while its cancel() runs, so a command dropped from
+  // the queue meanwhile (a clear at a page change) goes only afterwards.
+  void connectCancel(const CommandPtr &command);
 
   // Queues a command; false (nothing queued) for a priority outside 0..4.
   bool enqueue(const CommandPtr &command, int priority);
@@ -63,7 +68,13 @@ protected:
   void shutdown();
 
 private:
+  // Cancels every wired command that still exists (on the failing
+  // command's thread).
+  void relayCancel();
+
   midi::DeviceHandler *m_deviceHandler = nullptr;
+  QMutex m_relayMutex;
+  QList<QWeakPointer<AbstractCommand>> m_relayed;
   CommunicationThread *m_thread = nullptr;
   bool m_connected = false;
 };

@@ -119,11 +119,20 @@ void BulkReceiveCommand::start() {
     m_items.append(item);
   }
 
+  // Nothing to fetch when every set is reported as 0 bytes: the display
+  // image alone is no transfer (as on the send side), and no session opens.
+  bool anythingToReceive = false;
+  for (const BulkTransferItem &item : qAsConst(m_items))
+    if (item.kind == ReceiveItem && isItemTransferable(item))
+      anythingToReceive = true;
+  if (!anythingToReceive)
+    fail(CommandErrorCode::NothingUsable);
   m_currentItem = nextTransferableItem(0);
   if (m_currentItem >= m_items.size())
     fail(CommandErrorCode::NothingUsable);
   m_chunks = splitIntoChunks(currentTransferItem().data);
   m_itemBytes = 0;
+  m_itemNeededErr = false;
 
   if (m_category == sysex::PS::PATCH && m_memType == sysex::PS::WORK)
     writeSystemParameter(SystemParameter::UimRenewArpeggio, 0);
@@ -135,7 +144,14 @@ void BulkReceiveCommand::start() {
 
 void BulkReceiveCommand::prepareItem() {
   const bool send = currentTransferItem().kind == SendItem;
-  sendSessionStart(send ? ModeComputerSends : ModeComputerReceives);
+  m_itemNeededErr = false;
+  if (!sendSessionStart(send ? ModeComputerSends : ModeComputerReceives)) {
+    // The auto-power-off read before the next SBS failed (code 1, the
+    // command has ended); the previous item's session is still open on the
+    // keyboard: close it.
+    rejectCurrentItem();
+    return;
+  }
   if (send)
     m_chunks = splitIntoChunks(currentTransferItem().data);
   m_itemBytes = 0;
@@ -170,6 +186,13 @@ void BulkReceiveCommand::receiveBlock(const QByteArray &message) {
   } catch (const sysex::msg_error &e) {
     m_receiveFailed = true;
     m_failureKind = e.code;
+  }
+  // A block that adds no bytes is no progress: a failed reception like a
+  // damaged one (ERR, and at the limit RJC with code 4).  Taking it as a
+  // block would restart the reply clock and the failure count for ever.
+  if (!m_receiveFailed && decoder.data().isEmpty()) {
+    m_receiveFailed = true;
+    m_failureKind = sysex::msg_error::Malformed;
   }
   if (checkReply(message))
     return;

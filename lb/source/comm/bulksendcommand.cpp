@@ -235,7 +235,10 @@ QByteArray BulkSendCommand::awaitCommand(const QList<int> &codes, int *code) {
         *code = c;
       return message;
     }
-    // Messages of other kinds are consumed while the session waits.
+    // Messages of other kinds are consumed while the session waits; an
+    // ERR that answers nothing awaited means something went astray.
+    if (c == sysex::ERR)
+      m_itemNeededErr = true;
   }
 }
 
@@ -255,6 +258,7 @@ bool BulkSendCommand::checkReply(const QByteArray &message) {
     if (!m_receiveFailed)
       return false;
   }
+  m_itemNeededErr = true;
   if (m_failureCount <= 2) {
     ++m_failureCount;
     const sysex::ERREncoder err{quint8(m_failureKind)};
@@ -278,7 +282,44 @@ void BulkSendCommand::rejectCurrentItem() {
   sendMessage(sysex::RJCEncoder(item.category, item.memType, quint16(item.number)));
 }
 
-void BulkSendCommand::sendSessionStart(int mode) {
+void BulkSendCommand::dropStaleAnswers() {
+  if (!deviceHandler())
+    return;
+  for (;;) {
+    const QByteArray stale = deviceHandler()->receive();
+    if (stale.isEmpty())
+      return;
+    try {
+      if (sysex::Decoder::commandOf(stale) == sysex::ERR)
+        m_itemNeededErr = true;
+    } catch (const sysex::msg_error &) {
+      // Unreadable and stale: dropped all the same.
+    }
+  }
+}
+
+bool BulkSendCommand::verifyItemSize() {
+  const BulkTransferItem &item = currentTransferItem();
+  const bool check = m_itemNeededErr && item.kind == 0 && item.category != DisplayCategory;
+  m_itemNeededErr = false;
+  if (!check)
+    return true;
+  const QList<unsigned> size = readPsSize(item.category, item.number, item.memType);
+  if (size.isEmpty()) {
+    // No answer: the read has ended the command with code 1; the session
+    // is closed all the same.
+    rejectCurrentItem();
+    return false;
+  }
+  if (qint64(size.first()) == qint64(item.data.size()))
+    return true;
+  rejectCurrentItem();
+  setErrorCode(CommandErrorCode::HandshakeFailed);
+  setState(Failed);
+  return false;
+}
+
+bool BulkSendCommand::sendSessionStart(int mode) {
   const data::KeyboardInfo *model = data::KeyboardInfo::currentOrDefault();
   const bool swap = model && model->swapsApoModeAtSessionStart();
   unsigned remembered = 0;
@@ -287,17 +328,18 @@ void BulkSendCommand::sendSessionStart(int mode) {
     read.setParameterId(SpecApoMode);
     const auto apo = sendIprAndReceive(read);
     if (apo.isEmpty())
-      return;
+      return false;
     read.setParameterId(SpecAutoResume);
     const auto resume = sendIprAndReceive(read);
     if (resume.isEmpty())
-      return;
+      return false;
     remembered = unsigned(apo.first());
     sysex::IPSEncoder write(sysex::PS::SPEC, sysex::PS::WORK);
     write.setParameterId(SpecApoMode);
     write.setValue(resume.first() != 0 ? 1 : 0);
     sendMessage(write);
   }
+  dropStaleAnswers();
   sendMessage(sysex::SBSEncoder(quint8(mode)));
   if (swap) {
     sysex::IPSEncoder write(sysex::PS::SPEC, sysex::PS::WORK);
@@ -305,6 +347,7 @@ void BulkSendCommand::sendSessionStart(int mode) {
     write.setValue(remembered != 0 ? 1 : 0);
     sendMessage(write);
   }
+  return true;
 }
 
 bool BulkSendCommand::checkAvailableSize(int category, int memType, int number,
@@ -401,6 +444,8 @@ void BulkSendCommand::start() {
   if (m_currentItem >= m_items.size())
     fail(CommandErrorCode::NothingUsable);
   m_chunks = splitIntoChunks(m_items.at(m_currentItem).data);
+  m_itemNeededErr = false;
+  m_refusalsAtFloor = 0;
 
   if (userTone) {
     const QString name = readModelName();
@@ -421,11 +466,13 @@ void BulkSendCommand::awaitReply() {
   if (checkReply(message))
     return;
   if (code == sysex::ACK) {
+    m_refusalsAtFloor = 0;
     if (m_state == AwaitBlockReply && !m_chunks.isEmpty())
       m_chunks.removeFirst();
     if (m_chunks.isEmpty()) {
       applyAfterSendOptions();
       const BulkTransferItem &item = currentTransferItem();
+      dropStaleAnswers();
       sendMessage(sysex::ESSEncoder(item.category, item.memType, quint16(item.number)));
       setState(AwaitItemEndReply);
     } else {
@@ -433,7 +480,16 @@ void BulkSendCommand::awaitReply() {
     }
     return;
   }
-  // ERR: the keyboard refused the piece; resend it shorter.
+  // ERR: the keyboard refused the piece; resend it shorter.  Refusals in a
+  // row of a piece at the floor length end the send: such a keyboard would
+  // otherwise be fed resends for ever.
+  m_itemNeededErr = true;
+  if (m_chunkLength <= MinimumChunkLength && ++m_refusalsAtFloor >= MaxRefusalsAtFloor) {
+    rejectCurrentItem();
+    setErrorCode(CommandErrorCode::HandshakeFailed);
+    setState(Failed);
+    return;
+  }
   if (m_failureCount <= 2) {
     ++m_failureCount;
     m_chunkLength = qMax(MinimumChunkLength, m_chunkLength >> 1);
@@ -451,6 +507,7 @@ void BulkSendCommand::sendBlock() {
   const QByteArray piece = m_chunks.isEmpty() ? QByteArray() : m_chunks.first();
   sysex::HBSEncoder block(item.category, item.memType, quint16(item.number));
   block.setData(piece);
+  dropStaleAnswers();
   sendMessage(block);
   m_bytesDone += piece.size();
   emit progress(int(m_bytesDone), int(m_bytesTotal));
@@ -474,6 +531,8 @@ void BulkSendCommand::afterItem() {
   const QByteArray message = awaitCommand({sysex::ACK}, &code);
   if (checkReply(message))
     return;
+  if (!verifyItemSize())
+    return;
   m_currentItem = nextTransferableItem(m_currentItem + 1);
   if (m_currentItem >= m_items.size()) {
     m_currentItem = m_items.size() - 1;
@@ -486,6 +545,7 @@ void BulkSendCommand::afterItem() {
 
 void BulkSendCommand::prepareItem() {
   m_chunks = splitIntoChunks(currentTransferItem().data);
+  m_refusalsAtFloor = 0;
   sendBlock();
 }
 

@@ -33,6 +33,9 @@ class BulkSendCommand : public BulkDumpCommand {
 public:
   static constexpr int DefaultChunkLength = 152;
   static constexpr int MinimumChunkLength = 32;
+  // Refusals in a row of a piece already at the floor length that end the
+  // send (RJC, code 4): a keyboard that refuses everything ends it.
+  static constexpr int MaxRefusalsAtFloor = 3;
   // While suspended the session is kept alive with an EXI this often.
   static constexpr int SuspendKeepAliveMs = 256;
   static constexpr int ResumeSettleMs = 64;
@@ -108,7 +111,18 @@ protected:
   // answered with ERR or ended with RJC) and the step must stop.
   bool checkReply(const QByteArray &message);
   // SBS, with the auto-power-off swap around it on models that need it.
-  void sendSessionStart(int mode);
+  // False when a read of the swap failed: no SBS went out, and the command
+  // has ended with code 1.
+  bool sendSessionStart(int mode);
+  // Empties the receive queue just before an SBS, HBS or ESS goes out: no
+  // answer can come before its message, so whatever waits there is stale.
+  // An ERR among it marks the item as one that needed an ERR.
+  void dropStaleAnswers();
+  // After the ESS of an item that needed an ERR: reads the item's size back
+  // from the keyboard; a size other than the data's ends the send with RJC
+  // and code 4 (an answer was taken for another message's).  False when the
+  // send has ended.
+  bool verifyItemSize();
   void applyAfterSendOptions();
   void rejectCurrentItem();
   const BulkTransferItem &currentTransferItem() const;
@@ -123,6 +137,9 @@ protected:
   QList<BulkBlock> m_extraBlocks;
   bool m_mainBlockFirst = true;
   int m_chunkLength = DefaultChunkLength;
+  int m_refusalsAtFloor = 0;
+  // An ERR went out or came in while the current item was sent.
+  bool m_itemNeededErr = false;
   QHash<int, QVariant> m_afterSendOptions;
   etc::GenericChecker *m_checker = nullptr;
 };

@@ -9,9 +9,31 @@ namespace comm {
 bool CommandQueue::enqueue(CommandPtr command, int priority) {
   if (priority < 0 || priority >= PriorityCount || !command)
     return false;
-  QMutexLocker lock(&m_mutex);
-  m_lists[priority].append(std::move(command));
+  {
+    QMutexLocker lock(&m_mutex);
+    m_lists[priority].append(std::move(command));
+  }
+  wake();
   return true;
+}
+
+void CommandQueue::wake() {
+  {
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
+    ++m_wakeCount;
+  }
+  m_wakeUp.notify_all();
+}
+
+void CommandQueue::waitForCommand(int ms) {
+  std::unique_lock<std::mutex> lock(m_wakeMutex);
+  const quint64 seen = m_wakeCount;
+  // A command queued before the count was read is seen here; one queued
+  // after it raises the count.
+  if (firstNonEmptyPriority() != -1)
+    return;
+  m_wakeUp.wait_for(lock, std::chrono::milliseconds(qMax(0, ms)),
+                    [&] { return m_wakeCount != seen; });
 }
 
 CommandPtr CommandQueue::takeNext() {

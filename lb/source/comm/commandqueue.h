@@ -6,6 +6,9 @@
 #include <QList>
 #include <QRecursiveMutex>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "lb/source/comm/abstractcommand.h"
 
 namespace kiv {
@@ -37,9 +40,22 @@ public:
   int count(int priority) const;
   int totalCount() const;
 
+  // Blocks the calling thread until a command is queued, wake() is called
+  // or `ms` milliseconds have passed; returns at once when the queue holds
+  // a command.  The communication thread idles here, so a new command
+  // starts at once instead of after the rest of an idle sleep.
+  void waitForCommand(int ms);
+  // Ends a waitForCommand at once (a stop request).
+  void wake();
+
 private:
   QList<CommandPtr> m_lists[PriorityCount];
   mutable QRecursiveMutex m_mutex;
+  // The wake-up of an idle waiter; taken after m_mutex is released, never
+  // while it is held.
+  std::mutex m_wakeMutex;
+  std::condition_variable m_wakeUp;
+  quint64 m_wakeCount = 0;
 };
 
 } // namespace comm

@@ -27,6 +27,7 @@ CommandPtr CommunicationThread::currentCommand() const {
 
 void CommunicationThread::requestStop() {
   m_stop.store(true);
+  m_queue.wake();
   quit();
 }
 
@@ -43,7 +44,9 @@ void CommunicationThread::executeCommand() {
     return;
   }
   if (m_queue.firstNonEmptyPriority() == -1) {
-    QThread::msleep(unsigned(CommTiming::idlePollMs()));
+    // Idle: sleep until a command is queued (at most one idle poll, so the
+    // event loop still runs between passes).
+    m_queue.waitForCommand(CommTiming::idlePollMs());
   } else {
     CommandPtr command = m_queue.takeNext();
     if (command) {

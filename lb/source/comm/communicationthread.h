@@ -1,8 +1,8 @@
 #pragma once
 // The one worker thread that runs queued commands, one at a time.  Each pass
-// takes the next command (or sleeps briefly when the queue is empty) and
-// then posts the next pass to the thread's own event loop, so a stop request
-// is seen between two commands.
+// takes the next command (or, when the queue is empty, waits until one is
+// queued, at most an idle poll) and then posts the next pass to the
+// thread's own event loop, so a stop request is seen between two commands.
 
 #include <QMutex>
 #include <QThread>

@@ -22,7 +22,12 @@ void IndividualParameterCommand::sendIpMessage(const sysex::Encoder &encoder) {
   if (!deviceHandler())
     return;
   QByteArray bytes;
-  encoder.encode(bytes);
+  if (!encoder.encode(bytes)) {
+    // A request the codec refuses cannot reach the keyboard: a failure.
+    setErrorCode(CommandErrorCode::CommunicationFailure);
+    finish();
+    return;
+  }
   deviceHandler()->send(bytes);
 }
 
@@ -33,9 +38,14 @@ IndividualParameterCommand::sendIprAndReceive(const sysex::IPREncoder &encoder) 
     finish();
     return {};
   }
-  deviceHandler()->clearReceiveQueue();
   QByteArray request;
-  encoder.encode(request);
+  if (!encoder.encode(request)) {
+    // Refused by the codec: nothing is sent, and no reply can be its answer.
+    setErrorCode(CommandErrorCode::CommunicationFailure);
+    finish();
+    return {};
+  }
+  deviceHandler()->clearReceiveQueue();
   deviceHandler()->send(request);
   return receiveIpsReply(request);
 }

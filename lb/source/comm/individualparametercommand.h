@@ -26,11 +26,12 @@ public:
 protected:
   bool clearQueueBeforeStart() const override { return true; }
 
-  // Encodes the message and sends it; no reply is awaited.
+  // Encodes the message and sends it; no reply is awaited.  A message the
+  // encoder refuses is not sent: code 1 and finish().
   void sendIpMessage(const sysex::Encoder &encoder);
   // Empties the receive queue, sends the request and waits for the matching
-  // reply.  On failure sets code 1, finishes the command and returns an
-  // empty list.
+  // reply.  On failure (the encoder refuses the request, or no reply) sets
+  // code 1, finishes the command and returns an empty list.
   ted::comm::IprExecuteCommandResult sendIprAndReceive(const sysex::IPREncoder &encoder);
   // Waits for the parameter reply that echoes the request's header (any
   // parameter reply when the request is empty), examining at most one

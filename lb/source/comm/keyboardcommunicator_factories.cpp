@@ -113,9 +113,10 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
   command->setMainBlockFirst(false);
   buffer->setParent(command);
   connectProgress(wiring, command);
-  connectCancel(command);
+  const CommandPtr pointer(command);
+  connectCancel(pointer);
   command->setInfo(QVariant(startText));
-  enqueue(CommandPtr(command), HeavyPriority);
+  enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 
@@ -144,13 +145,14 @@ void KeyboardCommunicator::enqueueBulkSend(const QList<BulkBlock> &blocks,
   command->setMainBlockFirst(false);
   buffer->setParent(command);
   connectProgress(wiring, command);
-  connectCancel(command);
+  const CommandPtr pointer(command);
+  connectCancel(pointer);
   BulkSendCommandInfo info;
   info.title = startText;
   info.category = last.category;
   info.number = last.number;
   command->setInfo(QVariant::fromValue(info));
-  enqueue(CommandPtr(command), HeavyPriority);
+  enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 
@@ -181,11 +183,12 @@ void KeyboardCommunicator::enqueueFileCopy(const QString &sourcePath, const QStr
   }
   if (canceler && hasText(cancelSignal))
     connect(canceler, cancelSignal, command, SLOT(cancel()), Qt::DirectConnection);
-  connectCancel(command);
+  const CommandPtr pointer(command);
+  connectCancel(pointer);
   if (suspender && hasText(suspendSignal))
     connect(suspender, suspendSignal, command, SLOT(setSuspended(bool)));
   command->setInfo(QVariant(startText));
-  enqueue(CommandPtr(command), HeavyPriority);
+  enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 

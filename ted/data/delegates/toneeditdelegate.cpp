@@ -248,11 +248,15 @@ void ToneEditDelegate::requestLoad() {
   writeSystem(SystemParameter::EditorCommand, 0);
   m_waiting = 1;
   connectLoadReport();
-  communicator()->enqueueWaitLoadCompleted();
+  m_loadWait = communicator()->enqueueWaitLoadCompleted();
 }
 
 void ToneEditDelegate::receive_load_completed(
     kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result) {
+  // Only the report of the wait armed last counts: one of a wait canceled
+  // before is stale (its load, if any, is not this tone's).
+  if (communicator()->reportedLoadWait() != m_loadWait)
+    return;
   disconnectLoadReport();
   m_waiting = 0;
   if (result != kiv::lorb::comm::WaitLoadCompletedCommand::Completed)

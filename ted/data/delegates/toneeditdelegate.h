@@ -131,6 +131,7 @@ private:
 
   int m_mode = NotReady;
   int m_waiting = 0;
+  quint64 m_loadWait = 0; // number of the load wait armed last
   int m_kind = Melody;
   int m_melodyFormat = 2;
   std::shared_ptr<TimbreEditDelegate> m_delegate;
