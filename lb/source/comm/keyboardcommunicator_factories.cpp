@@ -201,9 +201,10 @@ void KeyboardCommunicator::enqueuePhraseConvert(const QString &midiFilePath,
   command->setDestinationPath(destinationPath);
   command->setSettings(settings);
   connectProgress(wiring, command);
-  connectCancel(command);
+  const CommandPtr pointer(command);
+  connectCancel(pointer);
   command->setInfo(QVariant(midiFilePath));
-  enqueue(CommandPtr(command), HeavyPriority);
+  enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 
