@@ -58,6 +58,7 @@ public:
 
   // A keyboard freshly plugged in (a previous one is unplugged first).
   void plugKeyboard() {
+    detachKeyboard();
     bulk.reset();
     sys.reset();
     kbd.reset();
@@ -78,6 +79,7 @@ public:
   // process-wide settings.
   void uninstall() {
     comm.reset();
+    detachKeyboard();
     bulk.reset();
     sys.reset();
     kbd.reset();
@@ -87,6 +89,14 @@ public:
   }
 
 private:
+  // Stops deliveries to the keyboard, waiting for one in progress, before
+  // the parts that its handlers call go: a message still on its way must
+  // not reach a deleted part.
+  void detachKeyboard() {
+    if (kbd && kbd->programOut())
+      kbd->programOut()->setListener(nullptr);
+  }
+
   Options m_options;
 };
 
