@@ -91,6 +91,17 @@ void BaseKeyboardCommunicator::connectCancel(const CommandPtr &command) {
           &BaseKeyboardCommunicator::relayCancel, Qt::DirectConnection);
 }
 
+void BaseKeyboardCommunicator::connectCancel(AbstractCommand *command) {
+  if (!command)
+    return;
+  {
+    QMutexLocker lock(&m_relayMutex);
+    m_relayPending.append(QPointer<AbstractCommand>(command));
+  }
+  connect(command, &AbstractCommand::cancelRequested, this,
+          &BaseKeyboardCommunicator::relayCancel, Qt::DirectConnection);
+}
+
 void BaseKeyboardCommunicator::relayCancel() {
   emit cancelRequestedFromCommand();
   // Strong references: no command can be deleted while its cancel() runs,
@@ -108,6 +119,19 @@ void BaseKeyboardCommunicator::relayCancel() {
 }
 
 bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) {
+  if (command) {
+    // A command wired by its plain pointer joins the relay now that a
+    // shared pointer holds it.
+    QMutexLocker lock(&m_relayMutex);
+    for (int i = m_relayPending.size() - 1; i >= 0; --i) {
+      if (m_relayPending.at(i).isNull()) {
+        m_relayPending.removeAt(i);
+      } else if (m_relayPending.at(i).data() == command.data()) {
+        m_relayPending.removeAt(i);
+        m_relayed.append(command.toWeakRef());
+      }
+    }
+  }
   return queue().enqueue(command, priority);
 }
 

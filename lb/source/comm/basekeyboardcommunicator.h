@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWeakPointer>
 
@@ -53,6 +54,9 @@ public:
   // command it cancels while its cancel() runs, so a command dropped from
   // the queue meanwhile (a clear at a page change) goes only afterwards.
   void connectCancel(const CommandPtr &command);
+  // The same for a command not yet held by a shared pointer: it joins the
+  // relay when it is queued through enqueue().
+  void connectCancel(AbstractCommand *command);
 
   // Queues a command; false (nothing queued) for a priority outside 0..4.
   bool enqueue(const CommandPtr &command, int priority);
@@ -75,6 +79,7 @@ private:
   midi::DeviceHandler *m_deviceHandler = nullptr;
   QMutex m_relayMutex;
   QList<QWeakPointer<AbstractCommand>> m_relayed;
+  QList<QPointer<AbstractCommand>> m_relayPending; // wired, not yet queued
   CommunicationThread *m_thread = nullptr;
   bool m_connected = false;
 };
