@@ -4,6 +4,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/undobuffer.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -96,7 +97,9 @@ void ParameterEditorRootWidget::initializeEditors() {
 
 void ParameterEditorRootWidget::createEditors(ParameterEditorWidget *widget, int index) {
   const EditorFactory factory = factorySlot();
-  QWidget *made = factory ? factory() : nullptr;
+  // By default the page of the start page is the user tone editor.
+  QWidget *made =
+      factory ? factory() : new kiv::ted::gui::ToneEditorWidgetForPublish(nullptr);
   auto *editor = qobject_cast<EditorWidgetBase *>(made);
 
   QList<ParameterEditorPage *> pages;

@@ -39,8 +39,8 @@ public:
   ~ParameterEditorRootWidget() override;
 
   // The factory used by initializeEditors() from then on (process-wide;
-  // the user tone editor installs its own).  An empty function restores the
-  // default, which makes no editor.
+  // tests install their own).  An empty function restores the default,
+  // which makes the user tone editor page.
   static void setEditorFactory(EditorFactory factory);
   static EditorFactory editorFactory();
 

@@ -9,8 +9,11 @@
 #include "tests/framework/frameworktestsupport.h"
 #include "tests/support/testmain.h"
 #include "ted/gui/framework/undobuffer.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QStackedWidget>
 
 using namespace fwtest;
@@ -40,6 +43,11 @@ constexpr int ToneCutoff = 3; // TONE item without blocks, 0..127
 class TestParameterEditorRoot : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() {
+    // The user tone page keeps its edit state in a per-user file.
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+  }
   void init() { ParameterEditorRootWidget::setEditorFactory({}); }
   void cleanup() {
     ParameterEditorRootWidget::setEditorFactory({});
@@ -62,7 +70,7 @@ private slots:
     QCOMPARE(UndoBuffer::allSuspendCount(), 0);
   }
 
-  void defaultFactoryGivesAnEmptyTonePage() {
+  void defaultFactoryGivesTheUserTonePage() {
     ParameterEditorRootWidget root;
     QCOMPARE(root.objectName(), QStringLiteral("ParameterEditorRootWidget"));
     ParameterEditorWidget *w = root.findChild<ParameterEditorWidget *>("tabTone1");
@@ -71,7 +79,9 @@ private slots:
     root.initializeEditors();
     QCOMPARE(w->pageStack()->count(), 1);
     QVERIFY(w->currentPage());
-    QVERIFY(w->currentPage()->editors.isEmpty());
+    QCOMPARE(w->currentPage()->editors.size(), 1);
+    QVERIFY(qobject_cast<kiv::ted::gui::ToneEditorWidgetForPublish *>(
+        w->currentPage()->editors.first()));
     QCOMPARE(w->currentCategory, int(PS::TONE));
     QCOMPARE(w->pageOfCategory(PS::TONE), w->currentPage());
   }
@@ -333,6 +343,9 @@ private slots:
     link.failAfter = 0;
     QCOMPARE(w.readEditFlag(0, &on), 1);
   }
+
+private:
+  QTemporaryDir m_settingsDir;
 };
 
 VQ_TEST_MAIN(TestParameterEditorRoot)

@@ -1,0 +1,591 @@
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include "lb/source/etc/filenamerules.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/editorpartslineedit.h"
+#include "ted/gui/usertone/usertoneresources.h"
+#include "widgets/wavemap/wavekeynames.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::ted::data::ToneEditDelegate;
+using kiv::ted::data::WaveSource;
+
+namespace {
+
+const char *const EditStateVersion = "1.1.0.0";
+const char *const TrContext = "ToneEditorWidgetForPublish";
+
+QString tr_(const char *text) { return QCoreApplication::translate(TrContext, text); }
+
+ToneEditorWidgetForPublish::Asker &askerSlot() {
+  static ToneEditorWidgetForPublish::Asker asker;
+  return asker;
+}
+
+ToneEditorWidgetForPublish::OpenChooser &chooserSlot() {
+  static ToneEditorWidgetForPublish::OpenChooser chooser;
+  return chooser;
+}
+
+QString dataFolder() { return kiv::lorb::etc::Settings::instance()->dataDirectory; }
+
+
+} // namespace
+
+WaveAreaRecord WaveAreaRecord::defaultsFor(int keyLow, int keyHigh) {
+  int c = (keyLow + (keyHigh - keyLow) / 2 + 6) / 12 * 12;
+  c = std::min(std::max(c, keyLow), keyHigh);
+  WaveAreaRecord r;
+  r.volume = 128;
+  r.keyName = quint8(c % 12);
+  r.octave = quint8(c / 12);
+  r.cent = 0;
+  r.importChannel = 2;
+  return r;
+}
+
+void ToneEditorWidgetForPublish::setAsker(Asker asker) { askerSlot() = std::move(asker); }
+void ToneEditorWidgetForPublish::setOpenChooser(OpenChooser chooser) {
+  chooserSlot() = std::move(chooser);
+}
+
+int ToneEditorWidgetForPublish::fineTuneSteps(int cent) {
+  if (cent == 0)
+    return 0;
+  const double target = std::abs(cent);
+  int n = 0;
+  double sum = 0.0;
+  while (sum < target) {
+    sum += 0.1953125;
+    ++n;
+  }
+  n = std::min(511, n);
+  return cent < 0 ? -n : n;
+}
+
+// ---------------------------------------------------------------- building
+
+ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::ToneEditorWidgetForPublish),
+      mediaPlayer(PreviewPlayer::create()),
+      editStateSettings(QSettings::IniFormat, QSettings::UserScope,
+                        kiv::lorb::etc::Settings::organizationName(),
+                        QStringLiteral("last_edit_status")) {
+  ensureUserToneResources();
+  ui->setupUi(this);
+  applyToneFormFont(this);
+
+  connect(mediaPlayer.get(), &PreviewPlayer::stateChanged, this,
+          &ToneEditorWidgetForPublish::on_mediaPlayer_stateChanged);
+  connect(&toneEditDelegate, &ToneEditDelegate::loadCompleted, this,
+          &ToneEditorWidgetForPublish::on_syncPushButton_clicked);
+  connect(&toneEditDelegate, &ToneEditDelegate::loadInvalid, this,
+          &ToneEditorWidgetForPublish::onLoadInvalid);
+  connect(&toneEditDelegate, &ToneEditDelegate::loadedFileUnmatched, this,
+          &ToneEditorWidgetForPublish::onLoadedFileUnmatched);
+  toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
+
+  WaveLayout *map = ui->waveLayout;
+  connect(map->scene(), &QGraphicsScene::selectionChanged, this,
+          &ToneEditorWidgetForPublish::on_waveLayout_selectionChanged);
+  connect(map, &WaveLayout::waveAreaDeleted, this, &ToneEditorWidgetForPublish::onWaveAreaDeleted);
+  connect(map, &WaveLayout::waveLayoutChanged, this,
+          &ToneEditorWidgetForPublish::waveLayoutChanged);
+  map->setFixedHeight(int(map->scene()->sceneRect().height() + 2));
+
+  // The twins of the per-wave spin boxes share their slots.
+  connect(ui->waveVolumeVerticalSlider, &QSlider::valueChanged, this,
+          &ToneEditorWidgetForPublish::on_waveVolumeSpinBox_valueChanged);
+  connect(ui->waveFineTuneDial, &QDial::valueChanged, this,
+          &ToneEditorWidgetForPublish::on_waveFineTuneSpinBox_valueChanged);
+  connect(ui->layerWaveVolumeVerticalSlider, &QSlider::valueChanged, this,
+          &ToneEditorWidgetForPublish::on_layerWaveVolumeSpinBox_valueChanged);
+  connect(ui->layerWaveFineTuneDial, &QDial::valueChanged, this,
+          &ToneEditorWidgetForPublish::on_layerWaveFineTuneSpinBox_valueChanged);
+
+  setupMelodyEnvelopes();
+  setupInstEnvelopes();
+  setupLayerEnvelopes();
+
+  toneTabPage = ui->tabWidget->widget(1);
+  lfoTabPage = ui->tabWidget->widget(3);
+  ui->createNewToneButton->setEnabled(false);
+  ui->keyScaleMinusPushButton->setEnabled(false);
+
+  const QString version = editStateSettings.value(QStringLiteral("version")).toString();
+  const int kind = editStateSettings.value(QStringLiteral("timbreType"), 0).toInt();
+  map->setMode(kind);
+  if (version == QLatin1String(EditStateVersion)) {
+    ui->toneFileNameLineEdit->setText(
+        editStateSettings.value(QStringLiteral("toneFileName"), QStringLiteral("NEW_TONE"))
+            .toString());
+    if (editStateSettings.contains(QStringLiteral("timbreType"))) {
+      setTimbreType(kind);
+      restoreEditState(true);
+      if (kind == ToneEditDelegate::Drum)
+        for (int key = 0; key < 128; ++key)
+          map->setKeyFlag(key, toneEditDelegate.drumKeyInUse(quint8(key)));
+    } else {
+      resetTimbreType();
+    }
+  } else {
+    resetTimbreType();
+    ui->toneFileNameLineEdit->setText(QStringLiteral("NEW_TONE"));
+  }
+}
+
+ToneEditorWidgetForPublish::~ToneEditorWidgetForPublish() {
+  on_releaseWavePushButton_clicked();
+  saveEditState();
+  // The map's areas go with the form; forget them first so no slot of this
+  // page runs on a half-destroyed object.
+  disconnect(ui->waveLayout, nullptr, this, nullptr);
+  disconnect(ui->waveLayout->scene(), nullptr, this, nullptr);
+  delete ui;
+  ui = nullptr;
+}
+
+WaveLayout *ToneEditorWidgetForPublish::waveLayout() const { return ui->waveLayout; }
+
+EditorWidgetBase::Category ToneEditorWidgetForPublish::psCategory() const { return PS::TONE; }
+
+int ToneEditorWidgetForPublish::envelopePointValue(int point, int envelope, bool flag) const {
+  const int lastPoint = envelope == 0 ? 2 : (envelope == 1 || envelope == 2) ? 3 : -1;
+  if (lastPoint < 0)
+    return 0;
+  if (point < 0 || point > lastPoint)
+    return -1;
+  return (point == 0 && !flag) ? 0 : 64;
+}
+
+void ToneEditorWidgetForPublish::setupParts() {
+  dataNameEdit = new DataNameLineEdit(this);
+  registerParts(dataNameEdit, 0, BlockNumber(), 0);
+  dataNameEdit->hide();
+  PsDataContainer *c = psDataContainer();
+  const int number = c ? c->dataNumber : 0;
+  ui->tabWidget->setProperty("ID", QStringLiteral("ToneEdit%1").arg(number));
+  for (int i = 0; i < ui->tabWidget->count(); ++i) {
+    const QString title = QStringLiteral("Tone Q%1%2Tab")
+                              .arg(number + 1)
+                              .arg(i == 0 ? QStringLiteral(" ") : ui->tabWidget->tabText(i));
+    ui->tabWidget->setTabTitle(ui->tabWidget->pageWidget(i), title);
+  }
+}
+
+void ToneEditorWidgetForPublish::reloadFromPsData() {
+  EditorWidgetBase::reloadFromPsData();
+  if (PsDataContainer *c = psDataContainer())
+    c->setValue(QStringLiteral("1"), 74 /* TONE_TONE_CHANGED */, BlockNumber(), 0, false);
+}
+
+void ToneEditorWidgetForPublish::reloadSpecialListItems() {
+  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, 52);
+  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, 59);
+}
+
+void ToneEditorWidgetForPublish::onPsDataChanged(PsDataContainer *source, const QString &key) {
+  PsDataContainer *own = psDataContainer();
+  if (!source || !own || source->category != PS::PATCH)
+    return;
+  int id = -1;
+  BlockNumber blocks;
+  uint index = 0;
+  source->parseKey(key, &id, &blocks, &index);
+  if (blocks.isEmpty() || int(blocks.first()) != own->dataNumber)
+    return;
+  int target = -1;
+  switch (id) {
+  case 237: target = 49; break; // chorus send
+  case 238: target = 50; break; // reverb send
+  case 239: target = 51; break; // delay send
+  default: return;
+  }
+  const QString targetKey = PsDataContainer::makeCategoryKey(PS::TONE, uint(target), {}, 0);
+  own->setIntValueForKey(source->intValueForKey(key), targetKey);
+  EditorWidgetBase::reloadFromPsData(targetKey);
+}
+
+QWidget *ToneEditorWidgetForPublish::sharedMemberWidget() const { return dataNameEdit; }
+
+void ToneEditorWidgetForPublish::setDetachedWindowVisibles(bool visible) {
+  ui->tabWidget->setDetachedWindowVisibles(visible);
+}
+
+void ToneEditorWidgetForPublish::resetWidgetTabPosition() { ui->tabWidget->setCurrentIndex(0); }
+
+// ---------------------------------------------------------------- boxes
+
+void ToneEditorWidgetForPublish::showNote(QMessageBox::Icon icon, const QString &text) {
+  auto *box = new QMessageBox(icon, QString(), text, QMessageBox::Ok, this,
+                              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
+QMessageBox::StandardButton ToneEditorWidgetForPublish::ask(const QString &text) {
+  if (const Asker &asker = askerSlot())
+    return asker(this, text);
+  kiv::lorb::gui::MessageBoxSpec spec;
+  spec.icon = QMessageBox::Question;
+  spec.text = text;
+  spec.buttons = {QMessageBox::Yes, QMessageBox::No};
+  spec.defaultButton = QMessageBox::No;
+  return kiv::lorb::gui::MessageDialog::presenter()->present(spec);
+}
+
+// ---------------------------------------------------------------- kinds
+
+void ToneEditorWidgetForPublish::on_timberSelectOKPushButton_clicked() {
+  const int kind = ui->melodyRadioButton->isChecked()  ? 0
+                   : ui->drumRadioButton->isChecked() ? 1
+                                                      : 2;
+  ui->waveLayout->setMode(kind);
+  setTimbreType(ui->waveLayout->mode());
+  restoreEditState(false);
+}
+
+void ToneEditorWidgetForPublish::setTimbreType(int kind) {
+  ui->toneTimbreSelectWidget->hide();
+  ui->toneEditWidget->show();
+  timbreEditorShown = true;
+  ui->createNewToneButton->setEnabled(true);
+
+  const bool drum = kind == 1;
+  const bool layer = kind == 2;
+  const bool melody = !drum && !layer;
+  QTabWidget *tabs = ui->tabWidget;
+  QRectF rect(0, 0, 512, 560);
+  if (melody) {
+    ui->melodyRadioButton->click();
+    tabs->setTabText(0, tr_("Wave"));
+  } else {
+    (drum ? ui->drumRadioButton : ui->tesselLayerRadioButton)->click();
+    tabs->setTabText(0, tr_("Tone"));
+    tabs->removeTab(1);
+    if (drum)
+      tabs->removeTab(2);
+    rect = QRectF(0, 0, 512, 96);
+  }
+  ui->waveLayout->scene()->setSceneRect(rect);
+  ui->waveLayout->setSceneRect(rect);
+  ui->formatGroup->setVisible(melody);
+  ui->melodyWaveGroup->setVisible(melody);
+  ui->instGroupBox->setVisible(drum);
+  ui->instGeneralGroupBox->setVisible(drum);
+  ui->layerGroupBox->setVisible(layer);
+  ui->layerGeneralGroupBox->setVisible(layer);
+  ui->loadPresetPushButton->setVisible(false);
+  ui->layerSelectWidget->setVisible(layer);
+  ui->waveLayout->clearKeyFlags();
+  if (layer) {
+    const bool blocked = ui->layer1SelectRadioButton->blockSignals(true);
+    ui->layer1SelectRadioButton->click();
+    ui->layer1SelectRadioButton->blockSignals(blocked);
+    currentLayer = 0;
+  }
+
+  struct LfoPair {
+    QSpinBox *spin;
+    QDial *dial;
+    int kind; // 0 rate-like, 1 depth
+  };
+  const LfoPair lfos[] = {
+      {ui->lfoPitchRateSpinBox, ui->lfoPitchRateDial, 0},
+      {ui->lfoPitchDepthSpinBox, ui->lfoPitchDepthDial, 1},
+      {ui->lfoPitchDelaySpinBox, ui->lfoPitchDelayDial, 0},
+      {ui->lfoPitchRiseSpinBox, ui->lfoPitchRiseDial, 0},
+      {ui->lfoPitchModDepthSpinBox, ui->lfoPitchModDepthDial, 0},
+      {ui->lfoFilterAmpRateSpinBox, ui->lfoFilterAmpRateDial, 0},
+      {ui->lfoFilterDepthSpinBox, ui->lfoFilterDepthDial, 1},
+      {ui->lfoFilterDelaySpinBox, ui->lfoFilterDelayDial, 0},
+      {ui->lfoFilterRiseSpinBox, ui->lfoFilterRiseDial, 0},
+      {ui->lfoFilterModDepthSpinBox, ui->lfoFilterModDepthDial, 0},
+      {ui->lfoAmpDepthSpinBox, ui->lfoAmpDepthDial, 1},
+      {ui->lfoAmpDelaySpinBox, ui->lfoAmpDelayDial, 0},
+      {ui->lfoAmpRiseSpinBox, ui->lfoAmpRiseDial, 0},
+      {ui->lfoAmpModDepthSpinBox, ui->lfoAmpModDepthDial, 0},
+  };
+  if (melody || layer)
+    for (const LfoPair &p : lfos) {
+      const int lo = melody ? -64 : (p.kind == 1 ? -128 : 0);
+      const int hi = melody ? 63 : (p.kind == 1 ? 127 : 127);
+      p.spin->setMinimum(lo);
+      p.spin->setMaximum(hi);
+      p.dial->setMinimum(lo);
+      p.dial->setMaximum(hi);
+    }
+  ui->widget->setMinimumSize(melody ? QSize(773, 700) : drum ? QSize(923, 1180) : QSize(923, 2840));
+
+  int height = int(ui->waveLayout->scene()->sceneRect().height() + 2);
+  if (keyScaleStep != 0)
+    height += ui->waveLayout->horizontalScrollBar()->height();
+  ui->waveLayout->setFixedHeight(height);
+}
+
+void ToneEditorWidgetForPublish::resetTimbreType() {
+  ui->tabWidget->closeDetachedWindows();
+  ui->toneTimbreSelectWidget->show();
+  ui->toneEditWidget->hide();
+  if (timbreEditorShown) {
+    const int mode = ui->waveLayout->mode();
+    if (mode == 1) {
+      ui->tabWidget->insertTab(1, toneTabPage, tr_("Tone"));
+      ui->tabWidget->insertTab(3, lfoTabPage, tr_("LFO"));
+    } else if (mode == 2) {
+      ui->tabWidget->insertTab(1, toneTabPage, tr_("Tone"));
+    }
+    ui->tabWidget->setCurrentIndex(0);
+  }
+  timbreEditorShown = false;
+  ui->createNewToneButton->setEnabled(false);
+}
+
+void ToneEditorWidgetForPublish::clearEditState(bool resetName) {
+  ui->outputEditTargetToneFileButton->setEnabled(true);
+  ui->formatGroup->setEnabled(true);
+  ui->layerWaveConvertSettingGroupBox->setEnabled(true);
+  ui->releaseWavePushButton->setEnabled(false);
+  ui->outputEditedToneFileButton->setEnabled(false);
+  toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
+  toneEditDelegate.cancelLoadWait();
+  if (resetName) {
+    ui->toneFileNameLineEdit->setText(QStringLiteral("NEW_TONE"));
+    restoreEditState(false);
+  }
+  waveAreaRecords.clear();
+  drumKeyByArea.clear();
+  for (auto &list : layerWaves)
+    list.clear();
+  ui->waveLayout->setAreasLocked(false);
+  ui->waveLayout->removeAllWaves();
+  ui->waveLayout->setAcceptDrops(true);
+}
+
+void ToneEditorWidgetForPublish::on_createNewToneButton_clicked() {
+  if (ask(tr_("Do you want to discard the applied changes?")) != QMessageBox::Yes)
+    return;
+  toneEditDelegate.clearWorkFolder();
+  clearEditState(true);
+  refreshWaveLayoutInfo();
+  resetTimbreType();
+}
+
+void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
+  const QString folder = dataFolder();
+  kiv::lorb::etc::makePathIfMissing(folder);
+  QString path;
+  if (const OpenChooser &chooser = chooserSlot()) {
+    path = chooser(this, folder);
+  } else {
+    QFileDialog dialog(this, QString(), folder, QString());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({tr_("Tone files (*.qtn *.qdr *.qlt)")});
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedUrls().isEmpty())
+      path = dialog.selectedUrls().first().toLocalFile();
+  }
+  if (path.isEmpty())
+    return;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  int kind = -1;
+  if (suffix == QLatin1String("qtn"))
+    kind = 0;
+  else if (suffix == QLatin1String("qdr"))
+    kind = 1;
+  else if (suffix == QLatin1String("qlt"))
+    kind = 2;
+  if (kind < 0)
+    return;
+
+  saveEditState();
+  clearEditState(false);
+  resetTimbreType();
+  toneEditDelegate.setTimbreKind(kind);
+  if (kind == 0) {
+    const int format = toneEditDelegate.melodyFormatOfFile(path);
+    toneEditDelegate.setMelodyFormat(format == 1 || format == 2 ? format : 1);
+  }
+  if (toneEditDelegate.loadToneFile(path) != 0) {
+    showNote(QMessageBox::Critical, tr_("File Format Error"));
+    if (editStateSettings.contains(QStringLiteral("timbreType"))) {
+      const int saved = editStateSettings.value(QStringLiteral("timbreType")).toInt();
+      ui->waveLayout->setMode(saved);
+      setTimbreType(saved);
+      restoreEditState(true);
+      onAppInitializeFinished();
+    }
+    return;
+  }
+  ui->waveLayout->setMode(kind);
+  setTimbreType(kind);
+  ui->toneFileNameLineEdit->setText(QFileInfo(path).completeBaseName());
+  loadToneIntoEditor();
+  if (kind == 1)
+    for (int key = 0; key < 128; ++key)
+      ui->waveLayout->setKeyFlag(key, toneEditDelegate.drumKeyInUse(quint8(key)));
+  refreshWaveLayoutInfo();
+}
+
+void ToneEditorWidgetForPublish::formatSwitched(int format) {
+  saveEditState();
+  if (toneEditDelegate.timbreKind() == ToneEditDelegate::Melody &&
+      toneEditDelegate.storedMelodyFormat() != format) {
+    toneEditDelegate.setMelodyFormat(format);
+    toneEditDelegate.setTimbreKind(ToneEditDelegate::Melody);
+  }
+  reapplyMelodySettings();
+  ui->waveLayout->setMelodyFormat(format == 1 ? 1 : 0);
+  WaveLayout::MelodyInfo info;
+  const bool valid = ui->waveLayout->buildMelodyInfo(info);
+  waveLayoutChanged(valid, info);
+}
+
+void ToneEditorWidgetForPublish::on_monauralRadioButton_clicked() { formatSwitched(1); }
+void ToneEditorWidgetForPublish::on_stereoRadioButton_clicked() { formatSwitched(2); }
+
+// ---------------------------------------------------------------- edit state
+
+void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
+  const int kind = ui->waveLayout->mode();
+  if (kind == ToneEditDelegate::Melody)
+    toneEditDelegate.setMelodyFormat(ui->stereoRadioButton->isChecked() ? 2 : 1);
+  toneEditDelegate.setTimbreKind(kind);
+  restorePanels(fromSettings);
+}
+
+void ToneEditorWidgetForPublish::saveEditState() {
+  editStateSettings.setValue(QStringLiteral("version"), QLatin1String(EditStateVersion));
+  editStateSettings.setValue(QStringLiteral("timbreType"), ui->waveLayout->mode());
+  editStateSettings.setValue(QStringLiteral("toneFileName"), ui->toneFileNameLineEdit->text());
+  savePanels(editStateSettings);
+  editStateSettings.sync();
+}
+
+void ToneEditorWidgetForPublish::onAppInitializeFinished() {
+  updateFreeSpaceLabel();
+  cacheKeyboardMemory();
+  // One poll is enough: a restore after a failed Open runs this again and
+  // must not add a second timer beside the running one.
+  if (!pollTimer) {
+    pollTimer = new QTimer(this);
+    connect(pollTimer, &QTimer::timeout, this, &ToneEditorWidgetForPublish::onTimeout);
+    pollTimer->start(PollIntervalMs);
+  }
+  refreshWaveLayoutInfo();
+}
+
+int ToneEditorWidgetForPublish::pollTimerCount() const {
+  int n = 0;
+  for (QTimer *t : findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+    if (t->isActive() && t->interval() == PollIntervalMs)
+      ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- memory
+
+void ToneEditorWidgetForPublish::updateFreeSpaceLabel() {
+  if (toneEditDelegate.isWaiting())
+    return;
+  const auto free = toneEditDelegate.freeWaveMemory();
+  ui->freeSpaceLabel->setText(free.ok ? QStringLiteral("%1 Byte").arg(uint(free.value))
+                                      : QStringLiteral("- Byte"));
+}
+
+void ToneEditorWidgetForPublish::onTimeout() { updateFreeSpaceLabel(); }
+
+void ToneEditorWidgetForPublish::cacheKeyboardMemory() {
+  if (toneEditDelegate.isWaiting())
+    return;
+  const auto limit = toneEditDelegate.waveMemoryValue6();
+  keyboardMemoryLimit = limit.ok ? limit.value : 0;
+}
+
+// ---------------------------------------------------------------- zoom
+
+void ToneEditorWidgetForPublish::on_keyScalePlusPushButton_clicked() {
+  if (keyScaleStep != 3)
+    zoomInWaveLayout();
+}
+
+void ToneEditorWidgetForPublish::on_keyScaleMinusPushButton_clicked() {
+  if (keyScaleStep != 0)
+    zoomOutWaveLayout();
+}
+
+void ToneEditorWidgetForPublish::zoomInWaveLayout() {
+  WaveLayout *map = ui->waveLayout;
+  map->scale(2.0, 1.0);
+  if (keyScaleStep++ == 0)
+    map->setFixedHeight(map->height() + map->horizontalScrollBar()->height());
+  ui->keyScalePlusPushButton->setEnabled(keyScaleStep != 3);
+  ui->keyScaleMinusPushButton->setEnabled(true);
+}
+
+void ToneEditorWidgetForPublish::zoomOutWaveLayout() {
+  WaveLayout *map = ui->waveLayout;
+  map->scale(0.5, 1.0);
+  if (--keyScaleStep == 0) {
+    map->setFixedHeight(map->height() - map->horizontalScrollBar()->height());
+    ui->keyScaleMinusPushButton->setEnabled(false);
+  } else {
+    ui->keyScaleMinusPushButton->setEnabled(true);
+  }
+  ui->keyScalePlusPushButton->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- preview
+
+void ToneEditorWidgetForPublish::on_mediaPlayer_stateChanged(QMediaPlayer::State state) {
+  const QString text = state == QMediaPlayer::PlayingState ? tr_("Stop") : tr_("Listen");
+  if (state != QMediaPlayer::PlayingState)
+    mediaPlayer->clearMedia();
+  ui->melodyListenButton->setText(text);
+  ui->instListenButton->setText(text);
+  ui->layerListenButton->setText(text);
+}
+
+void ToneEditorWidgetForPublish::listenSelectedWave() {
+  if (mediaPlayer->state() == QMediaPlayer::PlayingState) {
+    mediaPlayer->stop();
+    mediaPlayer->clearMedia();
+    return;
+  }
+  WaveArea *area = singleSelectedArea();
+  if (!area)
+    return;
+  if (!mediaPlayer->isAvailable()) {
+    showNote(QMessageBox::Information, tr_("Listen is not available:\nno audio output."));
+    return;
+  }
+  mediaPlayer->play(area->url());
+}
+
+void ToneEditorWidgetForPublish::on_melodyListenButton_clicked() { listenSelectedWave(); }
+void ToneEditorWidgetForPublish::on_instListenButton_clicked() { listenSelectedWave(); }
+void ToneEditorWidgetForPublish::on_layerListenButton_clicked() { listenSelectedWave(); }
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

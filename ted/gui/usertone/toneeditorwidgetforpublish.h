@@ -1,0 +1,280 @@
+#pragma once
+// The wave-convert page: the user picks a timbre kind, places samples on the
+// wave map, sets the tone's parameters, converts the result into a user tone
+// file in the data folder and edits it live once the keyboard has loaded
+// that file.  All tone data and keyboard traffic go through the page's tone
+// edit delegate; the page holds the flow and the wave bookkeeping.
+//
+// States of the conversion: Editing (the map accepts drops), Converted (the
+// file is written, the map locked, the delegate waits for the keyboard's
+// load report) and Live (the keyboard loaded the written file; every change
+// is sent).  Convert, loadCompleted() and Relocate move between them.
+//
+// The parameter panels (melody, drum and inst, DSP and LFO, Tessel Layer)
+// plug in through the panel hooks below; their bodies live in the
+// toneeditorwidgetforpublish_*.cpp files of this folder.
+
+#include "ted/data/delegates/toneeditdelegate.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/usertone/previewplayer.h"
+#include "widgets/wavemap/wavelayout.h"
+
+#include <QHash>
+#include <QList>
+#include <QMessageBox>
+#include <QPointF>
+#include <QRectF>
+#include <QSettings>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class ToneEditorWidgetForPublish;
+}
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class DataNameLineEdit;
+
+// The values of one placed sample that belong to it alone.
+struct WaveAreaRecord {
+  qint16 volume = 0;        // 0..128
+  quint8 keyName = 0;       // 0 C .. 11 B
+  quint8 octave = 0;        // 0 is octave -1, 10 is octave 9
+  qint16 cent = 0;          // -100..100
+  quint8 importChannel = 0; // 0 left, 1 right, 2 mean of both (Tessel Layer)
+
+  // The record a selected area gets first: volume 128, the C nearest the
+  // middle of its keys, no fine tune, both channels mixed.
+  static WaveAreaRecord defaultsFor(int keyLow, int keyHigh);
+  int originalKey() const { return keyName + 12 * octave; }
+};
+
+// One stored wave of a Tessel Layer layer.
+struct LayerWave {
+  qint16 volume = 0;
+  quint8 keyName = 0;
+  quint8 octave = 0;
+  qint16 cent = 0;
+  quint8 importChannel = 0;
+  QUrl url;
+  int keyLow = 0;
+  int keyHigh = 0;
+  int velocityLow = 0;
+  int velocityHigh = 0;
+
+  WaveAreaRecord record() const { return {volume, keyName, octave, cent, importChannel}; }
+};
+
+class ToneEditorWidgetForPublish : public EditorWidgetBase {
+  Q_OBJECT
+public:
+  static constexpr int LayerCount = 6;
+  static constexpr int MaxLayerWaves = 16;
+  static constexpr int PollIntervalMs = 4000;
+
+  // The question boxes of the page (New, the drum questions): Yes or No.
+  // Replaceable so tests answer without a modal box; the default asks the
+  // message service's presenter.
+  using Asker = std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
+  static void setAsker(Asker asker);
+  // The Open dialog: the chosen file, or empty when cancelled.  Replaceable
+  // for tests; the default is a modal QFileDialog.
+  using OpenChooser = std::function<QString(QWidget *parent, const QString &folder)>;
+  static void setOpenChooser(OpenChooser chooser);
+
+  explicit ToneEditorWidgetForPublish(QWidget *parent = nullptr);
+  ~ToneEditorWidgetForPublish() override;
+
+  Ui::ToneEditorWidgetForPublish *form() const { return ui; }
+  WaveLayout *waveLayout() const;
+  kiv::ted::data::ToneEditDelegate &delegate() { return toneEditDelegate; }
+  PreviewPlayer *previewPlayer() const { return mediaPlayer.get(); }
+
+  // --- EditorWidgetBase
+  Category psCategory() const override;
+  int envelopePointValue(int point, int envelope, bool flag) const override;
+  void setupParts() override;
+  void reloadFromPsData() override;
+  void reloadSpecialListItems() override;
+  void onPsDataChanged(PsDataContainer *source, const QString &key) override;
+  QWidget *sharedMemberWidget() const override;
+
+  // --- kinds, New, Open
+  void setTimbreType(int kind);
+  void resetTimbreType();
+  void clearEditState(bool resetName);
+  bool isTimbreEditorShown() const { return timbreEditorShown; }
+
+  // --- edit state (the file "last_edit_status")
+  void restoreEditState(bool fromSettings);
+  void saveEditState();
+  QSettings &editState() { return editStateSettings; }
+
+  // --- memory readings
+  void updateFreeSpaceLabel();
+  void cacheKeyboardMemory();
+  int keyboardMemory() const { return keyboardMemoryLimit; }
+  int pollTimerCount() const;
+
+  // --- zoom
+  void zoomInWaveLayout();
+  void zoomOutWaveLayout();
+  int zoomStep() const { return keyScaleStep; }
+
+  // --- conversion state
+  bool isConverted() const;
+  // The file Convert and Save write: the data folder, "/", the tone name
+  // ("NO_NAME" when empty) with reserved characters made "_", and the kind's
+  // suffix.  Empty when the name is "." or ".." or the path would leave the
+  // data folder.
+  QString toneFilePathWithoutSuffix() const;
+  bool checkToneFileWriteResult(int result);
+  // Called by the delegate's loadCompleted(): live editing begins.
+  void on_syncPushButton_clicked();
+
+  // --- wave records and layers
+  const QHash<WaveArea *, WaveAreaRecord> &records() const { return waveAreaRecords; }
+  const QList<LayerWave> &layerWaveList(int layer) const { return layerWaves[size_t(layer)]; }
+  int shownLayer() const { return currentLayer; }
+  int melodyWaveNumber(WaveArea *area) const { return melodyWaveNumbers.value(area, -1); }
+  void storeLayerWaves(int layer);
+  void showLayerWaves(int layer);
+  void refreshWaveLayoutInfo();
+  void listenSelectedWave();
+  // Scene selection changed (connected by the constructor).
+  void on_waveLayout_selectionChanged();
+  void on_mediaPlayer_stateChanged(QMediaPlayer::State state);
+
+  // Cent value to fine-tune steps of 1/512 semitone: sign(c) x min(511, n),
+  // n the smallest whole number with n x 100/512 >= |c|.
+  static int fineTuneSteps(int cent);
+
+public slots:
+  void setDetachedWindowVisibles(bool visible);
+  void resetWidgetTabPosition();
+  void onSuccessMidiDeviceConnection();
+  void onFailMidiDeviceConnection();
+  void onTimeout();
+  void onAppInitializeFinished();
+  void onLoadInvalid();
+  void onLoadedFileUnmatched();
+
+  void on_createNewToneButton_clicked();
+  void on_loadPresetPushButton_clicked();
+  void on_outputEditTargetToneFileButton_clicked();
+  void on_melodyListenButton_clicked();
+  void on_instListenButton_clicked();
+  void on_layerListenButton_clicked();
+  void on_keyScaleMinusPushButton_clicked();
+  void on_keyScalePlusPushButton_clicked();
+  void on_waveVolumeSpinBox_valueChanged(int value);
+  void on_waveOriginalKeyNameComboBox_currentIndexChanged(int index);
+  void on_waveOriginalKeyOctaveComboBox_currentIndexChanged(int index);
+  void on_waveFineTuneSpinBox_valueChanged(int value);
+  void on_releaseWavePushButton_clicked();
+  void on_outputEditedToneFileButton_clicked();
+  void onWaveAreaDeleted(WaveArea *area, bool last);
+  void waveLayoutChanged(bool valid, WaveLayout::MelodyInfo &info);
+  void on_loadToneFileButton_clicked();
+  void on_monauralRadioButton_clicked();
+  void on_stereoRadioButton_clicked();
+  void on_timberSelectOKPushButton_clicked();
+  void on_layer1SelectRadioButton_clicked();
+  void on_layer2SelectRadioButton_clicked();
+  void on_layer3SelectRadioButton_clicked();
+  void on_layer4SelectRadioButton_clicked();
+  void on_layer5SelectRadioButton_clicked();
+  void on_layer6SelectRadioButton_clicked();
+  void on_layerWaveVolumeSpinBox_valueChanged(int value);
+  void on_layerWaveOriginalKeyNameComboBox_currentIndexChanged(int index);
+  void on_layerWaveOriginalKeyOctaveComboBox_currentIndexChanged(int index);
+  void on_layerWaveFineTuneSpinBox_valueChanged(int value);
+  void on_layerWaveImportChannelComboBox_currentIndexChanged(int index);
+
+protected:
+  // --- panel hooks, filled by the parameter panels
+  // Corners of the melody, inst and layer envelope adjusters.
+  void setupMelodyEnvelopes();
+  void setupInstEnvelopes();
+  void setupLayerEnvelopes();
+  // The melody controls written again after a Mono/Stereo switch.
+  void reapplyMelodySettings();
+  // Every control of the current kind from the tone data (after Open).
+  void loadToneIntoEditor();
+  // The controls of the current kind, the DSP and the LFO panel from the
+  // edit-state file (fromSettings) or from fresh parameter sets.
+  void restorePanels(bool fromSettings);
+  // The panels' keys of the edit-state file.
+  void savePanels(QSettings &state);
+  // The inst controls of one drum key.
+  void loadInstParameters(int key);
+  // The layer controls of one Tessel Layer layer.
+  void loadLayerParameters(int layer);
+  // Switches a layer other than the shown one on (on = 1) or off.
+  void setLayerOn(int layer, int on);
+  // Switches the shown layer on through its combo box.
+  void switchShownLayerOn();
+
+  // Shows a non-modal box with an empty title and OK, parented to the page.
+  void showNote(QMessageBox::Icon icon, const QString &text);
+  QMessageBox::StandardButton ask(const QString &text);
+
+private:
+  struct Conversion;
+  void selectLayer(int layer);
+  WaveArea *singleSelectedArea(int *selectedCount = nullptr) const;
+  WaveAreaRecord recordOf(WaveArea *area) const { return waveAreaRecords.value(area); }
+  void applyMelodyRecordToControls(const WaveAreaRecord &r);
+  void applyLayerRecordToControls(const WaveAreaRecord &r);
+  int waveBlockOf(WaveArea *area, bool layer) const;
+  void sendOriginalKey(WaveArea *area, int key, bool layer);
+  void sendFineTune(WaveArea *area, int cent, bool layer);
+  void changeOriginalKey(bool layer, int nameIndex, int octaveIndex);
+  void restoreMelodyArrangement();
+  void enterConverted();
+  void leaveConverted();
+  bool buildMelodySources(kiv::ted::data::ToneEditDelegate::SourceList &sources);
+  bool buildLayerSources(kiv::ted::data::ToneEditDelegate::SourceList &sources);
+  void setSizeLabels(int size);
+  void setNotAvailable();
+  void setConvertEnabledUnlessConverted(bool enabled);
+  void formatSwitched(int format);
+
+  Ui::ToneEditorWidgetForPublish *ui = nullptr;
+  DataNameLineEdit *dataNameEdit = nullptr;
+  std::unique_ptr<PreviewPlayer> mediaPlayer;
+  kiv::ted::data::ToneEditDelegate toneEditDelegate;
+  int keyScaleStep = 0;
+  QHash<WaveArea *, WaveAreaRecord> waveAreaRecords;
+  std::array<QList<LayerWave>, LayerCount> layerWaves;
+  QHash<WaveArea *, int> melodyWaveNumbers;
+  std::array<QHash<int, int>, LayerCount> layerWaveIndexByKey;
+  std::array<QHash<int, int>, LayerCount> layerWaveNumberByKey;
+  QHash<WaveArea *, QPointF> convertPositions;
+  QHash<WaveArea *, QRectF> convertRects;
+  int keyboardMemoryLimit = 0;
+  QSettings editStateSettings;
+  QWidget *toneTabPage = nullptr;
+  QWidget *lfoTabPage = nullptr;
+  bool timbreEditorShown = false;
+  bool drumWaveSelected = false;
+  int currentDrumKey = 0;
+  QHash<WaveArea *, int> drumKeyByArea;
+  bool resetQuestionAsked = false;
+  bool resetInstParameters = true;
+  int currentLayer = 0;
+  bool layerSwapInProgress = false;
+  QTimer *pollTimer = nullptr;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

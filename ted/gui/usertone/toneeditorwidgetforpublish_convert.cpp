@@ -1,0 +1,321 @@
+// Convert, Save, Relocate and the keyboard's answers of the user tone page.
+
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include "lb/source/etc/filenamerules.h"
+#include "lb/source/etc/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsScene>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+using kiv::ted::data::ToneEditDelegate;
+using kiv::ted::data::WaveSource;
+
+namespace {
+QString tr_(const char *text) {
+  return QCoreApplication::translate("ToneEditorWidgetForPublish", text);
+}
+const char *const NoTesselLayer = "The connected QPN does not support Tessel Layer tone.";
+} // namespace
+
+bool ToneEditorWidgetForPublish::isConverted() const { return !ui->waveLayout->acceptDrops(); }
+
+QString ToneEditorWidgetForPublish::toneFilePathWithoutSuffix() const {
+  QString name = ui->toneFileNameLineEdit->text();
+  if (name.isEmpty())
+    name = QStringLiteral("NO_NAME");
+  // A typed name is a file name, never a path: "." and ".." are refused and
+  // every separator or reserved character becomes "_".
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return QString();
+  name = kiv::lorb::etc::safeFileName(name);
+  const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
+  const QDir dir(folder);
+  const QString path = dir.filePath(name);
+  if (QFileInfo(path).absoluteDir().absolutePath() != dir.absolutePath())
+    return QString();
+  return path;
+}
+
+bool ToneEditorWidgetForPublish::checkToneFileWriteResult(int result) {
+  switch (result) {
+  case 1:
+    showNote(QMessageBox::Critical, tr_("File Write Error:\nData File Folder Path does not exist."));
+    return false;
+  case 2:
+  case 3:
+    showNote(QMessageBox::Critical, tr_("File Write Error"));
+    return false;
+  default:
+    return true;
+  }
+}
+
+void ToneEditorWidgetForPublish::restoreMelodyArrangement() {
+  for (WaveArea *area : ui->waveLayout->waveAreas()) {
+    const QPointF pos = convertPositions.value(area);
+    area->moveSnapped(pos.x(), pos.y());
+    area->setRect(convertRects.value(area));
+  }
+}
+
+bool ToneEditorWidgetForPublish::buildMelodySources(ToneEditDelegate::SourceList &sources) {
+  WaveLayout *map = ui->waveLayout;
+  const QList<WaveArea *> areas = map->waveAreas();
+  if (areas.isEmpty())
+    return false;
+  convertPositions.clear();
+  convertRects.clear();
+  for (WaveArea *area : areas) {
+    convertPositions.insert(area, area->pos());
+    convertRects.insert(area, area->rect());
+  }
+  map->relocateForConvert();
+  if (!map->checkCoverage()) {
+    restoreMelodyArrangement();
+    showNote(QMessageBox::Critical,
+             tr_("Convert Error:\nThe waves do not cover every key and velocity."));
+    return false;
+  }
+  melodyWaveNumbers.clear();
+  const WaveLayout::MelodyInfo rows = map->velocityRows();
+  int next = 0;
+  for (int r = 0; r < rows.size(); ++r) {
+    const WaveLayout::VelocityRow &row = rows.at(r);
+    for (int k = 0; k < row.areas.size(); ++k) {
+      WaveArea *area = row.areas.at(k);
+      if (!melodyWaveNumbers.contains(area)) {
+        if (next > 127) {
+          restoreMelodyArrangement();
+          showNote(QMessageBox::Critical, tr_("Convert Error:\nMore than 128 waves."));
+          return false;
+        }
+        melodyWaveNumbers.insert(area, next++);
+      }
+      const WaveAreaRecord rec = recordOf(area);
+      const WaveRange range = area->range();
+      WaveSource s;
+      s.waveIndex = quint8(melodyWaveNumbers.value(area));
+      s.splitSet = quint8(r);
+      s.setKeyLow = quint8(row.keyLow);
+      s.setKeyHigh = quint8(row.keyHigh);
+      s.setVelocityLow = quint8(row.velocityLow);
+      s.setVelocityHigh = quint8(row.velocityHigh);
+      s.waveSplit = quint8(k);
+      s.keyLow = quint8(range.keyLow);
+      s.keyHigh = quint8(range.keyHigh);
+      s.originalKey = quint8(rec.originalKey());
+      s.ampOffset = quint8(rec.volume);
+      s.cent = quint16(qint16(fineTuneSteps(rec.cent)));
+      s.setPath(area->url().toLocalFile(), 0);
+      sources.push_back(s);
+    }
+  }
+  return true;
+}
+
+bool ToneEditorWidgetForPublish::buildLayerSources(ToneEditDelegate::SourceList &sources) {
+  storeLayerWaves(currentLayer);
+  bool any = false;
+  for (const auto &list : layerWaves) {
+    if (list.size() > MaxLayerWaves) {
+      showNote(QMessageBox::Critical, tr_("Convert Error:\nA layer holds more than 16 waves."));
+      return false;
+    }
+    any = any || !list.isEmpty();
+  }
+  if (!any)
+    return false;
+  int g = 0;
+  for (int L = 0; L < LayerCount; ++L) {
+    showLayerWaves(L);
+    ui->waveLayout->relocateForConvert();
+    storeLayerWaves(L);
+    layerWaveIndexByKey[size_t(L)].clear();
+    layerWaveNumberByKey[size_t(L)].clear();
+    const QList<LayerWave> &list = layerWaves[size_t(L)];
+    if (!list.isEmpty()) {
+      if (L == currentLayer)
+        switchShownLayerOn();
+      else
+        setLayerOn(L, 1);
+    }
+    for (int j = 0; j < list.size(); ++j) {
+      const LayerWave &w = list.at(j);
+      layerWaveIndexByKey[size_t(L)].insert(w.keyLow, j);
+      layerWaveNumberByKey[size_t(L)].insert(w.keyLow, g);
+      WaveSource s;
+      s.waveIndex = quint8(g);
+      s.splitSet = quint8(L);
+      s.waveSplit = quint8(j);
+      s.keyLow = quint8(w.keyLow);
+      s.keyHigh = quint8(w.keyHigh);
+      s.originalKey = quint8(w.record().originalKey());
+      s.ampOffset = quint8(w.volume);
+      s.cent = quint16(qint16(fineTuneSteps(w.cent)));
+      s.channelSelector = w.importChannel;
+      s.setPath(w.url.toLocalFile(), 0);
+      sources.push_back(s);
+      ++g;
+    }
+  }
+  showLayerWaves(currentLayer);
+  return true;
+}
+
+void ToneEditorWidgetForPublish::on_outputEditTargetToneFileButton_clicked() {
+  WaveLayout *map = ui->waveLayout;
+  const int mode = map->mode();
+  if (mode == ToneEditDelegate::TesselLayer && !toneEditDelegate.prepareKeyboard()) {
+    showNote(QMessageBox::Critical, tr_(NoTesselLayer));
+    return;
+  }
+  for (WaveArea *area : map->waveAreas())
+    if (!QFileInfo::exists(area->url().toLocalFile())) {
+      showNote(QMessageBox::Critical, tr_("Waveform files does not exist."));
+      return;
+    }
+
+  // What Convert rearranges, so a failed write gives the user's map back.
+  const auto layersBefore = layerWaves;
+  ToneEditDelegate::SourceList sources;
+  switch (mode) {
+  case ToneEditDelegate::Drum:
+    if (map->waveAreas().isEmpty())
+      return;
+    for (WaveArea *area : map->waveAreas()) {
+      WaveSource s;
+      s.drumKey = quint8(area->range().keyLow);
+      s.setPath(area->url().toLocalFile(), 0);
+      sources.push_back(s);
+    }
+    break;
+  case ToneEditDelegate::TesselLayer:
+    if (!buildLayerSources(sources))
+      return;
+    break;
+  default:
+    if (!buildMelodySources(sources))
+      return;
+    break;
+  }
+  const auto giveArrangementBack = [&] {
+    if (mode == ToneEditDelegate::Melody) {
+      restoreMelodyArrangement();
+    } else if (mode == ToneEditDelegate::TesselLayer) {
+      layerWaves = layersBefore;
+      showLayerWaves(currentLayer);
+    }
+  };
+
+  toneEditDelegate.setWaveSources(sources);
+  const QString typed = ui->toneFileNameLineEdit->text();
+  toneEditDelegate.setToneName(typed.isEmpty() ? QStringLiteral("NO_NAME") : typed);
+  const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
+  kiv::lorb::etc::makePathIfMissing(folder);
+  const QString path = toneFilePathWithoutSuffix();
+  if (path.isEmpty()) {
+    giveArrangementBack();
+    showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
+    return;
+  }
+  if (!checkToneFileWriteResult(toneEditDelegate.writeToneFile(path))) {
+    giveArrangementBack();
+    return;
+  }
+  enterConverted();
+  showNote(QMessageBox::Information,
+           tr_("The procedure completed successfully.\nLoad the file into QPN by using USB Flash "
+               "drive."));
+}
+
+void ToneEditorWidgetForPublish::enterConverted() {
+  ui->waveLayout->setAcceptDrops(false);
+  ui->waveLayout->setAreasLocked(true);
+  ui->outputEditTargetToneFileButton->setEnabled(false);
+  ui->formatGroup->setEnabled(false);
+  ui->layerWaveConvertSettingGroupBox->setEnabled(false);
+  ui->releaseWavePushButton->setEnabled(true);
+  toneEditDelegate.requestLoad();
+}
+
+void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
+  const QString typed = ui->toneFileNameLineEdit->text();
+  toneEditDelegate.setToneName(typed.isEmpty() ? QStringLiteral("NO_NAME") : typed);
+  const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
+  kiv::lorb::etc::makePathIfMissing(folder);
+  const QString path = toneFilePathWithoutSuffix();
+  int result = 1;
+  if (path.isEmpty())
+    showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
+  else
+    checkToneFileWriteResult(result = toneEditDelegate.writeToneFile(path));
+  toneEditDelegate.loadWrittenTone();
+  showNote(QMessageBox::Information, result != 0
+                                         ? tr_("The current tone data in QPN has been overwritten.")
+                                         : tr_("The procedure completed successfully."));
+}
+
+void ToneEditorWidgetForPublish::on_syncPushButton_clicked() {
+  updateFreeSpaceLabel();
+  toneEditDelegate.setConnectionMode(ToneEditDelegate::Live);
+  ui->outputEditedToneFileButton->setEnabled(true);
+}
+
+void ToneEditorWidgetForPublish::onLoadInvalid() {
+  showNote(QMessageBox::Critical, tr_("Load the correct target Tone file to QPN."));
+}
+
+void ToneEditorWidgetForPublish::onLoadedFileUnmatched() {
+  showNote(QMessageBox::Critical, tr_("Wrong file is loaded in the keyboard."));
+}
+
+void ToneEditorWidgetForPublish::on_releaseWavePushButton_clicked() {
+  if (!ui || !isConverted())
+    return;
+  if (ui->waveLayout->mode() == ToneEditDelegate::Melody)
+    restoreMelodyArrangement();
+  leaveConverted();
+}
+
+void ToneEditorWidgetForPublish::leaveConverted() {
+  ui->outputEditTargetToneFileButton->setEnabled(true);
+  ui->formatGroup->setEnabled(true);
+  ui->layerWaveConvertSettingGroupBox->setEnabled(true);
+  ui->releaseWavePushButton->setEnabled(false);
+  ui->outputEditedToneFileButton->setEnabled(false);
+  toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
+  toneEditDelegate.cancelLoadWait();
+  ui->waveLayout->setAreasLocked(false);
+  ui->waveLayout->setAcceptDrops(true);
+}
+
+void ToneEditorWidgetForPublish::onSuccessMidiDeviceConnection() {
+  updateFreeSpaceLabel();
+  cacheKeyboardMemory();
+  if (!isConverted())
+    return;
+  if (ui->waveLayout->mode() == ToneEditDelegate::TesselLayer &&
+      !toneEditDelegate.prepareKeyboard()) {
+    showNote(QMessageBox::Critical, tr_(NoTesselLayer));
+    on_releaseWavePushButton_clicked();
+    return;
+  }
+  toneEditDelegate.requestLoad();
+}
+
+void ToneEditorWidgetForPublish::onFailMidiDeviceConnection() {
+  on_releaseWavePushButton_clicked();
+  updateFreeSpaceLabel();
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

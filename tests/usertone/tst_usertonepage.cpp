@@ -1,0 +1,737 @@
+// The user tone page driven as a user drives it, against the emulated
+// keyboard: kind selection, drops of real sample files, Convert into a
+// temporary data folder, the keyboard's load, live editing, Save, Relocate,
+// the keyboard's wrong answers and a lost connection.
+
+#include "tests/support/testmain.h"
+
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/midi/ps/bitplacement.h"
+#include "lb/source/midi/ps/ps.h"
+#include "ped/gui/parametereditorrootwidget.h"
+#include "ped/gui/parametereditorwidget.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/delegates/timbreeditdelegate.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/emu/emuloadhandshake.h"
+#include "tests/emu/emusystem.h"
+#include "tests/emu/emutoneload.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/wavemap/wavemaptestutil.h"
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using kiv::emu::EmuLoadHandshake;
+using kiv::emu::EmulatedKeyboard;
+using kiv::emu::EmuSystem;
+using kiv::emu::ParameterKey;
+using kiv::ted::comm::KeyboardCommunicatorTed;
+using kiv::ted::data::ToneEditDelegate;
+using kiv::ted::gui::PreviewPlayer;
+using kiv::ted::gui::ToneEditorWidgetForPublish;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+constexpr int WaitMs = 5000;
+
+// A preview player without sound: it records what it was asked to play.
+class FakePlayer : public PreviewPlayer {
+public:
+  static inline bool available = true;
+  static inline QList<QUrl> played;
+  bool isAvailable() const override { return available; }
+  QMediaPlayer::State state() const override { return m_state; }
+  void play(const QUrl &url) override {
+    played << url;
+    m_state = QMediaPlayer::PlayingState;
+    emit stateChanged(m_state);
+  }
+  void stop() override {
+    if (m_state == QMediaPlayer::StoppedState)
+      return;
+    m_state = QMediaPlayer::StoppedState;
+    emit stateChanged(m_state);
+  }
+  void clearMedia() override {}
+
+private:
+  QMediaPlayer::State m_state = QMediaPlayer::StoppedState;
+};
+
+QStringList boxTexts(QWidget *page) {
+  QStringList out;
+  for (QMessageBox *b : page->findChildren<QMessageBox *>())
+    if (b->isVisible())
+      out << b->text();
+  return out;
+}
+
+void closeBoxes(QWidget *page) {
+  for (QMessageBox *b : page->findChildren<QMessageBox *>())
+    b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString suffixOf(int kind) {
+  return kind == 1 ? QStringLiteral(".qdr") : kind == 2 ? QStringLiteral(".qlt")
+                                                         : QStringLiteral(".qtn");
+}
+
+} // namespace
+
+class TestUserTonePage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+  void cleanup();
+
+  void kindSelectionLaysOutThePage_data();
+  void kindSelectionLaysOutThePage();
+  void convertLoadLiveAndSave_data();
+  void convertLoadLiveAndSave();
+  void wrongFileAndWrongTarget();
+  void relocateGivesTheMapBack();
+  void disconnectDuringTheWait();
+  void toneNameStaysInTheDataFolder_data();
+  void toneNameStaysInTheDataFolder();
+  void failedConvertRestoresTheArrangement_data();
+  void failedConvertRestoresTheArrangement();
+  void onePollTimer();
+  void layersKeepTheirWaves();
+  void seventeenthLayerWaveIsNotAvailable();
+  void perWaveValues();
+  void listenWithAndWithoutAudio();
+  void rootBuildsThePageAndRelays();
+
+private:
+  std::unique_ptr<ToneEditorWidgetForPublish> makePage();
+  void chooseKind(ToneEditorWidgetForPublish &page, int kind);
+  void dropFixture(ToneEditorWidgetForPublish &page, const QString &name, const QPointF &at);
+  bool waitArmed();
+  void barrier();
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<EmulatedKeyboard> m_kbd;
+  std::unique_ptr<EmuSystem> m_sys;
+  std::unique_ptr<EmuLoadHandshake> m_hs;
+  QTemporaryDir m_settingsDir;
+  std::unique_ptr<QTemporaryDir> m_data;
+  QList<QMessageBox::StandardButton> m_answers;
+  QStringList m_questions;
+};
+
+void TestUserTonePage::initTestCase() {
+  vqInitSchemaResources();
+  QVERIFY(m_settingsDir.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+  kiv::lorb::comm::CommTiming::setSyncPollMs(1);
+  kiv::lorb::comm::CommTiming::setIdlePollMs(1);
+  kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
+  PreviewPlayer::setFactory([] { return std::make_unique<FakePlayer>(); });
+  ToneEditorWidgetForPublish::setAsker([this](QWidget *, const QString &text) {
+    m_questions << text;
+    return m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
+  });
+  m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+  kiv::platform::setMidiBackend(m_backend);
+  m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
+  m_sys.reset(new EmuSystem(*m_kbd));
+  m_hs.reset(new EmuLoadHandshake(*m_kbd, *m_sys));
+  QVERIFY(KeyboardCommunicatorTed::instance()->isConnected());
+}
+
+void TestUserTonePage::cleanupTestCase() {
+  PreviewPlayer::setFactory({});
+  ToneEditorWidgetForPublish::setAsker({});
+  delete kiv::lorb::comm::KeyboardCommunicator::instance();
+  m_hs.reset();
+  m_sys.reset();
+  m_kbd.reset();
+  kiv::platform::setMidiBackend(nullptr);
+  kiv::lorb::comm::CommTiming::resetDefaults();
+}
+
+void TestUserTonePage::init() {
+  // A fresh data folder (not yet created) and no edit state for every case.
+  m_data = std::make_unique<QTemporaryDir>();
+  kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
+  QSettings state(QSettings::IniFormat, QSettings::UserScope,
+                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  state.clear();
+  state.sync();
+  m_answers.clear();
+  m_questions.clear();
+  FakePlayer::available = true;
+  FakePlayer::played.clear();
+}
+
+void TestUserTonePage::cleanup() {
+  EmulatedKeyboard::Faults none;
+  m_kbd->setFaults(none);
+}
+
+std::unique_ptr<ToneEditorWidgetForPublish> TestUserTonePage::makePage() {
+  auto page = std::make_unique<ToneEditorWidgetForPublish>();
+  page->resize(page->sizeHint());
+  page->show();
+  return page;
+}
+
+void TestUserTonePage::chooseKind(ToneEditorWidgetForPublish &page, int kind) {
+  Ui::ToneEditorWidgetForPublish *ui = page.form();
+  QRadioButton *radio = kind == 1   ? ui->drumRadioButton
+                        : kind == 2 ? ui->tesselLayerRadioButton
+                                    : ui->melodyRadioButton;
+  QTest::mouseClick(radio, Qt::LeftButton);
+  QTest::mouseClick(ui->timberSelectOKPushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::dropFixture(ToneEditorWidgetForPublish &page, const QString &name,
+                                   const QPointF &at) {
+  dropUrls(*page.waveLayout(), {fixtureUrl(name)}, at);
+}
+
+bool TestUserTonePage::waitArmed() {
+  if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
+    return false;
+  // The wait command empties the receive queue when it starts; report once
+  // it listens.
+  auto *comm = KeyboardCommunicatorTed::instance();
+  if (!QTest::qWaitFor(
+          [comm] {
+            return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                       comm->communicationThread()->currentCommand().data()) != nullptr;
+          },
+          WaitMs))
+    return false;
+  QTest::qWait(20);
+  return true;
+}
+
+void TestUserTonePage::barrier() {
+  bool ok = false;
+  KeyboardCommunicatorTed::instance()->readParameter(PS::SYSTEM, 0, 0, 0, {}, PS::WORK, &ok);
+  QVERIFY(ok);
+}
+
+// ---------------------------------------------------------------- kind selection
+
+void TestUserTonePage::kindSelectionLaysOutThePage_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QStringList>("tabs");
+  QTest::addColumn<int>("mapHeight");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<QStringList>("hidden");
+  QTest::newRow("melody") << 0 << QStringList{"Wave", " Tone ", " DSP ", " LFO "} << 562
+                          << QStringList{"formatGroup", "melodyWaveGroup"}
+                          << QStringList{"instGroupBox", "layerGroupBox", "layerSelectWidget"};
+  QTest::newRow("drum") << 1 << QStringList{"Tone", " DSP "} << 98
+                        << QStringList{"instGroupBox", "instGeneralGroupBox"}
+                        << QStringList{"formatGroup", "melodyWaveGroup", "layerGroupBox"};
+  QTest::newRow("tessel layer") << 2 << QStringList{"Tone", " DSP ", " LFO "} << 98
+                                << QStringList{"layerGroupBox", "layerSelectWidget"}
+                                << QStringList{"formatGroup", "instGroupBox"};
+}
+
+void TestUserTonePage::kindSelectionLaysOutThePage() {
+  QFETCH(int, kind);
+  QFETCH(QStringList, tabs);
+  QFETCH(int, mapHeight);
+  QFETCH(QStringList, shown);
+  QFETCH(QStringList, hidden);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  // A first start: the kind selection, the default name, New and "-" off.
+  QVERIFY(ui->toneTimbreSelectWidget->isVisible());
+  QVERIFY(!ui->toneEditWidget->isVisible());
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  QVERIFY(!ui->createNewToneButton->isEnabled());
+  QVERIFY(!ui->keyScaleMinusPushButton->isEnabled());
+
+  chooseKind(*page, kind);
+  QVERIFY(!ui->toneTimbreSelectWidget->isVisible());
+  QVERIFY(ui->toneEditWidget->isVisible());
+  QCOMPARE(page->waveLayout()->mode(), kind);
+  QCOMPARE(page->delegate().timbreKind(), kind);
+  QVERIFY(page->delegate().timbreDelegate());
+  QStringList texts;
+  for (int i = 0; i < ui->tabWidget->count(); ++i)
+    texts << ui->tabWidget->tabText(i);
+  QCOMPARE(texts, tabs);
+  QCOMPARE(page->waveLayout()->height(), mapHeight);
+  for (const QString &name : shown)
+    QVERIFY2(page->findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+  for (const QString &name : hidden)
+    QVERIFY2(!page->findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+  QVERIFY(ui->createNewToneButton->isEnabled());
+
+  // Zoom: three steps in disable "+", back to 0 disables "-" and gives the
+  // scroll bar's height back.
+  for (int i = 0; i < 4; ++i)
+    QTest::mouseClick(ui->keyScalePlusPushButton, Qt::LeftButton);
+  QCOMPARE(page->zoomStep(), 3);
+  QVERIFY(!ui->keyScalePlusPushButton->isEnabled());
+  QCOMPARE(page->waveLayout()->transform().m11(), 8.0);
+  for (int i = 0; i < 3; ++i)
+    QTest::mouseClick(ui->keyScaleMinusPushButton, Qt::LeftButton);
+  QCOMPARE(page->zoomStep(), 0);
+  QVERIFY(!ui->keyScaleMinusPushButton->isEnabled());
+  QCOMPARE(page->waveLayout()->height(), mapHeight);
+
+  // New, answered Yes: back to the selection with every tab in place.
+  m_answers << QMessageBox::Yes;
+  QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+  QCOMPARE(m_questions, QStringList{"Do you want to discard the applied changes?"});
+  QVERIFY(ui->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(ui->tabWidget->count(), 4);
+}
+
+// ---------------------------------------------------------------- the road of a tone
+
+void TestUserTonePage::convertLoadLiveAndSave_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("stereo");
+  QTest::addColumn<QString>("sample");
+  QTest::newRow("mono melody, WAV") << 0 << false << "tonefile/mono16_44k.wav";
+  QTest::newRow("stereo melody, AIFF") << 0 << true << "tonefile/stereo16_44k.aif";
+  QTest::newRow("drum, AIFF") << 1 << false << "tonefile/mono16_44k.aif";
+  QTest::newRow("tessel layer, WAV") << 2 << false << "tonefile/stereo16_44k.wav";
+}
+
+void TestUserTonePage::convertLoadLiveAndSave() {
+  QFETCH(int, kind);
+  QFETCH(bool, stereo);
+  QFETCH(QString, sample);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, kind);
+  if (kind == 0)
+    QTest::mouseClick(stereo ? ui->stereoRadioButton : ui->monauralRadioButton, Qt::LeftButton);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("MyTone"));
+  dropFixture(*page, sample, QPointF(200, kind == 0 ? 300 : 70));
+  QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QVERIFY(ui->dataSizeLabel->text().endsWith(" Byte"));
+  QVERIFY(ui->dataSizeLabel->text() != "- Byte");
+  QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()),
+           QStringList{"The procedure completed successfully.\nLoad the file into QPN by using "
+                       "USB Flash drive."});
+  closeBoxes(page.get());
+  const QString file = m_data->filePath("data/MyTone" + suffixOf(kind));
+  QVERIFY2(QFile::exists(file), qPrintable(file));
+  // Converted: the map is locked, Relocate on, Convert and Save off.
+  QVERIFY(page->isConverted());
+  QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
+  QVERIFY(ui->releaseWavePushButton->isEnabled());
+  QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
+  QVERIFY(!ui->formatGroup->isEnabled());
+  QVERIFY(waitArmed());
+  QCOMPARE(m_hs->expectedKind(), kind);
+
+  // The user loads the file on the keyboard: live editing begins.
+  const kiv::emu::EmuToneLoad load = kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file);
+  QCOMPARE(load.result, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+  QVERIFY(page->delegate().isLiveEditing());
+  QVERIFY(boxTexts(page.get()).isEmpty());
+
+  // A change now travels as one single-parameter write.
+  barrier();
+  m_kbd->clearReceivedMessages();
+  const ParameterKey reverb(PS::TONE, PS::USER, 0, 50, 0);
+  page->delegate().setParameterValue(77, PS::TONE, 0, 50);
+  barrier();
+  QCOMPARE(m_kbd->value(reverb), 77u);
+  int ipsWrites = 0;
+  for (const QByteArray &m : m_kbd->receivedMessages())
+    if (m.size() > 6 && quint8(m[5]) == 1) // IPS
+      ++ipsWrites;
+  QVERIFY2(ipsWrites >= 1 && ipsWrites <= 2, qPrintable(QString::number(ipsWrites)));
+  if (kind != 1) {
+    // The selected wave's volume goes to its SPLIT set.
+    WaveArea *area = page->waveLayout()->waveAreas().first();
+    area->selectExclusively();
+    QSpinBox *volume = kind == 2 ? ui->layerWaveVolumeSpinBox : ui->waveVolumeSpinBox;
+    volume->setValue(90);
+    barrier();
+    QCOMPARE(m_kbd->value(ParameterKey(12, PS::USER, 0, 34, 0, {0})), 90u);
+  }
+
+  // Save writes the file again and tells the keyboard to load it.
+  const QDateTime before = QFileInfo(file).lastModified();
+  QTest::qWait(10);
+  QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{"The procedure completed successfully."});
+  QVERIFY(QFileInfo(file).lastModified() >= before);
+  barrier();
+  QVERIFY(!m_hs->reloadRequests().isEmpty());
+  closeBoxes(page.get());
+
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  QVERIFY(!page->isConverted());
+  QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
+  QVERIFY(!m_hs->expectingLoad() || QTest::qWaitFor([this] { return !m_hs->expectingLoad(); }));
+}
+
+void TestUserTonePage::wrongFileAndWrongTarget() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(100, 200));
+  ui->toneFileNameLineEdit->setText(QStringLiteral("First"));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  const QString first = m_data->filePath("data/First.qtn");
+  QVERIFY(waitArmed());
+
+  // Another tone file is loaded on the keyboard.
+  m_hs->reportLoad(0x12345678u);
+  QTRY_COMPARE_WITH_TIMEOUT(boxTexts(page.get()),
+                            QStringList{"Wrong file is loaded in the keyboard."}, WaitMs);
+  QVERIFY(page->isConverted());
+  QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
+  closeBoxes(page.get());
+
+  // The right file, but the keyboard's melody names a SPLIT set the tone
+  // does not have: the load report does not fit the target.
+  QVERIFY(waitArmed());
+  QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, first).result, 0);
+  m_kbd->setValue(ParameterKey(PS::MELODY, PS::USER, 0,
+                               kiv::ted::data::psid::MelodySplitsNumber, 0, {1}),
+                  quint32(kiv::ted::data::TimbreEditDelegate::firstUserNumber(PS::SPLIT) + 1));
+  QTRY_COMPARE_WITH_TIMEOUT(boxTexts(page.get()),
+                            QStringList{"Load the correct target Tone file to QPN."}, WaitMs);
+  QVERIFY(page->isConverted());
+  QVERIFY(!page->delegate().isLiveEditing());
+  closeBoxes(page.get());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::relocateGivesTheMapBack() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  WaveLayout *map = page->waveLayout();
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(60, 300));
+  dropFixture(*page, "tonefile/mono16_44k.aif", QPointF(300, 300));
+  QCOMPARE(map->waveAreas().size(), 2);
+  QList<QRectF> before;
+  for (WaveArea *a : map->waveAreas())
+    before << a->sceneBoundingRect();
+
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QVERIFY(page->isConverted());
+  QList<QRectF> converted;
+  for (WaveArea *a : map->waveAreas())
+    converted << a->sceneBoundingRect();
+  QVERIFY(converted != before); // Convert spread the areas over the map
+  for (WaveArea *a : map->waveAreas())
+    QVERIFY(a->isLocked());
+  QVERIFY(waitArmed());
+
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  QList<QRectF> after;
+  for (WaveArea *a : map->waveAreas())
+    after << a->sceneBoundingRect();
+  QCOMPARE(after, before);
+  QVERIFY(map->acceptDrops());
+  QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+  QVERIFY(!ui->releaseWavePushButton->isEnabled());
+  QVERIFY(!map->waveAreas().first()->isLocked());
+  // The wait was cancelled: a later load report changes nothing.
+  QTRY_VERIFY_WITH_TIMEOUT(!m_hs->expectingLoad(), WaitMs);
+  m_hs->reportLoad(0);
+  QTest::qWait(50);
+  QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
+  QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
+  // Relocate while editing does nothing.
+  page->on_releaseWavePushButton_clicked();
+  QVERIFY(map->acceptDrops());
+}
+
+void TestUserTonePage::disconnectDuringTheWait() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  QVERIFY(page->isConverted());
+  QVERIFY(waitArmed());
+
+  // The keyboard goes away while the page waits for its load report.
+  EmulatedKeyboard::Faults silent;
+  silent.silent = true;
+  m_kbd->setFaults(silent);
+  page->onFailMidiDeviceConnection();
+  QVERIFY(!page->isConverted());
+  QVERIFY(!page->delegate().isWaiting());
+  QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"));
+  m_kbd->setFaults(EmulatedKeyboard::Faults());
+
+  // Back again: the page asks the keyboard once more only when converted.
+  page->onSuccessMidiDeviceConnection();
+  QVERIFY(!page->delegate().isWaiting());
+  QVERIFY(ui->freeSpaceLabel->text() != QStringLiteral("- Byte"));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  QVERIFY(waitArmed());
+  page->onSuccessMidiDeviceConnection();
+  QVERIFY(page->delegate().isWaiting());
+  QVERIFY(page->isConverted());
+}
+
+// ---------------------------------------------------------------- mends
+
+void TestUserTonePage::toneNameStaysInTheDataFolder_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("written"); // empty: refused
+  QTest::newRow("plain") << "Piano" << "Piano.qdr";
+  QTest::newRow("empty") << "" << "NO_NAME.qdr";
+  QTest::newRow("up and out") << "../../x" << "_.._x.qdr";
+  QTest::newRow("backslash") << "..\\evil" << "_.\\_evil.qdr";
+  QTest::newRow("reserved") << "a:b*c?" << "a_b_c_.qdr";
+  QTest::newRow("dot") << "." << "";
+  QTest::newRow("dot dot") << ".." << "";
+}
+
+void TestUserTonePage::toneNameStaysInTheDataFolder() {
+  QFETCH(QString, typed);
+  QFETCH(QString, written);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  ui->toneFileNameLineEdit->setText(typed);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  const QDir data(m_data->filePath("data"));
+  // Nothing appears outside the data folder.
+  QCOMPARE(QDir(m_data->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+           QStringList{"data"});
+  if (written.isEmpty()) {
+    QCOMPARE(boxTexts(page.get()),
+             QStringList{"File Write Error:\nThe tone name is not a file name."});
+    QVERIFY(!page->isConverted());
+    QVERIFY(data.entryList(QDir::Files).isEmpty());
+    return;
+  }
+  QCOMPARE(data.entryList(QDir::Files), QStringList{written.replace('\\', '_')});
+  QVERIFY(page->isConverted());
+  closeBoxes(page.get());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::failedConvertRestoresTheArrangement_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("coverage") << "coverage"
+                            << "Convert Error:\nThe waves do not cover every key and velocity.";
+  QTest::newRow("write error") << "write"
+                               << "File Write Error:\nData File Folder Path does not exist.";
+}
+
+void TestUserTonePage::failedConvertRestoresTheArrangement() {
+  QFETCH(QString, failure);
+  QFETCH(QString, message);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  WaveLayout *map = page->waveLayout();
+  if (failure == "coverage") {
+    // Seventeen areas side by side in one row: more than a row may hold.
+    for (int i = 0; i < 17; ++i)
+      QVERIFY(map->addWave(WaveRange{i * 7, i * 7 + 3, 40, 60},
+                           fixtureUrl("tonefile/mono16_44k.wav")));
+  } else {
+    dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(60, 300));
+    dropFixture(*page, "tonefile/mono16_44k.aif", QPointF(300, 300));
+    // The data folder is a file: nothing can be written into it.
+    QFile blocker(m_data->filePath("data"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+  }
+  QList<QRectF> before;
+  for (WaveArea *a : map->waveAreas())
+    before << a->sceneBoundingRect();
+  ui->outputEditTargetToneFileButton->setEnabled(true);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{message});
+  QList<QRectF> after;
+  for (WaveArea *a : map->waveAreas())
+    after << a->sceneBoundingRect();
+  QCOMPARE(after, before);
+  QVERIFY(!page->isConverted());
+  QVERIFY(!page->delegate().isWaiting());
+}
+
+void TestUserTonePage::onePollTimer() {
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  page->onAppInitializeFinished(); // as a restore after a failed Open does
+  QCOMPARE(page->pollTimerCount(), 1);
+  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+  QVERIFY(page->form()->freeSpaceLabel->text() != "- Byte");
+}
+
+// ---------------------------------------------------------------- waves and layers
+
+void TestUserTonePage::layersKeepTheirWaves() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 2);
+  WaveLayout *map = page->waveLayout();
+  dropFixture(*page, "tonefile/stereo16_44k.wav", QPointF(100, 70));
+  WaveArea *area = map->waveAreas().first();
+  area->selectExclusively();
+  ui->layerWaveVolumeSpinBox->setValue(77);
+  ui->layerWaveImportChannelComboBox->setCurrentIndex(1);
+  ui->layerWaveFineTuneSpinBox->setValue(-30);
+  QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+  QCOMPARE(page->shownLayer(), 1);
+  QVERIFY(map->waveAreas().isEmpty());
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(300, 70));
+  QCOMPARE(map->waveAreas().size(), 1);
+  QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
+  QCOMPARE(map->waveAreas().size(), 1);
+  map->waveAreas().first()->selectExclusively();
+  QCOMPARE(ui->layerWaveVolumeSpinBox->value(), 77);
+  QCOMPARE(ui->layerWaveImportChannelComboBox->currentIndex(), 1);
+  QCOMPARE(ui->layerWaveFineTuneSpinBox->value(), -30);
+  QCOMPARE(page->layerWaveList(1).size(), 1);
+
+  // Convert numbers the waves over the layers and switches both layers on.
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QVERIFY(page->isConverted());
+  const auto sources = page->delegate().waveSources();
+  QCOMPARE(int(sources.size()), 2);
+  QCOMPARE(int(sources[0].splitSet), 0);
+  QCOMPARE(int(sources[1].splitSet), 1);
+  QCOMPARE(int(sources[1].waveIndex), 1);
+  QCOMPARE(sources[0].channelSelector, 1);
+  QCOMPARE(int(qint16(sources[0].cent)), -154);
+  QCOMPARE(page->shownLayer(), 0);
+  QVERIFY(map->waveAreas().first()->isLocked());
+  closeBoxes(page.get());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::seventeenthLayerWaveIsNotAvailable() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 2);
+  WaveLayout *map = page->waveLayout();
+  for (int i = 0; i < 17; ++i)
+    QVERIFY(map->addWave(WaveRange{i * 7, i * 7 + 5, 0, 11}, fixtureUrl("tonefile/mono16_44k.wav")));
+  map->emitLayoutChanged();
+  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+  QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
+  QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
+  map->removeWave(map->waveAreas().last());
+  QCOMPARE(ui->wavesNotAssignableLabel->text(), QString());
+  QVERIFY(ui->dataSizeLabel->text() != QStringLiteral("- Byte"));
+  QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+}
+
+void TestUserTonePage::perWaveValues() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  WaveLayout *map = page->waveLayout();
+  WaveArea *a = map->addWave(WaveRange{50, 55, 0, 20}, fixtureUrl("tonefile/mono16_44k.wav"));
+  QVERIFY(a);
+  a->selectExclusively();
+  QCOMPARE(ui->melodyWaveFileNameLabel->text(), QStringLiteral("mono16_44k.wav"));
+  QCOMPARE(ui->waveVolumeSpinBox->value(), 128);
+  QCOMPARE(ui->waveOriginalKeyNameComboBox->currentText(), QStringLiteral("D"));
+  QCOMPARE(ui->waveOriginalKeyOctaveComboBox->currentText(), QStringLiteral("3"));
+  // A key above G9 is clamped, the combos follow.
+  ui->waveOriginalKeyNameComboBox->setCurrentIndex(9);
+  ui->waveOriginalKeyOctaveComboBox->setCurrentIndex(10);
+  QCOMPARE(ui->waveOriginalKeyNameComboBox->currentText(), QStringLiteral("G"));
+  QCOMPARE(ui->waveOriginalKeyOctaveComboBox->currentText(), QStringLiteral("9"));
+  QCOMPARE(page->records().value(a).originalKey(), 127);
+  // The dial's 100 shows 99 in the box and stores 100 cents.
+  ui->waveFineTuneDial->setValue(100);
+  QCOMPARE(ui->waveFineTuneSpinBox->value(), 99);
+  QCOMPARE(int(page->records().value(a).cent), 100);
+  map->scene()->clearSelection();
+  QCOMPARE(ui->melodyWaveFileNameLabel->text(), QStringLiteral("Not Selected"));
+  QVERIFY(!ui->melodyWaveGroup->isEnabled());
+
+  // Fine-tune steps of 1/512 semitone.
+  QCOMPARE(ToneEditorWidgetForPublish::fineTuneSteps(100), 511);
+  QCOMPARE(ToneEditorWidgetForPublish::fineTuneSteps(-1), -6);
+  QCOMPARE(ToneEditorWidgetForPublish::fineTuneSteps(0), 0);
+  QCOMPARE(kiv::ted::gui::WaveAreaRecord::defaultsFor(0, 127).originalKey(), 60);
+  QCOMPARE(kiv::ted::gui::WaveAreaRecord::defaultsFor(48, 59).originalKey(), 48);
+}
+
+void TestUserTonePage::listenWithAndWithoutAudio() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  WaveArea *a = page->waveLayout()->addWave(WaveRange{0, 20, 0, 20},
+                                            fixtureUrl("tonefile/mono16_44k.wav"));
+  QTest::mouseClick(ui->melodyListenButton, Qt::LeftButton); // nothing selected
+  QVERIFY(FakePlayer::played.isEmpty());
+  a->selectExclusively();
+  QTest::mouseClick(ui->melodyListenButton, Qt::LeftButton);
+  QCOMPARE(FakePlayer::played, QList<QUrl>{a->url()});
+  QCOMPARE(ui->melodyListenButton->text(), QStringLiteral("Stop"));
+  QCOMPARE(ui->layerListenButton->text(), QStringLiteral("Stop"));
+  QTest::mouseClick(ui->melodyListenButton, Qt::LeftButton);
+  QCOMPARE(ui->melodyListenButton->text(), QStringLiteral("Listen"));
+
+  // Without an audio output the preview says so; nothing else changes.
+  FakePlayer::available = false;
+  QTest::mouseClick(ui->melodyListenButton, Qt::LeftButton);
+  QCOMPARE(FakePlayer::played.size(), 1);
+  QCOMPARE(boxTexts(page.get()), QStringList{"Listen is not available:\nno audio output."});
+  QCOMPARE(ui->melodyListenButton->text(), QStringLiteral("Listen"));
+}
+
+void TestUserTonePage::rootBuildsThePageAndRelays() {
+  kiv::ped::gui::ParameterEditorRootWidget::setEditorFactory({});
+  kiv::ped::gui::ParameterEditorRootWidget root;
+  root.initializeEditors();
+  auto *page = root.findChild<ToneEditorWidgetForPublish *>();
+  QVERIFY(page);
+  QVERIFY(page->sharedMemberWidget());
+  QVERIFY(!page->sharedMemberWidget()->isVisible());
+  QCOMPARE(page->form()->tabWidget->property("ID").toString(), QStringLiteral("ToneEdit0"));
+  root.onAppInitializeFinished();
+  QCOMPARE(page->pollTimerCount(), 1);
+  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+  // A lost connection reaches the page.
+  page->form()->freeSpaceLabel->clear();
+  root.onFailMidiDeviceConnection();
+  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+}
+
+VQ_TEST_MAIN(TestUserTonePage)
+#include "tst_usertonepage.moc"
