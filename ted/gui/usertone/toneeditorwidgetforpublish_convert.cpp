@@ -59,9 +59,12 @@ bool ToneEditorWidgetForPublish::checkToneFileWriteResult(int result) {
 }
 
 void ToneEditorWidgetForPublish::restoreMelodyArrangement() {
+  // The saved arrangement was valid as a whole: every area goes straight
+  // back, since moving them one by one through the collision handling
+  // would push an area off its place while the others still stand where
+  // Convert put them.
   for (WaveArea *area : ui->waveLayout->waveAreas()) {
-    const QPointF pos = convertPositions.value(area);
-    area->moveSnapped(pos.x(), pos.y());
+    area->setPos(convertPositions.value(area));
     area->setRect(convertRects.value(area));
   }
 }
