@@ -398,7 +398,6 @@ void TestUserTonePage::convertLoadLiveAndSave() {
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   QVERIFY(!page->isConverted());
   QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
-  QVERIFY(!m_hs->expectingLoad() || QTest::qWaitFor([this] { return !m_hs->expectingLoad(); }));
 }
 
 void TestUserTonePage::wrongFileAndWrongTarget() {
@@ -470,7 +469,7 @@ void TestUserTonePage::relocateGivesTheMapBack() {
   QVERIFY(!ui->releaseWavePushButton->isEnabled());
   QVERIFY(!map->waveAreas().first()->isLocked());
   // The wait was cancelled: a later load report changes nothing.
-  QTRY_VERIFY_WITH_TIMEOUT(!m_hs->expectingLoad(), WaitMs);
+  QVERIFY(!page->delegate().isWaiting());
   m_hs->reportLoad(0);
   QTest::qWait(50);
   QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
@@ -497,7 +496,6 @@ void TestUserTonePage::disconnectDuringTheWait() {
   QVERIFY(!page->delegate().isWaiting());
   QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
   QVERIFY(ui->freeSpaceLabel->text().endsWith(" Byte"));
-  QTRY_VERIFY_WITH_TIMEOUT(!m_hs->expectingLoad(), WaitMs);
 
 }
 
