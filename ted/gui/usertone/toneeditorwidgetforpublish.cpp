@@ -6,6 +6,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartslineedit.h"
@@ -505,10 +506,19 @@ int ToneEditorWidgetForPublish::pollTimerCount() const {
 
 // ---------------------------------------------------------------- memory
 
+namespace {
+// The memory readings are synchronous: without a keyboard the GUI thread
+// does not wait for answers that cannot come.
+bool keyboardConnected() {
+  return kiv::ted::comm::KeyboardCommunicatorTed::instance()->isConnected();
+}
+} // namespace
+
 void ToneEditorWidgetForPublish::updateFreeSpaceLabel() {
   if (toneEditDelegate.isWaiting())
     return;
-  const auto free = toneEditDelegate.freeWaveMemory();
+  const auto free = keyboardConnected() ? toneEditDelegate.freeWaveMemory()
+                                        : ToneEditDelegate::SystemAnswer();
   ui->freeSpaceLabel->setText(free.ok ? QStringLiteral("%1 Byte").arg(uint(free.value))
                                       : QStringLiteral("- Byte"));
 }
@@ -518,7 +528,8 @@ void ToneEditorWidgetForPublish::onTimeout() { updateFreeSpaceLabel(); }
 void ToneEditorWidgetForPublish::cacheKeyboardMemory() {
   if (toneEditDelegate.isWaiting())
     return;
-  const auto limit = toneEditDelegate.waveMemoryValue6();
+  const auto limit = keyboardConnected() ? toneEditDelegate.waveMemoryValue6()
+                                         : ToneEditDelegate::SystemAnswer();
   keyboardMemoryLimit = limit.ok ? limit.value : 0;
 }
 
