@@ -290,6 +290,18 @@ void TestUserTonePage::kindSelectionLaysOutThePage() {
     QVERIFY2(!page->findChild<QWidget *>(name)->isVisible(), qPrintable(name));
   QVERIFY(ui->createNewToneButton->isEnabled());
 
+  // A picture of the page for this kind, for a person to look at; written
+  // only when VQ_SHOTS names a folder.
+  const QString shots = qEnvironmentVariable("VQ_SHOTS");
+  if (!shots.isEmpty()) {
+    QDir().mkpath(shots);
+    page->resize(1100, 1000);
+    page->show();
+    QCoreApplication::processEvents();
+    QVERIFY(page->grab(QRect(0, 0, 1100, 1000))
+                .save(shots + QStringLiteral("/usertone_kind%1.png").arg(kind)));
+  }
+
   // Zoom: three steps in disable "+", back to 0 disables "-" and gives the
   // scroll bar's height back.
   for (int i = 0; i < 4; ++i)
