@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGraphicsScene>
 #include <QScrollBar>
 #include <QTimer>
@@ -95,6 +96,11 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   ensureUserToneResources();
   ui->setupUi(this);
   applyToneFormFont(this);
+  // The wave page's form layout stands on a fixed 4071-pixel widget; without
+  // an expanding row at its end it would share the unused height out between
+  // the rows of the kind shown, pushing the map down the page.
+  ui->formLayout->setItem(ui->formLayout->rowCount(), QFormLayout::SpanningRole,
+                          new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
   connect(mediaPlayer.get(), &PreviewPlayer::stateChanged, this,
           &ToneEditorWidgetForPublish::on_mediaPlayer_stateChanged);
