@@ -65,20 +65,7 @@ void EditorPartsDial::setValueFromString(const QString &text) {
 }
 
 void EditorPartsDial::setValueFromVariant(const QVariant &value) {
-  const int before = this->value();
-  switch (int(value.type())) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-    setValue(value.toInt());
-    break;
-  case QMetaType::QString:
-    setValueFromString(value.toString());
-    break;
-  default:
-    break;
-  }
-  if (this->value() == before)
-    emit valueChanged(this->value());
+  setSliderValueFromVariant(this, this, value);
 }
 
 QWidget *EditorPartsDial::widget() const { return const_cast<EditorPartsDial *>(this); }

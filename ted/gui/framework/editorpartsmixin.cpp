@@ -147,6 +147,24 @@ double EditorPartsMixin::unitsPerLength(qint64 minimum, qint64 maximum, double l
   return double(maximum - minimum) / length;
 }
 
+void setSliderValueFromVariant(QAbstractSlider *slider, EditorPartsMixin *part,
+                               const QVariant &value) {
+  const int before = slider->value();
+  switch (int(value.type())) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+    slider->setValue(value.toInt());
+    break;
+  case QMetaType::QString:
+    part->setValueFromString(value.toString());
+    break;
+  default:
+    break;
+  }
+  if (slider->value() == before)
+    emit slider->valueChanged(slider->value());
+}
+
 } // namespace gui
 } // namespace ted
 } // namespace kiv

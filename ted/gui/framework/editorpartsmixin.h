@@ -32,6 +32,7 @@
 #include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/psattrib.h"
 
+#include <QAbstractSlider>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
@@ -150,6 +151,13 @@ protected:
   virtual qint64 rangeMinimum() const = 0;
   virtual qint64 rangeMaximum() const = 0;
 };
+
+// The variant rule of the slider-based parts (sliders and dials): a number
+// sets the value, text goes through the part's setValueFromString, anything
+// else is ignored; an unchanged value is announced all the same, so the
+// editor hears every reload.
+void setSliderValueFromVariant(QAbstractSlider *slider, EditorPartsMixin *part,
+                               const QVariant &value);
 
 } // namespace gui
 } // namespace ted

@@ -93,20 +93,7 @@ EditorPartsSlider::EditorPartsSlider(QWidget *parent) : QSlider(parent) {
 void EditorPartsSlider::setValueFromString(const QString &text) { setValue(text.toInt(nullptr, 10)); }
 
 void EditorPartsSlider::setValueFromVariant(const QVariant &value) {
-  const int before = this->value();
-  switch (int(value.type())) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-    setValue(value.toInt());
-    break;
-  case QMetaType::QString:
-    setValueFromString(value.toString());
-    break;
-  default:
-    break;
-  }
-  if (this->value() == before)
-    emit valueChanged(this->value());
+  setSliderValueFromVariant(this, this, value);
 }
 
 QWidget *EditorPartsSlider::widget() const { return const_cast<EditorPartsSlider *>(this); }
