@@ -1,23 +1,223 @@
-// The places where the parameter panels of the user tone page plug in: the
-// melody, drum and inst, DSP and LFO and Tessel Layer panels fill these
-// bodies (and add their value slots to the class).  Until they do, the page
-// runs with the panels' controls as the form sets them up.
+// The parameter panels of the user tone page.  Each panel's controls are
+// described by one table (tonepaneltables.cpp); the code here connects the
+// controls of a table to one writer, fills them from the tone data through
+// the same table and keeps the envelope adjusters and their spin boxes in
+// step.
 
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/tonepaneltables.h"
 
 #include "ui_toneeditorwidgetforpublish.h"
+
+#include "widgets/wavemap/graphicalenvelopeadjuster.h"
+
+#include <QComboBox>
+#include <QDial>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <memory>
 
 namespace kiv {
 namespace ted {
 namespace gui {
 
-void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {}
+namespace {
+
+using Delegate = kiv::ted::data::ToneEditDelegate;
+
+template <typename T> T *child(QWidget *page, const char *name) {
+  return name ? page->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+GraphicalEnvelopeAdjuster *melodyAdjuster(QWidget *page, int envelope) {
+  return child<GraphicalEnvelopeAdjuster>(page, melodyAdjusterNames[envelope]);
+}
+
+// Writes control value v of a row into the tone data: every stage of an
+// envelope item, or the scalar item.  A combo index outside the box's items
+// (-1 from a box without a selection) writes nothing.
+void writeRow(Delegate &delegate, const PanelRow &row, int v) {
+  if (row.isCombo() && (v < 0 || v >= row.comboCount))
+    return;
+  const int d = toneconv::toData(row.kind, row.offset, v);
+  if (row.stages.empty()) {
+    delegate.setParameterValue(d, Delegate::Category(row.category), 0, row.item);
+    return;
+  }
+  for (quint16 stage : row.stages)
+    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item,
+                          Delegate::BlockNumber{stage});
+}
+
+// The stored value a row loads from, as a control value.  False when the
+// tone data has no such item.
+bool readRow(Delegate &delegate, const PanelRow &row, int &v) {
+  int d = 0;
+  const bool ok =
+      row.stages.empty()
+          ? delegate.getParameterValue(d, Delegate::Category(row.category), 0, row.item, false)
+          : delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
+                                  Delegate::BlockNumber{row.loadStage()}, false);
+  if (!ok)
+    return false;
+  if (row.isCombo()) // a stored value outside the box's items shows the first item
+    v = d >= 0 && d < row.comboCount ? d : 0;
+  else
+    v = toneconv::fromData(row.kind, row.offset, d);
+  return true;
+}
+
+// The value slot of a row: mirrors the value into the spin box and its dial
+// without running this slot again, moves the envelope corner and writes.
+void applyMelodyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v) {
+  if (!row.isCombo()) {
+    if (auto *box = child<QSpinBox>(page, row.control)) {
+      const QSignalBlocker b(box);
+      box->setValue(v);
+    }
+    if (auto *dial = child<QDial>(page, row.dial)) {
+      const QSignalBlocker b(dial);
+      dial->setValue(v);
+    }
+  }
+  if (row.isEnvelope()) {
+    GraphicalEnvelopeAdjuster *adj = melodyAdjuster(page, row.envelope);
+    if (row.time)
+      adj->setCornerTime(row.corner, v); // reports the corner: see melodyCornerMoved
+    else
+      adj->setCornerLevel(row.corner, v);
+  }
+  writeRow(delegate, row, v);
+}
+
+// A corner of a melody envelope moved (dragged, or its time set): its spin
+// boxes show the new time and level and both are written, the time first.
+void melodyCornerMoved(QWidget *page, Delegate &delegate, int envelope, int index, int time,
+                       int level) {
+  std::vector<const PanelRow *> rows;
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (const PanelRow &row : melodyPanelRows())
+    if (row.envelope == envelope) {
+      blockers.push_back(std::make_unique<QSignalBlocker>(child<QSpinBox>(page, row.control)));
+      if (row.corner == index)
+        rows.push_back(&row);
+    }
+  for (bool timeFirst : {true, false})
+    for (const PanelRow *row : rows)
+      if (row->time == timeFirst)
+        child<QSpinBox>(page, row->control)->setValue(row->time ? time : level);
+  for (bool timeFirst : {true, false})
+    for (const PanelRow *row : rows)
+      if (row->time == timeFirst)
+        writeRow(delegate, *row, row->time ? time : level);
+}
+
+GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, bool locked,
+                                       int levelBase = 0) {
+  GraphicalEnvelopeCornerSpec s;
+  s.timeMin = tMin;
+  s.timeMax = tMax;
+  s.levelMin = lMin;
+  s.levelMax = lMax;
+  s.levelBase = levelBase;
+  s.initialLevel = levelBase;
+  s.locked = locked;
+  return s;
+}
+
+} // namespace
+
+void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
+  Delegate &d = toneEditDelegate;
+  for (const PanelRow &row : melodyPanelRows()) {
+    const PanelRow *r = &row;
+    if (row.isCombo()) {
+      connect(child<QComboBox>(this, row.control),
+              QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+              [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+      continue;
+    }
+    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
+            this, [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+    if (QDial *dial = child<QDial>(this, row.dial))
+      connect(dial, &QDial::valueChanged, this,
+              [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+  }
+  for (int e = 0; e < 3; ++e)
+    connect(melodyAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
+            [this, e, &d](int i, int t, int l) { melodyCornerMoved(this, d, e, i, t, l); });
+
+  // Corner 0 is the initial level, 1 attack, 2 decay (locked in the pitch
+  // envelope), 3 release; the amp release ends at level -64.
+  GraphicalEnvelopeAdjuster *pitch = melodyAdjuster(this, 0);
+  pitch->addCorner(cornerSpec(0, 0, -64, 63, false));
+  pitch->addCorner(cornerSpec(-64, 63, 0, 0, false));
+  pitch->addCorner(cornerSpec(-64, 0, 0, 0, true));
+  pitch->addCorner(cornerSpec(-64, 63, -64, 63, false));
+  GraphicalEnvelopeAdjuster *filter = melodyAdjuster(this, 1);
+  filter->addCorner(cornerSpec(0, 0, -64, 63, false));
+  for (int i = 1; i <= 3; ++i)
+    filter->addCorner(cornerSpec(-64, 63, -64, 63, false));
+  GraphicalEnvelopeAdjuster *amp = melodyAdjuster(this, 2);
+  amp->addCorner(cornerSpec(0, 0, -64, 63, false));
+  amp->addCorner(cornerSpec(-64, 63, -64, 63, false));
+  amp->addCorner(cornerSpec(-64, 63, -64, 63, false));
+  amp->addCorner(cornerSpec(-64, 63, -64, -64, false, -64));
+
+  ui->melodyWaveGroup->setEnabled(false);
+}
+
 void ToneEditorWidgetForPublish::setupInstEnvelopes() {}
 void ToneEditorWidgetForPublish::setupLayerEnvelopes() {}
-void ToneEditorWidgetForPublish::reapplyMelodySettings() {}
-void ToneEditorWidgetForPublish::loadToneIntoEditor() {}
+
+void ToneEditorWidgetForPublish::reapplyMelodySettings() {
+  // The Mono/Stereo switch made new tone data: write the values the edit
+  // state holds (0 for a missing key) into it again, in the table's order.
+  for (const PanelRow &row : melodyPanelRows()) {
+    const int v = editStateSettings.value(QLatin1String(row.stateKey), 0).toInt();
+    applyMelodyRow(this, toneEditDelegate, row, v);
+  }
+}
+
+void ToneEditorWidgetForPublish::loadToneIntoEditor() {
+  if (toneEditDelegate.timbreKind() != Delegate::Melody)
+    return;
+  // The radio buttons and the wave map take the loaded tone's format with
+  // the buttons' signals blocked: clicking them would run the format switch,
+  // which writes the controls' old values over the loaded tone.
+  const int format = toneEditDelegate.storedMelodyFormat();
+  {
+    const QSignalBlocker bm(ui->monauralRadioButton);
+    const QSignalBlocker bs(ui->stereoRadioButton);
+    ui->monauralRadioButton->setChecked(format == 1);
+    ui->stereoRadioButton->setChecked(format != 1);
+  }
+  ui->waveLayout->setMelodyFormat(format == 1 ? 1 : 0);
+
+  // Controls from the tone data with their signals live: a control whose
+  // shown value changes writes it back through its conversion.
+  for (const PanelRow &row : melodyPanelRows()) {
+    int v = 0;
+    if (!readRow(toneEditDelegate, row, v))
+      continue;
+    if (row.isCombo())
+      child<QComboBox>(this, row.control)->setCurrentIndex(v);
+    else
+      child<QSpinBox>(this, row.control)->setValue(v);
+  }
+}
+
 void ToneEditorWidgetForPublish::restorePanels(bool) {}
-void ToneEditorWidgetForPublish::savePanels(QSettings &) {}
+
+void ToneEditorWidgetForPublish::savePanels(QSettings &state) {
+  for (const PanelRow &row : melodyPanelRows()) {
+    const int v = row.isCombo() ? child<QComboBox>(this, row.control)->currentIndex()
+                                : child<QSpinBox>(this, row.control)->value();
+    state.setValue(QLatin1String(row.stateKey), v);
+  }
+}
+
 void ToneEditorWidgetForPublish::loadInstParameters(int) {}
 void ToneEditorWidgetForPublish::loadLayerParameters(int) {}
 

@@ -1,0 +1,45 @@
+#pragma once
+// The control-to-parameter maps of the user tone page's panels.  One table
+// per panel, read by the code that writes a control's value into the tone
+// data, by the code that fills the controls from a loaded tone, by the
+// edit-state writer and by the tests.
+
+#include "ted/gui/usertone/toneparameterconversions.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+// One control of a panel and the item it edits.
+struct PanelRow {
+  const char *control;     // spin box or combo box (object name of the form)
+  const char *dial;        // the dial mirroring the spin box, or nullptr
+  int category;            // parameter-set category (3 TONE, 9 LAYERTONE, ...)
+  quint16 item;            // parameter id of the schema
+  std::vector<quint16> stages; // stage block numbers written; empty: a scalar item
+  toneconv::Kind kind;     // conversion control <-> data
+  int offset;              // k of toneconv::Kind::Offset
+  int comboCount;          // combo boxes: indexes 0..count-1 are written, others nothing
+  const char *stateKey;    // key of the edit-state file
+  int envelope;            // envelope spin boxes: 0 pitch, 1 filter, 2 amp; else -1
+  int corner;              // the adjuster corner the spin box drives
+  bool time;               // the corner's time (true) or level (false)
+
+  bool isCombo() const { return comboCount > 0; }
+  bool isEnvelope() const { return envelope >= 0; }
+  // The stage read when loading: the first one written.
+  quint16 loadStage() const { return stages.empty() ? 0 : stages.front(); }
+};
+
+// The melody panel and its three envelopes, in loading order.
+const std::vector<PanelRow> &melodyPanelRows();
+// Object names of the melody envelope adjusters (pitch, filter, amp).
+extern const char *const melodyAdjusterNames[3];
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
