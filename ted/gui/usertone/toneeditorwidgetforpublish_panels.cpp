@@ -68,19 +68,36 @@ bool readRow(Delegate &delegate, const PanelRow &row, int &v) {
   return true;
 }
 
+// Shows v in a row's spin box and its dial without running their slots.
+void mirrorRow(QWidget *page, const PanelRow &row, int v) {
+  if (row.isCombo())
+    return;
+  if (auto *box = child<QSpinBox>(page, row.control)) {
+    const QSignalBlocker b(box);
+    box->setValue(v);
+  }
+  if (auto *dial = child<QDial>(page, row.dial)) {
+    const QSignalBlocker b(dial);
+    dial->setValue(v);
+  }
+}
+
+// Sets a row's control from the tone data with its signals live, so that
+// its slot runs when the shown value changes.  A failed read changes nothing.
+void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row) {
+  int v = 0;
+  if (!readRow(delegate, row, v))
+    return;
+  if (row.isCombo())
+    child<QComboBox>(page, row.control)->setCurrentIndex(v);
+  else
+    child<QSpinBox>(page, row.control)->setValue(v);
+}
+
 // The value slot of a row: mirrors the value into the spin box and its dial
 // without running this slot again, moves the envelope corner and writes.
 void applyMelodyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v) {
-  if (!row.isCombo()) {
-    if (auto *box = child<QSpinBox>(page, row.control)) {
-      const QSignalBlocker b(box);
-      box->setValue(v);
-    }
-    if (auto *dial = child<QDial>(page, row.dial)) {
-      const QSignalBlocker b(dial);
-      dial->setValue(v);
-    }
-  }
+  mirrorRow(page, row, v);
   if (row.isEnvelope()) {
     GraphicalEnvelopeAdjuster *adj = melodyAdjuster(page, row.envelope);
     if (row.time)
@@ -113,6 +130,17 @@ void melodyCornerMoved(QWidget *page, Delegate &delegate, int envelope, int inde
         writeRow(delegate, *row, row->time ? time : level);
 }
 
+// The value slot of LFO control i: mirrored always; written as a Tone item
+// for a melody tone, as a Tessel Layer item for a Tessel Layer tone, not at
+// all for a drum set (the wave map's mode at the moment of the edit).
+void applyLfoRow(QWidget *page, Delegate &delegate, int mode, size_t i, int v) {
+  mirrorRow(page, lfoMelodyRows()[i], v);
+  if (mode == 0)
+    writeRow(delegate, lfoMelodyRows()[i], v);
+  else if (mode == 2)
+    writeRow(delegate, lfoTesselRows()[i], v);
+}
+
 GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, bool locked,
                                        int levelBase = 0) {
   GraphicalEnvelopeCornerSpec s;
@@ -143,6 +171,19 @@ void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
     if (QDial *dial = child<QDial>(this, row.dial))
       connect(dial, &QDial::valueChanged, this,
               [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+  }
+  // The LFO panel serves melody and Tessel Layer tones alike.
+  for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
+    const PanelRow &row = lfoMelodyRows()[i];
+    auto slot = [this, i, &d](int v) { applyLfoRow(this, d, ui->waveLayout->mode(), i, v); };
+    if (row.isCombo()) {
+      connect(child<QComboBox>(this, row.control),
+              QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+      continue;
+    }
+    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
+            this, slot);
+    connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
   }
   for (int e = 0; e < 3; ++e)
     connect(melodyAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
@@ -178,9 +219,18 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
     const int v = editStateSettings.value(QLatin1String(row.stateKey), 0).toInt();
     applyMelodyRow(this, toneEditDelegate, row, v);
   }
+  for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
+    const int v = editStateSettings.value(QLatin1String(lfoMelodyRows()[i].stateKey), 0).toInt();
+    applyLfoRow(this, toneEditDelegate, ui->waveLayout->mode(), i, v);
+  }
 }
 
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {
+  if (toneEditDelegate.timbreKind() == Delegate::TesselLayer) {
+    for (const PanelRow &row : lfoTesselRows())
+      loadRow(this, toneEditDelegate, row);
+    return;
+  }
   if (toneEditDelegate.timbreKind() != Delegate::Melody)
     return;
   // The radio buttons and the wave map take the loaded tone's format with
@@ -197,21 +247,18 @@ void ToneEditorWidgetForPublish::loadToneIntoEditor() {
 
   // Controls from the tone data with their signals live: a control whose
   // shown value changes writes it back through its conversion.
-  for (const PanelRow &row : melodyPanelRows()) {
-    int v = 0;
-    if (!readRow(toneEditDelegate, row, v))
-      continue;
-    if (row.isCombo())
-      child<QComboBox>(this, row.control)->setCurrentIndex(v);
-    else
-      child<QSpinBox>(this, row.control)->setValue(v);
-  }
+  for (const PanelRow &row : melodyPanelRows())
+    loadRow(this, toneEditDelegate, row);
+  for (const PanelRow &row : lfoMelodyRows())
+    loadRow(this, toneEditDelegate, row);
 }
 
 void ToneEditorWidgetForPublish::restorePanels(bool) {}
 
 void ToneEditorWidgetForPublish::savePanels(QSettings &state) {
-  for (const PanelRow &row : melodyPanelRows()) {
+  std::vector<PanelRow> rows = melodyPanelRows();
+  rows.insert(rows.end(), lfoMelodyRows().begin(), lfoMelodyRows().end());
+  for (const PanelRow &row : rows) {
     const int v = row.isCombo() ? child<QComboBox>(this, row.control)->currentIndex()
                                 : child<QSpinBox>(this, row.control)->value();
     state.setValue(QLatin1String(row.stateKey), v);

@@ -71,6 +71,64 @@ const std::vector<PanelRow> &melodyPanelRows() {
   return rows;
 }
 
+namespace {
+constexpr int Layer = 9;
+
+// One LFO control: its combo box or spin box and dial, its Tone item and its
+// Tessel Layer item.  Melody values are centred on 64; Tessel Layer depths on
+// 128, its other values as is.
+struct LfoControl {
+  const char *control;
+  const char *dial;
+  quint16 toneItem;
+  quint16 layerItem;
+  bool depth;
+  const char *key;
+};
+
+const LfoControl lfoControls[] = {
+    {"lfoPitchFormComboBox", nullptr, 52, 49, false, "lfoPitchForm"},
+    {"lfoPitchRateSpinBox", "lfoPitchRateDial", 53, 50, false, "lfoPitchRate"},
+    {"lfoPitchDepthSpinBox", "lfoPitchDepthDial", 56, 53, true, "lfoPitchDepth"},
+    {"lfoPitchDelaySpinBox", "lfoPitchDelayDial", 54, 51, false, "lfoPitchDelay"},
+    {"lfoPitchRiseSpinBox", "lfoPitchRiseDial", 55, 52, false, "lfoPitchRise"},
+    {"lfoPitchModDepthSpinBox", "lfoPitchModDepthDial", 57, 54, false, "lfoPitchModDepth"},
+    {"lfoFilterAmpFormComboBox", nullptr, 59, 56, false, "lfoFilterAmpForm"},
+    {"lfoFilterAmpRateSpinBox", "lfoFilterAmpRateDial", 60, 57, false, "lfoFilterAmpRate"},
+    {"lfoFilterDepthSpinBox", "lfoFilterDepthDial", 63, 60, true, "lfoFilterDepth"},
+    {"lfoFilterDelaySpinBox", "lfoFilterDelayDial", 61, 58, false, "lfoFilterDelay"},
+    {"lfoFilterRiseSpinBox", "lfoFilterRiseDial", 62, 59, false, "lfoFilterRise"},
+    {"lfoFilterModDepthSpinBox", "lfoFilterModDepthDial", 64, 61, false, "lfoFilterModDepth"},
+    {"lfoAmpDepthSpinBox", "lfoAmpDepthDial", 68, 65, true, "lfoAmpDepth"},
+    {"lfoAmpDelaySpinBox", "lfoAmpDelayDial", 66, 63, false, "lfoAmpDelay"},
+    {"lfoAmpRiseSpinBox", "lfoAmpRiseDial", 67, 64, false, "lfoAmpRise"},
+    {"lfoAmpModDepthSpinBox", "lfoAmpModDepthDial", 69, 66, false, "lfoAmpModDepth"},
+};
+constexpr int LfoForms = 7; // "Sine" .. "Puls 3:1"
+
+std::vector<PanelRow> lfoRows(bool layer) {
+  std::vector<PanelRow> rows;
+  for (const LfoControl &c : lfoControls) {
+    const bool combo = c.dial == nullptr;
+    const int offset = combo ? 0 : layer ? (c.depth ? 128 : 0) : 64;
+    rows.push_back({c.control, c.dial, layer ? Layer : Tone, layer ? c.layerItem : c.toneItem,
+                    {}, offset ? Kind::Offset : Kind::AsIs, offset, combo ? LfoForms : 0, c.key,
+                    -1, -1, false});
+  }
+  return rows;
+}
+} // namespace
+
+const std::vector<PanelRow> &lfoMelodyRows() {
+  static const std::vector<PanelRow> rows = lfoRows(false);
+  return rows;
+}
+
+const std::vector<PanelRow> &lfoTesselRows() {
+  static const std::vector<PanelRow> rows = lfoRows(true);
+  return rows;
+}
+
 } // namespace gui
 } // namespace ted
 } // namespace kiv

@@ -37,6 +37,10 @@ struct PanelRow {
 
 // The melody panel and its three envelopes, in loading order.
 const std::vector<PanelRow> &melodyPanelRows();
+// The LFO panel: the same controls, in the same order, for a melody tone
+// (Tone items) and for a Tessel Layer tone (Tessel Layer items).
+const std::vector<PanelRow> &lfoMelodyRows();
+const std::vector<PanelRow> &lfoTesselRows();
 // Object names of the melody envelope adjusters (pitch, filter, amp).
 extern const char *const melodyAdjusterNames[3];
 
