@@ -41,6 +41,11 @@ void writeRow(Delegate &delegate, const PanelRow &row, int v) {
   if (row.isCombo() && (v < 0 || v >= row.comboCount))
     return;
   const int d = toneconv::toData(row.kind, row.offset, v);
+  if (row.element >= 0) {
+    delegate.setParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
+                                 quint8(row.element));
+    return;
+  }
   if (row.stages.empty()) {
     delegate.setParameterValue(d, Delegate::Category(row.category), 0, row.item);
     return;
@@ -55,7 +60,10 @@ void writeRow(Delegate &delegate, const PanelRow &row, int v) {
 bool readRow(Delegate &delegate, const PanelRow &row, int &v) {
   int d = 0;
   const bool ok =
-      row.stages.empty()
+      row.element >= 0
+          ? delegate.getParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
+                                         quint8(row.element), false)
+      : row.stages.empty()
           ? delegate.getParameterValue(d, Delegate::Category(row.category), 0, row.item, false)
           : delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
                                   Delegate::BlockNumber{row.loadStage()}, false);
@@ -210,7 +218,21 @@ void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
 }
 
 void ToneEditorWidgetForPublish::setupInstEnvelopes() {}
-void ToneEditorWidgetForPublish::setupLayerEnvelopes() {}
+void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
+  Delegate &d = toneEditDelegate;
+  for (const PanelRow &row : tesselCommonRows()) {
+    const PanelRow *r = &row;
+    auto slot = [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); };
+    if (row.isCombo()) {
+      connect(child<QComboBox>(this, row.control),
+              QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+      continue;
+    }
+    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
+            this, slot);
+    connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
+  }
+}
 
 void ToneEditorWidgetForPublish::reapplyMelodySettings() {
   // The Mono/Stereo switch made new tone data: write the values the edit
@@ -227,6 +249,8 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
 
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {
   if (toneEditDelegate.timbreKind() == Delegate::TesselLayer) {
+    for (const PanelRow &row : tesselCommonRows())
+      loadRow(this, toneEditDelegate, row);
     for (const PanelRow &row : lfoTesselRows())
       loadRow(this, toneEditDelegate, row);
     return;

@@ -12,6 +12,7 @@ const char *const melodyAdjusterNames[3] = {"melodyPitchGraphicalEnvelopeAdjuste
 
 namespace {
 constexpr int Tone = 3;
+constexpr int Layer = 9;
 
 PanelRow spin(const char *control, const char *dial, quint16 item, Kind kind, int offset,
               const char *key) {
@@ -72,7 +73,6 @@ const std::vector<PanelRow> &melodyPanelRows() {
 }
 
 namespace {
-constexpr int Layer = 9;
 
 // One LFO control: its combo box or spin box and dial, its Tone item and its
 // Tessel Layer item.  Melody values are centred on 64; Tessel Layer depths on
@@ -118,6 +118,36 @@ std::vector<PanelRow> lfoRows(bool layer) {
   return rows;
 }
 } // namespace
+
+const std::vector<PanelRow> &tesselCommonRows() {
+  auto spinT = [](const char *c, const char *d, int cat, quint16 item) {
+    return PanelRow{c, d, cat, item, {}, Kind::AsIs, 0, 0, "", -1, -1, false};
+  };
+  auto comboT = [](const char *c, int cat, quint16 item, int count, int element = -1) {
+    return PanelRow{c, nullptr, cat, item, {}, Kind::AsIs, 0, count, "", -1, -1, false, element};
+  };
+  static const std::vector<PanelRow> rows = {
+      comboT("tesselModeComboBox", Layer, 48, 3),
+      spinT("tesselVolumeSpinBox", "tesselVolumeDial", Layer, 45),
+      comboT("tesselKeyOffVelocityModeComboBox", Tone, 38, 3),
+      comboT("tesselLegatoComboBox", Tone, 95, 2),
+      comboT("tesselPitchBendModeComboBox", Tone, 105, 2),
+      spinT("tesselReverbSendSpinBox", "tesselReverbSendDial", Tone, 50),
+      spinT("tesselChorusSendSpinBox", "tesselChorusSendDial", Tone, 49),
+      spinT("tesselDelaySendSpinBox", "tesselDelaySendDial", Tone, 51),
+      spinT("tesselDetuneSpinBox", "tesselDetuneDial", Layer, 46),
+      comboT("tesselPitchLockLayer12ComboBox", Layer, 47, 2, 0),
+      comboT("tesselPitchLockLayer34ComboBox", Layer, 47, 2, 1),
+      comboT("tesselPitchLockLayer56ComboBox", Layer, 47, 2, 2),
+      comboT("tesselStretchTuneComboBox", Tone, 73, 8),
+      comboT("tesselPortamentoModeComboBox", Tone, 94, 3),
+      spinT("tesselPortamentoTimeSpinBox", "tesselPortamentoTimeDial", Tone, 93),
+      comboT("tesselChromaticComboBox", Tone, 99, 2),
+      comboT("tesselPanPositionComboBox", Tone, 76, 2),
+      comboT("tesselDynamicPanningComboBox", Tone, 75, 2),
+  };
+  return rows;
+}
 
 const std::vector<PanelRow> &lfoMelodyRows() {
   static const std::vector<PanelRow> rows = lfoRows(false);

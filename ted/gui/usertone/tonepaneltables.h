@@ -28,6 +28,7 @@ struct PanelRow {
   int envelope;            // envelope spin boxes: 0 pitch, 1 filter, 2 amp; else -1
   int corner;              // the adjuster corner the spin box drives
   bool time;               // the corner's time (true) or level (false)
+  int element = -1;        // element of an array item, or -1
 
   bool isCombo() const { return comboCount > 0; }
   bool isEnvelope() const { return envelope >= 0; }
@@ -37,6 +38,8 @@ struct PanelRow {
 
 // The melody panel and its three envelopes, in loading order.
 const std::vector<PanelRow> &melodyPanelRows();
+// The Tessel Layer common panel, in loading order.
+const std::vector<PanelRow> &tesselCommonRows();
 // The LFO panel: the same controls, in the same order, for a melody tone
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();

@@ -1,0 +1,156 @@
+// The Tessel Layer common panel of the user tone page: every control writes
+// its Tone or Tessel Layer item (the three pitch locks their own element of
+// one item) over its whole range, loads back from it, and a combo box
+// without a selection writes nothing.
+
+#include "lb/source/midi/ps/bitplacement.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/tonepaneltables.h"
+#include "tests/support/testmain.h"
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include <QComboBox>
+#include <QDial>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kiv::ted::data::ToneEditDelegate;
+using kiv::ted::gui::PanelRow;
+using kiv::ted::gui::ToneEditorWidgetForPublish;
+
+namespace {
+
+class Page : public ToneEditorWidgetForPublish {
+public:
+  using ToneEditorWidgetForPublish::loadToneIntoEditor;
+};
+
+int stored(ToneEditDelegate &d, const PanelRow &row) {
+  int v = -12345;
+  if (row.element >= 0)
+    d.getParameterValueAt(v, ToneEditDelegate::Category(row.category), 0, row.item,
+                          quint8(row.element), false);
+  else
+    d.getParameterValue(v, ToneEditDelegate::Category(row.category), 0, row.item, false);
+  return v;
+}
+
+void store(ToneEditDelegate &d, const PanelRow &row, int value) {
+  if (row.element >= 0)
+    d.setParameterValueAt(value, ToneEditDelegate::Category(row.category), 0, row.item,
+                          quint8(row.element));
+  else
+    d.setParameterValue(value, ToneEditDelegate::Category(row.category), 0, row.item);
+}
+
+int highOf(QWidget *page, const PanelRow &row) {
+  return row.isCombo() ? row.comboCount - 1
+                       : page->findChild<QSpinBox *>(row.control)->maximum();
+}
+void setControl(QWidget *page, const PanelRow &row, int v) {
+  if (row.isCombo())
+    page->findChild<QComboBox *>(row.control)->setCurrentIndex(v);
+  else
+    page->findChild<QSpinBox *>(row.control)->setValue(v);
+}
+int controlValue(QWidget *page, const PanelRow &row) {
+  return row.isCombo() ? page->findChild<QComboBox *>(row.control)->currentIndex()
+                       : page->findChild<QSpinBox *>(row.control)->value();
+}
+
+} // namespace
+
+class TstTesselCommonPanel : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void init();
+  void everyControlWritesAndLoads();
+  void comboWithoutSelectionWritesNothing();
+  void pitchLocksAreSeparateElements();
+  void storedValueOutsideTheItemsShowsTheFirst();
+
+private:
+  QTemporaryDir m_settingsDir;
+  std::unique_ptr<Page> m_page;
+};
+
+void TstTesselCommonPanel::initTestCase() {
+  vqInitSchemaResources();
+  QVERIFY(m_settingsDir.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+}
+
+void TstTesselCommonPanel::init() {
+  m_page = std::make_unique<Page>();
+  m_page->waveLayout()->setMode(2);
+  m_page->setTimbreType(ToneEditDelegate::TesselLayer);
+  m_page->delegate().setTimbreKind(ToneEditDelegate::TesselLayer);
+}
+
+void TstTesselCommonPanel::everyControlWritesAndLoads() {
+  ToneEditDelegate &d = m_page->delegate();
+  for (const PanelRow &row : kiv::ted::gui::tesselCommonRows()) {
+    if (row.isCombo())
+      QCOMPARE(m_page->findChild<QComboBox *>(row.control)->count(), row.comboCount);
+    setControl(m_page.get(), row, highOf(m_page.get(), row));
+    for (int v = 0; v <= highOf(m_page.get(), row); ++v) {
+      if (row.dial && (v & 1))
+        m_page->findChild<QDial *>(row.dial)->setValue(v);
+      else
+        setControl(m_page.get(), row, v);
+      QVERIFY2(stored(d, row) == v, qPrintable(QString("%1 = %2 stored %3")
+                                                   .arg(row.control).arg(v).arg(stored(d, row))));
+    }
+    for (int v = 0; v <= highOf(m_page.get(), row); ++v) {
+      store(d, row, v);
+      m_page->loadToneIntoEditor();
+      QCOMPARE(controlValue(m_page.get(), row), v);
+    }
+  }
+}
+
+void TstTesselCommonPanel::comboWithoutSelectionWritesNothing() {
+  ToneEditDelegate &d = m_page->delegate();
+  for (const PanelRow &row : kiv::ted::gui::tesselCommonRows()) {
+    if (!row.isCombo())
+      continue;
+    setControl(m_page.get(), row, 1);
+    QCOMPARE(stored(d, row), 1);
+    setControl(m_page.get(), row, -1);
+    QVERIFY2(stored(d, row) == 1, row.control);
+  }
+}
+
+void TstTesselCommonPanel::pitchLocksAreSeparateElements() {
+  Ui::ToneEditorWidgetForPublish *ui = m_page->form();
+  ui->tesselPitchLockLayer12ComboBox->setCurrentIndex(0);
+  ui->tesselPitchLockLayer34ComboBox->setCurrentIndex(1);
+  ui->tesselPitchLockLayer56ComboBox->setCurrentIndex(0);
+  int e[3] = {-1, -1, -1};
+  for (quint8 i = 0; i < 3; ++i)
+    m_page->delegate().getParameterValueAt(e[i], kiv::lorb::sysex::PS::LAYERTONE, 0, 47, i,
+                                           false);
+  QCOMPARE(e[0], 0);
+  QCOMPARE(e[1], 1);
+  QCOMPARE(e[2], 0);
+}
+
+void TstTesselCommonPanel::storedValueOutsideTheItemsShowsTheFirst() {
+  // A damaged file: mode 3 and portamento mode 5 show the first item.
+  ToneEditDelegate &d = m_page->delegate();
+  const auto &rows = kiv::ted::gui::tesselCommonRows();
+  m_page->form()->tesselModeComboBox->setCurrentIndex(2);
+  m_page->form()->tesselPortamentoModeComboBox->setCurrentIndex(2);
+  store(d, rows[0], 3);
+  store(d, rows[13], 5);
+  QCOMPARE(rows[13].control, "tesselPortamentoModeComboBox");
+  m_page->loadToneIntoEditor();
+  QCOMPARE(m_page->form()->tesselModeComboBox->currentIndex(), 0);
+  QCOMPARE(m_page->form()->tesselPortamentoModeComboBox->currentIndex(), 0);
+}
+
+VQ_TEST_MAIN(TstTesselCommonPanel)
+#include "tst_tesselcommonpanel.moc"
