@@ -71,6 +71,7 @@ private slots:
   void comboWithoutSelectionWritesNothing();
   void pitchLocksAreSeparateElements();
   void storedValueOutsideTheItemsShowsTheFirst();
+  void layerControlsWriteAndLoadTheShownLayer();
 
 private:
   QTemporaryDir m_settingsDir;
@@ -150,6 +151,57 @@ void TstTesselCommonPanel::storedValueOutsideTheItemsShowsTheFirst() {
   m_page->loadToneIntoEditor();
   QCOMPARE(m_page->form()->tesselModeComboBox->currentIndex(), 0);
   QCOMPARE(m_page->form()->tesselPortamentoModeComboBox->currentIndex(), 0);
+}
+
+void TstTesselCommonPanel::layerControlsWriteAndLoadTheShownLayer() {
+  // Layer 4 shown: every per-layer control writes block {3} over its whole
+  // range with its conversion, leaves layer 1 alone, and loads back.
+  namespace conv = kiv::ted::gui::toneconv;
+  ToneEditDelegate &d = m_page->delegate();
+  m_page->form()->layer4SelectRadioButton->click();
+  QCOMPARE(m_page->shownLayer(), 3);
+  auto storedAt = [&d](const PanelRow &row, quint16 layer) {
+    int v = -12345;
+    d.getParameter(v, ToneEditDelegate::Category(row.category), 0, row.item, {layer}, false);
+    return v;
+  };
+  for (const PanelRow &row : kiv::ted::gui::tesselLayerRows()) {
+    QVERIFY(row.perLayer);
+    const int low = row.isCombo() ? 0 : m_page->findChild<QSpinBox *>(row.control)->minimum();
+    const int high = highOf(m_page.get(), row);
+    if (row.isCombo())
+      QCOMPARE(m_page->findChild<QComboBox *>(row.control)->count(), row.comboCount);
+    const int layer1 = storedAt(row, 0);
+    setControl(m_page.get(), row, high);
+    for (int v = low; v <= high; ++v) {
+      if (row.dial && (v & 1))
+        m_page->findChild<QDial *>(row.dial)->setValue(v);
+      else
+        setControl(m_page.get(), row, v);
+      QVERIFY2(storedAt(row, 3) == conv::toData(row.kind, row.offset, v),
+               qPrintable(QString("%1 = %2 stored %3").arg(row.control).arg(v).arg(storedAt(row, 3))));
+    }
+    QCOMPARE(storedAt(row, 0), layer1);
+    for (int v = low; v <= high; ++v) {
+      d.setParameter(conv::toData(row.kind, row.offset, v),
+                     ToneEditDelegate::Category(row.category), 0, row.item, {3});
+      m_page->loadToneIntoEditor();
+      QCOMPARE(controlValue(m_page.get(), row), v);
+    }
+  }
+  // Fixed points: fine tune -256 stores 65280, "HPF" stores 1, a stored 3
+  // shows "LPF1", pitch LFO depth 127 stores 255.
+  Ui::ToneEditorWidgetForPublish *ui = m_page->form();
+  const auto &rows = kiv::ted::gui::tesselLayerRows();
+  ui->layerFineTuneSpinBox->setValue(-256);
+  QCOMPARE(storedAt(rows[8], 3), 65280);
+  ui->layerFilterTypeComboBox->setCurrentIndex(4);
+  QCOMPARE(storedAt(rows[12], 3), 1);
+  d.setParameter(3, kiv::lorb::sysex::PS::LAYERTONE, 0, 23, {3});
+  m_page->loadToneIntoEditor();
+  QCOMPARE(ui->layerFilterTypeComboBox->currentText(), QStringLiteral("LPF1"));
+  ui->layerPitchLFOLayerDepthSpinBox->setValue(127);
+  QCOMPARE(storedAt(rows[11], 3), 255);
 }
 
 VQ_TEST_MAIN(TstTesselCommonPanel)

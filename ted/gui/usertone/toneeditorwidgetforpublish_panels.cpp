@@ -37,13 +37,18 @@ GraphicalEnvelopeAdjuster *melodyAdjuster(QWidget *page, int envelope) {
 // Writes control value v of a row into the tone data: every stage of an
 // envelope item, or the scalar item.  A combo index outside the box's items
 // (-1 from a box without a selection) writes nothing.
-void writeRow(Delegate &delegate, const PanelRow &row, int v) {
+void writeRow(Delegate &delegate, const PanelRow &row, int v, int layer = 0) {
   if (row.isCombo() && (v < 0 || v >= row.comboCount))
     return;
   const int d = toneconv::toData(row.kind, row.offset, v);
   if (row.element >= 0) {
     delegate.setParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
                                  quint8(row.element));
+    return;
+  }
+  if (row.perLayer) {
+    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item,
+                          Delegate::BlockNumber{quint16(layer)});
     return;
   }
   if (row.stages.empty()) {
@@ -57,10 +62,13 @@ void writeRow(Delegate &delegate, const PanelRow &row, int v) {
 
 // The stored value a row loads from, as a control value.  False when the
 // tone data has no such item.
-bool readRow(Delegate &delegate, const PanelRow &row, int &v) {
+bool readRow(Delegate &delegate, const PanelRow &row, int &v, int layer = 0) {
   int d = 0;
   const bool ok =
-      row.element >= 0
+      row.perLayer
+          ? delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
+                                  Delegate::BlockNumber{quint16(layer)}, false)
+      : row.element >= 0
           ? delegate.getParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
                                          quint8(row.element), false)
       : row.stages.empty()
@@ -69,8 +77,8 @@ bool readRow(Delegate &delegate, const PanelRow &row, int &v) {
                                   Delegate::BlockNumber{row.loadStage()}, false);
   if (!ok)
     return false;
-  if (row.isCombo()) // a stored value outside the box's items shows the first item
-    v = d >= 0 && d < row.comboCount ? d : 0;
+  if (row.isCombo() && row.kind == toneconv::Kind::AsIs)
+    v = d >= 0 && d < row.comboCount ? d : 0; // a value outside the items shows the first
   else
     v = toneconv::fromData(row.kind, row.offset, d);
   return true;
@@ -92,9 +100,9 @@ void mirrorRow(QWidget *page, const PanelRow &row, int v) {
 
 // Sets a row's control from the tone data with its signals live, so that
 // its slot runs when the shown value changes.  A failed read changes nothing.
-void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row) {
+void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row, int layer = 0) {
   int v = 0;
-  if (!readRow(delegate, row, v))
+  if (!readRow(delegate, row, v, layer))
     return;
   if (row.isCombo())
     child<QComboBox>(page, row.control)->setCurrentIndex(v);
@@ -104,7 +112,8 @@ void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row) {
 
 // The value slot of a row: mirrors the value into the spin box and its dial
 // without running this slot again, moves the envelope corner and writes.
-void applyMelodyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v) {
+void applyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v,
+                    int layer = 0) {
   mirrorRow(page, row, v);
   if (row.isEnvelope()) {
     GraphicalEnvelopeAdjuster *adj = melodyAdjuster(page, row.envelope);
@@ -113,7 +122,7 @@ void applyMelodyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int 
     else
       adj->setCornerLevel(row.corner, v);
   }
-  writeRow(delegate, row, v);
+  writeRow(delegate, row, v, layer);
 }
 
 // A corner of a melody envelope moved (dragged, or its time set): its spin
@@ -171,14 +180,14 @@ void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
     if (row.isCombo()) {
       connect(child<QComboBox>(this, row.control),
               QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-              [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+              [this, r, &d](int v) { applyRow(this, d, *r, v); });
       continue;
     }
     connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
-            this, [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+            this, [this, r, &d](int v) { applyRow(this, d, *r, v); });
     if (QDial *dial = child<QDial>(this, row.dial))
       connect(dial, &QDial::valueChanged, this,
-              [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); });
+              [this, r, &d](int v) { applyRow(this, d, *r, v); });
   }
   // The LFO panel serves melody and Tessel Layer tones alike.
   for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
@@ -222,7 +231,20 @@ void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
   Delegate &d = toneEditDelegate;
   for (const PanelRow &row : tesselCommonRows()) {
     const PanelRow *r = &row;
-    auto slot = [this, r, &d](int v) { applyMelodyRow(this, d, *r, v); };
+    auto slot = [this, r, &d](int v) { applyRow(this, d, *r, v); };
+    if (row.isCombo()) {
+      connect(child<QComboBox>(this, row.control),
+              QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+      continue;
+    }
+    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
+            this, slot);
+    connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
+  }
+  // The per-layer values write the shown layer.
+  for (const PanelRow &row : tesselLayerRows()) {
+    const PanelRow *r = &row;
+    auto slot = [this, r, &d](int v) { applyRow(this, d, *r, v, currentLayer); };
     if (row.isCombo()) {
       connect(child<QComboBox>(this, row.control),
               QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
@@ -239,7 +261,7 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
   // state holds (0 for a missing key) into it again, in the table's order.
   for (const PanelRow &row : melodyPanelRows()) {
     const int v = editStateSettings.value(QLatin1String(row.stateKey), 0).toInt();
-    applyMelodyRow(this, toneEditDelegate, row, v);
+    applyRow(this, toneEditDelegate, row, v);
   }
   for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
     const int v = editStateSettings.value(QLatin1String(lfoMelodyRows()[i].stateKey), 0).toInt();
@@ -253,6 +275,7 @@ void ToneEditorWidgetForPublish::loadToneIntoEditor() {
       loadRow(this, toneEditDelegate, row);
     for (const PanelRow &row : lfoTesselRows())
       loadRow(this, toneEditDelegate, row);
+    loadLayerParameters(currentLayer);
     return;
   }
   if (toneEditDelegate.timbreKind() != Delegate::Melody)
@@ -290,7 +313,13 @@ void ToneEditorWidgetForPublish::savePanels(QSettings &state) {
 }
 
 void ToneEditorWidgetForPublish::loadInstParameters(int) {}
-void ToneEditorWidgetForPublish::loadLayerParameters(int) {}
+void ToneEditorWidgetForPublish::loadLayerParameters(int layer) {
+  // A layer outside the tone's six writes and shows nothing.
+  if (layer < 0 || layer >= LayerCount)
+    return;
+  for (const PanelRow &row : tesselLayerRows())
+    loadRow(this, toneEditDelegate, row, layer);
+}
 
 void ToneEditorWidgetForPublish::setLayerOn(int layer, int on) {
   // LAYERTONE_LAYERTONE_OSC_ONOFF of the layer.

@@ -149,6 +149,48 @@ const std::vector<PanelRow> &tesselCommonRows() {
   return rows;
 }
 
+const std::vector<PanelRow> &tesselLayerRows() {
+  auto spinL = [](const char *c, const char *d, quint16 item, Kind kind, int offset = 0) {
+    return PanelRow{c, d, Layer, item, {}, kind, offset, 0, "", -1, -1, false, -1, true};
+  };
+  auto comboL = [](const char *c, quint16 item, int count, Kind kind = Kind::AsIs) {
+    return PanelRow{c, nullptr, Layer, item, {}, kind, 0, count, "", -1, -1, false, -1, true};
+  };
+  static const std::vector<PanelRow> rows = {
+      comboL("layerOnComboBox", 0, 2),
+      comboL("layerStartTriggerComboBox", 3, 2),
+      comboL("layerDSPComboBox", 8, 2),
+      spinL("layerReverbSendSpinBox", "layerReverbSendDial", 9, Kind::AsIs),
+      spinL("layerChorusSendSpinBox", "layerChorusSendDial", 10, Kind::AsIs),
+      spinL("layerDelaySendSpinBox", "layerDelaySendDial", 11, Kind::AsIs),
+      spinL("layerOctaveShiftSpinBox", "layerOctaveShiftDial", 17, Kind::Offset, 4),
+      spinL("layerCoarseTuneSpinBox", "layerCoarseTuneDial", 15, Kind::Offset, 64),
+      spinL("layerFineTuneSpinBox", "layerFineTuneDial", 16, Kind::FineTune16),
+      spinL("layerPitchKeyFollowSpinBox", "layerPitchKeyFollowDial", 18, Kind::Offset, 128),
+      spinL("layerPitchSplitShiftSpinBox", "layerPitchSplitShiftDial", 22, Kind::Offset, 12),
+      spinL("layerPitchLFOLayerDepthSpinBox", "layerPitchLFOLayerDepthDial", 12, Kind::LayerDepth),
+      comboL("layerFilterTypeComboBox", 23, 5, Kind::FilterType),
+      spinL("layerCutoffSpinBox", "layerCutoffDial", 24, Kind::AsIs),
+      spinL("layerResonanceSpinBox", "layerResonanceDial", 25, Kind::AsIs),
+      spinL("layerFilterVelocitySenceSpinBox", "layerFilterVelocitySenceDial", 26, Kind::Offset, 64),
+      spinL("layerFilterEnvDepthSpinBox", "layerFilterEnvDepthDial", 29, Kind::AsIs),
+      spinL("layerFilterDecayTimeKeyFollowSpinBox", "layerFilterDecayTimeKeyFollowDial", 43,
+            Kind::Offset, 64),
+      spinL("layerFilterHighKeyFollowSpinBox", "layerFilterHighKeyFollowDial", 39, Kind::Offset, 128),
+      spinL("layerFilterLowKeyFollowSpinBox", "layerFilterLowKeyFollowDial", 27, Kind::Offset, 128),
+      spinL("layerFilterLFOLayerDepthSpinBox", "layerFilterLFOLayerDepthDial", 13, Kind::LayerDepth),
+      spinL("layerAmpVolumeSpinBox", "layerAmpVolumeDial", 32, Kind::AsIs),
+      spinL("layerAmpPanSpinBox", "layerAmpPanDial", 33, Kind::Offset, 64),
+      spinL("layerAmpVelocitySenceSpinBox", "layerAmpVelocitySenceDial", 34, Kind::Offset, 64),
+      spinL("layerAmpDecayTimeKeyFollowSpinBox", "layerAmpDecayTimeKeyFollowDial", 44,
+            Kind::Offset, 64),
+      spinL("layerAmpHighKeyFollowSpinBox", "layerAmpHighKeyFollowDial", 41, Kind::Offset, 128),
+      spinL("layerAmpLowKeyFollowSpinBox", "layerAmpLowKeyFollowDial", 35, Kind::Offset, 128),
+      spinL("layerAmpLFOLayerDepthSpinBox", "layerAmpLFOLayerDepthDial", 14, Kind::LayerDepth),
+  };
+  return rows;
+}
+
 const std::vector<PanelRow> &lfoMelodyRows() {
   static const std::vector<PanelRow> rows = lfoRows(false);
   return rows;

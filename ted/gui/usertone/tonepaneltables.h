@@ -29,6 +29,7 @@ struct PanelRow {
   int corner;              // the adjuster corner the spin box drives
   bool time;               // the corner's time (true) or level (false)
   int element = -1;        // element of an array item, or -1
+  bool perLayer = false;   // written for the shown Tessel Layer layer (blocks {layer})
 
   bool isCombo() const { return comboCount > 0; }
   bool isEnvelope() const { return envelope >= 0; }
@@ -40,6 +41,9 @@ struct PanelRow {
 const std::vector<PanelRow> &melodyPanelRows();
 // The Tessel Layer common panel, in loading order.
 const std::vector<PanelRow> &tesselCommonRows();
+// The Tessel Layer per-layer values (not the key and velocity ranges, the
+// key-follow bases or the envelopes), in loading order.
+const std::vector<PanelRow> &tesselLayerRows();
 // The LFO panel: the same controls, in the same order, for a melody tone
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();
