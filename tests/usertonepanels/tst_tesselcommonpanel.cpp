@@ -10,6 +10,7 @@
 #include "ui_toneeditorwidgetforpublish.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDial>
 #include <QSettings>
 #include <QSpinBox>
@@ -72,6 +73,7 @@ private slots:
   void pitchLocksAreSeparateElements();
   void storedValueOutsideTheItemsShowsTheFirst();
   void layerControlsWriteAndLoadTheShownLayer();
+  void wavesOfTheSourcesFillTheLayerLists();
 
 private:
   QTemporaryDir m_settingsDir;
@@ -202,6 +204,56 @@ void TstTesselCommonPanel::layerControlsWriteAndLoadTheShownLayer() {
   QCOMPARE(ui->layerFilterTypeComboBox->currentText(), QStringLiteral("LPF1"));
   ui->layerPitchLFOLayerDepthSpinBox->setValue(127);
   QCOMPARE(storedAt(rows[11], 3), 255);
+}
+
+void TstTesselCommonPanel::wavesOfTheSourcesFillTheLayerLists() {
+  // Fine tunes become cent truncated toward zero, every entry spans
+  // velocities 116 to 127; a source of a layer beyond the six (a damaged
+  // file) is skipped and keys above 127 are limited to 127.
+  const QString wav =
+      QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("tonefile/mono16_44k.wav"));
+  auto source = [&wav](quint8 layer, int fine, quint8 keyLow, quint8 keyHigh, quint8 original) {
+    kiv::ted::data::WaveSource s;
+    s.splitSet = layer;
+    s.cent = quint16(qint16(fine));
+    s.keyLow = keyLow;
+    s.keyHigh = keyHigh;
+    s.originalKey = original;
+    s.ampOffset = 100;
+    s.channelSelector = 1;
+    s.filePath = wav;
+    return s;
+  };
+  ToneEditDelegate::SourceList sources = {
+      source(0, -5, 0, 40, 60),     source(0, 100, 41, 90, 61), source(1, -512, 0, 127, 72),
+      source(7, 0, 0, 127, 60),     source(2, 0, 100, 200, 250),
+  };
+  m_page->delegate().setWaveSources(sources);
+  m_page->loadToneIntoEditor();
+  const auto &l0 = m_page->layerWaveList(0);
+  QCOMPARE(l0.size(), 2);
+  QCOMPARE(l0[0].cent, qint16(0));
+  QCOMPARE(l0[1].cent, qint16(19));
+  QCOMPARE(l0[1].keyName, quint8(1));
+  QCOMPARE(l0[1].octave, quint8(5));
+  QCOMPARE(l0[0].volume, qint16(100));
+  QCOMPARE(l0[0].importChannel, quint8(1));
+  QCOMPARE(l0[0].url, QUrl::fromLocalFile(wav));
+  QCOMPARE(m_page->layerWaveList(1).size(), 1);
+  QCOMPARE(m_page->layerWaveList(1)[0].cent, qint16(-100));
+  const auto &l2 = m_page->layerWaveList(2);
+  QCOMPARE(l2.size(), 1);
+  QCOMPARE(l2[0].keyHigh, 127);
+  QCOMPARE(l2[0].keyName, quint8(127 % 12));
+  QCOMPARE(l2[0].octave, quint8(127 / 12));
+  int total = 0;
+  for (int layer = 0; layer < ToneEditorWidgetForPublish::LayerCount; ++layer)
+    for (const auto &w : m_page->layerWaveList(layer)) {
+      QCOMPARE(w.velocityLow, 116);
+      QCOMPARE(w.velocityHigh, 127);
+      ++total;
+    }
+  QCOMPARE(total, 4);
 }
 
 VQ_TEST_MAIN(TstTesselCommonPanel)

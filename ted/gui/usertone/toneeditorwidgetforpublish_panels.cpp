@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <memory>
 
 namespace kiv {
@@ -271,6 +272,27 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
 
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {
   if (toneEditDelegate.timbreKind() == Delegate::TesselLayer) {
+    // The layers' wave lists from the tone's sources.  Values a damaged file
+    // can hold outside the page's ranges are kept out: a source of a layer
+    // other than the six is skipped, keys are limited to 127.
+    for (const auto &s : toneEditDelegate.waveSources()) {
+      if (s.splitSet >= LayerCount)
+        continue;
+      LayerWave w;
+      w.volume = qint16(s.ampOffset);
+      const int key = std::min<int>(s.originalKey, 127);
+      w.keyName = quint8(key % 12);
+      w.octave = quint8(key / 12);
+      w.cent = qint16(toneconv::centFromFineTune(s.cent));
+      w.importChannel = quint8(std::clamp(s.channelSelector, 0, 2));
+      w.url = QUrl::fromLocalFile(s.path());
+      w.keyLow = std::min<int>(s.keyLow, 127);
+      w.keyHigh = std::min<int>(s.keyHigh, 127);
+      w.velocityLow = 116; // the full height of the Tessel Layer wave layout
+      w.velocityHigh = 127;
+      layerWaves[s.splitSet].append(w);
+    }
+    showLayerWaves(currentLayer);
     for (const PanelRow &row : tesselCommonRows())
       loadRow(this, toneEditDelegate, row);
     for (const PanelRow &row : lfoTesselRows())
