@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 #include <QDial>
+#include <QDir>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -98,6 +100,7 @@ private slots:
   void loadKeepsTheLoadedValuesAndFormat();
   void reapplyWritesTheEditState_data();
   void reapplyWritesTheEditState();
+  void renderLoadedTone();
 
 private:
   QTemporaryDir m_settingsDir;
@@ -323,6 +326,29 @@ void TstMelodyPanel::reapplyWritesTheEditState() {
   else
     d.getParameter(v, kiv::lorb::sysex::PS::TONE, 0, quint16(item), {quint16(stage)}, false);
   QCOMPARE(v, want);
+}
+
+// A picture of the Tone tab after loading a tone with non-zero envelopes,
+// written only when VQ_SHOTS names a folder.
+void TstMelodyPanel::renderLoadedTone() {
+  const QString dir = qEnvironmentVariable("VQ_SHOTS");
+  if (dir.isEmpty())
+    QSKIP("set VQ_SHOTS to a folder to write the picture");
+  QDir().mkpath(dir);
+  m_page->waveLayout()->setMode(0);
+  m_page->setTimbreType(0);
+  m_page->delegate().setTimbreKind(ToneEditDelegate::Melody);
+  const int values[] = {90, 40, 20, 1, 1, 2, 30, 1, 1, 3, 20, 30, 0, 20, 10, 5, -10, 60,
+                        40, 63, 20, -20, 30, 10, 40, 100, 10, 0, 63, 10, 40, 30, 50};
+  size_t i = 0;
+  for (const PanelRow &row : kiv::ted::gui::melodyPanelRows())
+    store(m_page->delegate(), row, conv::toData(row.kind, row.offset, values[i++ % 33]));
+  m_page->loadToneIntoEditor();
+  m_page->resize(1200, 900);
+  m_page->show();
+  m_page->form()->tabWidget->setCurrentIndex(1);
+  QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+  QVERIFY(m_page->form()->tabWidget->currentWidget()->grab().save(dir + "/melody_tone_tab.png"));
 }
 
 VQ_TEST_MAIN(TstMelodyPanel)
