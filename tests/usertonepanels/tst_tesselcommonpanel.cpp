@@ -74,6 +74,7 @@ private slots:
   void storedValueOutsideTheItemsShowsTheFirst();
   void layerControlsWriteAndLoadTheShownLayer();
   void wavesOfTheSourcesFillTheLayerLists();
+  void layerEnvelopesWriteAndLoadTheShownLayer();
 
 private:
   QTemporaryDir m_settingsDir;
@@ -254,6 +255,49 @@ void TstTesselCommonPanel::wavesOfTheSourcesFillTheLayerLists() {
       ++total;
     }
   QCOMPARE(total, 4);
+}
+
+void TstTesselCommonPanel::layerEnvelopesWriteAndLoadTheShownLayer() {
+  namespace conv = kiv::ted::gui::toneconv;
+  ToneEditDelegate &d = m_page->delegate();
+  Ui::ToneEditorWidgetForPublish *ui = m_page->form();
+  ui->layer2SelectRadioButton->click();
+  QCOMPARE(m_page->shownLayer(), 1);
+  auto storedAt = [&d](quint16 item, quint16 layer, quint16 corner) {
+    int v = -12345;
+    d.getParameter(v, kiv::lorb::sysex::PS::LAYERTONE, 0, item, {layer, corner}, false);
+    return v;
+  };
+  const auto &rows = kiv::ted::gui::tesselEnvelopeRows();
+  QCOMPARE(int(rows.size()), 7 + 13 + 12);
+  for (const PanelRow &row : rows) {
+    auto *box = m_page->findChild<QSpinBox *>(row.control);
+    QVERIFY2(box, row.control);
+    const quint16 corner = row.stages.front();
+    // Every value of the box's range written to (layer 2, corner), loaded back.
+    box->setValue(box->maximum());
+    for (int v = box->minimum(); v <= box->maximum(); v += 7) {
+      box->setValue(v);
+      QCOMPARE(storedAt(row.item, 1, corner), conv::toData(row.kind, row.offset, v));
+    }
+    for (int v = box->minimum(); v <= box->maximum(); v += 5) {
+      d.setParameter(conv::toData(row.kind, row.offset, v), kiv::lorb::sysex::PS::LAYERTONE, 0,
+                     row.item, {1, corner});
+      m_page->loadToneIntoEditor();
+      QCOMPARE(box->value(), v);
+    }
+  }
+  // Typing -100 into the pitch attack level stores 156 and moves the corner.
+  ui->layerPitchEnvAttackLevelSpinBox->setValue(-100);
+  QCOMPARE(storedAt(20, 1, 1), 156);
+  // Dragging the filter's Decay2 corner to time 40, level 90.
+  const int before = storedAt(31, 1, 2);
+  emit ui->layerFilterGraphicalEnvelopeAdjuster->cornerPosChanged(3, 40, 90);
+  QCOMPARE(ui->layerFilterEnvDecay2TimeSpinBox->value(), 40);
+  QCOMPARE(ui->layerFilterEnvDecay2LevelSpinBox->value(), 90);
+  QCOMPARE(storedAt(31, 1, 3), 40);
+  QCOMPARE(storedAt(30, 1, 3), 90);
+  QCOMPARE(storedAt(31, 1, 2), before);
 }
 
 VQ_TEST_MAIN(TstTesselCommonPanel)

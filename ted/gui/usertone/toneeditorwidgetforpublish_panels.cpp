@@ -31,8 +31,8 @@ template <typename T> T *child(QWidget *page, const char *name) {
   return name ? page->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-GraphicalEnvelopeAdjuster *melodyAdjuster(QWidget *page, int envelope) {
-  return child<GraphicalEnvelopeAdjuster>(page, melodyAdjusterNames[envelope]);
+GraphicalEnvelopeAdjuster *envelopeAdjuster(QWidget *page, int envelope) {
+  return child<GraphicalEnvelopeAdjuster>(page, envelopeAdjusterNames[envelope]);
 }
 
 // Writes control value v of a row into the tone data: every stage of an
@@ -48,8 +48,10 @@ void writeRow(Delegate &delegate, const PanelRow &row, int v, int layer = 0) {
     return;
   }
   if (row.perLayer) {
-    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item,
-                          Delegate::BlockNumber{quint16(layer)});
+    Delegate::BlockNumber blocks{quint16(layer)};
+    if (!row.stages.empty())
+      blocks.append(row.stages.front()); // the envelope corner
+    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item, blocks);
     return;
   }
   if (row.stages.empty()) {
@@ -68,7 +70,10 @@ bool readRow(Delegate &delegate, const PanelRow &row, int &v, int layer = 0) {
   const bool ok =
       row.perLayer
           ? delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
-                                  Delegate::BlockNumber{quint16(layer)}, false)
+                                  row.stages.empty()
+                                      ? Delegate::BlockNumber{quint16(layer)}
+                                      : Delegate::BlockNumber{quint16(layer), row.loadStage()},
+                                  false)
       : row.element >= 0
           ? delegate.getParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
                                          quint8(row.element), false)
@@ -117,22 +122,22 @@ void applyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v,
                     int layer = 0) {
   mirrorRow(page, row, v);
   if (row.isEnvelope()) {
-    GraphicalEnvelopeAdjuster *adj = melodyAdjuster(page, row.envelope);
+    GraphicalEnvelopeAdjuster *adj = envelopeAdjuster(page, row.envelope);
     if (row.time)
-      adj->setCornerTime(row.corner, v); // reports the corner: see melodyCornerMoved
+      adj->setCornerTime(row.corner, v); // reports the corner: see envelopeCornerMoved
     else
       adj->setCornerLevel(row.corner, v);
   }
   writeRow(delegate, row, v, layer);
 }
 
-// A corner of a melody envelope moved (dragged, or its time set): its spin
+// A corner of an envelope moved (dragged, or its time set): its spin
 // boxes show the new time and level and both are written, the time first.
-void melodyCornerMoved(QWidget *page, Delegate &delegate, int envelope, int index, int time,
-                       int level) {
+void envelopeCornerMoved(QWidget *page, Delegate &delegate, int envelope, int index, int time,
+                       int level, int layer = 0) {
   std::vector<const PanelRow *> rows;
   std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-  for (const PanelRow &row : melodyPanelRows())
+  for (const PanelRow &row : envelope < 3 ? melodyPanelRows() : tesselEnvelopeRows())
     if (row.envelope == envelope) {
       blockers.push_back(std::make_unique<QSignalBlocker>(child<QSpinBox>(page, row.control)));
       if (row.corner == index)
@@ -145,7 +150,7 @@ void melodyCornerMoved(QWidget *page, Delegate &delegate, int envelope, int inde
   for (bool timeFirst : {true, false})
     for (const PanelRow *row : rows)
       if (row->time == timeFirst)
-        writeRow(delegate, *row, row->time ? time : level);
+        writeRow(delegate, *row, row->time ? time : level, layer);
 }
 
 // The value slot of LFO control i: mirrored always; written as a Tone item
@@ -204,21 +209,21 @@ void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
     connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
   }
   for (int e = 0; e < 3; ++e)
-    connect(melodyAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
-            [this, e, &d](int i, int t, int l) { melodyCornerMoved(this, d, e, i, t, l); });
+    connect(envelopeAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
+            [this, e, &d](int i, int t, int l) { envelopeCornerMoved(this, d, e, i, t, l); });
 
   // Corner 0 is the initial level, 1 attack, 2 decay (locked in the pitch
   // envelope), 3 release; the amp release ends at level -64.
-  GraphicalEnvelopeAdjuster *pitch = melodyAdjuster(this, 0);
+  GraphicalEnvelopeAdjuster *pitch = envelopeAdjuster(this, 0);
   pitch->addCorner(cornerSpec(0, 0, -64, 63, false));
   pitch->addCorner(cornerSpec(-64, 63, 0, 0, false));
   pitch->addCorner(cornerSpec(-64, 0, 0, 0, true));
   pitch->addCorner(cornerSpec(-64, 63, -64, 63, false));
-  GraphicalEnvelopeAdjuster *filter = melodyAdjuster(this, 1);
+  GraphicalEnvelopeAdjuster *filter = envelopeAdjuster(this, 1);
   filter->addCorner(cornerSpec(0, 0, -64, 63, false));
   for (int i = 1; i <= 3; ++i)
     filter->addCorner(cornerSpec(-64, 63, -64, 63, false));
-  GraphicalEnvelopeAdjuster *amp = melodyAdjuster(this, 2);
+  GraphicalEnvelopeAdjuster *amp = envelopeAdjuster(this, 2);
   amp->addCorner(cornerSpec(0, 0, -64, 63, false));
   amp->addCorner(cornerSpec(-64, 63, -64, 63, false));
   amp->addCorner(cornerSpec(-64, 63, -64, 63, false));
@@ -242,8 +247,9 @@ void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
             this, slot);
     connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
   }
-  // The per-layer values write the shown layer.
-  for (const PanelRow &row : tesselLayerRows()) {
+  // The per-layer values and envelopes write the shown layer.
+  for (const auto *table : {&tesselLayerRows(), &tesselEnvelopeRows()})
+  for (const PanelRow &row : *table) {
     const PanelRow *r = &row;
     auto slot = [this, r, &d](int v) { applyRow(this, d, *r, v, currentLayer); };
     if (row.isCombo()) {
@@ -253,8 +259,28 @@ void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
     }
     connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
             this, slot);
-    connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
+    if (QDial *dial = child<QDial>(this, row.dial))
+      connect(dial, &QDial::valueChanged, this, slot);
   }
+  for (int e = 3; e < 6; ++e)
+    connect(envelopeAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
+            [this, e, &d](int i, int t, int l) {
+              envelopeCornerMoved(this, d, e, i, t, l, currentLayer);
+            });
+  // Corner 0 only moves in level; the amp's Release2 stays at level 0.
+  GraphicalEnvelopeAdjuster *pitch = envelopeAdjuster(this, 3);
+  pitch->addCorner(cornerSpec(0, 0, -256, 255, false));
+  for (int i = 1; i <= 3; ++i)
+    pitch->addCorner(cornerSpec(0, 127, -256, 255, false));
+  GraphicalEnvelopeAdjuster *filter = envelopeAdjuster(this, 4);
+  filter->addCorner(cornerSpec(0, 0, 0, 127, false));
+  for (int i = 1; i <= 6; ++i)
+    filter->addCorner(cornerSpec(0, 127, 0, 127, false));
+  GraphicalEnvelopeAdjuster *amp = envelopeAdjuster(this, 5);
+  amp->addCorner(cornerSpec(0, 0, 0, 127, false));
+  for (int i = 1; i <= 5; ++i)
+    amp->addCorner(cornerSpec(0, 127, 0, 127, false));
+  amp->addCorner(cornerSpec(0, 127, 0, 0, false));
 }
 
 void ToneEditorWidgetForPublish::reapplyMelodySettings() {
@@ -340,6 +366,8 @@ void ToneEditorWidgetForPublish::loadLayerParameters(int layer) {
   if (layer < 0 || layer >= LayerCount)
     return;
   for (const PanelRow &row : tesselLayerRows())
+    loadRow(this, toneEditDelegate, row, layer);
+  for (const PanelRow &row : tesselEnvelopeRows())
     loadRow(this, toneEditDelegate, row, layer);
 }
 

@@ -1,14 +1,17 @@
 #include "ted/gui/usertone/tonepaneltables.h"
 
+#include <QByteArray>
+
 namespace kiv {
 namespace ted {
 namespace gui {
 
 using toneconv::Kind;
 
-const char *const melodyAdjusterNames[3] = {"melodyPitchGraphicalEnvelopeAdjuster",
-                                            "melodyFilterGraphicalEnvelopeAdjuster",
-                                            "melodyAmpGraphicalEnvelopeAdjuster"};
+const char *const envelopeAdjusterNames[6] = {
+    "melodyPitchGraphicalEnvelopeAdjuster", "melodyFilterGraphicalEnvelopeAdjuster",
+    "melodyAmpGraphicalEnvelopeAdjuster",   "layerPitchGraphicalEnvelopeAdjuster",
+    "layerFilterGraphicalEnvelopeAdjuster", "layerAmpGraphicalEnvelopeAdjuster"};
 
 namespace {
 constexpr int Tone = 3;
@@ -188,6 +191,52 @@ const std::vector<PanelRow> &tesselLayerRows() {
       spinL("layerAmpLowKeyFollowSpinBox", "layerAmpLowKeyFollowDial", 35, Kind::Offset, 128),
       spinL("layerAmpLFOLayerDepthSpinBox", "layerAmpLFOLayerDepthDial", 14, Kind::LayerDepth),
   };
+  return rows;
+}
+
+namespace {
+// The spin box names are "layer" + envelope + "Env" + corner + "Level" or
+// "Time" + "SpinBox".
+std::vector<PanelRow> buildEnvelopeRows() {
+  static const char *const pitchCorners[] = {"Initial", "Attack", "Decay", "Release"};
+  static const char *const longCorners[] = {"Initial", "Attack",   "Decay1",  "Decay2",
+                                            "Decay3",  "Release1", "Release2"};
+  struct Env {
+    const char *name;
+    quint16 levelItem, timeItem;
+    int corners;
+    const char *const *cornerNames;
+    int levelOffset;
+  };
+  const Env envs[] = {{"Pitch", 20, 21, 4, pitchCorners, 256},
+                      {"Filter", 30, 31, 7, longCorners, 0},
+                      {"Amp", 37, 38, 7, longCorners, 0}};
+  static std::vector<QByteArray> names; // keeps the built object names alive
+  names.reserve(64);
+  std::vector<PanelRow> rows;
+  for (int e = 0; e < 3; ++e) {
+    const Env &env = envs[e];
+    for (int c = 0; c < env.corners; ++c)
+      for (bool time : {false, true}) {
+        if (time && c == 0)
+          continue; // the initial point has no time
+        if (!time && e == 2 && c == 6)
+          continue; // the amp's Release2 ends at level 0: no level spin box
+        names.push_back(QByteArray("layer") + env.name + "Env" + env.cornerNames[c] +
+                        (time ? "TimeSpinBox" : "LevelSpinBox"));
+        const int offset = time ? 0 : env.levelOffset;
+        rows.push_back({names.back().constData(), nullptr, Layer,
+                        time ? env.timeItem : env.levelItem, {quint16(c)},
+                        offset ? Kind::Offset : Kind::AsIs, offset, 0, "", 3 + e, c, time, -1,
+                        true});
+      }
+  }
+  return rows;
+}
+} // namespace
+
+const std::vector<PanelRow> &tesselEnvelopeRows() {
+  static const std::vector<PanelRow> rows = buildEnvelopeRows();
   return rows;
 }
 

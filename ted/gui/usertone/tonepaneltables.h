@@ -26,6 +26,7 @@ struct PanelRow {
   int comboCount;          // combo boxes: indexes 0..count-1 are written, others nothing
   const char *stateKey;    // key of the edit-state file
   int envelope;            // envelope spin boxes: 0 pitch, 1 filter, 2 amp; else -1
+                           // (3, 4, 5: the Tessel Layer layer envelopes)
   int corner;              // the adjuster corner the spin box drives
   bool time;               // the corner's time (true) or level (false)
   int element = -1;        // element of an array item, or -1
@@ -44,12 +45,16 @@ const std::vector<PanelRow> &tesselCommonRows();
 // The Tessel Layer per-layer values (not the key and velocity ranges, the
 // key-follow bases or the envelopes), in loading order.
 const std::vector<PanelRow> &tesselLayerRows();
+// The Tessel Layer layer envelopes (blocks {layer, corner}), in loading
+// order: each corner's level, then its time.
+const std::vector<PanelRow> &tesselEnvelopeRows();
+// Object names of the envelope adjusters: melody pitch, filter, amp, then
+// layer pitch, filter, amp (indexed by PanelRow::envelope).
+extern const char *const envelopeAdjusterNames[6];
 // The LFO panel: the same controls, in the same order, for a melody tone
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();
 const std::vector<PanelRow> &lfoTesselRows();
-// Object names of the melody envelope adjusters (pitch, filter, amp).
-extern const char *const melodyAdjusterNames[3];
 
 } // namespace gui
 } // namespace ted
