@@ -10,7 +10,7 @@ namespace kiv {
 namespace lorb {
 namespace gui {
 
-// The one way the shell opens a folder dialog, replaceable so tests can
+// The one way the program opens a folder or file dialog, replaceable so tests can
 // script the answer without a real modal dialog.
 class FileChooser {
 public:
@@ -22,6 +22,17 @@ public:
   static QString existingDirectory(QWidget *parent, const QString &caption, const QString &start);
   // Installs a handler (tests); an empty one restores the real dialog.
   static void setDirectoryHandler(DirectoryHandler handler);
+
+  // parent, caption, proposed or start path, filter -> chosen file (empty
+  // when cancelled).
+  using FileHandler = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+  // QFileDialog::getOpenFileName, unless a handler is installed.
+  static QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter);
+  // QFileDialog::getSaveFileName, unless a handler is installed.  The real
+  // dialog asks before an existing file is replaced.
+  static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
+  static void setOpenFileHandler(FileHandler handler);
+  static void setSaveFileHandler(FileHandler handler);
 };
 
 } // namespace gui
