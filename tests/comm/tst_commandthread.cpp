@@ -213,6 +213,37 @@ private slots:
     QVERIFY(log.lines().contains("3:deleted"));
   }
 
+  // A caller takes back only the commands it picks; the others keep their
+  // order, and other priorities are untouched.
+  void removeSomeOfOnePriority() {
+    Log log;
+    CommandQueue queue;
+    QList<CommandPtr> mine;
+    for (const char *name : {"a", "mine1", "b", "mine2", "c"}) {
+      CommandPtr c(new ProbeCommand(name, &log));
+      c->setObjectName(name);
+      if (QByteArray(name).startsWith("mine"))
+        mine << c;
+      queue.enqueue(c, 3);
+    }
+    CommandPtr other(new ProbeCommand("other", &log));
+    other->setObjectName("other");
+    queue.enqueue(other, 4);
+    other.reset();
+    const auto isMine = [&mine](const CommandPtr &c) { return mine.contains(c); };
+    QCOMPARE(queue.removeIf(3, isMine), 2);
+    QCOMPARE(queue.removeIf(9, isMine), 0);
+    mine.clear();
+    QVERIFY(log.lines().contains("mine1:deleted"));
+    QVERIFY(log.lines().contains("mine2:deleted"));
+    QCOMPARE(queue.count(3), 3);
+    QCOMPARE(queue.count(4), 1);
+    QStringList order;
+    while (CommandPtr c = queue.takeNext())
+      order << c->objectName();
+    QCOMPARE(order, QStringList({"a", "b", "c", "other"}));
+  }
+
   void enqueueRefusesBadPriority_data() {
     QTest::addColumn<int>("priority");
     QTest::newRow("5") << 5;

@@ -63,6 +63,25 @@ void CommandQueue::clear(unsigned priority) {
   // Commands held by nobody else are deleted here, outside the lock.
 }
 
+int CommandQueue::removeIf(unsigned priority,
+                           const std::function<bool(const CommandPtr &)> &drop) {
+  if (priority >= unsigned(PriorityCount) || !drop)
+    return 0;
+  QList<CommandPtr> dropped;
+  {
+    QMutexLocker lock(&m_mutex);
+    QList<CommandPtr> &list = m_lists[priority];
+    for (int i = 0; i < list.size();) {
+      if (drop(list.at(i)))
+        dropped.append(list.takeAt(i));
+      else
+        ++i;
+    }
+  }
+  // As in clear(): the dropped commands go outside the lock.
+  return dropped.size();
+}
+
 void CommandQueue::clearAll() {
   QList<CommandPtr> dropped[PriorityCount];
   {

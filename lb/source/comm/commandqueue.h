@@ -7,6 +7,7 @@
 #include <QRecursiveMutex>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "lb/source/comm/abstractcommand.h"
@@ -33,6 +34,10 @@ public:
   int firstNonEmptyPriority() const;
   // Drops every command of one list; a priority outside 0..4 does nothing.
   void clear(unsigned priority);
+  // Drops the commands of one list for which `drop` answers true, keeping
+  // the order of the others; returns how many were dropped.  `drop` runs
+  // under the queue's mutex and must not touch the queue.
+  int removeIf(unsigned priority, const std::function<bool(const CommandPtr &)> &drop);
   // Drops every queued command.  The running command is not in the queue
   // and is not affected.
   void clearAll();

@@ -55,10 +55,12 @@ public:
   // (priority 3); nothing is queued for a category without data category.
   void enqueueDataSizesGet(int category, QObject *receiver, const char *slot,
                            Qt::ConnectionType type);
-  void enqueueCategoryMemoryRead(int category, const QVariant &info, QObject *receiver,
-                                 const char *slot);
-  void enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
-                           const char *slot, int priority, Qt::ConnectionType type);
+  // The two reads return the queued command, so that a caller can later
+  // take back its own reads (CommandQueue::removeIf) and no one else's.
+  CommandPtr enqueueCategoryMemoryRead(int category, const QVariant &info, QObject *receiver,
+                                       const char *slot);
+  CommandPtr enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
+                                 const char *slot, int priority, Qt::ConnectionType type);
   // Receives the blocks in list order (the last one is the command's own).
   void enqueueBulkReceive(const QList<BulkBlock> &blocks, const QString &startText,
                           const BulkTargetCheck &check, const ProgressWiring &wiring);

@@ -74,19 +74,20 @@ void KeyboardCommunicator::enqueueDataSizesGet(int category, QObject *receiver, 
   enqueue(pointer, ReadPriority);
 }
 
-void KeyboardCommunicator::enqueueCategoryMemoryRead(int category, const QVariant &info,
-                                                     QObject *receiver, const char *slot) {
+CommandPtr KeyboardCommunicator::enqueueCategoryMemoryRead(int category, const QVariant &info,
+                                                           QObject *receiver, const char *slot) {
   auto *command = new CategoryMemoryCommand(deviceHandler(), category);
   command->setInfo(info);
   CommandPtr pointer(command);
   if (receiver && hasText(slot))
     connect(command, SIGNAL(finished(QVariant)), receiver, slot);
   enqueue(pointer, ReadPriority);
+  return pointer;
 }
 
-void KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, int memType,
-                                               QObject *receiver, const char *slot, int priority,
-                                               Qt::ConnectionType type) {
+CommandPtr KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, int memType,
+                                                     QObject *receiver, const char *slot,
+                                                     int priority, Qt::ConnectionType type) {
   auto *command = new AreaDataCommand(deviceHandler());
   command->setCategory(category);
   command->setNumber(int(number));
@@ -95,6 +96,7 @@ void KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, in
   if (receiver && hasText(slot))
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
   enqueue(pointer, priority);
+  return pointer;
 }
 
 void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
