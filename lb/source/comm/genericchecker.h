@@ -4,6 +4,7 @@
 // waits for an answer it emits waitRequired() again and again, so that the
 // asking command can keep its keyboard session alive.
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QVariant>
 
@@ -27,6 +28,13 @@ class AlwaysYesChecker : public GenericChecker {
 public:
   explicit AlwaysYesChecker(QObject *parent = nullptr) : GenericChecker(parent) {}
   bool check(QVariant) override { return true; }
+
+  // The process-wide one (made on first use, owned by the application
+  // object), for sends that never ask.
+  static AlwaysYesChecker *shared() {
+    static AlwaysYesChecker *checker = new AlwaysYesChecker(QCoreApplication::instance());
+    return checker;
+  }
 };
 
 } // namespace etc

@@ -19,10 +19,7 @@ namespace comm {
 namespace {
 
 // Package items replace keyboard data without asking.
-etc::AlwaysYesChecker *alwaysYes() {
-  static etc::AlwaysYesChecker *checker = new etc::AlwaysYesChecker(QCoreApplication::instance());
-  return checker;
-}
+etc::AlwaysYesChecker *alwaysYes() { return etc::AlwaysYesChecker::shared(); }
 
 // Copies a file into the device in pieces, so that a package of any size
 // is never held whole.
