@@ -27,6 +27,9 @@ class CountingView : public gui::BaseTreeView {
 public:
   int trashed = 0;
   void sendToTrash() override { ++trashed; }
+  void handleDrop(const QModelIndex &, const QMimeData *) override {}
+  data::MimeData *createMimeData(const QModelIndexList &) override { return nullptr; }
+  bool acceptsExternalFiles() const override { return false; }
 };
 
 // A keyboard picture that records drag starts instead of running one.

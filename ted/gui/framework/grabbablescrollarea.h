@@ -3,38 +3,13 @@
 // right button over the area or any control in it and moving the mouse
 // scrolls the content with the pointer.
 
-#include <QCursor>
 #include <QScrollArea>
 
-class QAbstractScrollArea;
+#include "lb/source/gui/grabbablescrollmixin.h"
 
 namespace kiv {
 namespace ted {
 namespace gui {
-
-// The grab state of one scroll area and its arithmetic; views with their
-// own mouse handlers call grab/drag/release.
-class GrabbableScrollAreaMixin {
-public:
-  explicit GrabbableScrollAreaMixin(QAbstractScrollArea *area);
-  virtual ~GrabbableScrollAreaMixin();
-
-  // On a press: the global pointer and both scroll-bar positions.
-  void grab();
-  // On a move: each scroll bar at its start plus the pointer's travel
-  // against it; the cursor shows the open hand.
-  void drag();
-  // The cursor the area had when the mixin was made.
-  void release();
-
-protected:
-  QAbstractScrollArea *m_area;
-  int m_pressX = 0;
-  int m_pressY = 0;
-  int m_horizontalStart = 0;
-  int m_verticalStart = 0;
-  QCursor m_savedCursor;
-};
 
 class GrabbableScrollArea : public QScrollArea, public GrabbableScrollAreaMixin {
   Q_OBJECT

@@ -109,7 +109,9 @@ QStringList PhraseFolderView::selectedPaths() const {
   return paths;
 }
 
-QMimeData *PhraseFolderView::selectionMimeData() {
+QMimeData *PhraseFolderView::selectionMimeData() { return createMimeData(selectedIndexes()); }
+
+data::MimeData *PhraseFolderView::createMimeData(const QModelIndexList &) {
   auto *data = new data::MimeData(this);
   data->filePaths = selectedPaths();
   QList<QUrl> urls;

@@ -52,6 +52,9 @@ public:
 
   // Handles dropped data as a drop on the view does.
   virtual void handleDrop(const QMimeData *data) = 0;
+  void handleDrop(const QModelIndex &, const QMimeData *data) override { handleDrop(data); }
+  data::MimeData *createMimeData(const QModelIndexList &indexes) override;
+  bool acceptsExternalFiles() const override { return true; }
   // The dropped files: the program's own payload's paths, else the local
   // files of the data's URLs.
   static QStringList droppedFilePaths(const QMimeData *data);
@@ -61,8 +64,6 @@ signals:
   void commandProgress(int done, int total);
   void commandFinished(QVariant result);
   void newCommandRegistered();
-  void dragStarted();
-  void dragEnded();
 
 public slots:
   virtual void reload() = 0;
