@@ -21,8 +21,6 @@ namespace gui {
 namespace {
 constexpr int IconSize = 26;
 constexpr int SizeAlignment = Qt::AlignRight | Qt::AlignVCenter;
-
-QString sizeText(qint64 bytes) { return QLocale::system().toString(bytes) + QStringLiteral(" B"); }
 } // namespace
 
 PhraseFolderView::PhraseFolderView(QWidget *parent)
