@@ -1,6 +1,7 @@
 #include "ped/gui/parametereditorrootwidget.h"
 
 #include "ped/gui/parametereditorwidget.h"
+#include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/undobuffer.h"
@@ -116,7 +117,11 @@ void ParameterEditorRootWidget::createEditors(ParameterEditorWidget *widget, int
     layout->addWidget(made);
   layout->setContentsMargins(0, 0, 0, 0);
   page->setLayout(layout);
-  page->setAreaSwitchInfo(category, nullptr);
+  // The keyboard's current area of this part is the part's tone number.
+  auto *info = new kiv::lorb::data::ToneAreaSwitchInfo(page);
+  info->category = category;
+  info->part = index;
+  page->setAreaSwitchInfo(category, info);
   if (editor) {
     page->editors.append(editor);
     if (kiv::ted::data::PsDataContainer *c = editor->psDataContainer())

@@ -6,6 +6,7 @@
 #include "ped/gui/parametereditorrootwidget.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/pskeyboardlink.h"
+#include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,10 @@ void ParameterEditorPage::setAreaSwitchInfo(PS::Category c, QObject *info) {
   presetNames = (model && dataCategory) ? model->presetNames(dataCategory) : QStringList();
   category = c;
   areaSwitchInfo = info;
+}
+
+kiv::lorb::data::AreaSwitchInfo *ParameterEditorPage::switchInfo() const {
+  return qobject_cast<kiv::lorb::data::AreaSwitchInfo *>(areaSwitchInfo);
 }
 
 // ----------------------------------------------------------------- widget
@@ -161,8 +166,6 @@ void ParameterEditorWidget::handlePsDataChanged(PsDataContainer *container, cons
       !blocks.isEmpty() && blocks.first() == index)
     reloadKeyboardToPc();
 }
-
-bool ParameterEditorWidget::reloadKeyboardToPc() { return false; }
 
 void ParameterEditorWidget::setDetachedWindowVisibles(bool visible) {
   if (ParameterEditorPage *page = currentPage())

@@ -635,6 +635,15 @@ void EditorWidgetBase::closeEvent(QCloseEvent *event) {
   emit closed(event->isAccepted());
 }
 
+bool EditorWidgetBase::receivesByBulkDump() const { return false; }
+
+void EditorWidgetBase::receiveFromKeyboard() {
+  if (!container)
+    return;
+  kiv::ted::data::receiveAllParameters(container, PS::WORK, container->dataNumber);
+  reloadFromPsData();
+}
+
 } // namespace gui
 } // namespace ted
 } // namespace kiv

@@ -98,6 +98,12 @@ public:
   // A widget the shell keeps for the page (the data-name line edit of the
   // user tone editor); null when the screen has none.
   virtual QWidget *sharedMemberWidget() const;
+  // Whether the shell reads this editor's set back from the keyboard
+  // instead of sending it when its page goes to the keyboard; false here.
+  virtual bool receivesByBulkDump() const;
+  // Reads every parameter of the set from the keyboard's work memory, then
+  // reloads.
+  virtual void receiveFromKeyboard();
 
   // ---- binding
   void registerParts(EditorPartsMixin *part, uint psId, const BlockNumber &blocks,
