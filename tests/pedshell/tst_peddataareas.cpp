@@ -72,6 +72,20 @@ struct Shell {
     widget.installPages({page}, {pageCategory});
   }
   PsDataContainer *container(int i) const { return editors.at(i)->containerPtr(); }
+
+  // A second page (of one editor) on the same widget.
+  TestEditor *addPage(int category) {
+    auto *second = new ParameterEditorPage(&widget);
+    auto *editor = new TestEditor(category, second);
+    widget.setupEditor(editor, 0);
+    second->editors.append(editor);
+    auto *info = new kiv::lorb::data::ToneAreaSwitchInfo(second);
+    info->category = category;
+    info->part = 0;
+    second->setAreaSwitchInfo(category, info);
+    widget.installPages({second}, {category});
+    return editor;
+  }
 };
 
 QByteArray toneImageWith(int value) {
@@ -253,6 +267,36 @@ private slots:
     QTRY_COMPARE(m_presenter->shown.size(), 1);
     QCOMPARE(m_presenter->shown.first().text.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("File Write Error"));
+  }
+
+  // The part tone numbers of a patch image come from the file: a number
+  // whose area lies outside the keyboard's areas moves nothing.
+  void patchToneNumbersFromFilesAreBounded_data() {
+    QTest::addColumn<int>("toneNumber");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("preset tone 5") << 5 << true;
+    QTest::newRow("no such tone") << 9999 << false;
+  }
+  void patchToneNumbersFromFilesAreBounded() {
+    QFETCH(int, toneNumber);
+    QFETCH(bool, moved);
+    Shell shell(PS::PATCH, {PS::PATCH});
+    TestEditor *toneEditor = shell.addPage(PS::TONE);
+    QVERIFY(toneEditor);
+    m_bulk->setArea(PS::TONE, PS::WORK, 0, toneImageWith(64));
+    PsDataContainer patch(PS::PATCH);
+    patch.unlock();
+    patch.setIntValue(toneNumber, PartToneNumId, BN{0}, 0, false);
+    patch.setIntValue(1, 319, BN{0}, 0, false); // the tone sets are in the patch
+    shell.widget.loadPatchImage(shell.editors.first(), kiv::ted::data::toBulkImage(&patch));
+    QCOMPARE(shell.container(0)->intValue(PartToneNumId, BN{0}, 0), toneNumber);
+    if (moved) {
+      QCOMPARE(shell.widget.currentCategory, int(PS::TONE));
+      QCOMPARE(shell.widget.currentMemType, int(PS::PRESET));
+      QCOMPARE(partTone(), toneNumber);
+    } else {
+      QCOMPARE(shell.widget.currentCategory, int(PS::PATCH));
+    }
   }
 
   void aTesselLayerFileIsLoadedUpgradedAndSent() {
