@@ -175,15 +175,20 @@ private slots:
     MainWindow::ConnectionTiming shortWait = timing;
     shortWait.firstAnswerTimeout = 150;
     MainWindow::setConnectionTiming(shortWait);
-    occupyCommunicationThread(1500);
+    // The line is held far longer than the time-out; building the window
+    // itself can take a few seconds on a loaded machine, so the check is
+    // only that start-up went on before the line was free again.
+    const int hold = 5000;
+    occupyCommunicationThread(hold);
     QElapsedTimer clock;
     clock.start();
     auto w = makeWindow();
     MainWindow::setConnectionTiming(timing);
-    QVERIFY2(clock.elapsed() < 1400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < hold - 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(w->windowTitle().endsWith(QStringLiteral("<Disconnected>")));
     QVERIFY(!w->isKeyboardConnected());
-    QTest::qWait(1600); // the held line frees; the late answer finds no device open
+    // The held line frees; the late answer finds no device open.
+    QTest::qWait(int(qMax<qint64>(0, hold - clock.elapsed())) + 300);
     QVERIFY(!w->isKeyboardConnected());
     usb->emitArrival(keyboardNotice);
     QTRY_VERIFY(w->isKeyboardConnected());
