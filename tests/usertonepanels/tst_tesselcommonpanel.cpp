@@ -3,6 +3,7 @@
 // one item) over its whole range, loads back from it, and a combo box
 // without a selection writes nothing.
 
+#include "lb/source/etc/settings.h"
 #include "lb/source/midi/ps/bitplacement.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "ted/gui/usertone/tonepaneltables.h"
@@ -88,6 +89,13 @@ void TstTesselCommonPanel::initTestCase() {
 }
 
 void TstTesselCommonPanel::init() {
+  // Each case starts without an edit state: the page before saves its own
+  // at its end, which the next page would restore.
+  m_page.reset();
+  QSettings state(QSettings::IniFormat, QSettings::UserScope,
+                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  state.clear();
+  state.sync();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(2);
   m_page->setTimbreType(ToneEditDelegate::TesselLayer);

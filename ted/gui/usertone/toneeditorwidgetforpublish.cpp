@@ -34,7 +34,6 @@ using kiv::ted::data::WaveSource;
 
 namespace {
 
-const char *const EditStateVersion = "1.1.0.0";
 const char *const TrContext = "ToneEditorWidgetForPublish";
 
 QString tr_(const char *text) { return QCoreApplication::translate(TrContext, text); }
@@ -139,26 +138,7 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   ui->createNewToneButton->setEnabled(false);
   ui->keyScaleMinusPushButton->setEnabled(false);
 
-  const QString version = editStateSettings.value(QStringLiteral("version")).toString();
-  const int kind = editStateSettings.value(QStringLiteral("timbreType"), 0).toInt();
-  map->setMode(kind);
-  if (version == QLatin1String(EditStateVersion)) {
-    ui->toneFileNameLineEdit->setText(
-        editStateSettings.value(QStringLiteral("toneFileName"), QStringLiteral("NEW_TONE"))
-            .toString());
-    if (editStateSettings.contains(QStringLiteral("timbreType"))) {
-      setTimbreType(kind);
-      restoreEditState(true);
-      if (kind == ToneEditDelegate::Drum)
-        for (int key = 0; key < 128; ++key)
-          map->setKeyFlag(key, toneEditDelegate.drumKeyInUse(quint8(key)));
-    } else {
-      resetTimbreType();
-    }
-  } else {
-    resetTimbreType();
-    ui->toneFileNameLineEdit->setText(QStringLiteral("NEW_TONE"));
-  }
+  readEditStateAtStartup();
 }
 
 ToneEditorWidgetForPublish::~ToneEditorWidgetForPublish() {
@@ -436,7 +416,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
   if (toneEditDelegate.loadToneFile(path) != 0) {
     showNote(QMessageBox::Critical, tr_("File Format Error"));
     if (editStateSettings.contains(QStringLiteral("timbreType"))) {
-      const int saved = editStateSettings.value(QStringLiteral("timbreType")).toInt();
+      const int saved = storedTimbreType();
       ui->waveLayout->setMode(saved);
       setTimbreType(saved);
       restoreEditState(true);
@@ -470,37 +450,6 @@ void ToneEditorWidgetForPublish::formatSwitched(int format) {
 
 void ToneEditorWidgetForPublish::on_monauralRadioButton_clicked() { formatSwitched(1); }
 void ToneEditorWidgetForPublish::on_stereoRadioButton_clicked() { formatSwitched(2); }
-
-// ---------------------------------------------------------------- edit state
-
-void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
-  const int kind = ui->waveLayout->mode();
-  if (kind == ToneEditDelegate::Melody)
-    toneEditDelegate.setMelodyFormat(ui->stereoRadioButton->isChecked() ? 2 : 1);
-  toneEditDelegate.setTimbreKind(kind);
-  restorePanels(fromSettings);
-}
-
-void ToneEditorWidgetForPublish::saveEditState() {
-  editStateSettings.setValue(QStringLiteral("version"), QLatin1String(EditStateVersion));
-  editStateSettings.setValue(QStringLiteral("timbreType"), ui->waveLayout->mode());
-  editStateSettings.setValue(QStringLiteral("toneFileName"), ui->toneFileNameLineEdit->text());
-  savePanels(editStateSettings);
-  editStateSettings.sync();
-}
-
-void ToneEditorWidgetForPublish::onAppInitializeFinished() {
-  updateFreeSpaceLabel();
-  cacheKeyboardMemory();
-  // One poll is enough: a restore after a failed Open runs this again and
-  // must not add a second timer beside the running one.
-  if (!pollTimer) {
-    pollTimer = new QTimer(this);
-    connect(pollTimer, &QTimer::timeout, this, &ToneEditorWidgetForPublish::onTimeout);
-    pollTimer->start(PollIntervalMs);
-  }
-  refreshWaveLayoutInfo();
-}
 
 int ToneEditorWidgetForPublish::pollTimerCount() const {
   int n = 0;

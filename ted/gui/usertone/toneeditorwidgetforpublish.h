@@ -113,9 +113,19 @@ public:
   void clearEditState(bool resetName);
   bool isTimbreEditorShown() const { return timbreEditorShown; }
 
-  // --- edit state (the file "last_edit_status")
+  // --- edit state (the file "last_edit_status"): the whole file is
+  // cleared and written by saveEditState; restoreEditState sets the controls
+  // of the current kind and of the DSP panel from the file (fromSettings) or
+  // from the tone data alone; the kind's own keys are written and read by
+  // the save/restore pair of the kind.
   void restoreEditState(bool fromSettings);
   void saveEditState();
+  void saveMelodyState();
+  void restoreMelodyState(bool fromSettings);
+  void saveDrumState();
+  void restoreDrumState(bool fromSettings);
+  void saveTesselLayerState();
+  void restoreTesselLayerState(bool fromSettings);
   QSettings &editState() { return editStateSettings; }
 
   // --- memory readings
@@ -229,6 +239,13 @@ protected:
 
 private:
   struct Conversion;
+  // The edit state read by the constructor, the kind it names (melody for
+  // an unknown kind), the DSP panel's keys and the placed samples.
+  void readEditStateAtStartup();
+  int storedTimbreType() const;
+  void saveDspState();
+  void restoreDspState(bool fromSettings);
+  void restoreWavesFromEditState();
   void selectLayer(int layer);
   WaveArea *singleSelectedArea(int *selectedCount = nullptr) const;
   WaveAreaRecord recordOf(WaveArea *area) const { return waveAreaRecords.value(area); }

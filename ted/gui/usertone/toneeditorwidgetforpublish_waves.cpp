@@ -282,10 +282,10 @@ void ToneEditorWidgetForPublish::on_loadPresetPushButton_clicked() {
 void ToneEditorWidgetForPublish::storeLayerWaves(int layer) {
   QList<LayerWave> &list = layerWaves[size_t(layer)];
   list.clear();
-  for (QGraphicsItem *item : ui->waveLayout->scene()->items()) {
-    auto *area = dynamic_cast<WaveArea *>(item);
-    if (!area)
-      continue;
+  // Bottom first: showing the list again adds the areas in this order, so
+  // the stored order (and the wave numbers of the tone) stays the same
+  // through layer switches and restarts.
+  for (WaveArea *area : ui->waveLayout->waveAreas()) {
     const WaveAreaRecord r = recordOf(area);
     const WaveRange range = area->range();
     LayerWave w;

@@ -1,0 +1,89 @@
+#pragma once
+// The edit-state file "last_edit_status" of the user tone page: the keys of
+// the drum instruments and of the Tessel Layer layers as tables (read by the
+// page's writer and reader and by the tests), the conversions between the
+// stored parameters and the numbers in the file, the careful reading of
+// numbers from a file that may have been edited by hand, and the safe write.
+
+#include "ted/data/dsp/dspalgorithmlist.h"
+
+#include <QSettings>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+namespace editstate {
+
+// The only version whose file is read back.
+extern const char *const Version;
+constexpr int DrumKeys = 128;
+constexpr int Layers = 6;
+constexpr int DspPositions = 16;
+
+// How a number in the file relates to the stored parameter p.
+enum class Conv {
+  AsIs,       // v = p
+  Offset,     // v = p - offset
+  Half,       // v = (p - 128) / 2 truncated; back 2v + 128, 255 above 253
+  Time,       // v = the shown envelope time of the 10-bit rate p
+  LayerDepth, // v = p / 2; back 2v, 255 for 127
+  FineTune16, // v = p as a signed 16-bit number
+  FilterType, // v = the filter combo's index of the stored type
+  Choice,     // v = p, an item index; a number outside min..max is not written
+  KeyName,    // v = p mod 12 (first of a name/octave pair)
+  KeyOctave,  // v = p div 12 (second of the pair)
+  Coarse,     // v = the semitone part of a packed pitch
+  Fine,       // v = the 1/512 semitone part of a packed pitch
+};
+
+// One of the 25 values kept per drum key: "inst<K>" + name.
+struct InstKey {
+  const char *name;
+  quint16 item;  // DRUM parameter id
+  int point;     // second block number (envelope point), or -1: blocks {key}
+  Conv conv;
+  int min, max;  // what the file may hold; other numbers are limited or skipped
+};
+const std::vector<InstKey> &drumInstKeys();
+
+// One of the 76 values kept per Tessel Layer layer: "layer<L>" + suffix.
+struct LayerKey {
+  const char *suffix;
+  quint16 item;  // LAYERTONE parameter id
+  int point;     // envelope point, or -1: blocks {layer}
+  Conv conv;
+  int offset;    // of Conv::Offset
+  int min, max;  // the range of the layer's control
+};
+const std::vector<LayerKey> &tesselLayerKeys();
+
+// The stored parameter to the number in the file and back (pairs, coarse
+// and fine are handled by the caller).
+int toFile(Conv conv, int offset, int p);
+int toStored(Conv conv, int offset, int v);
+
+// The key of a spin box or combo box: its object name without "SpinBox" or
+// "ComboBox" ("tesselVolumeSpinBox" -> "tesselVolume").
+QString keyOfControl(const char *objectName);
+
+// The integer of a key: def when the key is missing, 0 when its text is not
+// a number.
+int intValue(const QSettings &state, const QString &key, int def = 0);
+
+// The DSP algorithms in the order of their numbers (the order of the page's
+// algorithm combo box).
+const kiv::ted::data::DspAlgorithmList &dspAlgorithms();
+
+// Writes the file to disk in one piece (it replaces the old file only once
+// the new one is complete).  A failed write is logged and gives false; the
+// old file then stays as it was.
+bool commit(QSettings &state);
+
+} // namespace editstate
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,773 @@
+// The user tone page's edit state "last_edit_status": for every timbre kind
+// a state built as a user builds it (kind, dropped WAV/AIFF samples, panel
+// values, layers) is saved, read back by a fresh page at its start and
+// saved again, and both files must hold the same keys with the same values;
+// the keys are checked against the list the file format names.  Also: other
+// versions are not read, missing samples and gaps in the numbering, values
+// edited by hand, and a file that cannot be written.
+
+#include "tests/support/testmain.h"
+
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/midi/ps/bitplacement.h"
+#include "lb/source/midi/ps/ps.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/toneparameterconversions.h"
+#include "ted/gui/usertone/usertoneeditstate.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/wavemap/wavemaptestutil.h"
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using kiv::emu::EmulatedKeyboard;
+using kiv::ted::comm::KeyboardCommunicatorTed;
+using kiv::ted::data::ToneEditDelegate;
+using kiv::ted::gui::ToneEditorWidgetForPublish;
+namespace PS = kiv::lorb::sysex::PS;
+namespace conv = kiv::ted::gui::toneconv;
+using namespace wavemaptest;
+
+namespace {
+
+using KeyMap = QMap<QString, QVariant>;
+
+// ------------------------------------------------ the keys the format names
+
+const QStringList melodyToneKeys = {
+    "melodyReverbSend", "melodyChorusSend", "melodyDelaySend", "melodyPanPosition",
+    "melodyDynamicPanning", "melodyPortamentoMode", "melodyPortamentoTime",
+    "melodyPitchBendMode", "melodyOctaveShift", "melodyStretchTune",
+    "melodyPitchEnvInitialLevel", "melodyPitchEnvAttackTime", "melodyPitchEnvReleaseLevel",
+    "melodyPitchEnvReleaseTime", "melodyCutoff", "melodyResonance", "melodyFilterVelocitySence",
+    "melodyFilterEnvDepth", "melodyFilterEnvInitialLevel", "melodyFilterEnvAttackLevel",
+    "melodyFilterEnvAttackTime", "melodyFilterEnvDecayLevel", "melodyFilterEnvDecayTime",
+    "melodyFilterEnvReleaseLevel", "melodyFilterEnvReleaseTime", "melodyAmpVolume",
+    "melodyAmpVelocitySence", "melodyAmpEnvInitialLevel", "melodyAmpEnvAttackLevel",
+    "melodyAmpEnvAttackTime", "melodyAmpEnvDecayLevel", "melodyAmpEnvDecayTime",
+    "melodyAmpEnvReleaseTime"};
+const QStringList lfoKeys = {
+    "lfoPitchForm",     "lfoPitchRate",     "lfoPitchDepth",   "lfoPitchDelay",
+    "lfoPitchRise",     "lfoPitchModDepth", "lfoFilterAmpForm", "lfoFilterAmpRate",
+    "lfoFilterDepth",   "lfoFilterDelay",   "lfoFilterRise",   "lfoFilterModDepth",
+    "lfoAmpDepth",      "lfoAmpDelay",      "lfoAmpRise",      "lfoAmpModDepth"};
+const QStringList drumCommonKeys = {"drumReverbSend", "drumChorusSend", "drumDelaySend",
+                                    "drumPanPosition", "drumDynamicPanning"};
+const QStringList instNames = {
+    "NoteOffMode", "AssignGroup", "DSP", "ReverbSend", "ChorusSend", "DelaySend", "CoarseTune",
+    "FineTune", "PitchEnvInitialLevel", "PitchEnvAttackTime", "Cutoff", "Resonance",
+    "FilterEnvDepth", "FilterEnvInitialLevel", "FilterEnvAttackLevel", "FilterEnvAttackTime",
+    "FilterEnvDecayLevel", "FilterEnvDecayTime", "AmpVolume", "AmpPan", "AmpEnvInitialLevel",
+    "AmpEnvAttackLevel", "AmpEnvAttackTime", "AmpEnvDecayLevel", "AmpEnvDecayTime"};
+const QStringList tesselCommonKeys = {
+    "tesselMode", "tesselVolume", "tesselKeyOffVelocityMode", "tesselLegato",
+    "tesselPitchBendMode", "tesselReverbSend", "tesselChorusSend", "tesselDelaySend",
+    "tesselDetune", "tesselPitchLockLayer12", "tesselPitchLockLayer34", "tesselPitchLockLayer56",
+    "tesselStretchTune", "tesselPortamentoMode", "tesselPortamentoTime", "tesselChromatic",
+    "tesselPanPosition", "tesselDynamicPanning"};
+const QStringList layerSuffixes = {
+    "On", "KeyRangeLowName", "KeyRangeLowOctave", "KeyRangeHighName", "KeyRangeHighOctave",
+    "VelocityRangeLow", "VelocityRangeHigh", "StartTrigger", "DSP", "ReverbSend", "ChorusSend",
+    "DelaySend", "OctaveShift", "CoarseTune", "FineTune", "PitchKeyFollow",
+    "PitchKeyFollowBaseName", "PitchKeyFollowBaseOctave", "PitchSplitShift",
+    "PitchLFOLayerDepth", "PitchEnvInitialLevel", "PitchEnvAttackLevel", "PitchEnvAttackTime",
+    "PitchEnvDecayLevel", "PitchEnvDecayTime", "PitchEnvReleaseLevel", "PitchEnvReleaseTime",
+    "FilterType", "Cutoff", "Resonance", "FilterVelocitySence", "FilterEnvDepth",
+    "FilterDecayTimeKeyFollow", "FilterLowKeyFollow", "FilterLowKeyFollowBaseName",
+    "FilterLowKeyFollowBaseOctave", "FilterHighKeyFollow", "FilterHighKeyFollowBaseName",
+    "FilterHighKeyFollowBaseOctave", "FilterLFOLayerDepth", "FilterEnvInitialLevel",
+    "FilterEnvAttackLevel", "FilterEnvAttackTime", "FilterEnvDecay1Level",
+    "FilterEnvDecay1Time", "FilterEnvDecay2Level", "FilterEnvDecay2Time",
+    "FilterEnvDecay3Level", "FilterEnvDecay3Time", "FilterEnvRelease1Level",
+    "FilterEnvRelease1Time", "FilterEnvRelease2Level", "FilterEnvRelease2Time", "AmpVolume",
+    "AmpPan", "AmpVelocitySence", "AmpDecayTimeKeyFollow", "AmpLowKeyFollow",
+    "AmpLowKeyFollowBaseName", "AmpLowKeyFollowBaseOctave", "AmpHighKeyFollow",
+    "AmpHighKeyFollowBaseName", "AmpHighKeyFollowBaseOctave", "AmpLFOLayerDepth",
+    "AmpEnvInitialLevel", "AmpEnvAttackLevel", "AmpEnvAttackTime", "AmpEnvDecay1Level",
+    "AmpEnvDecay1Time", "AmpEnvDecay2Level", "AmpEnvDecay2Time", "AmpEnvDecay3Level",
+    "AmpEnvDecay3Time", "AmpEnvRelease1Level", "AmpEnvRelease1Time", "AmpEnvRelease2Time"};
+const QStringList melodyWaveSuffixes = {"DataPath", "KeyLow", "KeyHigh", "VelocityLow",
+                                        "VelocityHigh", "Volume", "OriginalKeyName",
+                                        "OriginalKeyOctave", "Cent"};
+const QStringList layerWaveSuffixes = {"DataPath", "KeyLow", "KeyHigh", "Volume",
+                                       "OriginalKeyName", "OriginalKeyOctave", "Cent",
+                                       "ImportChannel"};
+
+QString stateFileName() {
+  QSettings s(QSettings::IniFormat, QSettings::UserScope,
+              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  return s.fileName();
+}
+
+KeyMap readState() {
+  QSettings s(QSettings::IniFormat, QSettings::UserScope,
+              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  KeyMap out;
+  for (const QString &k : s.allKeys())
+    out.insert(k, s.value(k));
+  return out;
+}
+
+void writeState(const KeyMap &keys) {
+  QSettings s(QSettings::IniFormat, QSettings::UserScope,
+              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  s.clear();
+  for (auto it = keys.begin(); it != keys.end(); ++it)
+    s.setValue(it.key(), it.value());
+  s.sync();
+}
+
+// The DSP keys of an algorithm: one per 7-bit parameter.
+QStringList dspKeysOf(int algorithm) {
+  QStringList keys{"dspAlgorithm"};
+  const auto &params = kiv::ted::gui::editstate::dspAlgorithms().at(algorithm).parameters7;
+  for (int i = 0; i < params.size(); ++i)
+    keys << QStringLiteral("dspParameter%1%2")
+                .arg(params.at(i).type->hasValueNames() ? "ComboBox" : "SpinBox")
+                .arg(i + 1);
+  return keys;
+}
+
+// The first algorithm with both kinds of parameter.
+int mixedAlgorithm() {
+  const auto &list = kiv::ted::gui::editstate::dspAlgorithms();
+  for (int a = 0; a < list.size(); ++a) {
+    bool named = false, numeric = false;
+    for (const auto &p : list.at(a).parameters7)
+      (p.type->hasValueNames() ? named : numeric) = true;
+    if (named && numeric)
+      return a;
+  }
+  return 1;
+}
+
+QSpinBox *spin(QWidget *page, const QString &name) {
+  auto *w = page->findChild<QSpinBox *>(name);
+  if (!w)
+    qWarning("no spin box %s", qPrintable(name));
+  return w;
+}
+QComboBox *combo(QWidget *page, const QString &name) {
+  auto *w = page->findChild<QComboBox *>(name);
+  if (!w)
+    qWarning("no combo box %s", qPrintable(name));
+  return w;
+}
+
+// The shown value of the control a key belongs to.
+int controlOf(QWidget *page, const QString &key) {
+  if (auto *s = page->findChild<QSpinBox *>(key + "SpinBox"))
+    return s->value();
+  if (auto *c = page->findChild<QComboBox *>(key + "ComboBox"))
+    return c->currentIndex();
+  return INT_MIN;
+}
+
+} // namespace
+
+class TestUserToneEditState : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+
+  void roundTripThroughThePage_data();
+  void roundTripThroughThePage();
+  void selectionOnlyKeepsNameAndVersion();
+  void otherVersionsAreNotRead_data();
+  void otherVersionsAreNotRead();
+  void missingSampleFilesAreSkipped();
+  void firstAbsentDataPathEndsTheList();
+  void handEditedValuesAreLimited();
+  void drumValuesRoundTrip();
+  void writeErrorIsDetected();
+
+private:
+  std::unique_ptr<ToneEditorWidgetForPublish> makePage();
+  void chooseKind(ToneEditorWidgetForPublish &page, int kind);
+  bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
+  void setDspValues(ToneEditorWidgetForPublish &page, int algorithm);
+  void shrinkShownArea(ToneEditorWidgetForPublish &page, double y);
+  void shoot(QWidget *page, const QString &name);
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<EmulatedKeyboard> m_kbd;
+  QTemporaryDir m_settingsDir;
+  std::unique_ptr<QTemporaryDir> m_samples;
+};
+
+void TestUserToneEditState::initTestCase() {
+  vqInitSchemaResources();
+  QVERIFY(m_settingsDir.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+  kiv::lorb::comm::CommTiming::setSyncPollMs(1);
+  kiv::lorb::comm::CommTiming::setIdlePollMs(1);
+  kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
+  ToneEditorWidgetForPublish::setAsker([](QWidget *, const QString &) { return QMessageBox::No; });
+  m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+  kiv::platform::setMidiBackend(m_backend);
+  m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
+  QVERIFY(KeyboardCommunicatorTed::instance()->isConnected());
+}
+
+void TestUserToneEditState::cleanupTestCase() {
+  ToneEditorWidgetForPublish::setAsker({});
+  delete kiv::lorb::comm::KeyboardCommunicator::instance();
+  m_kbd.reset();
+  kiv::platform::setMidiBackend(nullptr);
+  kiv::lorb::comm::CommTiming::resetDefaults();
+}
+
+void TestUserToneEditState::init() {
+  writeState({});
+  // Copies of the fixtures, so a test can delete one.
+  m_samples = std::make_unique<QTemporaryDir>();
+  for (const char *name : {"mono16_44k.wav", "mono16_44k.aif", "stereo16_44k.wav",
+                           "stereo16_44k.aif"})
+    QVERIFY(QFile::copy(fixture(QStringLiteral("tonefile/") + name),
+                        m_samples->filePath(QLatin1String(name))));
+}
+
+std::unique_ptr<ToneEditorWidgetForPublish> TestUserToneEditState::makePage() {
+  auto page = std::make_unique<ToneEditorWidgetForPublish>();
+  page->resize(page->sizeHint());
+  page->show();
+  return page;
+}
+
+void TestUserToneEditState::chooseKind(ToneEditorWidgetForPublish &page, int kind) {
+  Ui::ToneEditorWidgetForPublish *ui = page.form();
+  QRadioButton *radio = kind == 1   ? ui->drumRadioButton
+                        : kind == 2 ? ui->tesselLayerRadioButton
+                                    : ui->melodyRadioButton;
+  QTest::mouseClick(radio, Qt::LeftButton);
+  QTest::mouseClick(ui->timberSelectOKPushButton, Qt::LeftButton);
+}
+
+// Where the page's DSP panel has not filled the algorithm box, the box and
+// the named positions of an algorithm are filled here the way that panel
+// fills them (display names in number order, value names in value order).
+// True when the box was empty.
+bool TestUserToneEditState::fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm) {
+  const auto &list = kiv::ted::gui::editstate::dspAlgorithms();
+  QComboBox *box = page.form()->dspAlgorithmComboBox;
+  if (box->count() > 0)
+    return false;
+  for (const auto &a : list)
+    box->addItem(a.displayName);
+  const auto &params = list.at(algorithm).parameters7;
+  for (int i = 0; i < params.size(); ++i)
+    if (params.at(i).type->hasValueNames()) {
+      QComboBox *c = combo(&page, QStringLiteral("dspParameter%1ComboBox").arg(i + 1));
+      for (int v = 0; v < 8 && !params.at(i).type->valueName(v).isEmpty(); ++v)
+        c->addItem(params.at(i).type->valueName(v));
+    }
+  return true;
+}
+
+// Chooses an algorithm and sets each of its positions as a user would.
+void TestUserToneEditState::setDspValues(ToneEditorWidgetForPublish &page, int algorithm) {
+  page.form()->dspAlgorithmComboBox->setCurrentIndex(algorithm);
+  const auto &params = kiv::ted::gui::editstate::dspAlgorithms().at(algorithm).parameters7;
+  for (int i = 0; i < params.size(); ++i) {
+    const QString stem = QStringLiteral("dspParameter%1").arg(i + 1);
+    if (params.at(i).type->hasValueNames()) {
+      QComboBox *c = combo(&page, stem + "ComboBox");
+      c->setCurrentIndex(c->count() - 1);
+    } else {
+      QSpinBox *s = spin(&page, stem + "SpinBox");
+      s->setValue(s->minimum() + 3 + i);
+    }
+  }
+}
+
+// The area that a drop spread over the whole map gives its right part up.
+void TestUserToneEditState::shrinkShownArea(ToneEditorWidgetForPublish &page, double y) {
+  WaveLayout &map = *page.waveLayout();
+  click(map, QPointF(100, y));
+  hover(map, QPointF(510, y));
+  drag(map, {QPointF(510, y), QPointF(400, y), QPointF(254, y)});
+}
+
+void TestUserToneEditState::shoot(QWidget *page, const QString &name) {
+  const QString dir = qEnvironmentVariable("VQ_SHOTS");
+  if (dir.isEmpty())
+    return;
+  QDir().mkpath(dir);
+  // Large enough to show the map and the kind's areas, every page from its
+  // top left corner; then the second page (Tone, or DSP for a drum set).
+  page->resize(1180, 1000);
+  auto *tabs = page->findChild<QTabWidget *>("tabWidget");
+  for (int t : {0, 1}) {
+    tabs->setCurrentIndex(t);
+    QCoreApplication::processEvents();
+    for (QScrollArea *area : page->findChildren<QScrollArea *>()) {
+      area->horizontalScrollBar()->setValue(0);
+      area->verticalScrollBar()->setValue(0);
+    }
+    QVERIFY(page->grab().save(QDir(dir).filePath(QStringLiteral("%1-tab%2.png").arg(name).arg(t))));
+  }
+  tabs->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- round trips
+
+void TestUserToneEditState::roundTripThroughThePage_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("mono");
+  QTest::newRow("mono melody") << 0 << true;
+  QTest::newRow("stereo melody") << 0 << false;
+  QTest::newRow("drum") << 1 << false;
+  QTest::newRow("tessel layer") << 2 << false;
+}
+
+void TestUserToneEditState::roundTripThroughThePage() {
+  QFETCH(int, kind);
+  QFETCH(bool, mono);
+  const QUrl wav = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+  const QUrl aif = QUrl::fromLocalFile(m_samples->filePath("stereo16_44k.aif"));
+  const int algorithm = mixedAlgorithm();
+  QStringList expected = {"version", "toneFileName", "timbreType"};
+  expected << dspKeysOf(algorithm);
+  QMap<QString, int> shown; // control keys and the values the user set
+  {
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    chooseKind(*page, kind);
+    ui->toneFileNameLineEdit->setText("Velvet Keys");
+    WaveLayout &map = *page->waveLayout();
+    if (kind == 0) {
+      QTest::mouseClick(mono ? ui->monauralRadioButton : ui->stereoRadioButton, Qt::LeftButton);
+      dropUrls(map, {wav}, QPointF(100, 300));
+      shrinkShownArea(*page, 300);
+      dropUrls(map, {aif}, QPointF(400, 300));
+      QCOMPARE(map.waveAreas().size(), 2);
+      // The second area is selected after its drop: its own values.
+      ui->waveVolumeSpinBox->setValue(77);
+      ui->waveOriginalKeyNameComboBox->setCurrentIndex(9);
+      ui->waveOriginalKeyOctaveComboBox->setCurrentIndex(3);
+      ui->waveFineTuneSpinBox->setValue(-42);
+      for (const QString k : {"melodyReverbSend", "melodyCutoff", "melodyOctaveShift",
+                               "melodyAmpEnvDecayTime", "melodyFilterEnvReleaseLevel",
+                               "lfoPitchRate", "lfoAmpDepth"})
+        spin(page.get(), k + "SpinBox")->setValue(k.size() % 7 - 3);
+      combo(page.get(), "melodyPortamentoModeComboBox")->setCurrentIndex(2);
+      combo(page.get(), "melodyStretchTuneComboBox")->setCurrentIndex(5);
+      combo(page.get(), "lfoFilterAmpFormComboBox")->setCurrentIndex(4);
+      expected << "melodyFormat" << melodyToneKeys << lfoKeys;
+      for (int n = 1; n <= 2; ++n)
+        for (const QString &s : melodyWaveSuffixes)
+          expected << QStringLiteral("wave%1").arg(n) + s;
+      for (const QString &k : melodyToneKeys + lfoKeys)
+        shown.insert(k, controlOf(page.get(), k));
+    } else if (kind == 1) {
+      dropUrls(map, {wav}, QPointF(150, 70));
+      dropUrls(map, {aif}, QPointF(300, 70));
+      QCOMPARE(map.waveAreas().size(), 2);
+      ui->drumReverbSendSpinBox->setValue(99);
+      ui->drumDelaySendSpinBox->setValue(5);
+      ui->drumPanPositionComboBox->setCurrentIndex(1);
+      ui->drumDynamicPanningComboBox->setCurrentIndex(1);
+      expected << drumCommonKeys << "wave1DataPath" << "wave1Key" << "wave2DataPath"
+               << "wave2Key";
+      for (int k = 1; k <= 128; ++k)
+        for (const QString &n : instNames)
+          expected << QStringLiteral("inst%1").arg(k) + n;
+      for (const QString &k : drumCommonKeys)
+        shown.insert(k, controlOf(page.get(), k));
+    } else {
+      // Layer 1: one sample, then layer 3 (current at the save): two.
+      dropUrls(map, {wav}, QPointF(200, 70));
+      ui->layerWaveVolumeSpinBox->setValue(64);
+      ui->layerWaveImportChannelComboBox->setCurrentIndex(1);
+      spin(page.get(), "layerCutoffSpinBox")->setValue(33);
+      QTest::mouseClick(ui->layer3SelectRadioButton, Qt::LeftButton);
+      dropUrls(map, {aif}, QPointF(100, 70));
+      shrinkShownArea(*page, 70);
+      dropUrls(map, {wav}, QPointF(400, 70));
+      ui->layerWaveFineTuneSpinBox->setValue(12);
+      QCOMPARE(map.waveAreas().size(), 2);
+      spin(page.get(), "layerCutoffSpinBox")->setValue(90);
+      spin(page.get(), "layerPitchLFOLayerDepthSpinBox")->setValue(127);
+      spin(page.get(), "layerFineTuneSpinBox")->setValue(-200);
+      combo(page.get(), "layerFilterTypeComboBox")->setCurrentIndex(3);
+      ui->tesselVolumeSpinBox->setValue(101);
+      ui->tesselPitchLockLayer34ComboBox->setCurrentIndex(1);
+      ui->tesselModeComboBox->setCurrentIndex(2);
+      ui->lfoPitchDepthSpinBox->setValue(-100);
+      ui->lfoAmpModDepthSpinBox->setValue(120);
+      expected << tesselCommonKeys << lfoKeys;
+      for (int l = 1; l <= 6; ++l)
+        for (const QString &s : layerSuffixes)
+          expected << QStringLiteral("layer%1").arg(l) + s;
+      for (const QString &s : layerWaveSuffixes)
+        expected << "layer1wave1" + s << "layer3wave1" + s << "layer3wave2" + s;
+      for (const QString &k : tesselCommonKeys + lfoKeys)
+        shown.insert(k, controlOf(page.get(), k));
+    }
+    fillDspPanel(*page, algorithm);
+    setDspValues(*page, algorithm);
+    page->saveEditState();
+  } // the page's end saves once more
+  const KeyMap first = readState();
+  QStringList keys = first.keys();
+  std::sort(expected.begin(), expected.end());
+  QCOMPARE(keys, expected);
+  QCOMPARE(first.value("version").toString(), QStringLiteral("1.1.0.0"));
+  QCOMPARE(first.value("toneFileName").toString(), QStringLiteral("Velvet Keys"));
+  QCOMPARE(first.value("timbreType").toInt(), kind);
+  for (auto it = shown.begin(); it != shown.end(); ++it)
+    QVERIFY2(first.value(it.key()).toInt() == it.value(), qPrintable(it.key()));
+
+  // A new start: the page reads the file, the shell reports the end of the
+  // start-up, the samples come back.
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  QVERIFY(ui->toneEditWidget->isVisible());
+  QCOMPARE(page->waveLayout()->mode(), kind);
+  QCOMPARE(page->delegate().timbreKind(), kind);
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Velvet Keys"));
+  for (auto it = shown.begin(); it != shown.end(); ++it)
+    QVERIFY2(controlOf(page.get(), it.key()) == it.value(), qPrintable(it.key()));
+  if (kind == 0) {
+    QCOMPARE(ui->monauralRadioButton->isChecked(), mono);
+    QCOMPARE(page->delegate().storedMelodyFormat(), mono ? 1 : 2);
+    QCOMPARE(page->waveLayout()->melodyFormat(), mono ? 1 : 0);
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 2);
+    // The tone data took the restored values through the controls.
+    int cutoff = 0;
+    page->delegate().getParameterValue(cutoff, PS::TONE, 0, 12, false);
+    QCOMPARE(cutoff, conv::levelToData(shown.value("melodyCutoff")));
+    WaveArea *second = page->waveLayout()->waveAreas().at(1);
+    QCOMPARE(second->url(), aif);
+    QCOMPARE(page->records().value(second).volume, qint16(77));
+    QCOMPARE(page->records().value(second).originalKey(), 9 + 12 * 3);
+    QCOMPARE(page->records().value(second).cent, qint16(-42));
+  } else if (kind == 1) {
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 2);
+    QCOMPARE(page->waveLayout()->waveAreas().at(0)->range().keyLow, 37);
+    QCOMPARE(page->waveLayout()->waveAreas().at(1)->range().keyLow, 75);
+  } else {
+    QCOMPARE(page->shownLayer(), 0);
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+    QCOMPARE(page->layerWaveList(2).size(), 2);
+    QCOMPARE(page->layerWaveList(0).first().importChannel, quint8(1));
+    QCOMPARE(page->layerWaveList(0).first().volume, qint16(64));
+    // The layer controls show layer 1.
+    QCOMPARE(spin(page.get(), "layerCutoffSpinBox")->value(), 33);
+    int depth = 0;
+    page->delegate().getParameter(depth, PS::LAYERTONE, 0, 12, {2}, false);
+    QCOMPARE(depth, 255);
+  }
+  // The DSP panel: when the page has not filled the algorithm box, it is
+  // filled now and the edit state read again (as after a failed Open).
+  if (fillDspPanel(*page, algorithm)) {
+    page->restoreEditState(true);
+    page->onAppInitializeFinished();
+  }
+  QCOMPARE(ui->dspAlgorithmComboBox->currentIndex(), algorithm);
+  for (const QString &k : dspKeysOf(algorithm).mid(1)) {
+    const QString name = k.startsWith("dspParameterSpinBox")
+                             ? "dspParameter" + k.mid(19) + "SpinBox"
+                             : "dspParameter" + k.mid(20) + "ComboBox";
+    const int v = name.endsWith("SpinBox") ? spin(page.get(), name)->value()
+                                           : combo(page.get(), name)->currentIndex();
+    QVERIFY2(v == first.value(k).toInt(), qPrintable(k));
+  }
+  shoot(page.get(), QStringLiteral("restored-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+
+  // Saved again by the restored page: the same file, key for key.
+  page->saveEditState();
+  const KeyMap second = readState();
+  QCOMPARE(second.keys(), first.keys());
+  for (const QString &k : first.keys())
+    QVERIFY2(second.value(k) == first.value(k),
+             qPrintable(QStringLiteral("%1: %2 then %3")
+                            .arg(k, first.value(k).toString(), second.value(k).toString())));
+}
+
+void TestUserToneEditState::selectionOnlyKeepsNameAndVersion() {
+  {
+    auto page = makePage();
+    page->form()->toneFileNameLineEdit->setText("Draft");
+  }
+  const KeyMap state = readState();
+  QCOMPARE(state.keys(), (QStringList{"toneFileName", "version"}));
+  auto page = makePage();
+  QVERIFY(page->form()->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("Draft"));
+}
+
+void TestUserToneEditState::otherVersionsAreNotRead_data() {
+  QTest::addColumn<QVariant>("version");
+  QTest::newRow("missing") << QVariant();
+  QTest::newRow("older") << QVariant("1.0.0.0");
+  QTest::newRow("trailing blank") << QVariant("1.1.0.0 ");
+  QTest::newRow("newer") << QVariant("1.1.0.1");
+}
+
+void TestUserToneEditState::otherVersionsAreNotRead() {
+  QFETCH(QVariant, version);
+  KeyMap keys{{"toneFileName", "Old"}, {"timbreType", 2}, {"tesselVolume", 3}};
+  if (version.isValid())
+    keys.insert("version", version);
+  writeState(keys);
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  QVERIFY(page->form()->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  // The map's mode follows the file all the same; nothing is written yet.
+  QCOMPARE(page->waveLayout()->mode(), 2);
+  QCOMPARE(readState(), keys);
+  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+  QCOMPARE(page->pollTimerCount(), 1);
+}
+
+// ---------------------------------------------------------------- samples
+
+void TestUserToneEditState::missingSampleFilesAreSkipped() {
+  const QString gone = m_samples->filePath("mono16_44k.wav");
+  for (int kind : {0, 1, 2}) {
+    KeyMap keys{{"version", "1.1.0.0"}, {"toneFileName", "T"}, {"timbreType", kind}};
+    const QString p = kind == 2 ? "layer1wave" : "wave";
+    keys.insert(p + "1DataPath", QUrl::fromLocalFile(gone));
+    keys.insert(p + "2DataPath", QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif")));
+    for (int n : {1, 2}) {
+      const QString w = p + QString::number(n);
+      keys.insert(w + (kind == 1 ? "Key" : "KeyLow"), 10 * n);
+      keys.insert(w + "KeyHigh", 10 * n + 5);
+      keys.insert(w + "VelocityLow", 0);
+      keys.insert(w + "VelocityHigh", 127);
+      keys.insert(w + "Volume", 100 + n);
+    }
+    if (kind == 0)
+      QVERIFY(QFile::remove(gone));
+    writeState(keys);
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    const QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+    QCOMPARE(areas.size(), 1);
+    QCOMPARE(areas.first()->url().toLocalFile(), m_samples->filePath("mono16_44k.aif"));
+    QCOMPARE(areas.first()->range().keyLow, 20);
+    if (kind != 1)
+      QCOMPARE(page->records().value(areas.first()).volume, qint16(102));
+    if (kind == 2)
+      QCOMPARE(page->layerWaveList(0).size(), 1);
+  }
+}
+
+void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
+  const QUrl a = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+  const QUrl b = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif"));
+  KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", 2}};
+  const auto wave = [&keys](int l, int n, const QUrl &url, int key) {
+    const QString p = QStringLiteral("layer%1wave%2").arg(l).arg(n);
+    keys.insert(p + "DataPath", url);
+    keys.insert(p + "KeyLow", key);
+    keys.insert(p + "KeyHigh", key + 3);
+  };
+  wave(1, 1, a, 0);
+  wave(1, 3, b, 40); // after a gap: not read
+  wave(3, 2, a, 10); // layer 3 starts with wave 2: no waves
+  wave(4, 1, b, 60);
+  wave(4, 2, a, 70);
+  writeState(keys);
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  QCOMPARE(page->layerWaveList(0).size(), 1);
+  QCOMPARE(page->layerWaveList(2).size(), 0);
+  QCOMPARE(page->layerWaveList(3).size(), 2);
+  QCOMPARE(page->layerWaveList(3).at(0).keyLow, 60);
+  QCOMPARE(page->layerWaveList(3).at(1).keyLow, 70);
+  QCOMPARE(page->layerWaveList(3).at(1).velocityLow, 116);
+  QCOMPARE(page->waveLayout()->waveAreas().size(), 1); // layer 1 shown
+}
+
+// ---------------------------------------------------------------- mends
+
+void TestUserToneEditState::handEditedValuesAreLimited() {
+  // A kind and a DSP algorithm the page does not know, combo indexes without
+  // an item, numbers beyond the controls, a drum key beyond the map.
+  const QUrl a = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+  writeState({{"version", "1.1.0.0"}, {"timbreType", 7}, {"dspAlgorithm", 99},
+              {"melodyPanPosition", 5}, {"melodyPortamentoMode", -3}, {"melodyReverbSend", 900},
+              {"melodyCutoff", "loud"}, {"dspParameterSpinBox1", 5},
+              {"wave1DataPath", a}, {"wave1KeyLow", 0}, {"wave1KeyHigh", 20},
+              {"wave1VelocityLow", 0}, {"wave1VelocityHigh", 127}, {"wave1Volume", 999},
+              {"wave1OriginalKeyName", 14}, {"wave1OriginalKeyOctave", 12}, {"wave1Cent", -300}});
+  {
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    QCOMPARE(page->waveLayout()->mode(), 0);
+    QCOMPARE(page->delegate().timbreKind(), 0);
+    QVERIFY(ui->toneEditWidget->isVisible());
+    QCOMPARE(ui->melodyPanPositionComboBox->currentIndex(), 0);
+    QCOMPARE(ui->melodyPortamentoModeComboBox->currentIndex(), 0);
+    QCOMPARE(ui->melodyReverbSendSpinBox->value(), ui->melodyReverbSendSpinBox->maximum());
+    QCOMPARE(ui->melodyCutoffSpinBox->value(), 0); // not a number reads as 0
+    int algorithm = -1;
+    page->delegate().getParameterValue(algorithm, PS::TONE, 0, 78, false);
+    QCOMPARE(algorithm, 0); // "Through"
+    WaveArea *area = page->waveLayout()->waveAreas().value(0);
+    QVERIFY(area);
+    const auto record = page->records().value(area);
+    QCOMPARE(record.volume, qint16(128));
+    QCOMPARE(record.originalKey(), 127);
+    QCOMPARE(record.cent, qint16(-99));
+  }
+  QCOMPARE(readState().value("timbreType").toInt(), 0);
+
+  // Drum: a key beyond the map is dropped, instrument numbers outside their
+  // items are not written, others are limited.
+  writeState({});
+  {
+    auto page = makePage();
+    chooseKind(*page, 1);
+    ToneEditDelegate &d = page->delegate();
+    int noteOff = 0, group = 0;
+    d.getParameter(noteOff, PS::DRUM, 0, 2, {12}, false);
+    d.getParameter(group, PS::DRUM, 0, 0, {12}, false);
+    writeState({{"version", "1.1.0.0"}, {"timbreType", 1}, {"wave1DataPath", a},
+                {"wave1Key", 200}, {"wave2DataPath", a}, {"wave2Key", 12},
+                {"inst13NoteOffMode", 5}, {"inst13AssignGroup", 16}, {"inst13Cutoff", 400},
+                {"inst13PitchEnvAttackTime", -90}, {"inst13AmpPan", -70}});
+    page->restoreEditState(true);
+    page->onAppInitializeFinished();
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+    QCOMPARE(page->waveLayout()->waveAreas().first()->range().keyLow, 12);
+    int v = 0;
+    d.getParameter(v, PS::DRUM, 0, 2, {12}, false);
+    QCOMPARE(v, noteOff);
+    d.getParameter(v, PS::DRUM, 0, 0, {12}, false);
+    QCOMPARE(v, group);
+    d.getParameter(v, PS::DRUM, 0, 6, {12}, false);
+    QCOMPARE(v, 255);
+    d.getParameter(v, PS::DRUM, 0, 17, {12, 1}, false);
+    QCOMPARE(v, conv::timeToRate(-64));
+    d.getParameter(v, PS::DRUM, 0, 10, {12}, false);
+    QCOMPARE(v, 0);
+  }
+  // Tessel Layer: a filter type, an on/off and a key name without an item
+  // are skipped; a key above G9 is G9; a coarse tune beyond the control is
+  // limited; a combo index without an item leaves the control.
+  writeState({});
+  {
+    auto page = makePage();
+    chooseKind(*page, 2);
+    ToneEditDelegate &d = page->delegate();
+    int type = 0, low = 0, on = 0;
+    d.getParameter(type, PS::LAYERTONE, 0, 23, {1}, false);
+    d.getParameter(low, PS::LAYERTONE, 0, 4, {1}, false);
+    d.getParameter(on, PS::LAYERTONE, 0, 0, {1}, false);
+    const int mode = page->form()->tesselModeComboBox->currentIndex();
+    writeState({{"version", "1.1.0.0"}, {"timbreType", 2}, {"layer2FilterType", 9},
+                {"layer2KeyRangeLowName", 20}, {"layer2KeyRangeLowOctave", 1}, {"layer2On", 2},
+                {"layer2KeyRangeHighName", 9}, {"layer2KeyRangeHighOctave", 10},
+                {"tesselMode", 3}, {"layer2CoarseTune", 99}});
+    page->restoreEditState(true);
+    int v = 0;
+    d.getParameter(v, PS::LAYERTONE, 0, 23, {1}, false);
+    QCOMPARE(v, type);
+    d.getParameter(v, PS::LAYERTONE, 0, 4, {1}, false);
+    QCOMPARE(v, low);
+    d.getParameter(v, PS::LAYERTONE, 0, 0, {1}, false);
+    QCOMPARE(v, on);
+    d.getParameter(v, PS::LAYERTONE, 0, 5, {1}, false);
+    QCOMPARE(v, 127);
+    d.getParameter(v, PS::LAYERTONE, 0, 15, {1}, false);
+    QCOMPARE(v, 64 + 24);
+    QCOMPARE(page->form()->tesselModeComboBox->currentIndex(), mode);
+  }
+}
+
+void TestUserToneEditState::drumValuesRoundTrip() {
+  // Values that the conversions do not keep one to one, through a save and
+  // a restore: a key cent of 502 is coarse 1, fine -10; a level of 255
+  // is 63 and comes back as 255; an odd level comes back even.
+  {
+    auto page = makePage();
+    chooseKind(*page, 1);
+    ToneEditDelegate &d = page->delegate();
+    d.setParameter(502, PS::DRUM, 0, 5, {40});
+    d.setParameter(255, PS::DRUM, 0, 6, {40});
+    d.setParameter(129, PS::DRUM, 0, 7, {40});
+    d.setParameter(600, PS::DRUM, 0, 17, {40, 1});
+    d.setParameter(0xFE00, PS::DRUM, 0, 5, {41}); // -1 semitone
+  }
+  const KeyMap state = readState();
+  QCOMPARE(state.value("inst41CoarseTune").toInt(), 1);
+  QCOMPARE(state.value("inst41FineTune").toInt(), -10);
+  QCOMPARE(state.value("inst41Cutoff").toInt(), 63);
+  QCOMPARE(state.value("inst41Resonance").toInt(), 0);
+  QCOMPARE(state.value("inst42CoarseTune").toInt(), -1);
+  auto page = makePage();
+  ToneEditDelegate &d = page->delegate();
+  int v = 0;
+  d.getParameter(v, PS::DRUM, 0, 5, {40}, false);
+  QCOMPARE(v, 502);
+  d.getParameter(v, PS::DRUM, 0, 6, {40}, false);
+  QCOMPARE(v, 255);
+  d.getParameter(v, PS::DRUM, 0, 7, {40}, false);
+  QCOMPARE(v, 128);
+  d.getParameter(v, PS::DRUM, 0, 17, {40, 1}, false);
+  QCOMPARE(v, conv::timeToRate(conv::pitchLevelToDisplay(600)));
+  d.getParameter(v, PS::DRUM, 0, 5, {41}, false);
+  QCOMPARE(v, 0xFE00);
+}
+
+void TestUserToneEditState::writeErrorIsDetected() {
+  auto page = makePage();
+  chooseKind(*page, 0);
+  page->form()->toneFileNameLineEdit->setText("Kept");
+  page->saveEditState();
+  const QString file = stateFileName();
+  QVERIFY(QFile::exists(file));
+  // The folder of the file becomes unusable: a plain file stands in for it.
+  const QString folder = QFileInfo(file).absolutePath();
+  const QString aside = folder + ".aside";
+  QVERIFY(QDir().rename(folder, aside));
+  QFile blocker(folder);
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  page->form()->toneFileNameLineEdit->setText("Lost");
+  QTest::ignoreMessage(QtWarningMsg,
+                       QRegularExpression("The edit state could not be written to .*"));
+  page->saveEditState();
+  // The old file is untouched; once the folder is back the next save works.
+  // (Read from the disk: settings objects of one file share what is not yet
+  // written.)
+  QVERIFY(QFile::remove(folder));
+  QVERIFY(QDir().rename(aside, folder));
+  const auto onDisk = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  QVERIFY(onDisk().contains("toneFileName=Kept"));
+  page->saveEditState();
+  QVERIFY(onDisk().contains("toneFileName=Lost"));
+  QVERIFY(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files) ==
+          QStringList{QFileInfo(file).fileName()}); // no temporary file left
+}
+
+VQ_TEST_MAIN(TestUserToneEditState)
+#include "tst_usertoneeditstate.moc"
