@@ -219,11 +219,6 @@ protected:
   void reapplyMelodySettings();
   // Every control of the current kind from the tone data (after Open).
   void loadToneIntoEditor();
-  // The controls of the current kind, the DSP and the LFO panel from the
-  // edit-state file (fromSettings) or from fresh parameter sets.
-  void restorePanels(bool fromSettings);
-  // The panels' keys of the edit-state file.
-  void savePanels(QSettings &state);
   // The inst controls of one drum key.
   void loadInstParameters(int key);
   // The layer controls of one Tessel Layer layer.

@@ -68,27 +68,6 @@ int controlValue(QWidget *page, const PanelRow &row) {
                        : child<QSpinBox>(page, row.control)->value();
 }
 
-// A row's stored value as the control shows it.  False when the tone data
-// has no such item (no timbre kind set up).
-bool storedValue(Delegate &delegate, const PanelRow &row, int &v) {
-  int p = 0;
-  const auto category = Delegate::Category(row.category);
-  const bool ok =
-      row.element >= 0 ? delegate.getParameterValueAt(p, category, 0, row.item,
-                                                       quint8(row.element), false)
-      : row.stages.empty()
-          ? delegate.getParameterValue(p, category, 0, row.item, false)
-          : delegate.getParameter(p, category, 0, row.item, Delegate::BlockNumber{row.loadStage()},
-                                  false);
-  if (!ok)
-    return false;
-  if (row.isCombo() && row.kind == toneconv::Kind::AsIs)
-    v = p >= 0 && p < row.comboCount ? p : 0; // a value without an item shows the first
-  else
-    v = toneconv::fromData(row.kind, row.offset, p);
-  return true;
-}
-
 // Sets a control with its signals on, so its change handler writes the
 // value when the shown value changes.  A combo index without an item (from a
 // file edited by hand) is skipped; a spin box limits the value to its range.
@@ -113,7 +92,7 @@ void restoreRows(QWidget *page, Delegate &delegate, const QSettings &state,
                  const std::vector<PanelRow> &rows, bool fromSettings) {
   for (const PanelRow &row : rows) {
     int v = controlValue(page, row);
-    storedValue(delegate, row, v);
+    storedRowValue(delegate, row, v);
     if (fromSettings)
       v = intValue(state, keyOf(row), v);
     setControl(page, row, v);

@@ -179,6 +179,10 @@ GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, b
 
 } // namespace
 
+bool storedRowValue(Delegate &delegate, const PanelRow &row, int &v, int layer) {
+  return readRow(delegate, row, v, layer);
+}
+
 void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
   Delegate &d = toneEditDelegate;
   for (const PanelRow &row : melodyPanelRows()) {
@@ -346,18 +350,6 @@ void ToneEditorWidgetForPublish::loadToneIntoEditor() {
     loadRow(this, toneEditDelegate, row);
   for (const PanelRow &row : lfoMelodyRows())
     loadRow(this, toneEditDelegate, row);
-}
-
-void ToneEditorWidgetForPublish::restorePanels(bool) {}
-
-void ToneEditorWidgetForPublish::savePanels(QSettings &state) {
-  std::vector<PanelRow> rows = melodyPanelRows();
-  rows.insert(rows.end(), lfoMelodyRows().begin(), lfoMelodyRows().end());
-  for (const PanelRow &row : rows) {
-    const int v = row.isCombo() ? child<QComboBox>(this, row.control)->currentIndex()
-                                : child<QSpinBox>(this, row.control)->value();
-    state.setValue(QLatin1String(row.stateKey), v);
-  }
 }
 
 void ToneEditorWidgetForPublish::loadInstParameters(int) {}

@@ -12,6 +12,9 @@
 
 namespace kiv {
 namespace ted {
+namespace data {
+class ToneEditDelegate;
+}
 namespace gui {
 
 // One control of a panel and the item it edits.
@@ -55,6 +58,11 @@ extern const char *const envelopeAdjusterNames[6];
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();
 const std::vector<PanelRow> &lfoTesselRows();
+
+// A row's stored value as its control shows it (for a per-layer row, of the
+// Tessel Layer layer given).  False when the tone data has no such item.
+bool storedRowValue(kiv::ted::data::ToneEditDelegate &delegate, const PanelRow &row, int &v,
+                    int layer = 0);
 
 } // namespace gui
 } // namespace ted
