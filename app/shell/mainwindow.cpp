@@ -14,6 +14,7 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/smallcontrols.h"
 #include "lb/source/gui/splashwindow.h"
+#include "lb/source/gui/transfer/keyboardtreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/deviceinfo.h"
@@ -130,6 +131,33 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(packageDataKeyboardLabel, &KeyboardEntiretyLabel::packageFileDropped, sendPackageButton,
           qOverload<const QString &>(&PackageDataSendButton::beginSend));
   connectCommandProgress(sendPackageButton, SLOT(start(QVariant)));
+
+  // The keyboard area list of the transfer page: its reads and sends, its
+  // memory bar and its messages.
+  keyboardTreeView->communicator = communicator;
+  keyboardTreeView->replaceChecker = replaceChecker;
+  keyboardTreeView->setCancelSource(commandProgressIndicator, SIGNAL(cancelRequested()));
+  keyboardTreeView->setSuspendSource(commandProgressIndicator, SIGNAL(suspendChangeRequested(bool)));
+  connect(comboBoxNormal, &DataCategoryComboBox::currentCategoryChanged, keyboardTreeView,
+          qOverload<const data::DataCategory *>(&KeyboardTreeView::reload));
+  connect(keyboardTreeView, &KeyboardTreeView::notifyMemoryDisplayRequired, keyboardProgressBar,
+          &QWidget::setVisible);
+  connect(keyboardTreeView, &KeyboardTreeView::notifyCategoryCurrentMemory, keyboardProgressBar,
+          &QProgressBar::setValue);
+  connect(keyboardTreeView, &KeyboardTreeView::notifyCategoryTotalMemory, keyboardProgressBar,
+          &QProgressBar::setMaximum);
+  connect(keyboardTreeView, &KeyboardTreeView::requireCategoryMemoryReset, keyboardProgressBar,
+          &QProgressBar::reset);
+  connect(keyboardTreeView, &KeyboardTreeView::notifyCategoryMemoryOk, this,
+          &MainWindow::setNormalTextToKeyboardProgressBar);
+  connect(keyboardTreeView, &KeyboardTreeView::notifyCategoryMemoryError, this,
+          &MainWindow::setErrorTextToKeyoardProgressBar);
+  connect(keyboardTreeView, &KeyboardTreeView::notifyError, this, &MainWindow::showError);
+  connectCommandProgress(keyboardTreeView, SLOT(start(QVariant)));
+  connect(keyboardTreeView, &KeyboardTreeView::areaDeleteFinished, commandProgressIndicator,
+          &CommandProgressIndicator::incrementCommandCountCurrent);
+  connect(commandProgressIndicator, &CommandProgressIndicator::hided, keyboardTreeView,
+          &KeyboardTreeView::clearIgnoreRow);
 
   // The current keyboard model: the one stored, else the first known.
   etc::Settings *s = settings();

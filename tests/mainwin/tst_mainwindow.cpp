@@ -167,6 +167,36 @@ private slots:
     QVERIFY(presenter->shown.first().text.contains(QStringLiteral("songs.QPK")));
   }
 
+  // The transfer page's keyboard list talks to the program's communicator,
+  // asks the window's replace question, shows the category chosen in the
+  // category box, and drives the memory bar.
+  void keyboardListIsWiredIntoTheTransferPage() {
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    QCOMPARE(view->communicator, comm::KeyboardCommunicator::instance());
+    QCOMPARE(view->replaceChecker, static_cast<etc::GenericChecker *>(w->dataReplaceChecker()));
+    QCOMPARE(view->cancelSignalSource().sender.data(), static_cast<QObject *>(w->commandProgressIndicator));
+    QCOMPARE(view->suspendSignalSource().sender.data(), static_cast<QObject *>(w->commandProgressIndicator));
+    const data::DataCategory *shown = w->comboBoxNormal->currentCategory();
+    QVERIFY(shown);
+    QCOMPARE(view->model()->rowCount(), data::KeyboardInfo::current.load()->areaCount(shown));
+    const int phraseIndex = w->comboBoxNormal->findText(data::PhraseDataCategory::instance()->displayName());
+    QVERIFY(phraseIndex >= 0);
+    w->comboBoxNormal->setCurrentIndex(phraseIndex);
+    QCOMPARE(view->model()->rowCount(), 1000);
+    QVERIFY(!w->keyboardProgressBar->isHidden());
+    emit view->notifyCategoryMemoryError();
+    QCOMPARE(w->keyboardProgressBar->format(), QStringLiteral("<Error>"));
+    emit view->notifyCategoryMemoryOk();
+    QCOMPARE(w->keyboardProgressBar->format(), QStringLiteral("%p% used"));
+    emit view->notifyMemoryDisplayRequired(false);
+    QVERIFY(w->keyboardProgressBar->isHidden());
+    emit view->notifyError(comm::CommandErrorCode::PhraseTooLarge, QStringLiteral("Send to Phrase area 3"));
+    QTRY_COMPARE(presenter->shown.size(), 1);
+    QVERIFY(presenter->shown.first().text.contains(QStringLiteral("Send to Phrase area 3")));
+  }
+
   // Start-up does not wait forever for the model-name answer: with the
   // line held by a running command it goes on disconnected after the
   // time-out; the keyboard is taken at its next arrival.
