@@ -2,6 +2,8 @@
 
 #include "app/shell/mainwindow.h"
 #include "app/shell/preferencewidget.h"
+#include "lb/source/comm/datareplaceuserconfirmchecker.h"
+#include "lb/source/gui/transfer/keyboardtreeview.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/etc/devicenotifyregister.h"

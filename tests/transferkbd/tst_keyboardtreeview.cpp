@@ -264,6 +264,32 @@ private slots:
     QCOMPARE(name(300), KeyboardTreeView::loadingText());
   }
 
+  // A hidden list (its page not shown) has no rows on screen and reads none.
+  void aHiddenListReadsWhenShown() {
+    m_view->hide();
+    m_view->reload(phrase());
+    QTest::qWait(300);
+    QVERIFY(readNumbers().isEmpty());
+    m_view->show();
+    QTRY_COMPARE_WITH_TIMEOUT(name(2), QStringLiteral("Intro"), WaitMs);
+  }
+
+  // A page change empties the whole queue; the reads it dropped are asked
+  // again when the list next comes to rest.
+  void readsDroppedFromTheQueueAreAskedAgain() {
+    kiv::emu::EmulatedKeyboard::Faults slow;
+    slow.replyDelayMs = 60;
+    m_fx.kbd->setFaults(slow);
+    m_view->reload(phrase());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.comm->queue().count(3) > 5, WaitMs);
+    m_fx.comm->queue().clearAll();
+    m_fx.kbd->setFaults(kiv::emu::EmulatedKeyboard::Faults());
+    m_view->viewport()->update();
+    for (int row = 0; row < 10; ++row)
+      QTRY_VERIFY_WITH_TIMEOUT(name(row) != KeyboardTreeView::loadingText(), WaitMs);
+    QCOMPARE(name(5), QStringLiteral("Ending"));
+  }
+
   void withoutKeyboardTheListShowsOneEmptyRow() {
     QSignalSpy display(m_view.get(), &KeyboardTreeView::notifyMemoryDisplayRequired);
     m_view->communicator = nullptr;

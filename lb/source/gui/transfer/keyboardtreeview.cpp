@@ -176,11 +176,22 @@ bool KeyboardTreeView::viewportEvent(QEvent *event) {
 // ----- loading the rows
 
 void KeyboardTreeView::areaDataLoadTimerSlot() {
-  if (!category || !communicator)
+  // A hidden list has no rows on screen; it reads when it is shown (its
+  // first paint restarts the timer).
+  if (!category || !communicator || !isVisible())
     return;
   const int rows = itemModel()->rowCount();
   if (rows == 0)
     return;
+  // Reads dropped from the queue by someone else will not answer.
+  for (auto it = areaReads.begin(); it != areaReads.end();) {
+    if (it.value().isNull()) {
+      pendingAreas.remove(it.key());
+      it = areaReads.erase(it);
+    } else {
+      ++it;
+    }
+  }
   const int firstVisible = indexAt(viewport()->rect().topLeft()).row();
   int lastVisible = indexAt(QPoint(0, viewport()->height())).row();
   if (lastVisible < 0)
@@ -208,25 +219,26 @@ void KeyboardTreeView::requestAreaData(int psCategory, int area) {
   const comm::CommandPtr command = communicator->enqueueAreaDataRead(
       c->transferPsCategory(), unsigned(numbers.at(index)), c->memoryType(), this,
       SLOT(onFinishAreaDataLoad(QVariant)), ReadPriority, Qt::QueuedConnection);
-  ownReads.append(command.toWeakRef());
+  areaReads.insert(area, command.toWeakRef());
   pendingAreas.insert(area);
 }
 
 void KeyboardTreeView::dropOwnQueuedReads() {
-  // Forget the reads that have run meanwhile.
-  for (int i = ownReads.size() - 1; i >= 0; --i)
-    if (ownReads.at(i).isNull())
-      ownReads.removeAt(i);
-  if (ownReads.isEmpty() || !communicator)
-    return;
-  QSet<const comm::AbstractCommand *> mine;
-  for (const auto &weak : qAsConst(ownReads))
+  // Strong references keep the commands (and so their addresses) alive
+  // while the queue is searched.
+  QList<comm::CommandPtr> mine;
+  for (const auto &weak : qAsConst(areaReads))
     if (const comm::CommandPtr strong = weak.toStrongRef())
-      mine.insert(strong.data());
+      mine.append(strong);
+  if (const comm::CommandPtr strong = memoryRead.toStrongRef())
+    mine.append(strong);
+  areaReads.clear();
+  memoryRead.clear();
+  if (mine.isEmpty() || !communicator)
+    return;
   communicator->queue().removeIf(ReadPriority, [&mine](const comm::CommandPtr &command) {
-    return mine.contains(command.data());
+    return mine.contains(command);
   });
-  ownReads.clear();
 }
 
 bool KeyboardTreeView::allowLoadRetry() {
@@ -283,6 +295,7 @@ void KeyboardTreeView::onFinishAreaDataLoad(QVariant result) {
     return;
   const int psCategory = psCategories.at(own);
   pendingAreas.remove(area);
+  areaReads.remove(area);
   const int row = area - firstArea(c);
   if (row < 0 || row >= itemModel()->rowCount())
     return;
@@ -329,7 +342,7 @@ void KeyboardTreeView::reloadMemoryBar(const data::DataCategory *c) {
   const comm::CommandPtr command = communicator->enqueueCategoryMemoryRead(
       c->psCategory(), QVariant::fromValue(info), this,
       SLOT(onFinishCategoryMemoryLoad(QVariant)));
-  ownReads.append(command.toWeakRef());
+  memoryRead = command.toWeakRef();
 }
 
 int KeyboardTreeView::memoryPercentage(qint64 used, qint64 total) {

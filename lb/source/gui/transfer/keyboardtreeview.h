@@ -9,6 +9,7 @@
 // areas below the drop point, areas thrown on the trash are cleared, and
 // the view follows its bulk sends to the end of their series.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -164,9 +165,11 @@ private:
   int loadRetryCount = 0;
   QTimer areaDataTimer;
   QSet<int> pendingAreas;
-  // The reads this view queued, so that a reload takes back its own and
-  // nobody else's.
-  QList<QWeakPointer<comm::AbstractCommand>> ownReads;
+  // The reads this view queued (per area, and the memory read), so that a
+  // reload takes back its own and nobody else's, and so that a read dropped
+  // by someone else (a page change empties the whole queue) is asked again.
+  QHash<int, QWeakPointer<comm::AbstractCommand>> areaReads;
+  QWeakPointer<comm::AbstractCommand> memoryRead;
 };
 
 } // namespace gui
