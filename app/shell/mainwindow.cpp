@@ -120,6 +120,24 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &DataReplaceUserConfirmChecker::clearLastSelected);
   pagePreference->setCommunicator(communicator);
 
+  // The PC folder lists.  Only the transfer page's list receives from the
+  // keyboard; its commands report to the progress panel, whose cancel and
+  // pause reach them.
+  pcTreeView->setCommunicator(communicator);
+  pcTreeView->setCancelSource(commandProgressIndicator, SIGNAL(cancelRequested()));
+  pcTreeView->setSuspendSource(commandProgressIndicator, SIGNAL(suspendChangeRequested(bool)));
+  connectCommandProgress(pcTreeView, SLOT(start(QVariant)));
+  connect(comboBoxNormal, &DataCategoryComboBox::currentCategoryChanged, pcTreeView,
+          qOverload<data::const_DataCategory *>(&PcTreeView::reload));
+  connect(comboBoxPackage, &DataCategoryComboBox::currentCategoryChanged, treeViewPackageEditPcFile,
+          qOverload<data::const_DataCategory *>(&PcTreeView::reload));
+  connect(backupReloadButton, &ReloadButton::requested, pcBackupFileTreeView,
+          qOverload<>(&PcTreeView::reload));
+  connect(packageTransferReloadButton, &ReloadButton::requested, dataPackageFileTreeView,
+          qOverload<>(&DataPackageFileTreeView::reload));
+  connect(dataPackageFileTreeView, &PcTreeView::selected, sendPackageButton,
+          &PackageDataSendButton::fileSelected);
+
   // The package send button: a package dropped on the keyboard picture is
   // sent; its commands report to the progress panel, whose cancel and
   // pause reach the running send.

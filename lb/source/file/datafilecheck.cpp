@@ -4,6 +4,8 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/file/vdfile.h"
 
+#include <QFileInfo>
+
 namespace kiv {
 namespace lorb {
 namespace gui {
@@ -31,8 +33,28 @@ QSharedPointer<file::AbstractFile> fillAndCheck(const data::DataCategory *catego
 
 } // namespace
 
+file::FileError checkDataFileSize(const data::DataCategory *category, const QString &modelName,
+                                  const QString &path) {
+  if (!category)
+    return file::FileOk;
+  const QSharedPointer<file::VdFile> empty = category->newFile();
+  if (!empty)
+    return file::FileOk;
+  const data::KeyboardInfo *model = data::KeyboardInfo::find(modelName.trimmed(), 1);
+  if (!model)
+    model = data::KeyboardInfo::currentOrDefault();
+  const int limit = model ? model->maxItemSize(category) : -1;
+  const qint64 largest = limit > 0 ? qint64(empty->headerSize()) + limit : empty->maxFileSize();
+  return QFileInfo(path).size() > largest ? file::FileTooLarge : file::FileOk;
+}
+
 QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
                                                         const QString &path, file::FileError *error) {
+  const file::FileError size = checkDataFileSize(category, modelName, path);
+  if (size != file::FileOk) {
+    setError(error, size);
+    return {};
+  }
   return fillAndCheck(category, modelName, error, [&path](file::AbstractFile &f) { return f.load(path); });
 }
 

@@ -16,7 +16,15 @@ class DataCategory;
 }
 namespace gui {
 
-// newFile of the category, load(path), then checkDataFileForModel.
+// 5 (too large) when the file at path is larger on disk than a data file of
+// the category can be for the named model (the current one when the name is
+// unknown): its header plus the model's item limit, or the largest file the
+// category's reader takes in; else 0 (also without a category).  Nothing is
+// read, so a huge dropped file is refused before it is loaded.
+file::FileError checkDataFileSize(const data::DataCategory *category, const QString &modelName,
+                                  const QString &path);
+// checkDataFileSize, then newFile of the category, load(path), then
+// checkDataFileForModel.
 QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
                                                         const QString &path, file::FileError *error);
 // newFile of the category, parse(image), then checkDataFileForModel.

@@ -18,12 +18,12 @@ PhraseConverterWidget::PhraseConverterWidget(QWidget *parent)
   connect(ui->pcPhraseTreeView, &PhraseFileTreeView::notifyError, this,
           &PhraseConverterWidget::notifyError);
   connect(ui->pcMidiTreeView, &MidiFileTreeView::reloaded, ui->pcPhraseTreeView,
-          &PhraseFileTreeView::reload);
+          qOverload<>(&PhraseFileTreeView::reload));
   connect(ui->pcPhraseTreeView, &PhraseFileTreeView::reloaded, ui->pcMidiTreeView,
-          &MidiFileTreeView::reload);
-  connect(ui->pcPhraseTreeView, &PhraseFolderView::dragStarted, this,
+          qOverload<>(&MidiFileTreeView::reload));
+  connect(ui->pcPhraseTreeView, &PhraseFileTreeView::dragStarted, this,
           &PhraseConverterWidget::disableMidiTreeView);
-  connect(ui->pcPhraseTreeView, &PhraseFolderView::dragEnded, this,
+  connect(ui->pcPhraseTreeView, &PhraseFileTreeView::dragEnded, this,
           &PhraseConverterWidget::enableMidiTreeView);
 }
 

@@ -11,18 +11,13 @@
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/etc/settings.h"
 #include "lb/source/file/fileiconcache.h"
+#include "lb/source/gui/transfer/transferwiring.h"
 
 namespace kiv {
 namespace lorb {
 namespace gui {
 
 namespace {
-constexpr int DragIconSize = 24;
-
-QPixmap iconPixmap(const QIcon &icon) {
-  return icon.pixmap(QSize(DragIconSize, DragIconSize), QIcon::Normal, QIcon::Off);
-}
-
 const data::DataCategory *phraseCategory() { return data::PhraseDataCategory::instance(); }
 
 // Reload guard: a list that is already reloading ignores a further request
@@ -44,87 +39,54 @@ private:
 
 // ----- MIDI list
 
-MidiFileTreeView::MidiFileTreeView(QWidget *parent) : PhraseFolderView(parent) {}
+MidiFileTreeView::MidiFileTreeView(QWidget *parent) : PcTreeView(parent) {}
 
 void MidiFileTreeView::reload() {
   ReloadGuard guard(m_reloading);
   if (!guard.entered())
     return;
   // Name filters match regardless of letter case.
-  showFiles(folder().entryInfoList({QStringLiteral("*.mid")}, QDir::Files, QDir::Unsorted),
-            file::midiFileIcon());
+  LocalTreeView::reload(
+      folder().entryInfoList({QStringLiteral("*.mid")}, QDir::Files, QDir::Unsorted),
+      file::midiFileIcon());
   emit reloaded();
 }
 
-void MidiFileTreeView::handleDrop(const QMimeData *) {
-  // The MIDI list takes no drops: MIDI files go onto the phrase list.
+QPixmap MidiFileTreeView::dragPixmap(const QModelIndexList &) const {
+  return iconPixmap(file::midiFileIcon());
 }
-
-QPixmap MidiFileTreeView::dragPixmap() const { return iconPixmap(file::midiFileIcon()); }
 
 // ----- Phrase list
 
-PhraseFileTreeView::PhraseFileTreeView(QWidget *parent) : PhraseFolderView(parent) {
+PhraseFileTreeView::PhraseFileTreeView(QWidget *parent) : PcTreeView(parent) {
   comm::registerPhraseConvertMetaTypes();
 }
 
-void PhraseFileTreeView::setCommunicator(comm::KeyboardCommunicator *communicator) {
-  m_communicator = communicator;
-}
-
-comm::KeyboardCommunicator *PhraseFileTreeView::communicator() const {
-  return m_communicator ? m_communicator.data() : comm::KeyboardCommunicator::instance();
-}
-
-void PhraseFileTreeView::setCancelSource(QObject *source, const char *signal) {
-  m_canceler = source;
-  m_cancelSignal = signal;
-}
-
-void PhraseFileTreeView::setSuspendSource(QObject *source, const char *signal) {
-  m_suspender = source;
-  m_suspendSignal = signal;
+comm::KeyboardCommunicator *PhraseFileTreeView::converter() const {
+  return communicator() ? communicator() : comm::KeyboardCommunicator::instance();
 }
 
 void PhraseFileTreeView::reload() {
   ReloadGuard guard(m_reloading);
   if (!guard.entered())
     return;
-  const data::DataCategory *category = phraseCategory();
-  showFiles(folder().entryInfoList(category->nameFilters(), QDir::Files, QDir::Unsorted),
-            category->itemIcon(0));
+  LocalTreeView::reload(phraseCategory());
   emit reloaded();
 }
 
-bool PhraseFileTreeView::isAcceptableSuffix(const QString &suffix) {
-  static const QStringList acceptable = [] {
-    QStringList list;
-    if (const data::KeyboardInfo *model = data::KeyboardInfo::currentOrDefault()) {
-      for (const data::AreaTableRow &row : model->areaTable()) {
-        if (row.category)
-          list << row.category->extensions();
-      }
-    }
-    list << QStringLiteral(".QPK") << QStringLiteral(".MID");
-    for (QString &s : list)
-      s = s.toUpper();
-    return list;
-  }();
-  return acceptable.contains(suffix.toUpper());
-}
-
-void PhraseFileTreeView::handleDrop(const QMimeData *data) {
+void PhraseFileTreeView::handleDrop(const QModelIndex &, const QMimeData *data) {
+  const auto *payload = qobject_cast<const data::MimeData *>(data);
+  const QStringList paths = payload ? payload->filePaths : droppedFilePaths(data);
   QStringList midi;
-  QFileInfoList ordinary;
-  for (const QString &path : droppedFilePaths(data)) {
-    const QFileInfo info(path);
-    if (info.suffix().toUpper() == QLatin1String("MID"))
+  QStringList ordinary;
+  for (const QString &path : paths) {
+    if (QFileInfo(path).suffix().toUpper() == QLatin1String("MID"))
       midi << path;
-    else if (isAcceptableSuffix(QLatin1Char('.') + info.suffix()))
-      ordinary << info;
+    else
+      ordinary << path;
   }
   if (!ordinary.isEmpty()) {
-    etc::copyFilesToDirectory(ordinary, folder());
+    copyFilesHere(ordinary);
     reload();
   }
   if (!midi.isEmpty())
@@ -134,21 +96,15 @@ void PhraseFileTreeView::handleDrop(const QMimeData *data) {
 void PhraseFileTreeView::convert(const QStringList &midiPaths) {
   // One copy of the settings serves the whole drop.
   const etc::PhraseConvertSettings settingsCopy = settings()->phraseConvert;
-  comm::ProgressWiring wiring;
-  wiring.receiver = this;
-  wiring.startedSlot = SLOT(onStartPhraseConvert(QVariant));
-  wiring.finishedSlot = SLOT(onFinishPhraseConvert(QVariant));
-  wiring.progressSlot = SLOT(onProgressPhraseConvert(int, int));
-  wiring.canceler = m_canceler;
-  wiring.cancelSignal = m_cancelSignal;
-  wiring.suspender = m_suspender;
-  wiring.suspendSignal = m_suspendSignal;
+  const comm::ProgressWiring wiring =
+      progressWiring(this, this, SLOT(onStartPhraseConvert(QVariant)),
+                     SLOT(onFinishPhraseConvert(QVariant)), SLOT(onProgressPhraseConvert(int, int)));
   const QString extension = phraseCategory()->extension();
   for (const QString &path : midiPaths) {
     const QString name = QFileInfo(path).fileName();
     const QString base = name.left(name.indexOf(QLatin1Char('.')));
     const QString output = folder().absoluteFilePath(base + extension);
-    communicator()->enqueuePhraseConvert(path, output, settingsCopy, wiring);
+    converter()->enqueuePhraseConvert(path, output, settingsCopy, wiring);
     emit newCommandRegistered();
   }
 }
@@ -171,7 +127,9 @@ void PhraseFileTreeView::onFinishPhraseConvert(QVariant result) {
   emit commandFinished(result);
 }
 
-QPixmap PhraseFileTreeView::dragPixmap() const { return iconPixmap(phraseCategory()->largeIcon()); }
+QPixmap PhraseFileTreeView::dragPixmap(const QModelIndexList &) const {
+  return iconPixmap(phraseCategory()->largeIcon());
+}
 
 } // namespace gui
 } // namespace lorb

@@ -1,0 +1,286 @@
+// The PC folder list on its own: the listing and its natural order, sizes
+// sorted by value, renames that keep the extension and stay in the folder,
+// files dropped from other programs (suffix filter, the size limit of
+// their category, never replacing a file without asking), and its picture.
+
+#include "tests/support/testmain.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "lb/source/data/datacategory.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/transfer/localtreeview.h"
+#include "lb/source/gui/waitingnotifierwindow.h"
+#include "tests/transferpc/transfertestutil.h"
+
+using namespace kiv::lorb;
+using gui::LocalTreeViewSortFilterProxyModel;
+using gui::MessageDialog;
+using transfertest::names;
+using transfertest::writeFile;
+
+namespace {
+
+const data::DataCategory *phrase() { return data::PhraseDataCategory::instance(); }
+
+QMimeData *fileUrls(const QStringList &paths) {
+  auto *data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString &p : paths)
+    urls << QUrl::fromLocalFile(p);
+  data->setUrls(urls);
+  return data;
+}
+
+} // namespace
+
+class TestPcTreeView : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  QDir m_data;
+  QDir m_outside;
+  std::unique_ptr<etc::Settings> m_settings;
+  std::unique_ptr<gui::PcTreeView> m_view;
+  std::shared_ptr<gui::RecordingMessagePresenter> m_messages;
+
+  QStringList listed() const { return names(m_view->listedPaths()); }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(m_dir.isValid());
+    MessageDialog::createInstance();
+    gui::WaitingNotifierWindow::setSuppressed(true);
+    data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(data::KeyboardInfo::current.load());
+  }
+  void cleanupTestCase() { MessageDialog::setPresenter(nullptr); }
+  void init() {
+    static int round = 0;
+    ++round;
+    m_data = QDir(m_dir.filePath(QStringLiteral("data%1").arg(round)));
+    m_outside = QDir(m_dir.filePath(QStringLiteral("outside%1").arg(round)));
+    QDir().mkpath(m_outside.path());
+    m_settings = std::make_unique<etc::Settings>(m_dir.filePath(QStringLiteral("s%1.ini").arg(round)));
+    m_settings->dataDirectory = m_data.path();
+    m_messages = std::make_shared<gui::RecordingMessagePresenter>();
+    m_messages->defaultAnswer = QMessageBox::Ok;
+    MessageDialog::setPresenter(m_messages);
+    MessageDialog::setEnabled(true);
+    m_view = std::make_unique<gui::PcTreeView>();
+    m_view->setSettings(m_settings.get());
+    m_view->resize(420, 320);
+    m_view->show();
+  }
+  void cleanup() { m_view.reset(); }
+
+  void fileNameOrder_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<bool>("bFirst");
+    QTest::newRow("1 before 2") << "1.QPH" << "2.QPH" << true << false;
+    QTest::newRow("2 before 10") << "2.QPH" << "10.QPH" << true << false;
+    QTest::newRow("inner digits as text") << "a10.QPH" << "a9.QPH" << true << false;
+    QTest::newRow("equal numbers by base name") << "007.QPH" << "7.QPH" << true << false;
+    QTest::newRow("20 digits")
+        << "12345678901234567890.QPH" << "12345678901234567891.QPH" << true << false;
+    QTest::newRow("20 digits, first chunk decides")
+        << "12345678901234557890.QPH" << "12345678901234567890.QPH" << true << false;
+    QTest::newRow("more digits later") << "99999999999999999.QPH" << "100000000000000000.QPH"
+                                       << true << false;
+    QTest::newRow("suffix case only") << "x.QPH" << "x.qph" << false << false;
+  }
+  void fileNameOrder() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, aFirst);
+    QFETCH(bool, bFirst);
+    QCOMPARE(LocalTreeViewSortFilterProxyModel::fileNameLessThan(a, b), aFirst);
+    QCOMPARE(LocalTreeViewSortFilterProxyModel::fileNameLessThan(b, a), bFirst);
+  }
+
+  void listsTheCategorysFilesInNaturalOrder() {
+    QDir().mkpath(m_data.path());
+    for (const char *name : {"10.QPH", "2.QPH", "1.qph", "a9.QPH", "a10.QPH", "x.QTN", "n.txt"})
+      QVERIFY(writeFile(m_data.filePath(QLatin1String(name)), "x"));
+    QVERIFY(QDir().mkpath(m_data.filePath(QStringLiteral("folder.QPH"))));
+    QSignalSpy selected(m_view.get(), &gui::LocalTreeView::selected);
+    m_view->reload(phrase());
+    QCOMPARE(listed(), (QStringList{"1.qph", "2.QPH", "10.QPH", "a10.QPH", "a9.QPH"}));
+    QCOMPARE(selected.count(), 1);
+    QVERIFY(selected.first().first().toStringList().isEmpty());
+    QCOMPARE(m_view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File Name"));
+    QCOMPARE(m_view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    // Only the name cells can be selected, dragged or edited.
+    const QModelIndex size = m_view->model()->index(0, 1);
+    QVERIFY(!(size.flags() & Qt::ItemIsSelectable));
+    QCOMPARE(size.data(gui::SizeRole).toLongLong(), 1);
+    QCOMPARE(size.data().toString(), m_view->sizeText(1));
+  }
+
+  void emptyFolderShowsNoFile() {
+    QSignalSpy selected(m_view.get(), &gui::LocalTreeView::selected);
+    m_view->reload(); // no category yet: nothing
+    QCOMPARE(selected.count(), 0);
+    m_view->reload(phrase());
+    QVERIFY(m_data.exists()); // made when first asked for
+    QCOMPARE(m_view->model()->rowCount(), 1);
+    QCOMPARE(m_view->model()->index(0, 0).data().toString(), QStringLiteral("No File"));
+    QCOMPARE(m_view->model()->index(0, 1).data().toString(), QStringLiteral("-"));
+    QCOMPARE(m_view->model()->index(0, 0).flags() & (Qt::ItemIsSelectable | Qt::ItemIsEditable),
+             Qt::ItemFlags());
+    QCOMPARE(selected.count(), 1);
+  }
+
+  void sizesSortByValue() {
+    QDir().mkpath(m_data.path());
+    QVERIFY(writeFile(m_data.filePath("big.QPH"), QByteArray(100, 'x')));
+    QVERIFY(writeFile(m_data.filePath("small.QPH"), QByteArray(9, 'x')));
+    QVERIFY(writeFile(m_data.filePath("mid.QPH"), QByteArray(10, 'x')));
+    m_view->reload(phrase());
+    m_view->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(listed(), (QStringList{"small.QPH", "mid.QPH", "big.QPH"}));
+  }
+
+  // Renames typed into the name cell.
+  void rename_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("extension kept") << "y" << "y.QPH";
+    QTest::newRow("other extension") << "y.txt" << "y.txt.QPH";
+    QTest::newRow("extension case") << "y.qph" << "y.qph";
+    QTest::newRow("separator") << "a/b" << "x.QPH";
+    QTest::newRow("parent folder") << "../y" << "x.QPH";
+    QTest::newRow("forbidden character") << "a?b" << "x.QPH";
+    QTest::newRow("wildcard") << "a*" << "x.QPH";
+    QTest::newRow("existing file") << "other" << "x.QPH";
+  }
+  void rename() {
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QDir().mkpath(m_data.path());
+    QVERIFY(writeFile(m_data.filePath("x.QPH"), "mine"));
+    QVERIFY(writeFile(m_data.filePath("other.QPH"), "theirs"));
+    m_view->reload(phrase());
+    QSignalSpy renamed(m_view.get(), &gui::LocalTreeView::fileRenamed);
+    const QModelIndex x = m_view->model()->index(listed().indexOf("x.QPH"), 0);
+    m_view->selectionModel()->select(x, QItemSelectionModel::ClearAndSelect);
+    QVERIFY(m_view->beginEditSelectedItem());
+    auto *editor = m_view->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits through a queued call
+    QVERIFY(QFileInfo::exists(m_data.filePath(result)));
+    QCOMPARE(transfertest::readFile(m_data.filePath(result)), QByteArray("mine"));
+    QCOMPARE(transfertest::readFile(m_data.filePath("other.QPH")), QByteArray("theirs"));
+    QCOMPARE(renamed.count(), result == "x.QPH" ? 0 : 1);
+    QVERIFY(m_messages->shown.isEmpty());
+    QVERIFY(m_data.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 2);
+  }
+
+  // Files from the file manager: only acceptable suffixes count, in any
+  // letter case.
+  void externalDropsTakeAcceptableFiles() {
+    QVERIFY(writeFile(m_outside.filePath("notes.txt"), "t"));
+    QVERIFY(writeFile(m_outside.filePath("song.qph"), "p"));
+    QVERIFY(writeFile(m_outside.filePath("pack.qpk"), "k"));
+    QVERIFY(writeFile(m_outside.filePath("tune.Mid"), "m"));
+    m_view->reload(phrase());
+    std::unique_ptr<QMimeData> onlyText(fileUrls({m_outside.filePath("notes.txt")}));
+    QVERIFY(!transfertest::dropOn(m_view.get(), onlyText.get()));
+    std::unique_ptr<QMimeData> mixed(fileUrls({m_outside.filePath("notes.txt"), m_outside.filePath("song.qph"),
+                                               m_outside.filePath("pack.qpk"), m_outside.filePath("tune.Mid")}));
+    QVERIFY(transfertest::dropOn(m_view.get(), mixed.get()));
+    QStringList copied = m_data.entryList(QDir::Files);
+    copied.sort();
+    QCOMPARE(copied, (QStringList{"pack.qpk", "song.qph", "tune.Mid"}));
+    QCOMPARE(listed(), QStringList{"song.qph"}); // the list shows its own category
+  }
+
+  // A data file larger than its category may hold is refused by its size,
+  // with "File too large"; one at the limit is taken.
+  void oversizedDataFileIsRefused() {
+    const int limit = data::KeyboardInfo::current.load()->maxItemSize(phrase());
+    QVERIFY(limit > 0);
+    QVERIFY(writeFile(m_outside.filePath("fits.QPH"), QByteArray(28 + limit, 'p')));
+    QVERIFY(writeFile(m_outside.filePath("huge.QPH"), QByteArray(28 + limit + 1, 'p')));
+    m_view->reload(phrase());
+    std::unique_ptr<QMimeData> data(fileUrls({m_outside.filePath("huge.QPH"), m_outside.filePath("fits.QPH")}));
+    QVERIFY(transfertest::dropOn(m_view.get(), data.get()));
+    QCOMPARE(listed(), QStringList{"fits.QPH"});
+    QTRY_COMPARE(m_messages->shown.size(), 1);
+    QVERIFY(m_messages->shown.first().text.contains(
+        MessageDialog::messageText(MessageDialog::FileTooLarge)));
+    QVERIFY(m_messages->shown.first().text.contains(QStringLiteral("huge.QPH")));
+  }
+
+  // A dropped file whose name is taken in the folder is replaced only when
+  // the user says so.
+  void nameConflictIsAsked_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("yes replaces") << int(QMessageBox::Yes) << QByteArray("new");
+    QTest::newRow("no keeps") << int(QMessageBox::No) << QByteArray("old");
+  }
+  void nameConflictIsAsked() {
+    QFETCH(int, answer);
+    QFETCH(QByteArray, result);
+    QDir().mkpath(m_data.path());
+    QVERIFY(writeFile(m_data.filePath("a.QPH"), "old"));
+    QVERIFY(writeFile(m_outside.filePath("a.QPH"), "new"));
+    QVERIFY(writeFile(m_outside.filePath("b.QPH"), "b"));
+    m_view->reload(phrase());
+    m_messages->answers << QMessageBox::StandardButton(answer);
+    std::unique_ptr<QMimeData> data(fileUrls({m_outside.filePath("a.QPH"), m_outside.filePath("b.QPH")}));
+    QVERIFY(transfertest::dropOn(m_view.get(), data.get()));
+    QCOMPARE(m_messages->shown.size(), 1);
+    QVERIFY(m_messages->shown.first().text.contains(QStringLiteral("a.QPH")));
+    QCOMPARE(transfertest::readFile(m_data.filePath("a.QPH")), result);
+    QCOMPARE(transfertest::readFile(m_data.filePath("b.QPH")), QByteArray("b"));
+    QCOMPARE(m_data.entryList(QDir::Files).size(), 2); // no temporary left
+  }
+
+  // Dragging files out: the payload carries the paths and the same URLs.
+  void dragOutCarriesThePaths() {
+    QDir().mkpath(m_data.path());
+    QVERIFY(writeFile(m_data.filePath("one.QPH"), "1"));
+    QVERIFY(writeFile(m_data.filePath("two.QPH"), "2"));
+    m_view->reload(phrase());
+    m_view->selectAll();
+    std::unique_ptr<data::MimeData> payload(m_view->selectionMimeData());
+    QVERIFY(payload);
+    QCOMPARE(names(payload->filePaths), (QStringList{"one.QPH", "two.QPH"}));
+    QCOMPARE(payload->urls().size(), 2);
+    QCOMPARE(payload->category, phrase());
+    QCOMPARE(payload->source.data(), m_view.get());
+    QVERIFY(payload->itemNumbers.isEmpty());
+  }
+
+  void picture() {
+    QDir().mkpath(m_data.path());
+    const QList<QPair<QString, int>> files{{"1.QPH", 1200}, {"2.QPH", 8254}, {"10.QPH", 77},
+                                           {"Evening groove.QPH", 3021}, {"a9.QPH", 512}};
+    for (const auto &f : files)
+      QVERIFY(writeFile(m_data.filePath(f.first), QByteArray(f.second, 'p')));
+    m_view->reload(phrase());
+    m_view->selectionModel()->select(m_view->model()->index(1, 0), QItemSelectionModel::Select);
+    const QString shots = qEnvironmentVariable("VQ_SHOTS");
+    if (shots.isEmpty())
+      QSKIP("VQ_SHOTS names no folder for pictures");
+    QDir().mkpath(shots);
+    QVERIFY(m_view->QWidget::grab().save(shots + QStringLiteral("/pctreeview.png")));
+  }
+};
+
+VQ_TEST_MAIN(TestPcTreeView)
+#include "tst_pctreeview.moc"
