@@ -132,6 +132,7 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   setupMelodyEnvelopes();
   setupInstEnvelopes();
   setupLayerEnvelopes();
+  setupDspPanel();
 
   toneTabPage = ui->tabWidget->widget(1);
   lfoTabPage = ui->tabWidget->widget(3);

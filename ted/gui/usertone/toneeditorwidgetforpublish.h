@@ -15,6 +15,7 @@
 // toneeditorwidgetforpublish_*.cpp files of this folder.
 
 #include "ted/data/delegates/toneeditdelegate.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/usertone/previewplayer.h"
 #include "widgets/wavemap/wavelayout.h"
@@ -31,6 +32,10 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
+class QDial;
+class QLabel;
+class QSpinBox;
 class QTimer;
 
 namespace Ui {
@@ -208,6 +213,19 @@ public slots:
   void on_layerWaveOriginalKeyOctaveComboBox_currentIndexChanged(int index);
   void on_layerWaveFineTuneSpinBox_valueChanged(int value);
   void on_layerWaveImportChannelComboBox_currentIndexChanged(int index);
+  // DSP panel: a new algorithm is written and the rows are rebuilt for it.
+  void on_dspAlgorithmComboBox_currentIndexChanged(int index);
+
+public:
+  // --- DSP panel (rows counted from 0)
+  // A row's spin box, dial or combo box changed: mirrors spin box and dial
+  // and writes the row's element of the parameter item.
+  void onDspParameterChanged(int row, int value);
+  // Shown value of a row to the stored value, and back, for the parameter
+  // of the algorithm the tone data holds.
+  int dspParameterToData(int row, int value);
+  int dspParameterFromData(int row, int data);
+  const kiv::ted::data::DspAlgorithmList &dspAlgorithmList() const { return dspAlgorithms; }
 
 protected:
   // --- panel hooks, filled by the parameter panels
@@ -219,6 +237,10 @@ protected:
   void reapplyMelodySettings();
   // Every control of the current kind from the tone data (after Open).
   void loadToneIntoEditor();
+  // The DSP panel's rows and algorithm box (called by the constructor).
+  void setupDspPanel();
+  // The DSP panel from the tone data (the last step of loadToneIntoEditor).
+  void loadDspPanel();
   // The inst controls of one drum key.
   void loadInstParameters(int key);
   // The layer controls of one Tessel Layer layer.
@@ -285,6 +307,11 @@ private:
   int currentLayer = 0;
   bool layerSwapInProgress = false;
   QTimer *pollTimer = nullptr;
+  kiv::ted::data::DspAlgorithmList dspAlgorithms;
+  QList<QLabel *> dspParameterLabels;
+  QList<QSpinBox *> dspParameterSpinBoxes;
+  QList<QDial *> dspParameterDials;
+  QList<QComboBox *> dspParameterComboBoxes;
 };
 
 } // namespace gui

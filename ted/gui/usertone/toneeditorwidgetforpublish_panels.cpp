@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDial>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -301,6 +302,8 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
 }
 
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {
+  // The DSP panel is filled last, whichever kind was loaded.
+  const auto dspLast = qScopeGuard([this] { loadDspPanel(); });
   if (toneEditDelegate.timbreKind() == Delegate::TesselLayer) {
     // The layers' wave lists from the tone's sources.  Values a damaged file
     // can hold outside the page's ranges are kept out: a source of a layer
