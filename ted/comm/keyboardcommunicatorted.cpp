@@ -255,10 +255,12 @@ KeyboardCommunicatorTed::executeIprSync(kiv::lorb::sysex::IPREncoder encoder,
   FinishWaiter waiter;
   auto *command = new IprExecuteCommand(deviceHandler(), encoder);
   CommandPtr pointer(command);
-  connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), &waiter,
-          &FinishWaiter::finishSlot, Qt::DirectConnection);
+  waiter.watch(command);
   enqueue(pointer, ParameterPriority);
-  waiter.waitFinish();
+  if (!waiter.waitFinish()) {
+    noteSynchronousWaitGaveUp();
+    return IprExecuteCommandResult();
+  }
   const QVariant value = waiter.result();
   if (value.userType() == qMetaTypeId<IprExecuteCommandResult>())
     return value.value<IprExecuteCommandResult>();

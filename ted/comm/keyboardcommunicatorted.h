@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // The keyboard communicator as the tone editor sees it: MIDI messages,
 // single-parameter writes and reads, the wait for the keyboard's load of a
 // tone file, and the series-end and reject commands of bulk transfers.
@@ -108,10 +109,15 @@ public:
   int readWorkParameter(bool *ok, int category, int id);
   // 0 bulk transfers allowed, 12 switched off on the keyboard, 1 no answer.
   int checkBulkSessionEnabled();
+  // How many synchronous waits gave up so far (see synchronousWaitGaveUp).
+  int synchronousWaitsGivenUp() const { return m_waitsGivenUp.load(); }
 
 signals:
   void loadCompleted(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result);
   void waitLoadCompletedCanceled();
+  // A synchronous read or transfer gave up: its command did not start
+  // within CommTiming::syncStartTimeoutMs().  Emitted on the caller's thread.
+  void synchronousWaitGaveUp();
 
 public slots:
   void receiveLoadCompleted(QVariant value);
@@ -119,6 +125,11 @@ public slots:
 protected:
   // Lets a firmware-revision read through while reads are suspended.
   void setRevisionReadActive(bool active) { m_revisionReadActive = active; }
+  // Counts a synchronous wait that gave up and tells the listeners.
+  void noteSynchronousWaitGaveUp() {
+    ++m_waitsGivenUp;
+    emit synchronousWaitGaveUp();
+  }
 
 private:
   // Emits loadCompleted for the report of the given wait.
@@ -128,6 +139,7 @@ private:
   quint64 m_loadWaitCount = 0;
   quint64 m_reportedLoadWait = 0;
   bool m_revisionReadActive = false;
+  std::atomic<int> m_waitsGivenUp{0};
 };
 
 } // namespace comm

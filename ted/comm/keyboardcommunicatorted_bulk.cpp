@@ -42,10 +42,10 @@ int KeyboardCommunicatorTed::sendPsDataSync(const QList<BulkBlock> &blocks,
 
   FinishWaiter waiter;
   CommandPtr pointer(command);
-  connect(command, SIGNAL(finished(QVariant)), &waiter, SLOT(finishSlot(QVariant)),
-          Qt::DirectConnection);
+  waiter.watch(command);
   enqueue(pointer, EditorPriority);
-  waiter.waitFinish();
+  if (!waiter.waitFinish())
+    noteSynchronousWaitGaveUp();
 
   int code = kiv::lorb::comm::CommandErrorCode::NoResult;
   const QVariant value = waiter.result();
@@ -79,10 +79,10 @@ QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBloc
 
   FinishWaiter waiter;
   CommandPtr pointer(command);
-  connect(command, SIGNAL(finished(QVariant)), &waiter, SLOT(finishSlot(QVariant)),
-          Qt::DirectConnection);
+  waiter.watch(command);
   enqueue(pointer, EditorPriority);
-  waiter.waitFinish();
+  if (!waiter.waitFinish())
+    noteSynchronousWaitGaveUp();
 
   BulkReceiveCommandResult result;
   const QVariant value = waiter.result();

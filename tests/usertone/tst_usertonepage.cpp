@@ -25,7 +25,10 @@
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 
+#include <QComboBox>
+#include <QDial>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QLabel>
@@ -127,6 +130,13 @@ private slots:
   void perWaveValues();
   void listenWithAndWithoutAudio();
   void rootBuildsThePageAndRelays();
+  void waveGroupsNeedOneSelectedWave_data();
+  void waveGroupsNeedOneSelectedWave();
+  void openBringsBackAConvertedTone_data();
+  void openBringsBackAConvertedTone();
+  void openCancelledOtherSuffixOrDamagedFile();
+  void readAfterACancelledWaitOnASilentKeyboard();
+  void readBehindAWaitThatNeverEndsGivesUp();
 
 private:
   std::unique_ptr<ToneEditorWidgetForPublish> makePage();
@@ -737,6 +747,279 @@ void TestUserTonePage::rootBuildsThePageAndRelays() {
   page->form()->freeSpaceLabel->clear();
   root.onFailMidiDeviceConnection();
   QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+}
+
+
+// ---------------------------------------------------------------- selection and Open
+
+void TestUserTonePage::waveGroupsNeedOneSelectedWave_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("group");
+  QTest::newRow("melody") << 0 << "melodyWaveGroup";
+  QTest::newRow("drum") << 1 << "instGroupBox";
+  QTest::newRow("tessel layer") << 2 << "layerWaveGroupBox";
+}
+
+void TestUserTonePage::waveGroupsNeedOneSelectedWave() {
+  QFETCH(int, kind);
+  QFETCH(QString, group);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  WaveLayout *map = page->waveLayout();
+  auto *panel = page->findChild<QWidget *>(group);
+  QVERIFY(panel);
+  // A panel left enabled by an earlier kind must not carry over.
+  panel->setEnabled(true);
+  chooseKind(*page, kind);
+  QVERIFY(panel->isVisible());
+  QVERIFY(!panel->isEnabled());
+
+  const int top = kind == 0 ? 60 : 116; // drum and Tessel Layer maps are one row high
+  WaveArea *a = map->addWave(WaveRange{10, kind == 1 ? 10 : 20, top, 127}, fixtureUrl("tonefile/mono16_44k.wav"));
+  WaveArea *b = map->addWave(WaveRange{60, kind == 1 ? 60 : 70, top, 127}, fixtureUrl("tonefile/mono16_44k.aif"));
+  QVERIFY(a && b);
+  map->scene()->clearSelection();
+  QVERIFY(!panel->isEnabled());
+  const QPointF onA = a->sceneBoundingRect().center();
+  const QPointF onB = b->sceneBoundingRect().center();
+  const QPointF empty(40 * 4 + 2, onA.y()); // key 40: no wave there
+
+  click(*map, onA);
+  QCOMPARE(map->scene()->selectedItems().size(), 1);
+  QVERIFY(panel->isEnabled());
+  click(*map, empty);
+  QVERIFY(map->scene()->selectedItems().isEmpty());
+  QVERIFY(!panel->isEnabled());
+  click(*map, onB);
+  QVERIFY(panel->isEnabled());
+  // Both selected (Ctrl adds the other): not one wave.
+  sendMouse(*map, QEvent::MouseButtonPress, onA, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  sendMouse(*map, QEvent::MouseButtonRelease, onA, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  QCOMPARE(map->scene()->selectedItems().size(), 2);
+  QVERIFY(!panel->isEnabled());
+  // Deleting the selected waves empties the map: nothing is selected.
+  map->setFocus();
+  QTest::keyClick(map, Qt::Key_Delete);
+  QTRY_VERIFY_WITH_TIMEOUT(map->waveAreas().isEmpty(), WaitMs);
+  QVERIFY(!panel->isEnabled());
+
+  // One wave selected, then New and the same kind again: disabled.
+  WaveArea *c = map->addWave(WaveRange{30, kind == 1 ? 30 : 40, top, 127}, fixtureUrl("tonefile/mono16_44k.wav"));
+  QVERIFY(c);
+  click(*map, c->sceneBoundingRect().center());
+  QVERIFY(panel->isEnabled());
+  m_answers << QMessageBox::Yes;
+  QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+  QVERIFY(ui->toneTimbreSelectWidget->isVisible());
+  chooseKind(*page, kind);
+  QVERIFY(map->waveAreas().isEmpty());
+  QVERIFY(!panel->isEnabled());
+}
+
+void TestUserTonePage::openBringsBackAConvertedTone_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("melody") << 0;
+  QTest::newRow("drum") << 1;
+  QTest::newRow("tessel layer") << 2;
+}
+
+void TestUserTonePage::openBringsBackAConvertedTone() {
+  // A tone converted into the data folder, a New, and Open of that file
+  // through the file chooser: the page comes back in the file's kind with
+  // its name and its values, the edit state was saved first.
+  QFETCH(int, kind);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, kind);
+  if (kind == 0)
+    QTest::mouseClick(ui->monauralRadioButton, Qt::LeftButton);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Opened"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(200, kind == 0 ? 300 : 70));
+  QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+  // Values of the DSP panel (every kind) and the LFO panel (not drum).
+  ui->dspAlgorithmComboBox->setCurrentIndex(19); // Delay
+  ui->dspParameter1SpinBox->setValue(ui->dspParameter1SpinBox->value() - 5);
+  const int delayTime = ui->dspParameter1SpinBox->value();
+  if (kind != 1)
+    ui->lfoPitchRateDial->setValue(kind == 0 ? -20 : 20);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  const QString file = m_data->filePath("data/Opened" + suffixOf(kind));
+  QVERIFY2(QFile::exists(file), qPrintable(file));
+  QVERIFY(waitArmed());
+
+  // New: back to the kind selection with fresh values.
+  m_answers << QMessageBox::Yes;
+  QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+  QVERIFY(ui->toneTimbreSelectWidget->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!m_hs->expectingLoad(), WaitMs);
+  chooseKind(*page, kind == 0 ? 2 : 0); // another kind is on show
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Before"));
+
+  QStringList folders;
+  ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *parent, const QString &folder) {
+    folders << folder;
+    return parent == page.get() ? file : QString();
+  });
+  QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+  ToneEditorWidgetForPublish::setOpenChooser({});
+  QCOMPARE(folders, QStringList{m_data->filePath("data")});
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QCOMPARE(page->waveLayout()->mode(), kind);
+  QCOMPARE(page->delegate().timbreKind(), kind);
+  QVERIFY(page->isTimbreEditorShown());
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Opened"));
+  QVERIFY(!page->isConverted());
+  QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
+  // The state shown before Open was saved first.
+  QSettings state(QSettings::IniFormat, QSettings::UserScope,
+                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  QCOMPARE(state.value("toneFileName").toString(), QStringLiteral("Before"));
+  QCOMPARE(state.value("timbreType").toInt(), kind == 0 ? 2 : 0);
+
+  // The file's values are on the panels and in the tone data.
+  QCOMPARE(ui->dspAlgorithmComboBox->currentText(), QStringLiteral("Delay"));
+  QCOMPARE(ui->dspParameter1SpinBox->value(), delayTime);
+  int stored = -1;
+  page->delegate().getParameterValue(stored, PS::TONE, 0, 78, false);
+  QCOMPARE(stored, 19);
+  if (kind != 1)
+    QCOMPARE(ui->lfoPitchRateSpinBox->value(), kind == 0 ? -20 : 20);
+  if (kind == 2)
+    QCOMPARE(page->layerWaveList(0).size(), 1);
+  // Nothing is selected after loading: the per-wave panel is off.
+  for (const char *name : {"melodyWaveGroup", "instGroupBox", "layerWaveGroupBox"})
+    QVERIFY2(!page->findChild<QWidget *>(name)->isEnabled(), name);
+}
+
+void TestUserTonePage::openCancelledOtherSuffixOrDamagedFile() {
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 2);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Kept"));
+  QString answer;
+  ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return answer; });
+
+  // Cancelled, and a file of another kind of data: nothing changes.
+  QDir().mkpath(m_data->filePath("data"));
+  const QString other = m_data->filePath("data/notes.txt");
+  QFile(other).open(QIODevice::WriteOnly);
+  for (const QString &choice : {QString(), other}) {
+    answer = choice;
+    QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QCOMPARE(page->waveLayout()->mode(), 2);
+    QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Kept"));
+    QVERIFY(page->isTimbreEditorShown());
+  }
+
+  // A damaged melody file: "File Format Error", and the page is back in
+  // the state saved just before.
+  const QString damaged = m_data->filePath("data/Damaged.qtn");
+  QFile f(damaged);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(300, '\x5a'));
+  f.close();
+  answer = damaged;
+  QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+  ToneEditorWidgetForPublish::setOpenChooser({});
+  QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error"});
+  closeBoxes(page.get());
+  QCOMPARE(page->waveLayout()->mode(), 2);
+  QCOMPARE(page->delegate().timbreKind(), 2);
+  QVERIFY(page->isTimbreEditorShown());
+  QCOMPARE(ui->tabWidget->count(), 3);
+  QCOMPARE(page->pollTimerCount(), 1);
+}
+
+// ---------------------------------------------------------------- waits that do not end
+
+void TestUserTonePage::readAfterACancelledWaitOnASilentKeyboard() {
+  // Relocate cancels the load wait and Convert at once queues a new one,
+  // before the cancelled wait's answer has come back to the page.  That
+  // late answer must not end the new wait or cut it off from its cancel:
+  // otherwise the new wait holds the queue for ever and the next keyboard
+  // read of the page never returns.
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  QVERIFY(waitArmed());
+
+  EmulatedKeyboard::Faults silent;
+  silent.silent = true;
+  m_kbd->setFaults(silent);
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QVERIFY(page->isConverted());
+  QVERIFY(page->delegate().isWaiting());
+  QTest::qWait(100); // the cancelled wait's answer arrives now
+  closeBoxes(page.get());
+  QVERIFY(page->delegate().isWaiting());
+
+  // Relocate again: this cancel reaches the wait now running.
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  QVERIFY(!page->delegate().isWaiting());
+  auto *comm = KeyboardCommunicatorTed::instance();
+  QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                               comm->communicationThread()->currentCommand().data()),
+                           WaitMs);
+  // A read of the silent keyboard ends by its reply time-out.
+  QElapsedTimer timer;
+  timer.start();
+  page->onTimeout();
+  QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"));
+  QVERIFY(boxTexts(page.get()).isEmpty()); // no answer is not a stuck queue
+  m_kbd->setFaults(EmulatedKeyboard::Faults());
+}
+
+void TestUserTonePage::readBehindAWaitThatNeverEndsGivesUp() {
+  // Whatever keeps the queue busy for ever, a keyboard read of the page
+  // waits a bounded time for its turn, then gives up and says so.
+  kiv::lorb::comm::CommTiming::setSyncStartTimeoutMs(300);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  EmulatedKeyboard::Faults silent;
+  silent.silent = true;
+  m_kbd->setFaults(silent);
+  auto *comm = KeyboardCommunicatorTed::instance();
+  comm->enqueueWaitLoadCompleted(); // never answered, never cancelled (yet)
+  QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                               comm->communicationThread()->currentCommand().data()),
+                           WaitMs);
+  const int gaveUp = comm->synchronousWaitsGivenUp();
+  QElapsedTimer timer;
+  timer.start();
+  page->onTimeout();
+  QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  QCOMPARE(comm->synchronousWaitsGivenUp(), gaveUp + 1);
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"));
+  const QString text = "The keyboard did not answer in time.\nReading from the keyboard was given up.";
+  QCOMPARE(boxTexts(page.get()), QStringList{text});
+  page->onTimeout(); // gives up again: still one box
+  QCOMPARE(boxTexts(page.get()), QStringList{text});
+  closeBoxes(page.get());
+
+  // Once the wait is cancelled the given-up read never reaches the
+  // keyboard, and reads work again.
+  comm->cancelWaitLoadCompleted();
+  m_kbd->setFaults(EmulatedKeyboard::Faults());
+  QTRY_VERIFY_WITH_TIMEOUT(!comm->communicationThread()->currentCommand(), WaitMs);
+  m_kbd->clearReceivedMessages();
+  barrier();
+  int iprs = 0;
+  for (const QByteArray &m : m_kbd->receivedMessages())
+    if (m.size() > 6 && quint8(m[5]) == 0) // IPR
+      ++iprs;
+  QCOMPARE(iprs, 1);
+  page->onTimeout();
+  QVERIFY(ui->freeSpaceLabel->text() != "- Byte");
+  kiv::lorb::comm::CommTiming::setSyncStartTimeoutMs(
+      kiv::lorb::comm::CommTiming::DefaultSyncStartTimeoutMs);
 }
 
 VQ_TEST_MAIN(TestUserTonePage)

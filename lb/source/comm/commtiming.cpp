@@ -12,6 +12,7 @@ std::atomic<int> g_reply{DefaultReplyTimeoutMs};
 std::atomic<int> g_handshake{DefaultHandshakeTimeoutMs};
 std::atomic<int> g_idle{DefaultIdlePollMs};
 std::atomic<int> g_sync{DefaultSyncPollMs};
+std::atomic<int> g_syncStart{DefaultSyncStartTimeoutMs};
 
 int atLeast(int value, int minimum) { return value < minimum ? minimum : value; }
 } // namespace
@@ -24,12 +25,15 @@ int idlePollMs() { return g_idle.load(); }
 void setIdlePollMs(int ms) { g_idle.store(atLeast(ms, 1)); }
 int syncPollMs() { return g_sync.load(); }
 void setSyncPollMs(int ms) { g_sync.store(atLeast(ms, 1)); }
+int syncStartTimeoutMs() { return g_syncStart.load(); }
+void setSyncStartTimeoutMs(int ms) { g_syncStart.store(atLeast(ms, 0)); }
 
 void resetDefaults() {
   g_reply.store(DefaultReplyTimeoutMs);
   g_handshake.store(DefaultHandshakeTimeoutMs);
   g_idle.store(DefaultIdlePollMs);
   g_sync.store(DefaultSyncPollMs);
+  g_syncStart.store(DefaultSyncStartTimeoutMs);
 }
 
 } // namespace CommTiming

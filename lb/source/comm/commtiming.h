@@ -14,6 +14,10 @@ constexpr int DefaultReplyTimeoutMs = 1500;     // single-parameter reply
 constexpr int DefaultHandshakeTimeoutMs = 2500; // bulk-session handshake
 constexpr int DefaultIdlePollMs = 5;            // empty queue: sleep per pass
 constexpr int DefaultSyncPollMs = 10;           // synchronous caller's poll
+// How long a synchronous caller waits for its command to start: longer
+// than a few reply time-outs of the commands queued before it.  A command
+// that has not started by then waits behind one that does not end.
+constexpr int DefaultSyncStartTimeoutMs = 5000;
 
 int replyTimeoutMs();
 void setReplyTimeoutMs(int ms);
@@ -23,6 +27,8 @@ int idlePollMs();
 void setIdlePollMs(int ms);
 int syncPollMs();
 void setSyncPollMs(int ms);
+int syncStartTimeoutMs();
+void setSyncStartTimeoutMs(int ms);
 // Puts every value back to its default.
 void resetDefaults();
 

@@ -32,6 +32,15 @@ const char *const SavingImage = ":/lcd/saving.lcd";
 
 bool hasText(const QByteArray &s) { return !s.isEmpty(); }
 bool hasText(const char *s) { return s && *s; }
+
+AreaDataCommand *newAreaDataCommand(midi::DeviceHandler *handler, int category, unsigned number,
+                                    int memType) {
+  auto *command = new AreaDataCommand(handler);
+  command->setCategory(category);
+  command->setNumber(int(number));
+  command->setMemType(memType);
+  return command;
+}
 } // namespace
 
 void KeyboardCommunicator::connectProgress(const ProgressWiring &wiring,
@@ -88,10 +97,7 @@ CommandPtr KeyboardCommunicator::enqueueCategoryMemoryRead(int category, const Q
 CommandPtr KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, int memType,
                                                      QObject *receiver, const char *slot,
                                                      int priority, Qt::ConnectionType type) {
-  auto *command = new AreaDataCommand(deviceHandler());
-  command->setCategory(category);
-  command->setNumber(int(number));
-  command->setMemType(memType);
+  AreaDataCommand *command = newAreaDataCommand(deviceHandler(), category, number, memType);
   CommandPtr pointer(command);
   if (receiver && hasText(slot))
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
@@ -294,9 +300,12 @@ QList<unsigned> KeyboardCommunicator::readDataSizesSync(int category) {
 
 QString KeyboardCommunicator::readAreaDataSync(bool *ok, int category, int number, int memType) {
   ted::comm::FinishWaiter waiter;
-  enqueueAreaDataRead(category, unsigned(number), memType, &waiter, SLOT(finishSlot(QVariant)),
-                      ReadPriority, Qt::DirectConnection);
-  waiter.waitFinish();
+  AreaDataCommand *command = newAreaDataCommand(deviceHandler(), category, unsigned(number), memType);
+  CommandPtr pointer(command);
+  waiter.watch(command);
+  enqueue(pointer, ReadPriority);
+  if (!waiter.waitFinish())
+    noteSynchronousWaitGaveUp();
   const QVariant value = waiter.result();
   AreaData record;
   bool converted = false;

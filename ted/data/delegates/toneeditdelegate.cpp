@@ -32,10 +32,18 @@ void writeSystemValues(quint16 id, const QVector<int> &values) {
   communicator()->writeParametersToBlocks(PS::SYSTEM, id, values, 0, 0, BlockNumber(), PS::WORK);
 }
 
-int readSystem(quint16 id, quint16 index, bool *ok) {
-  return communicator()->readParameter(PS::SYSTEM, id, index, 0, BlockNumber(), PS::WORK, ok);
-}
 } // namespace
+
+int ToneEditDelegate::readSystem(quint16 id, quint16 index, bool *ok) {
+  KeyboardCommunicatorTed *comm = communicator();
+  const int gaveUp = comm->synchronousWaitsGivenUp();
+  const int value = comm->readParameter(PS::SYSTEM, id, index, 0, BlockNumber(), PS::WORK, ok);
+  // The read never reached the keyboard: something before it in the queue
+  // does not end.  The page says so.
+  if (comm->synchronousWaitsGivenUp() != gaveUp)
+    emit keyboardWaitGaveUp();
+  return value;
+}
 
 ToneEditDelegate::ToneEditDelegate(QObject *parent) : QObject(parent) {}
 

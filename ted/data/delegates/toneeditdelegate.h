@@ -120,6 +120,8 @@ signals:
   void loadInvalid();
   void instParametersGot(int key);
   void loadedFileUnmatched();
+  // A synchronous read of the keyboard gave up before it was sent.
+  void keyboardWaitGaveUp();
 
 public slots:
   void receive_load_completed(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result);
@@ -128,6 +130,7 @@ public slots:
 private:
   void connectLoadReport();
   void disconnectLoadReport();
+  int readSystem(quint16 id, quint16 index, bool *ok);
 
   int m_mode = NotReady;
   int m_waiting = 0;

@@ -109,6 +109,8 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
           &ToneEditorWidgetForPublish::onLoadInvalid);
   connect(&toneEditDelegate, &ToneEditDelegate::loadedFileUnmatched, this,
           &ToneEditorWidgetForPublish::onLoadedFileUnmatched);
+  connect(&toneEditDelegate, &ToneEditDelegate::keyboardWaitGaveUp, this,
+          &ToneEditorWidgetForPublish::onKeyboardWaitGaveUp);
   toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
 
   WaveLayout *map = ui->waveLayout;
@@ -330,6 +332,7 @@ void ToneEditorWidgetForPublish::setTimbreType(int kind) {
   if (keyScaleStep != 0)
     height += ui->waveLayout->horizontalScrollBar()->height();
   ui->waveLayout->setFixedHeight(height);
+  enableWaveGroupsForSelection();
 }
 
 void ToneEditorWidgetForPublish::resetTimbreType() {
@@ -369,6 +372,7 @@ void ToneEditorWidgetForPublish::clearEditState(bool resetName) {
   ui->waveLayout->setAreasLocked(false);
   ui->waveLayout->removeAllWaves();
   ui->waveLayout->setAcceptDrops(true);
+  enableWaveGroupsForSelection();
 }
 
 void ToneEditorWidgetForPublish::on_createNewToneButton_clicked() {
@@ -433,6 +437,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
     for (int key = 0; key < 128; ++key)
       ui->waveLayout->setKeyFlag(key, toneEditDelegate.drumKeyInUse(quint8(key)));
   refreshWaveLayoutInfo();
+  enableWaveGroupsForSelection();
 }
 
 void ToneEditorWidgetForPublish::formatSwitched(int format) {
@@ -480,6 +485,16 @@ void ToneEditorWidgetForPublish::updateFreeSpaceLabel() {
 }
 
 void ToneEditorWidgetForPublish::onTimeout() { updateFreeSpaceLabel(); }
+
+void ToneEditorWidgetForPublish::onKeyboardWaitGaveUp() {
+  // One box is enough: the poll may give up again while it is open.
+  const QString text = tr_("The keyboard did not answer in time.\n"
+                           "Reading from the keyboard was given up.");
+  for (QMessageBox *box : findChildren<QMessageBox *>())
+    if (box->isVisible() && box->text() == text)
+      return;
+  showNote(QMessageBox::Critical, text);
+}
 
 void ToneEditorWidgetForPublish::cacheKeyboardMemory() {
   if (toneEditDelegate.isWaiting())

@@ -181,6 +181,8 @@ public slots:
   void onAppInitializeFinished();
   void onLoadInvalid();
   void onLoadedFileUnmatched();
+  // A keyboard read waited in vain behind a command that does not end.
+  void onKeyboardWaitGaveUp();
 
   void on_createNewToneButton_clicked();
   void on_loadPresetPushButton_clicked();
@@ -265,6 +267,7 @@ private:
   void restoreWavesFromEditState();
   void selectLayer(int layer);
   WaveArea *singleSelectedArea(int *selectedCount = nullptr) const;
+  void enableWaveGroupsForSelection();
   WaveAreaRecord recordOf(WaveArea *area) const { return waveAreaRecords.value(area); }
   void applyMelodyRecordToControls(const WaveAreaRecord &r);
   void applyLayerRecordToControls(const WaveAreaRecord &r);

@@ -54,6 +54,16 @@ WaveArea *ToneEditorWidgetForPublish::singleSelectedArea(int *selectedCount) con
 
 // ---------------------------------------------------------------- selection
 
+void ToneEditorWidgetForPublish::enableWaveGroupsForSelection() {
+  // The per-wave panels edit one placed sample: usable only while exactly
+  // one is selected (a new kind, a loaded tone, an emptied map select none).
+  int count = 0;
+  singleSelectedArea(&count);
+  ui->melodyWaveGroup->setEnabled(count == 1);
+  ui->instGroupBox->setEnabled(count == 1);
+  ui->layerWaveGroupBox->setEnabled(count == 1);
+}
+
 void ToneEditorWidgetForPublish::applyMelodyRecordToControls(const WaveAreaRecord &r) {
   ui->waveVolumeSpinBox->setValue(r.volume);
   ui->waveOriginalKeyNameComboBox->setCurrentIndex(r.keyName);
@@ -365,6 +375,7 @@ void ToneEditorWidgetForPublish::onWaveAreaDeleted(WaveArea *area, bool last) {
     waveAreaRecords.remove(area);
     break;
   }
+  enableWaveGroupsForSelection();
 }
 
 void ToneEditorWidgetForPublish::setConvertEnabledUnlessConverted(bool enabled) {
