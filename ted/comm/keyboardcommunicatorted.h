@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 // The keyboard communicator as the tone editor sees it: MIDI messages,
 // single-parameter writes and reads, the wait for the keyboard's load of a
 // tone file, and the series-end and reject commands of bulk transfers.
@@ -14,6 +13,8 @@
 #include <QList>
 #include <QVariant>
 #include <QVector>
+
+#include <atomic>
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
