@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGraphicsScene>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -321,6 +322,10 @@ void ToneEditorWidgetForPublish::setTimbreType(int kind) {
     for (const LfoPair &p : lfos) {
       const int lo = melody ? -64 : (p.kind == 1 ? -128 : 0);
       const int hi = melody ? 63 : (p.kind == 1 ? 127 : 127);
+      // A value the new range limits must not be written: Open sets the
+      // kind after the file's data is loaded, and would overwrite it.
+      const QSignalBlocker bs(p.spin);
+      const QSignalBlocker bd(p.dial);
       p.spin->setMinimum(lo);
       p.spin->setMaximum(hi);
       p.dial->setMinimum(lo);
