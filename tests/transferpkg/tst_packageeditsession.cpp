@@ -7,6 +7,7 @@
 
 #include "lb/source/gui/transfer/packageeditsession.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace kiv::lorb;
@@ -261,6 +262,36 @@ private slots:
     // Without a known model nothing is placed.
     const QString m0 = writeDataFile(folder, "Lead", melody, 100, 7);
     QCOMPARE(s.placeFiles(melody, 0, {m0}, 10).placed, 0);
+  }
+
+  // Member names of a package made elsewhere are kept only for their
+  // suffix; a suffix with separators does not survive into the archive we
+  // write, and the items keep their bytes and names.
+  void hostileMemberNamesAreNotWrittenBack() {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QByteArray index = "ORNAK KIV LORBHANDLER PACKAGE FILE\nVERSION:1\nMODELNAME:RT-9K\n"
+                             "MELODY:0.QTN\\..\\..\\evil:2e2e2f2e2e2f6576696c:sub/../1.QTN:6f6b\n";
+    const QString path = folder.absoluteFilePath("elsewhere.QPK");
+    QVERIFY(vqpkg::writeZip(path, {{"package.dat", index}, {"0.QTN\\..\\..\\evil", "zero"}, {"sub/../1.QTN", "one"}}));
+    PackageEditSession s;
+    QCOMPARE(s.readFile(path, model), PackageEditSession::ReadResult::Ok);
+    QCOMPARE(s.package().itemAt(melody->categoryKey(), 0).name, QString("../../evil"));
+    const QString copy = folder.absoluteFilePath("copy.QPK");
+    QVERIFY(s.saveTo(copy));
+    PackageEditSession back;
+    QCOMPARE(back.readFile(copy, model), PackageEditSession::ReadResult::Ok);
+    const QRegularExpression plain("^[0-9]+\\.[A-Za-z0-9_]*$");
+    for (int slot : {0, 1}) {
+      const auto item = back.package().itemAt(melody->categoryKey(), slot);
+      QVERIFY2(plain.match(item.memberName).hasMatch(), qPrintable(item.memberName));
+    }
+    QByteArray bytes;
+    QCOMPARE(back.package().readItemBytes(melody->categoryKey(), 0, &bytes), 0);
+    QCOMPARE(bytes, QByteArray("zero"));
+    QCOMPARE(back.package().readItemBytes(melody->categoryKey(), 1, &bytes), 0);
+    QCOMPARE(bytes, QByteArray("one"));
+    QCOMPARE(back.package().itemAt(melody->categoryKey(), 0).name, QString("../../evil"));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "lb/source/etc/zipdeviceio.h"
 #include "lb/source/etc/ziphandler.h"
+#include "lb/source/file/filenamerules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -293,7 +294,13 @@ QString PackageFile::memberName(const CategoryItems &entry, int slot) {
   const QString source = item.isPcItem() ? item.filePath : item.memberName;
   if (source.isEmpty())
     return QString();
-  return QStringLiteral("%1.%2").arg(slot).arg(suffixOf(source));
+  // The suffix of a member read from another archive is outside input: a
+  // separator or a ":" in it would make a member that leaves its folder
+  // when extracted, or an index line that no longer parses.
+  QString suffix = suffixOf(source);
+  if (!suffix.isEmpty())
+    suffix = validFileName(suffix);
+  return QStringLiteral("%1.%2").arg(slot).arg(suffix);
 }
 
 QString PackageFile::encodeEntryLine(const CategoryItems &entry) {
