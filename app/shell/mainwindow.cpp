@@ -88,6 +88,26 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           QOverload<>::of(&DataCategoryComboBox::emitCurrentCategoryChangedSignal));
   connect(packageEditReloadButton, &QToolButton::clicked, comboBoxPackage,
           QOverload<>::of(&DataCategoryComboBoxForPackage::reload));
+  // The package being edited: its buttons, its model's categories, the
+  // tree of everything it holds, its memory bar and file name.
+  connect(packageNewButton, &QToolButton::clicked, treeViewPackageContents,
+          &DataPackageContentsTreeView::initializeWithConfirm);
+  connect(packageOpenButton, &QToolButton::clicked, treeViewPackageContents,
+          &DataPackageContentsTreeView::openFileWithConfirm);
+  connect(packageSaveButton, &QToolButton::clicked, treeViewPackageContents, &DataPackageContentsTreeView::save);
+  comboBoxPackage->setPackageModelSource(
+      [view = treeViewPackageContents] { return view->package().modelName(); });
+  connect(comboBoxPackage, &DataCategoryComboBox::currentCategoryChanged, treeViewPackageContents,
+          QOverload<data::const_DataCategory *>::of(&DataPackageContentsTreeView::reload));
+  connect(treeViewPackageContents, &DataPackageContentsTreeView::reloaded, treeViewPackageAllContents,
+          &DataPackageAllContentsTreeView::reload);
+  connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyCategoryCurrentMemory, packageProgressBar,
+          &QProgressBar::setValue);
+  connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyCategoryTotalMemory, packageProgressBar,
+          &QProgressBar::setMaximum);
+  connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyMemoryDisplayRequired, packageProgressBar,
+          &QProgressBar::setVisible);
+  connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyPackageFileName, label_5, &QLabel::setText);
   // The keyboard pictures of the backup and package-transfer pages: the
   // package page takes a dropped package file, the backup picture is
   // dragged onto the PC backup list.
@@ -149,6 +169,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(packageDataKeyboardLabel, &KeyboardEntiretyLabel::packageFileDropped, sendPackageButton,
           qOverload<const QString &>(&PackageDataSendButton::beginSend));
   connectCommandProgress(sendPackageButton, SLOT(start(QVariant)));
+  connectCommandProgress(treeViewPackageContents, SLOT(start(QVariant)));
 
   // The keyboard area list of the transfer page: its reads and sends, its
   // memory bar and its messages.
@@ -404,6 +425,11 @@ void MainWindow::fitIntoDesktop(QWidget *widget) {
 void MainWindow::closeEvent(QCloseEvent *event) {
   QMainWindow::closeEvent(event);
   if (busy) {
+    event->ignore();
+    return;
+  }
+  // A changed package is saved or given up before anything else.
+  if (!treeViewPackageContents->confirmSaveIfChanged()) {
     event->ignore();
     return;
   }

@@ -6,7 +6,12 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "tests/packages/ziptestutil.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
 #include <QRandomGenerator>
 #include <QSharedPointer>
 #include <QString>
@@ -47,6 +52,28 @@ inline QString writeDataFile(const QDir &folder, const QString &name, const Data
                              quint32 seed = 1) {
   const QString path = folder.absoluteFilePath(name + category->extension());
   return vqpkg::writeFile(path, dataFileImage(category, bodySize, seed)) ? path : QString();
+}
+
+// A drag that enters the widget at pos, moves there and is dropped, as the
+// pointer does it; whether the drop was taken.
+inline bool dropOn(QWidget *target, const QPoint &pos, const QMimeData *data) {
+  QDragEnterEvent enter(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// A payload of file URLs, as a file manager gives it.
+inline QMimeData *fileUrls(const QStringList &paths) {
+  auto *mime = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString &p : paths)
+    urls << QUrl::fromLocalFile(p);
+  mime->setUrls(urls);
+  return mime;
 }
 
 } // namespace vqxfer

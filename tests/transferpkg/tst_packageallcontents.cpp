@@ -9,6 +9,7 @@
 #include "lb/source/gui/transfer/datapackageallcontentstreeview.h"
 
 #include <QMimeData>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -133,6 +134,24 @@ private slots:
     QTRY_COMPARE(presenter->shown.size(), 1);
     QVERIFY(presenter->shown.first().text.startsWith("File Format Error"));
     QVERIFY(presenter->shown.first().text.contains(path));
+  }
+
+  // A long name in a narrow tree is not cut: the name column takes its
+  // contents' width and the tree scrolls sideways; in a wide tree it
+  // stretches.
+  void longNamesAreNotCut() {
+    const auto *melody = data::MelodyDataCategory::instance();
+    file::PackageFile p(model->areaCountsByKey(), model->modelName().trimmed());
+    p.addItem(melody->categoryKey(), 0,
+              vqxfer::writeDataFile(QDir(dir.path()), "A very long name for a layered grand piano", melody, 16));
+    DataPackageAllContentsTreeView tree;
+    tree.resize(220, 200);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.reload(wrap(p));
+    QTRY_VERIFY(tree.header()->sectionSize(1) >= static_cast<QAbstractItemView &>(tree).sizeHintForColumn(1));
+    tree.resize(1200, 200);
+    QTRY_COMPARE(tree.header()->sectionResizeMode(1), QHeaderView::Stretch);
   }
 
   // The tree only shows: no selection, no drop, and the cursor comes back

@@ -3,6 +3,7 @@
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/file/packagefile.h"
+#include "lb/source/gui/transfer/columnfit.h"
 #include "lb/source/gui/messagedialog.h"
 
 #include <QDragEnterEvent>
@@ -71,6 +72,12 @@ void DataPackageAllContentsTreeView::rebuild(const file::PackageFile &package) {
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   header()->setSectionResizeMode(1, QHeaderView::Stretch);
   restoreExpansionState();
+  stretchColumnUnlessCut(this, 1);
+}
+
+void DataPackageAllContentsTreeView::resizeEvent(QResizeEvent *event) {
+  QTreeView::resizeEvent(event);
+  stretchColumnUnlessCut(this, 1);
 }
 
 void DataPackageAllContentsTreeView::saveExpansionState() {

@@ -7,7 +7,7 @@
 // Accepts no selection, no edit and no drop; the right button drags the
 // content.
 
-#include "ted/gui/framework/grabbablescrollarea.h"
+#include "lb/source/gui/grabbablescrollmixin.h"
 
 #include <QStringList>
 #include <QTreeView>
@@ -42,6 +42,7 @@ protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dragLeaveEvent(QDragLeaveEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void rebuild(const file::PackageFile &package);
