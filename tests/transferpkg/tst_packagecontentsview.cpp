@@ -14,6 +14,7 @@
 #include "lb/source/gui/transfer/datapackagecontentstreeview.h"
 
 #include <QDate>
+#include <QDrag>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -197,6 +198,44 @@ private slots:
     view->clearSelection();
     view->selectionModel()->select(view->model()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QVERIFY(!view->createMimeData(view->selectionModel()->selectedIndexes()));
+  }
+
+  // The user's way: Ctrl-click two filled rows and an empty one, pull them
+  // onto the trash; the filled ones empty, the picture under the pointer is
+  // the category's icon.
+  void dragFilledRowsToTheTrash() {
+    auto view = newView(melody);
+    std::unique_ptr<QMimeData> mime(urlsOf({writeDataFile(pc, "A", melody, 20, 1), writeDataFile(pc, "B", melody, 20, 2)}));
+    drop(view->viewport(), rowPoint(*view, 0), mime.get());
+    view->session().setChanged(false);
+    gui::TrashLabel trash;
+    trash.setAcceptDrops(true);
+    QList<int> carried;
+    QSize picture;
+    gui::BaseTreeView::setDragRunner([&](QDrag *drag, Qt::DropAction) {
+      const auto *payload = qobject_cast<const data::MimeData *>(drag->mimeData());
+      if (payload)
+        carried = payload->itemNumbers;
+      picture = drag->pixmap().size();
+      return vqxfer::dropOn(&trash, QPoint(2, 2), drag->mimeData()) ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*view, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*view, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*view, 3));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 3);
+    const QPoint from = rowPoint(*view, 1);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 30), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(30, 30));
+    gui::BaseTreeView::setDragRunner({});
+    std::sort(carried.begin(), carried.end());
+    QCOMPARE(carried, QList<int>({0, 1}));
+    QCOMPARE(picture, QSize(24, 24));
+    QCOMPARE(cell(*view, 0, 1), QString());
+    QCOMPARE(cell(*view, 1, 1), QString());
+    QVERIFY(view->isChanged());
+    QVERIFY(view->package().isEmpty());
   }
 
   // Save proposes "<model>_<yyMMdd>.QPK" in the data folder; the saved file
