@@ -11,6 +11,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/splashwindow.h"
+#include "lb/source/gui/transfer/cardaudiowidget.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/usbnoticesource.h"
@@ -197,6 +198,16 @@ private slots:
     emit view->notifyError(comm::CommandErrorCode::PhraseTooLarge, QStringLiteral("Send to Phrase area 3"));
     QTRY_COMPARE(presenter->shown.size(), 1);
     QVERIFY(presenter->shown.first().text.contains(QStringLiteral("Send to Phrase area 3")));
+  }
+
+  // The stack's audio page is the card audio page, built at start-up like
+  // the others but reached by no mode button.
+  void audioPageIsTheCardAudioPage() {
+    auto w = makeWindow();
+    QCOMPARE(w->stackedWidget->indexOf(w->pageAudio), 5);
+    QCOMPARE(w->stackedWidget->widget(5)->metaObject()->className(), "kiv::lorb::gui::CardAudioWidget");
+    QCOMPARE(w->pageAudio->objectName(), QStringLiteral("pageAudio"));
+    QVERIFY(w->pageAudio->findChild<QWidget *>(QStringLiteral("cardAudioPlayOnlyTreeView")));
   }
 
   // Start-up does not wait forever for the model-name answer: with the

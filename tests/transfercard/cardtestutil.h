@@ -93,13 +93,23 @@ inline bool dropOn(QWidget *target, const QMimeData *data, QPoint pos = QPoint(-
   QApplication::sendEvent(target, &enter);
   if (!enter.isAccepted())
     return false;
+  // As during a real drag, a move starts with the answer the enter gave.
   QDragMoveEvent move(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  move.setAccepted(true);
   QApplication::sendEvent(target, &move);
   if (!move.isAccepted())
     return false;
   QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+// The texts of the first column, top to bottom.
+inline QStringList listedNames(const QTreeView *view) {
+  QStringList names;
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    names << view->model()->index(r, 0).data().toString();
+  return names;
 }
 
 // Selects the rows as the user would with the control key held.

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QIcon>
-#include <QPointer>
 #include <QVariant>
 
 #include "lb/source/file/abstractfile.h"
@@ -101,8 +100,9 @@ class CardAudioPlayOnlyTreeView : public CardAudioTreeView {
 public:
   explicit CardAudioPlayOnlyTreeView(QWidget *parent = nullptr);
 
-  // Null until the host hands it over; without it drops start nothing.
-  QPointer<comm::KeyboardCommunicator> communicator;
+  // Not owned; null until the host hands it over, and without it drops
+  // start nothing.
+  comm::KeyboardCommunicator *communicator = nullptr;
 
   bool isListedEntry(const file::CardAudioEntry &entry) const override;
   bool listsRecordingEntries() const override { return false; }
