@@ -195,6 +195,9 @@ private slots:
     QTest::newRow("malformed control file") << QStringLiteral("malformed");
     QTest::newRow("volume size zero") << QStringLiteral("zero");
     QTest::newRow("free above total") << QStringLiteral("free");
+    // An entry whose name would reach out of the audio folder refuses the
+    // whole control file, so no row, drag or deletion can point there.
+    QTest::newRow("entry naming a file outside the folder") << QStringLiteral("escape");
   }
   void failures() {
     QFETCH(QString, kind);
@@ -212,6 +215,11 @@ private slots:
     } else if (kind == QLatin1String("malformed")) {
       kiv::lorb::etc::unhideAndUnprotectFile(card.controlPath());
       QVERIFY(wavtest::writeFile(card.controlPath(), QByteArray(33, 'x')));
+    } else if (kind == QLatin1String("escape")) {
+      kiv::lorb::etc::unhideAndUnprotectFile(card.controlPath());
+      const CardAudioEntry outside = entry(QStringLiteral("../A"), 2, 10, QStringLiteral("A"));
+      QVERIFY(wavtest::writeFile(card.controlPath(),
+                                 outside.toBytes() + CardAudioTrailer::init(0, 1).toBytes()));
     } else if (kind == QLatin1String("zero"))
       space.set(0, 0);
     else if (kind == QLatin1String("free"))
