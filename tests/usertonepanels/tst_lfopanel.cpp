@@ -7,6 +7,7 @@
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "ted/gui/usertone/tonepaneltables.h"
 #include "tests/support/testmain.h"
+#include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 
 #include <QComboBox>
@@ -23,6 +24,8 @@ using kiv::ted::gui::PanelRow;
 using kiv::ted::gui::ToneEditorWidgetForPublish;
 namespace conv = kiv::ted::gui::toneconv;
 
+using namespace paneltest;
+
 namespace {
 
 class Page : public ToneEditorWidgetForPublish {
@@ -34,24 +37,6 @@ int stored(ToneEditDelegate &d, const PanelRow &row) {
   int v = -12345;
   d.getParameterValue(v, ToneEditDelegate::Category(row.category), 0, row.item, false);
   return v;
-}
-
-int lowOf(QWidget *page, const PanelRow &row) {
-  return row.isCombo() ? 0 : page->findChild<QSpinBox *>(row.control)->minimum();
-}
-int highOf(QWidget *page, const PanelRow &row) {
-  return row.isCombo() ? row.comboCount - 1
-                       : page->findChild<QSpinBox *>(row.control)->maximum();
-}
-void setControl(QWidget *page, const PanelRow &row, int v) {
-  if (row.isCombo())
-    page->findChild<QComboBox *>(row.control)->setCurrentIndex(v);
-  else
-    page->findChild<QSpinBox *>(row.control)->setValue(v);
-}
-int controlValue(QWidget *page, const PanelRow &row) {
-  return row.isCombo() ? page->findChild<QComboBox *>(row.control)->currentIndex()
-                       : page->findChild<QSpinBox *>(row.control)->value();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "ted/gui/usertone/tonepaneltables.h"
 #include "tests/support/testmain.h"
+#include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
 
@@ -29,6 +30,8 @@ using kiv::ted::data::ToneEditDelegate;
 using kiv::ted::gui::PanelRow;
 using kiv::ted::gui::ToneEditorWidgetForPublish;
 namespace conv = kiv::ted::gui::toneconv;
+
+using namespace paneltest;
 
 namespace {
 
@@ -58,29 +61,6 @@ void store(ToneEditDelegate &d, const PanelRow &row, int value) {
   for (quint16 s : row.stages)
     d.setParameter(value, ToneEditDelegate::Category(row.category), 0, row.item,
                    ToneEditDelegate::BlockNumber{s});
-}
-
-int lowOf(QWidget *page, const PanelRow &row) {
-  if (row.isCombo())
-    return 0;
-  return page->findChild<QSpinBox *>(row.control)->minimum();
-}
-int highOf(QWidget *page, const PanelRow &row) {
-  if (row.isCombo())
-    return row.comboCount - 1;
-  return page->findChild<QSpinBox *>(row.control)->maximum();
-}
-
-void setControl(QWidget *page, const PanelRow &row, int v) {
-  if (row.isCombo())
-    page->findChild<QComboBox *>(row.control)->setCurrentIndex(v);
-  else
-    page->findChild<QSpinBox *>(row.control)->setValue(v);
-}
-int controlValue(QWidget *page, const PanelRow &row) {
-  if (row.isCombo())
-    return page->findChild<QComboBox *>(row.control)->currentIndex();
-  return page->findChild<QSpinBox *>(row.control)->value();
 }
 
 } // namespace

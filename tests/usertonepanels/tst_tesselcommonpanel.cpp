@@ -8,6 +8,7 @@
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "ted/gui/usertone/tonepaneltables.h"
 #include "tests/support/testmain.h"
+#include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 
 #include <QComboBox>
@@ -21,6 +22,8 @@
 using kiv::ted::data::ToneEditDelegate;
 using kiv::ted::gui::PanelRow;
 using kiv::ted::gui::ToneEditorWidgetForPublish;
+
+using namespace paneltest;
 
 namespace {
 
@@ -45,21 +48,6 @@ void store(ToneEditDelegate &d, const PanelRow &row, int value) {
                           quint8(row.element));
   else
     d.setParameterValue(value, ToneEditDelegate::Category(row.category), 0, row.item);
-}
-
-int highOf(QWidget *page, const PanelRow &row) {
-  return row.isCombo() ? row.comboCount - 1
-                       : page->findChild<QSpinBox *>(row.control)->maximum();
-}
-void setControl(QWidget *page, const PanelRow &row, int v) {
-  if (row.isCombo())
-    page->findChild<QComboBox *>(row.control)->setCurrentIndex(v);
-  else
-    page->findChild<QSpinBox *>(row.control)->setValue(v);
-}
-int controlValue(QWidget *page, const PanelRow &row) {
-  return row.isCombo() ? page->findChild<QComboBox *>(row.control)->currentIndex()
-                       : page->findChild<QSpinBox *>(row.control)->value();
 }
 
 } // namespace

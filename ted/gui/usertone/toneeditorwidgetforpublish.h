@@ -215,6 +215,9 @@ public slots:
   void on_layerWaveOriginalKeyOctaveComboBox_currentIndexChanged(int index);
   void on_layerWaveFineTuneSpinBox_valueChanged(int value);
   void on_layerWaveImportChannelComboBox_currentIndexChanged(int index);
+  // A drum wave was pasted from one key onto another: the destination key
+  // takes every inst value of the source and the inst panel shows them.
+  void copyInstParameter(int sourceKey, int destinationKey);
   // DSP panel: a new algorithm is written and the rows are rebuilt for it.
   void on_dspAlgorithmComboBox_currentIndexChanged(int index);
 
@@ -247,6 +250,11 @@ protected:
   void loadInstParameters(int key);
   // The layer controls of one Tessel Layer layer.
   void loadLayerParameters(int layer);
+  // The kinds' shares of loadToneIntoEditor: each places the tone's waves on
+  // the map and fills its panels from the tone data.
+  void loadMelodyTone();
+  void loadDrumTone();
+  void loadTesselLayerTone();
   // Switches a layer other than the shown one on (on = 1) or off.
   void setLayerOn(int layer, int on);
   // Switches the shown layer on through its combo box.

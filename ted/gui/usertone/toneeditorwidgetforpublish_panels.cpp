@@ -5,14 +5,17 @@
 // step.
 
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/tonepanelio.h"
 #include "ted/gui/usertone/tonepaneltables.h"
 
 #include "ui_toneeditorwidgetforpublish.h"
 
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
+#include "widgets/wavemap/wavearea.h"
 
 #include <QComboBox>
 #include <QDial>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -24,134 +27,69 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-namespace {
-
 using Delegate = kiv::ted::data::ToneEditDelegate;
 
+namespace {
+
 template <typename T> T *child(QWidget *page, const char *name) {
-  return name ? page->findChild<T *>(QLatin1String(name)) : nullptr;
+  return panelChild<T>(page, name);
 }
 
-GraphicalEnvelopeAdjuster *envelopeAdjuster(QWidget *page, int envelope) {
-  return child<GraphicalEnvelopeAdjuster>(page, envelopeAdjusterNames[envelope]);
+// The blocks of an indexed row: the layer or key, then the stage written
+// (the envelope corner of a layer, the stage of a drum pitch envelope).
+Delegate::BlockNumber indexedBlocks(const PanelRow &row, int index, quint16 stage) {
+  Delegate::BlockNumber blocks{quint16(index)};
+  if (!row.stages.empty())
+    blocks.append(stage);
+  return blocks;
 }
 
-// Writes control value v of a row into the tone data: every stage of an
-// envelope item, or the scalar item.  A combo index outside the box's items
-// (-1 from a box without a selection) writes nothing.
-void writeRow(Delegate &delegate, const PanelRow &row, int v, int layer = 0) {
-  if (row.isCombo() && (v < 0 || v >= row.comboCount))
-    return;
-  const int d = toneconv::toData(row.kind, row.offset, v);
-  if (row.element >= 0) {
-    delegate.setParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
-                                 quint8(row.element));
-    return;
-  }
-  if (row.perLayer) {
-    Delegate::BlockNumber blocks{quint16(layer)};
-    if (!row.stages.empty())
-      blocks.append(row.stages.front()); // the envelope corner
-    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item, blocks);
-    return;
-  }
-  if (row.stages.empty()) {
-    delegate.setParameterValue(d, Delegate::Category(row.category), 0, row.item);
-    return;
-  }
-  for (quint16 stage : row.stages)
-    delegate.setParameter(d, Delegate::Category(row.category), 0, row.item,
-                          Delegate::BlockNumber{stage});
+bool readStored(Delegate &delegate, const PanelRow &row, int &d, int index) {
+  const auto category = Delegate::Category(row.category);
+  if (row.isIndexed())
+    return index >= 0 && delegate.getParameter(d, category, 0, row.item,
+                                               indexedBlocks(row, index, row.loadStage()), false);
+  if (row.element >= 0)
+    return delegate.getParameterValueAt(d, category, 0, row.item, quint8(row.element), false);
+  if (row.stages.empty())
+    return delegate.getParameterValue(d, category, 0, row.item, false);
+  return delegate.getParameter(d, category, 0, row.item, Delegate::BlockNumber{row.loadStage()},
+                               false);
 }
 
-// The stored value a row loads from, as a control value.  False when the
-// tone data has no such item.
-bool readRow(Delegate &delegate, const PanelRow &row, int &v, int layer = 0) {
+// The stored value of a row as its control shows it; outside tells that the
+// control cannot show the stored value (a key above 127, a value without an
+// item in its combo box).
+bool readShown(Delegate &delegate, const PanelRow &row, int &v, int index, bool &outside) {
   int d = 0;
-  const bool ok =
-      row.perLayer
-          ? delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
-                                  row.stages.empty()
-                                      ? Delegate::BlockNumber{quint16(layer)}
-                                      : Delegate::BlockNumber{quint16(layer), row.loadStage()},
-                                  false)
-      : row.element >= 0
-          ? delegate.getParameterValueAt(d, Delegate::Category(row.category), 0, row.item,
-                                         quint8(row.element), false)
-      : row.stages.empty()
-          ? delegate.getParameterValue(d, Delegate::Category(row.category), 0, row.item, false)
-          : delegate.getParameter(d, Delegate::Category(row.category), 0, row.item,
-                                  Delegate::BlockNumber{row.loadStage()}, false);
-  if (!ok)
+  if (!readStored(delegate, row, d, index))
     return false;
-  if (row.isCombo() && row.kind == toneconv::Kind::AsIs)
-    v = d >= 0 && d < row.comboCount ? d : 0; // a value outside the items shows the first
-  else
+  outside = false;
+  if (row.isKey()) {
+    outside = d < 0 || d > 127;
+    v = std::clamp(d, 0, 127);
+  } else if (row.isCombo() && row.kind == toneconv::Kind::AsIs) {
+    outside = d < 0 || d >= row.comboCount;
+    v = outside ? 0 : d; // a value outside the items shows the first
+  } else {
     v = toneconv::fromData(row.kind, row.offset, d);
+  }
   return true;
 }
 
-// Shows v in a row's spin box and its dial without running their slots.
-void mirrorRow(QWidget *page, const PanelRow &row, int v) {
+// What a row's controls show: the key of its name and octave, the combo
+// index, the spin box value.
+int shownValue(QWidget *page, const PanelRow &row) {
+  if (row.isKey())
+    return child<QComboBox>(page, row.control)->currentIndex() +
+           12 * child<QComboBox>(page, row.octave)->currentIndex();
   if (row.isCombo())
-    return;
-  if (auto *box = child<QSpinBox>(page, row.control)) {
-    const QSignalBlocker b(box);
-    box->setValue(v);
-  }
-  if (auto *dial = child<QDial>(page, row.dial)) {
-    const QSignalBlocker b(dial);
-    dial->setValue(v);
-  }
+    return child<QComboBox>(page, row.control)->currentIndex();
+  return child<QSpinBox>(page, row.control)->value();
 }
 
-// Sets a row's control from the tone data with its signals live, so that
-// its slot runs when the shown value changes.  A failed read changes nothing.
-void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row, int layer = 0) {
-  int v = 0;
-  if (!readRow(delegate, row, v, layer))
-    return;
-  if (row.isCombo())
-    child<QComboBox>(page, row.control)->setCurrentIndex(v);
-  else
-    child<QSpinBox>(page, row.control)->setValue(v);
-}
-
-// The value slot of a row: mirrors the value into the spin box and its dial
-// without running this slot again, moves the envelope corner and writes.
-void applyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v,
-                    int layer = 0) {
-  mirrorRow(page, row, v);
-  if (row.isEnvelope()) {
-    GraphicalEnvelopeAdjuster *adj = envelopeAdjuster(page, row.envelope);
-    if (row.time)
-      adj->setCornerTime(row.corner, v); // reports the corner: see envelopeCornerMoved
-    else
-      adj->setCornerLevel(row.corner, v);
-  }
-  writeRow(delegate, row, v, layer);
-}
-
-// A corner of an envelope moved (dragged, or its time set): its spin
-// boxes show the new time and level and both are written, the time first.
-void envelopeCornerMoved(QWidget *page, Delegate &delegate, int envelope, int index, int time,
-                       int level, int layer = 0) {
-  std::vector<const PanelRow *> rows;
-  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-  for (const PanelRow &row : envelope < 3 ? melodyPanelRows() : tesselEnvelopeRows())
-    if (row.envelope == envelope) {
-      blockers.push_back(std::make_unique<QSignalBlocker>(child<QSpinBox>(page, row.control)));
-      if (row.corner == index)
-        rows.push_back(&row);
-    }
-  for (bool timeFirst : {true, false})
-    for (const PanelRow *row : rows)
-      if (row->time == timeFirst)
-        child<QSpinBox>(page, row->control)->setValue(row->time ? time : level);
-  for (bool timeFirst : {true, false})
-    for (const PanelRow *row : rows)
-      if (row->time == timeFirst)
-        writeRow(delegate, *row, row->time ? time : level, layer);
+bool isPitchHalf(const PanelRow &row) {
+  return row.kind == toneconv::Kind::PitchCoarse || row.kind == toneconv::Kind::PitchFine;
 }
 
 // The value slot of LFO control i: mirrored always; written as a Tone item
@@ -165,8 +103,184 @@ void applyLfoRow(QWidget *page, Delegate &delegate, int mode, size_t i, int v) {
     writeRow(delegate, lfoTesselRows()[i], v);
 }
 
+// The per-wave values of a loaded source, kept inside the page's ranges
+// (a damaged file can hold a key above 127 or a level above 128): volume,
+// original key as name and octave, fine tune in cents; channel 0.
+WaveAreaRecord recordOfSource(const kiv::ted::data::WaveSource &s) {
+  WaveAreaRecord rec;
+  rec.volume = qint16(std::min<int>(s.ampOffset, 128));
+  const int key = std::min<int>(s.originalKey, 127);
+  rec.keyName = quint8(key % 12);
+  rec.octave = quint8(key / 12);
+  rec.cent = qint16(std::clamp(toneconv::centFromFineTune(s.cent), -100, 100));
+  return rec;
+}
+
+// The rows of an envelope's spin boxes.
+const std::vector<PanelRow> &envelopeRows(int envelope) {
+  return envelope < 3 ? melodyPanelRows() : envelope < 6 ? tesselEnvelopeRows() : instPanelRows();
+}
+
+} // namespace
+
+GraphicalEnvelopeAdjuster *envelopeAdjuster(QWidget *page, int envelope) {
+  return child<GraphicalEnvelopeAdjuster>(page, envelopeAdjusterNames[envelope]);
+}
+
+void writeRow(Delegate &delegate, const PanelRow &row, int v, int index) {
+  if (row.isCombo() && (v < 0 || v >= row.comboCount))
+    return;
+  if (row.isIndexed() && index < 0)
+    return;
+  int stored = 0;
+  if (isPitchHalf(row) && !readStored(delegate, row, stored, index))
+    return; // the other half is not known
+  const int d = toneconv::toDataOver(row.kind, row.offset, v, stored);
+  const auto category = Delegate::Category(row.category);
+  if (row.element >= 0) {
+    delegate.setParameterValueAt(d, category, 0, row.item, quint8(row.element));
+    return;
+  }
+  if (row.isIndexed()) {
+    delegate.setParameter(d, category, 0, row.item,
+                          indexedBlocks(row, index, row.stages.empty() ? 0 : row.stages.front()));
+    return;
+  }
+  if (row.stages.empty()) {
+    delegate.setParameterValue(d, category, 0, row.item);
+    return;
+  }
+  for (quint16 stage : row.stages)
+    delegate.setParameter(d, category, 0, row.item, Delegate::BlockNumber{stage});
+}
+
+bool readRow(Delegate &delegate, const PanelRow &row, int &v, int index) {
+  bool outside = false;
+  return readShown(delegate, row, v, index, outside);
+}
+
+void mirrorRow(QWidget *page, const PanelRow &row, int v) {
+  if (row.isKey()) {
+    auto *name = child<QComboBox>(page, row.control);
+    auto *octave = child<QComboBox>(page, row.octave);
+    const QSignalBlocker bn(name);
+    const QSignalBlocker bo(octave);
+    name->setCurrentIndex(v % 12);
+    octave->setCurrentIndex(v / 12);
+    return;
+  }
+  if (row.isCombo())
+    return;
+  if (auto *box = child<QSpinBox>(page, row.control)) {
+    const QSignalBlocker b(box);
+    box->setValue(v);
+  }
+  if (auto *dial = child<QDial>(page, row.dial)) {
+    const QSignalBlocker b(dial);
+    dial->setValue(v);
+  }
+}
+
+void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row, int index) {
+  loadRow(page, delegate, row, index, index);
+}
+
+void loadRow(QWidget *page, Delegate &delegate, const PanelRow &row, int index, int writeIndex) {
+  int v = 0;
+  bool outside = false;
+  if (!readShown(delegate, row, v, index, outside))
+    return;
+  const int before = shownValue(page, row);
+  if (row.isKey()) {
+    child<QComboBox>(page, row.control)->setCurrentIndex(v % 12);
+    child<QComboBox>(page, row.octave)->setCurrentIndex(v / 12);
+  } else if (row.isCombo()) {
+    child<QComboBox>(page, row.control)->setCurrentIndex(v);
+  } else {
+    child<QSpinBox>(page, row.control)->setValue(v);
+  }
+  // A control that did not change ran no slot: a value it cannot show is
+  // written back as shown.
+  const int shown = shownValue(page, row);
+  if (shown == before && (outside || shown != v))
+    writeRow(delegate, row, shown, writeIndex);
+}
+
+void applyRow(QWidget *page, Delegate &delegate, const PanelRow &row, int v, int index) {
+  if (row.isKey())
+    v = std::min(v, 127);
+  int other = 0;
+  if (row.isOrdered() && row.isIndexed() && index >= 0 &&
+      delegate.getParameter(other, Delegate::Category(row.category), 0, quint16(row.partnerItem),
+                            Delegate::BlockNumber{quint16(index)}, false))
+    v = row.lowEnd ? std::min(v, other) : std::max(v, other);
+  mirrorRow(page, row, v);
+  if (row.isEnvelope()) {
+    GraphicalEnvelopeAdjuster *adj = envelopeAdjuster(page, row.envelope);
+    if (row.time)
+      adj->setCornerTime(row.corner, v); // reports the corner: see envelopeCornerMoved
+    else
+      adj->setCornerLevel(row.corner, v);
+  }
+  writeRow(delegate, row, v, index);
+}
+
+void connectPanelRow(QWidget *page, Delegate &delegate, const PanelRow &row,
+                     std::function<int()> index) {
+  const PanelRow *r = &row;
+  Delegate *d = &delegate;
+  if (row.isKey()) {
+    // Name or octave changed: the key is the new index with the other part
+    // of the stored key (of the shown combo box while nothing is stored).
+    for (bool octave : {false, true}) {
+      QObject::connect(child<QComboBox>(page, octave ? row.octave : row.control),
+                       QOverload<int>::of(&QComboBox::currentIndexChanged), page,
+                       [page, r, d, index, octave](int i) {
+                         if (i < 0)
+                           return; // no selection: nothing to write
+                         int stored = 0;
+                         if (!readStored(*d, *r, stored, index()))
+                           stored = shownValue(page, *r);
+                         const int key = octave ? stored % 12 + 12 * i : i + 12 * (stored / 12);
+                         applyRow(page, *d, *r, key, index());
+                       });
+    }
+    return;
+  }
+  auto slot = [page, r, d, index](int v) { applyRow(page, *d, *r, v, index()); };
+  if (row.isCombo()) {
+    QObject::connect(child<QComboBox>(page, row.control),
+                     QOverload<int>::of(&QComboBox::currentIndexChanged), page, slot);
+    return;
+  }
+  QObject::connect(child<QSpinBox>(page, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
+                   page, slot);
+  if (QDial *dial = child<QDial>(page, row.dial))
+    QObject::connect(dial, &QDial::valueChanged, page, slot);
+}
+
+void envelopeCornerMoved(QWidget *page, Delegate &delegate, int envelope, int corner, int time,
+                         int level, int index) {
+  std::vector<const PanelRow *> rows;
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (const PanelRow &row : envelopeRows(envelope))
+    if (row.envelope == envelope) {
+      blockers.push_back(std::make_unique<QSignalBlocker>(child<QSpinBox>(page, row.control)));
+      if (row.corner == corner)
+        rows.push_back(&row);
+    }
+  for (bool timeFirst : {true, false})
+    for (const PanelRow *row : rows)
+      if (row->time == timeFirst)
+        child<QSpinBox>(page, row->control)->setValue(row->time ? time : level);
+  for (bool timeFirst : {true, false})
+    for (const PanelRow *row : rows)
+      if (row->time == timeFirst)
+        writeRow(delegate, *row, row->time ? time : level, index);
+}
+
 GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, bool locked,
-                                       int levelBase = 0) {
+                                       int levelBase) {
   GraphicalEnvelopeCornerSpec s;
   s.timeMin = tMin;
   s.timeMax = tMax;
@@ -178,28 +292,14 @@ GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, b
   return s;
 }
 
-} // namespace
-
 bool storedRowValue(Delegate &delegate, const PanelRow &row, int &v, int layer) {
   return readRow(delegate, row, v, layer);
 }
 
 void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
   Delegate &d = toneEditDelegate;
-  for (const PanelRow &row : melodyPanelRows()) {
-    const PanelRow *r = &row;
-    if (row.isCombo()) {
-      connect(child<QComboBox>(this, row.control),
-              QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-              [this, r, &d](int v) { applyRow(this, d, *r, v); });
-      continue;
-    }
-    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
-            this, [this, r, &d](int v) { applyRow(this, d, *r, v); });
-    if (QDial *dial = child<QDial>(this, row.dial))
-      connect(dial, &QDial::valueChanged, this,
-              [this, r, &d](int v) { applyRow(this, d, *r, v); });
-  }
+  for (const PanelRow &row : melodyPanelRows())
+    connectPanelRow(this, d, row, [] { return 0; });
   // The LFO panel serves melody and Tessel Layer tones alike.
   for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
     const PanelRow &row = lfoMelodyRows()[i];
@@ -237,36 +337,14 @@ void ToneEditorWidgetForPublish::setupMelodyEnvelopes() {
   ui->melodyWaveGroup->setEnabled(false);
 }
 
-void ToneEditorWidgetForPublish::setupInstEnvelopes() {}
 void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
   Delegate &d = toneEditDelegate;
-  for (const PanelRow &row : tesselCommonRows()) {
-    const PanelRow *r = &row;
-    auto slot = [this, r, &d](int v) { applyRow(this, d, *r, v); };
-    if (row.isCombo()) {
-      connect(child<QComboBox>(this, row.control),
-              QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
-      continue;
-    }
-    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
-            this, slot);
-    connect(child<QDial>(this, row.dial), &QDial::valueChanged, this, slot);
-  }
+  for (const PanelRow &row : tesselCommonRows())
+    connectPanelRow(this, d, row, [] { return 0; });
   // The per-layer values and envelopes write the shown layer.
   for (const auto *table : {&tesselLayerRows(), &tesselEnvelopeRows()})
-  for (const PanelRow &row : *table) {
-    const PanelRow *r = &row;
-    auto slot = [this, r, &d](int v) { applyRow(this, d, *r, v, currentLayer); };
-    if (row.isCombo()) {
-      connect(child<QComboBox>(this, row.control),
-              QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
-      continue;
-    }
-    connect(child<QSpinBox>(this, row.control), QOverload<int>::of(&QSpinBox::valueChanged),
-            this, slot);
-    if (QDial *dial = child<QDial>(this, row.dial))
-      connect(dial, &QDial::valueChanged, this, slot);
-  }
+    for (const PanelRow &row : *table)
+      connectPanelRow(this, d, row, [this] { return currentLayer; });
   for (int e = 3; e < 6; ++e)
     connect(envelopeAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
             [this, e, &d](int i, int t, int l) {
@@ -304,37 +382,49 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {
   // The DSP panel is filled last, whichever kind was loaded.
   const auto dspLast = qScopeGuard([this] { loadDspPanel(); });
-  if (toneEditDelegate.timbreKind() == Delegate::TesselLayer) {
-    // The layers' wave lists from the tone's sources.  Values a damaged file
-    // can hold outside the page's ranges are kept out: a source of a layer
-    // other than the six is skipped, keys are limited to 127.
-    for (const auto &s : toneEditDelegate.waveSources()) {
-      if (s.splitSet >= LayerCount)
-        continue;
-      LayerWave w;
-      w.volume = qint16(s.ampOffset);
-      const int key = std::min<int>(s.originalKey, 127);
-      w.keyName = quint8(key % 12);
-      w.octave = quint8(key / 12);
-      w.cent = qint16(toneconv::centFromFineTune(s.cent));
-      w.importChannel = quint8(std::clamp(s.channelSelector, 0, 2));
-      w.url = QUrl::fromLocalFile(s.path());
-      w.keyLow = std::min<int>(s.keyLow, 127);
-      w.keyHigh = std::min<int>(s.keyHigh, 127);
-      w.velocityLow = 116; // the full height of the Tessel Layer wave layout
-      w.velocityHigh = 127;
-      layerWaves[s.splitSet].append(w);
-    }
-    showLayerWaves(currentLayer);
-    for (const PanelRow &row : tesselCommonRows())
-      loadRow(this, toneEditDelegate, row);
-    for (const PanelRow &row : lfoTesselRows())
-      loadRow(this, toneEditDelegate, row);
-    loadLayerParameters(currentLayer);
-    return;
+  switch (toneEditDelegate.timbreKind()) {
+  case Delegate::Drum:
+    loadDrumTone();
+    break;
+  case Delegate::TesselLayer:
+    loadTesselLayerTone();
+    break;
+  default:
+    loadMelodyTone();
+    break;
   }
-  if (toneEditDelegate.timbreKind() != Delegate::Melody)
-    return;
+}
+
+void ToneEditorWidgetForPublish::loadTesselLayerTone() {
+  // The layers' wave lists from the tone's sources.  Values a damaged file
+  // can hold outside the page's ranges are kept out: a source of a layer
+  // other than the six is skipped, keys are limited to 127.
+  for (const auto &s : toneEditDelegate.waveSources()) {
+    if (s.splitSet >= LayerCount)
+      continue;
+    const WaveAreaRecord rec = recordOfSource(s);
+    LayerWave w;
+    w.volume = rec.volume;
+    w.keyName = rec.keyName;
+    w.octave = rec.octave;
+    w.cent = rec.cent;
+    w.importChannel = quint8(std::clamp(s.channelSelector, 0, 2));
+    w.url = QUrl::fromLocalFile(s.path());
+    w.keyLow = std::min<int>(s.keyLow, 127);
+    w.keyHigh = std::min<int>(s.keyHigh, 127);
+    w.velocityLow = 116; // the full height of the Tessel Layer wave layout
+    w.velocityHigh = 127;
+    layerWaves[s.splitSet].append(w);
+  }
+  showLayerWaves(currentLayer);
+  for (const PanelRow &row : tesselCommonRows())
+    loadRow(this, toneEditDelegate, row);
+  for (const PanelRow &row : lfoTesselRows())
+    loadRow(this, toneEditDelegate, row);
+  loadLayerParameters(currentLayer);
+}
+
+void ToneEditorWidgetForPublish::loadMelodyTone() {
   // The radio buttons and the wave map take the loaded tone's format with
   // the buttons' signals blocked: clicking them would run the format switch,
   // which writes the controls' old values over the loaded tone.
@@ -347,6 +437,30 @@ void ToneEditorWidgetForPublish::loadToneIntoEditor() {
   }
   ui->waveLayout->setMelodyFormat(format == 1 ? 1 : 0);
 
+  // One area per wave: the first source of a wave places it, later ones
+  // widen it.  The two channels of a stereo file are one wave.  A source
+  // the map refuses is skipped and its wave stays free.
+  QHash<int, WaveArea *> areaOfWave;
+  for (const auto &s : toneEditDelegate.waveSources()) {
+    const int wave = format != 1 && s.channels == 2 && s.pairIndex < s.waveIndex ? s.pairIndex
+                                                                                : s.waveIndex;
+    const WaveRange range{std::min<int>(s.keyLow, 127), std::min<int>(s.keyHigh, 127),
+                          std::min<int>(s.setVelocityLow, 127),
+                          std::min<int>(s.setVelocityHigh, 127)};
+    if (WaveArea *area = areaOfWave.value(wave)) {
+      const WaveRange r = area->range();
+      area->setRange(WaveRange{std::min(r.keyLow, range.keyLow), std::max(r.keyHigh, range.keyHigh),
+                               std::min(r.velocityLow, range.velocityLow),
+                               std::max(r.velocityHigh, range.velocityHigh)});
+      continue;
+    }
+    WaveArea *area = ui->waveLayout->addWave(range, QUrl::fromLocalFile(s.path()));
+    if (!area)
+      continue;
+    areaOfWave.insert(wave, area);
+    waveAreaRecords.insert(area, recordOfSource(s));
+  }
+
   // Controls from the tone data with their signals live: a control whose
   // shown value changes writes it back through its conversion.
   for (const PanelRow &row : melodyPanelRows())
@@ -355,7 +469,6 @@ void ToneEditorWidgetForPublish::loadToneIntoEditor() {
     loadRow(this, toneEditDelegate, row);
 }
 
-void ToneEditorWidgetForPublish::loadInstParameters(int) {}
 void ToneEditorWidgetForPublish::loadLayerParameters(int layer) {
   // A layer outside the tone's six writes and shows nothing.
   if (layer < 0 || layer >= LayerCount)

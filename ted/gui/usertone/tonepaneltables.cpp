@@ -8,13 +8,16 @@ namespace gui {
 
 using toneconv::Kind;
 
-const char *const envelopeAdjusterNames[6] = {
+const char *const envelopeAdjusterNames[EnvelopeAdjusterCount] = {
     "melodyPitchGraphicalEnvelopeAdjuster", "melodyFilterGraphicalEnvelopeAdjuster",
     "melodyAmpGraphicalEnvelopeAdjuster",   "layerPitchGraphicalEnvelopeAdjuster",
-    "layerFilterGraphicalEnvelopeAdjuster", "layerAmpGraphicalEnvelopeAdjuster"};
+    "layerFilterGraphicalEnvelopeAdjuster", "layerAmpGraphicalEnvelopeAdjuster",
+    "instPitchGraphicalEnvelopeAdjuster",   "instFilterGraphicalEnvelopeAdjuster",
+    "instAmpGraphicalEnvelopeAdjuster"};
 
 namespace {
 constexpr int Tone = 3;
+constexpr int Drum = 6;
 constexpr int Layer = 9;
 
 PanelRow spin(const char *control, const char *dial, quint16 item, Kind kind, int offset,
@@ -237,6 +240,75 @@ std::vector<PanelRow> buildEnvelopeRows() {
 
 const std::vector<PanelRow> &tesselEnvelopeRows() {
   static const std::vector<PanelRow> rows = buildEnvelopeRows();
+  return rows;
+}
+
+const std::vector<PanelRow> &drumCommonRows() {
+  static const std::vector<PanelRow> rows = {
+      spin("drumReverbSendSpinBox", "drumReverbSendDial", 50, Kind::AsIs, 0, "drumReverbSend"),
+      spin("drumChorusSendSpinBox", "drumChorusSendDial", 49, Kind::AsIs, 0, "drumChorusSend"),
+      spin("drumDelaySendSpinBox", "drumDelaySendDial", 51, Kind::AsIs, 0, "drumDelaySend"),
+      combo("drumPanPositionComboBox", 76, 2, "drumPanPosition"),
+      combo("drumDynamicPanningComboBox", 75, 2, "drumDynamicPanning"),
+  };
+  return rows;
+}
+
+const std::vector<PanelRow> &instPanelRows() {
+  auto spinI = [](const char *c, const char *d, quint16 item, Kind kind, const char *key,
+                  int offset = 0) {
+    return PanelRow{c, d, Drum, item, {}, kind, offset, 0, key, -1, -1, false, -1, false, true};
+  };
+  auto comboI = [](const char *c, quint16 item, int count, const char *key) {
+    return PanelRow{c, nullptr, Drum, item, {}, Kind::AsIs, 0, count, key, -1, -1, false, -1,
+                    false, true};
+  };
+  // Envelope spin boxes: the pitch envelope's items have a stage block
+  // (level stage 0, rate stage 1); the filter and amp envelopes are one item
+  // per value, their times 8-bit like the levels.
+  auto envI = [](const char *c, quint16 item, std::vector<quint16> stages, int envelope,
+                 int corner, bool time, Kind kind, const char *key) {
+    return PanelRow{c, nullptr, Drum, item, std::move(stages), kind, 0, 0, key, envelope,
+                    corner, time, -1, false, true};
+  };
+  static const std::vector<PanelRow> rows = {
+      comboI("instNoteOffModeComboBox", 2, 2, "NoteOffMode"),
+      comboI("instAssignGroupComboBox", 0, 16, "AssignGroup"),
+      comboI("instDSPComboBox", 14, 2, "DSP"),
+      spinI("instReverbSendSpinBox", "instReverbSendDial", 12, Kind::AsIs, "ReverbSend"),
+      spinI("instChorusSendSpinBox", "instChorusSendDial", 11, Kind::AsIs, "ChorusSend"),
+      spinI("instDelaySendSpinBox", "instDelaySendDial", 13, Kind::AsIs, "DelaySend"),
+      spinI("instCoarseTuneSpinBox", "instCoarseTuneDial", 5, Kind::PitchCoarse, "CoarseTune"),
+      spinI("instFineTuneSpinBox", "instFineTuneDial", 5, Kind::PitchFine, "FineTune"),
+      envI("instPitchEnvInitialLevelSpinBox", 16, {0}, 6, 0, false, Kind::Level,
+           "PitchEnvInitialLevel"),
+      envI("instPitchEnvAttackTimeSpinBox", 17, {1}, 6, 1, true, Kind::Time,
+           "PitchEnvAttackTime"),
+      spinI("instCutoffSpinBox", "instCutoffDial", 6, Kind::Level, "Cutoff"),
+      spinI("instResonanceSpinBox", "instResonanceDial", 7, Kind::Level, "Resonance"),
+      spinI("instFilterEnvDepthSpinBox", "instFilterEnvDepthDial", 8, Kind::AsIs,
+            "FilterEnvDepth"),
+      envI("instFilterEnvInitialLevelSpinBox", 18, {}, 7, 0, false, Kind::Level,
+           "FilterEnvInitialLevel"),
+      envI("instFilterEnvAttackLevelSpinBox", 20, {}, 7, 1, false, Kind::Level,
+           "FilterEnvAttackLevel"),
+      envI("instFilterEnvAttackTimeSpinBox", 19, {}, 7, 1, true, Kind::Level,
+           "FilterEnvAttackTime"),
+      envI("instFilterEnvDecayLevelSpinBox", 22, {}, 7, 2, false, Kind::Level,
+           "FilterEnvDecayLevel"),
+      envI("instFilterEnvDecayTimeSpinBox", 21, {}, 7, 2, true, Kind::Level,
+           "FilterEnvDecayTime"),
+      spinI("instAmpVolumeSpinBox", "instAmpVolumeDial", 9, Kind::AsIs, "AmpVolume"),
+      spinI("instAmpPanSpinBox", "instAmpPanDial", 10, Kind::Offset, "AmpPan", 64),
+      envI("instAmpEnvInitialLevelSpinBox", 23, {}, 8, 0, false, Kind::Level,
+           "AmpEnvInitialLevel"),
+      envI("instAmpEnvAttackLevelSpinBox", 25, {}, 8, 1, false, Kind::Level,
+           "AmpEnvAttackLevel"),
+      envI("instAmpEnvAttackTimeSpinBox", 24, {}, 8, 1, true, Kind::Level, "AmpEnvAttackTime"),
+      envI("instAmpEnvDecayLevelSpinBox", 27, {}, 8, 2, false, Kind::Level,
+           "AmpEnvDecayLevel"),
+      envI("instAmpEnvDecayTimeSpinBox", 26, {}, 8, 2, true, Kind::Level, "AmpEnvDecayTime"),
+  };
   return rows;
 }
 

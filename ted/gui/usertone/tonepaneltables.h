@@ -29,14 +29,19 @@ struct PanelRow {
   int comboCount;          // combo boxes: indexes 0..count-1 are written, others nothing
   const char *stateKey;    // key of the edit-state file
   int envelope;            // envelope spin boxes: 0 pitch, 1 filter, 2 amp; else -1
-                           // (3, 4, 5: the Tessel Layer layer envelopes)
+                           // (3, 4, 5: the Tessel Layer layer envelopes;
+                           // 6, 7, 8: the drum inst envelopes)
   int corner;              // the adjuster corner the spin box drives
   bool time;               // the corner's time (true) or level (false)
   int element = -1;        // element of an array item, or -1
   bool perLayer = false;   // written for the shown Tessel Layer layer (blocks {layer})
+  bool perKey = false;     // written for the selected drum key (blocks {key})
 
   bool isCombo() const { return comboCount > 0; }
   bool isEnvelope() const { return envelope >= 0; }
+  // Addressed by a layer or a drum key first: blocks {index} or
+  // {index, stage}.
+  bool isIndexed() const { return perLayer || perKey; }
   // The stage read when loading: the first one written.
   quint16 loadStage() const { return stages.empty() ? 0 : stages.front(); }
 };
@@ -51,9 +56,17 @@ const std::vector<PanelRow> &tesselLayerRows();
 // The Tessel Layer layer envelopes (blocks {layer, corner}), in loading
 // order: each corner's level, then its time.
 const std::vector<PanelRow> &tesselEnvelopeRows();
+// The drum tone's common values (Tone items), in loading order.
+const std::vector<PanelRow> &drumCommonRows();
+// The inst panel: the values of one drum key (Drum items, blocks {key} or
+// {key, stage}) and the inst envelopes, in loading order.  The state key is
+// the name after "inst<K>" in the edit-state file.
+const std::vector<PanelRow> &instPanelRows();
 // Object names of the envelope adjusters: melody pitch, filter, amp, then
-// layer pitch, filter, amp (indexed by PanelRow::envelope).
-extern const char *const envelopeAdjusterNames[6];
+// layer pitch, filter, amp, then inst pitch, filter, amp (indexed by
+// PanelRow::envelope).
+constexpr int EnvelopeAdjusterCount = 9;
+extern const char *const envelopeAdjusterNames[EnvelopeAdjusterCount];
 // The LFO panel: the same controls, in the same order, for a melody tone
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();

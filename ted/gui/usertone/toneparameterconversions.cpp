@@ -124,7 +124,9 @@ int centFromFineTune(int fine) {
   return f * 100 / 512; // C++ division truncates toward zero
 }
 
-int toData(Kind kind, int k, int v) {
+int toData(Kind kind, int k, int v) { return toDataOver(kind, k, v, 0); }
+
+int toDataOver(Kind kind, int k, int v, int stored) {
   switch (kind) {
   case Kind::AsIs: return v;
   case Kind::Offset: return v + k;
@@ -133,6 +135,13 @@ int toData(Kind kind, int k, int v) {
   case Kind::LayerDepth: return layerDepthToData(v);
   case Kind::FineTune16: return fineTune16ToData(v);
   case Kind::FilterType: return filterTypeToData(v);
+  case Kind::PitchCoarse:
+  case Kind::PitchFine: {
+    int semitone = 0, fine = 0;
+    unpackPitch(stored, semitone, fine);
+    (kind == Kind::PitchCoarse ? semitone : fine) = v;
+    return packPitch(semitone, fine);
+  }
   }
   return v;
 }
@@ -146,6 +155,12 @@ int fromData(Kind kind, int k, int d) {
   case Kind::LayerDepth: return layerDepthFromData(d);
   case Kind::FineTune16: return fineTune16FromData(d);
   case Kind::FilterType: return filterTypeFromData(d);
+  case Kind::PitchCoarse:
+  case Kind::PitchFine: {
+    int semitone = 0, fine = 0;
+    unpackPitch(d, semitone, fine);
+    return kind == Kind::PitchCoarse ? semitone : fine;
+  }
   }
   return d;
 }

@@ -18,6 +18,8 @@ enum class Kind {
   LayerDepth,  // Tessel Layer LFO layer depths: d = 2v, 255 for 127
   FineTune16,  // 16-bit two's complement of the control value
   FilterType,  // Tessel Layer filter type combo order to stored type
+  PitchCoarse, // drum key pitch: the semitone half of the packed value
+  PitchFine,   // drum key pitch: the fine half of the packed value
 };
 
 // Level: control -64..63 to stored 0, 2, .. 252, then 255 for 63.
@@ -55,7 +57,10 @@ int filterTypeFromData(int d);
 int centFromFineTune(int fine);
 
 // A row's conversion in each direction (k is the offset of Kind::Offset).
+// The two pitch halves replace their part of the value stored before
+// (toDataOver); toData takes 0 for it.
 int toData(Kind kind, int k, int v);
+int toDataOver(Kind kind, int k, int v, int stored);
 int fromData(Kind kind, int k, int d);
 
 } // namespace toneconv
