@@ -6,6 +6,7 @@
 // the inst envelopes and their corners stay in step; a pasted wave copies
 // its key's values; and a drum tone file loads into the map and the panels.
 
+#include "lb/source/etc/settings.h"
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/tonefile/wavesource.h"
@@ -74,10 +75,7 @@ void store(ToneEditDelegate &d, const PanelRow &row, int key, int value) {
 int shownOf(const PanelRow &row, int d) { return conv::fromData(row.kind, row.offset, d); }
 
 const PanelRow &instRow(const char *control) {
-  for (const PanelRow &row : kiv::ted::gui::instPanelRows())
-    if (qstrcmp(row.control, control) == 0)
-      return row;
-  qFatal("no inst row %s", control);
+  return rowNamed(kiv::ted::gui::instPanelRows(), control);
 }
 
 } // namespace
@@ -114,6 +112,13 @@ void TstDrumPanel::initTestCase() {
 }
 
 void TstDrumPanel::init() {
+  // Each case starts without an edit state: the page before saves its own
+  // at its end, which the next page would restore.
+  m_page.reset();
+  QSettings state(QSettings::IniFormat, QSettings::UserScope,
+                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  state.clear();
+  state.sync();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(ToneEditDelegate::Drum);
   m_page->setTimbreType(ToneEditDelegate::Drum);

@@ -13,6 +13,8 @@
 #include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
+#include "widgets/wavemap/wavearea.h"
+#include "ted/data/tonefile/wavesource.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -80,6 +82,8 @@ private slots:
   void loadKeepsTheLoadedValuesAndFormat();
   void reapplyWritesTheEditState_data();
   void reapplyWritesTheEditState();
+  void loadPlacesTheTonesWaves_data();
+  void loadPlacesTheTonesWaves();
   void renderLoadedTone();
 
 private:
@@ -306,6 +310,64 @@ void TstMelodyPanel::reapplyWritesTheEditState() {
   else
     d.getParameter(v, kiv::lorb::sysex::PS::TONE, 0, quint16(item), {quint16(stage)}, false);
   QCOMPARE(v, want);
+}
+
+void TstMelodyPanel::loadPlacesTheTonesWaves_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("mono") << 1 << "tonefile/mono16_44k.wav";
+  QTest::newRow("stereo") << 2 << "tonefile/stereo16_44k.wav";
+}
+
+void TstMelodyPanel::loadPlacesTheTonesWaves() {
+  // A melody tone of two waves side by side over all velocities, written
+  // and opened again: each wave comes back as one area over its keys and
+  // velocities (the two channels of a stereo file as one), with its volume,
+  // original key and fine tune in its record.
+  QFETCH(int, format);
+  QFETCH(QString, file);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  ToneEditDelegate &d = m_page->delegate();
+  d.setMelodyFormat(format);
+  d.setTimbreKind(ToneEditDelegate::Melody);
+  const QString wav = QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(file);
+  ToneEditDelegate::SourceList sources;
+  for (int i = 0; i < 2; ++i) {
+    kiv::ted::data::WaveSource s;
+    s.waveIndex = quint8(i);
+    s.waveSplit = quint8(i);
+    s.keyLow = quint8(i == 0 ? 0 : 60);
+    s.keyHigh = quint8(i == 0 ? 59 : 127);
+    s.originalKey = quint8(i == 0 ? 48 : 72);
+    s.ampOffset = quint8(i == 0 ? 100 : 128);
+    s.cent = quint16(qint16(i == 0 ? -256 : 100));
+    s.setPath(wav, 0);
+    sources.push_back(s);
+  }
+  d.setWaveSources(sources);
+  QCOMPARE(d.writeToneFile(dir.filePath("TWO")), 0);
+
+  auto page = std::make_unique<Page>();
+  page->delegate().setTimbreKind(ToneEditDelegate::Melody);
+  page->delegate().setMelodyFormat(page->delegate().melodyFormatOfFile(d.writtenToneFilePath()));
+  QCOMPARE(page->delegate().loadToneFile(d.writtenToneFilePath()), 0);
+  page->waveLayout()->setMode(ToneEditDelegate::Melody);
+  page->setTimbreType(ToneEditDelegate::Melody);
+  page->loadToneIntoEditor();
+
+  QCOMPARE(page->form()->stereoRadioButton->isChecked(), format == 2);
+  const QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+  QCOMPARE(areas.size(), 2);
+  for (WaveArea *a : areas) {
+    const bool first = a->range().keyLow == 0;
+    const WaveRange want = first ? WaveRange{0, 59, 0, 127} : WaveRange{60, 127, 0, 127};
+    QCOMPARE(a->range(), want);
+    const auto rec = page->records().value(a);
+    QCOMPARE(int(rec.volume), first ? 100 : 128);
+    QCOMPARE(rec.originalKey(), first ? 48 : 72);
+    QCOMPARE(int(rec.cent), first ? -50 : 19);
+  }
 }
 
 // A picture of the Tone tab after loading a tone with non-zero envelopes,

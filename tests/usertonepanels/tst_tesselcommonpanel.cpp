@@ -64,6 +64,10 @@ private slots:
   void layerControlsWriteAndLoadTheShownLayer();
   void wavesOfTheSourcesFillTheLayerLists();
   void layerEnvelopesWriteAndLoadTheShownLayer();
+  void orderedPairsAndKeysStayInRange_data();
+  void orderedPairsAndKeysStayInRange();
+  void damagedValuesLoadInRange_data();
+  void damagedValuesLoadInRange();
 
 private:
   QTemporaryDir m_settingsDir;
@@ -166,10 +170,17 @@ void TstTesselCommonPanel::layerControlsWriteAndLoadTheShownLayer() {
   };
   for (const PanelRow &row : kiv::ted::gui::tesselLayerRows()) {
     QVERIFY(row.perLayer);
-    const int low = row.isCombo() ? 0 : m_page->findChild<QSpinBox *>(row.control)->minimum();
+    const int low = lowOf(m_page.get(), row);
     const int high = highOf(m_page.get(), row);
     if (row.isCombo())
       QCOMPARE(m_page->findChild<QComboBox *>(row.control)->count(), row.comboCount);
+    if (row.isKey())
+      QCOMPARE(m_page->findChild<QComboBox *>(row.octave)->count(), 11);
+    // The other end of an ordered pair out of the way: the whole range is
+    // free.
+    if (row.isOrdered())
+      d.setParameter(row.lowEnd ? 127 : 0, ToneEditDelegate::Category(row.category), 0,
+                     quint16(row.partnerItem), {3});
     const int layer1 = storedAt(row, 0);
     setControl(m_page.get(), row, high);
     for (int v = low; v <= high; ++v) {
@@ -193,14 +204,120 @@ void TstTesselCommonPanel::layerControlsWriteAndLoadTheShownLayer() {
   Ui::ToneEditorWidgetForPublish *ui = m_page->form();
   const auto &rows = kiv::ted::gui::tesselLayerRows();
   ui->layerFineTuneSpinBox->setValue(-256);
-  QCOMPARE(storedAt(rows[8], 3), 65280);
+  QCOMPARE(storedAt(rowNamed(rows, "layerFineTuneSpinBox"), 3), 65280);
   ui->layerFilterTypeComboBox->setCurrentIndex(4);
-  QCOMPARE(storedAt(rows[12], 3), 1);
+  QCOMPARE(storedAt(rowNamed(rows, "layerFilterTypeComboBox"), 3), 1);
   d.setParameter(3, kiv::lorb::sysex::PS::LAYERTONE, 0, 23, {3});
   m_page->loadToneIntoEditor();
   QCOMPARE(ui->layerFilterTypeComboBox->currentText(), QStringLiteral("LPF1"));
   ui->layerPitchLFOLayerDepthSpinBox->setValue(127);
-  QCOMPARE(storedAt(rows[11], 3), 255);
+  QCOMPARE(storedAt(rowNamed(rows, "layerPitchLFOLayerDepthSpinBox"), 3), 255);
+}
+
+void TstTesselCommonPanel::orderedPairsAndKeysStayInRange_data() {
+  QTest::addColumn<QString>("control");   // the row changed
+  QTest::addColumn<int>("start");         // its stored value
+  QTest::addColumn<int>("partner");       // the stored other end (or -1)
+  QTest::addColumn<QString>("changed");   // the combo box or spin box the user changes
+  QTest::addColumn<int>("index");         // its new index or value
+  QTest::addColumn<int>("want");          // shown and written
+  QTest::newRow("key range low above the high key")
+      << "layerKeyRangeLowNameComboBox" << 36 << 60 << "layerKeyRangeLowOctaveComboBox" << 6
+      << 60;
+  QTest::newRow("key range high above 127")
+      << "layerKeyRangeHighNameComboBox" << 120 << 0 << "layerKeyRangeHighNameComboBox" << 11
+      << 127;
+  QTest::newRow("key range high below the low key")
+      << "layerKeyRangeHighNameComboBox" << 72 << 60 << "layerKeyRangeHighOctaveComboBox" << 4
+      << 60;
+  QTest::newRow("key range low within") << "layerKeyRangeLowNameComboBox" << 36 << 60
+                                         << "layerKeyRangeLowNameComboBox" << 5 << 41;
+  QTest::newRow("velocity low above the high velocity")
+      << "layerVelocityRangeLowSpinBox" << 10 << 100 << "layerVelocityRangeLowSpinBox" << 110
+      << 100;
+  QTest::newRow("velocity high below the low velocity")
+      << "layerVelocityRangeHighSpinBox" << 90 << 50 << "layerVelocityRangeHighDial" << 20 << 50;
+  QTest::newRow("pitch base above 127")
+      << "layerPitchKeyFollowBaseNameComboBox" << 117 << -1
+      << "layerPitchKeyFollowBaseOctaveComboBox" << 10 << 127;
+  QTest::newRow("filter low base above the high base")
+      << "layerFilterLowKeyFollowBaseNameComboBox" << 40 << 50
+      << "layerFilterLowKeyFollowBaseOctaveComboBox" << 5 << 50;
+  QTest::newRow("amp high base below the low base")
+      << "layerAmpHighKeyFollowBaseNameComboBox" << 80 << 70
+      << "layerAmpHighKeyFollowBaseOctaveComboBox" << 5 << 70;
+  QTest::newRow("amp low base no selection")
+      << "layerAmpLowKeyFollowBaseNameComboBox" << 30 << 70
+      << "layerAmpLowKeyFollowBaseNameComboBox" << -1 << 30;
+}
+
+void TstTesselCommonPanel::orderedPairsAndKeysStayInRange() {
+  QFETCH(QString, control);
+  QFETCH(int, start);
+  QFETCH(int, partner);
+  QFETCH(QString, changed);
+  QFETCH(int, index);
+  QFETCH(int, want);
+  ToneEditDelegate &d = m_page->delegate();
+  const PanelRow &row =
+      rowNamed(kiv::ted::gui::tesselLayerRows(), qPrintable(control));
+  d.setParameter(start, kiv::lorb::sysex::PS::LAYERTONE, 0, row.item, {2});
+  if (partner >= 0)
+    d.setParameter(partner, kiv::lorb::sysex::PS::LAYERTONE, 0, quint16(row.partnerItem), {2});
+  m_page->form()->layer3SelectRadioButton->click();
+  QCOMPARE(controlValue(m_page.get(), row), start);
+  if (auto *box = m_page->findChild<QComboBox *>(changed))
+    box->setCurrentIndex(index);
+  else if (auto *spin = m_page->findChild<QSpinBox *>(changed))
+    spin->setValue(index);
+  else
+    m_page->findChild<QDial *>(changed)->setValue(index);
+  int stored = -1;
+  d.getParameter(stored, kiv::lorb::sysex::PS::LAYERTONE, 0, row.item, {2}, false);
+  QCOMPARE(stored, want);
+  if (index >= 0)
+    QCOMPARE(controlValue(m_page.get(), row), want);
+  if (row.dial)
+    QCOMPARE(m_page->findChild<QDial *>(row.dial)->value(), want);
+  if (partner >= 0) {
+    d.getParameter(stored, kiv::lorb::sysex::PS::LAYERTONE, 0, quint16(row.partnerItem), {2},
+                   false);
+    QCOMPARE(stored, partner); // the other end is not moved
+  }
+}
+
+void TstTesselCommonPanel::damagedValuesLoadInRange_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("storedValue");
+  QTest::addColumn<int>("shown");
+  QTest::addColumn<int>("written");
+  QTest::newRow("key above 127") << "layerKeyRangeHighNameComboBox" << 200 << 127 << 127;
+  QTest::newRow("velocity above 127") << "layerVelocityRangeHighSpinBox" << 200 << 127 << 127;
+  QTest::newRow("pitch base above 127")
+      << "layerPitchKeyFollowBaseNameComboBox" << 130 << 127 << 127;
+  QTest::newRow("layer on 5") << "layerOnComboBox" << 5 << 0 << 0;
+  QTest::newRow("start trigger 2") << "layerStartTriggerComboBox" << 2 << 0 << 0;
+  QTest::newRow("octave shift 9") << "layerOctaveShiftSpinBox" << 9 << 2 << 6;
+}
+
+void TstTesselCommonPanel::damagedValuesLoadInRange() {
+  // A value a damaged file holds outside a control's range shows the
+  // nearest value (or the first item), and that is written back even when
+  // the control already showed it.
+  QFETCH(QString, control);
+  QFETCH(int, storedValue);
+  QFETCH(int, shown);
+  QFETCH(int, written);
+  ToneEditDelegate &d = m_page->delegate();
+  const PanelRow &row = rowNamed(kiv::ted::gui::tesselLayerRows(), qPrintable(control));
+  for (int pass = 0; pass < 2; ++pass) { // the control changes, then it already shows it
+    d.setParameter(storedValue, kiv::lorb::sysex::PS::LAYERTONE, 0, row.item, {0});
+    m_page->loadToneIntoEditor();
+    QCOMPARE(controlValue(m_page.get(), row), shown);
+    int v = -1;
+    d.getParameter(v, kiv::lorb::sysex::PS::LAYERTONE, 0, row.item, {0}, false);
+    QCOMPARE(v, written);
+  }
 }
 
 void TstTesselCommonPanel::wavesOfTheSourcesFillTheLayerLists() {

@@ -23,16 +23,12 @@ constexpr int InstAmp = 8;
 
 void ToneEditorWidgetForPublish::setupInstEnvelopes() {
   Delegate &d = toneEditDelegate;
-  for (const PanelRow &row : drumCommonRows()) {
-    const PanelRow *r = &row;
-    connectRow(this, row, [this, r, &d](int v) { applyRow(this, d, *r, v); });
-  }
+  for (const PanelRow &row : drumCommonRows())
+    connectPanelRow(this, d, row, [] { return 0; });
   // The inst key written: the selected drum wave's, or none (-1).
   const auto instKey = [this] { return drumWaveSelected ? currentDrumKey : -1; };
-  for (const PanelRow &row : instPanelRows()) {
-    const PanelRow *r = &row;
-    connectRow(this, row, [this, r, &d, instKey](int v) { applyRow(this, d, *r, v, instKey()); });
-  }
+  for (const PanelRow &row : instPanelRows())
+    connectPanelRow(this, d, row, instKey);
   for (int e : {InstPitch, InstFilter, InstAmp})
     connect(envelopeAdjuster(this, e), &GraphicalEnvelopeAdjuster::cornerPosChanged, this,
             [this, e, &d, instKey](int i, int t, int l) {
@@ -67,8 +63,9 @@ void ToneEditorWidgetForPublish::loadInstParameters(int key) {
   // key (nothing while no drum wave is selected).
   if (key < 0 || key > 127)
     return;
+  const int written = drumWaveSelected ? currentDrumKey : -1;
   for (const PanelRow &row : instPanelRows())
-    loadRow(this, toneEditDelegate, row, key);
+    loadRow(this, toneEditDelegate, row, key, written);
 }
 
 void ToneEditorWidgetForPublish::copyInstParameter(int sourceKey, int destinationKey) {

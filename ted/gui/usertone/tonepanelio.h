@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <functional>
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -39,10 +41,16 @@ bool readRow(kiv::ted::data::ToneEditDelegate &delegate, const PanelRow &row, in
 void mirrorRow(QWidget *page, const PanelRow &row, int v);
 // Sets a row's control from the tone data with its signals live, so that
 // its slot runs when the shown value changes.  A failed read changes nothing.
+// A stored value outside the control's range or items shows the nearest
+// value (the first item) and that is written back, to writeIndex, so that
+// the tone data holds what the page shows.
 void loadRow(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate, const PanelRow &row,
              int index = 0);
-// The value slot of a row: mirrors the value into the spin box and its dial,
-// moves the envelope corner, then writes.
+void loadRow(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate, const PanelRow &row,
+             int index, int writeIndex);
+// The value slot of a row: keeps a key at most 127 and an ordered pair in
+// order against the stored other end, mirrors the value into the row's
+// controls, moves the envelope corner, then writes.
 void applyRow(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate, const PanelRow &row,
               int v, int index = 0);
 // A corner of an envelope moved (dragged, or its time set): the spin boxes
@@ -50,19 +58,11 @@ void applyRow(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate, const P
 // time first.
 void envelopeCornerMoved(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate,
                          int envelope, int corner, int time, int level, int index = 0);
-// Connects a row's spin box and dial, or its combo box, to slot (an int
-// callable), with the page as context.
-template <typename Slot> void connectRow(QWidget *page, const PanelRow &row, Slot slot) {
-  if (row.isCombo()) {
-    QObject::connect(panelChild<QComboBox>(page, row.control),
-                     QOverload<int>::of(&QComboBox::currentIndexChanged), page, slot);
-    return;
-  }
-  QObject::connect(panelChild<QSpinBox>(page, row.control),
-                   QOverload<int>::of(&QSpinBox::valueChanged), page, slot);
-  if (QDial *dial = panelChild<QDial>(page, row.dial))
-    QObject::connect(dial, &QDial::valueChanged, page, slot);
-}
+// Connects a row's controls (spin box and dial, combo box, or the name and
+// octave combo boxes of a key) to applyRow for the index that index()
+// gives at the moment of the change.
+void connectPanelRow(QWidget *page, kiv::ted::data::ToneEditDelegate &delegate,
+                     const PanelRow &row, std::function<int()> index);
 
 GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, bool locked,
                                        int levelBase = 0);

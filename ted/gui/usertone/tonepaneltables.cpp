@@ -162,8 +162,23 @@ const std::vector<PanelRow> &tesselLayerRows() {
   auto comboL = [](const char *c, quint16 item, int count, Kind kind = Kind::AsIs) {
     return PanelRow{c, nullptr, Layer, item, {}, kind, 0, count, "", -1, -1, false, -1, true};
   };
+  // A key (name and octave combo boxes), ordered against partner when that
+  // is 0 or more.
+  auto keyL = [](const char *name, const char *octave, quint16 item, int partner = -1,
+                 bool low = false) {
+    return PanelRow{name, nullptr, Layer, item, {}, Kind::AsIs, 0, 0, "", -1, -1, false, -1,
+                    true, false, octave, partner, low};
+  };
+  auto velocityL = [](const char *c, const char *d, quint16 item, quint16 partner, bool low) {
+    return PanelRow{c, d, Layer, item, {}, Kind::AsIs, 0, 0, "", -1, -1, false, -1, true, false,
+                    nullptr, partner, low};
+  };
   static const std::vector<PanelRow> rows = {
       comboL("layerOnComboBox", 0, 2),
+      keyL("layerKeyRangeHighNameComboBox", "layerKeyRangeHighOctaveComboBox", 5, 4, false),
+      keyL("layerKeyRangeLowNameComboBox", "layerKeyRangeLowOctaveComboBox", 4, 5, true),
+      velocityL("layerVelocityRangeHighSpinBox", "layerVelocityRangeHighDial", 7, 6, false),
+      velocityL("layerVelocityRangeLowSpinBox", "layerVelocityRangeLowDial", 6, 7, true),
       comboL("layerStartTriggerComboBox", 3, 2),
       comboL("layerDSPComboBox", 8, 2),
       spinL("layerReverbSendSpinBox", "layerReverbSendDial", 9, Kind::AsIs),
@@ -173,6 +188,7 @@ const std::vector<PanelRow> &tesselLayerRows() {
       spinL("layerCoarseTuneSpinBox", "layerCoarseTuneDial", 15, Kind::Offset, 64),
       spinL("layerFineTuneSpinBox", "layerFineTuneDial", 16, Kind::FineTune16),
       spinL("layerPitchKeyFollowSpinBox", "layerPitchKeyFollowDial", 18, Kind::Offset, 128),
+      keyL("layerPitchKeyFollowBaseNameComboBox", "layerPitchKeyFollowBaseOctaveComboBox", 19),
       spinL("layerPitchSplitShiftSpinBox", "layerPitchSplitShiftDial", 22, Kind::Offset, 12),
       spinL("layerPitchLFOLayerDepthSpinBox", "layerPitchLFOLayerDepthDial", 12, Kind::LayerDepth),
       comboL("layerFilterTypeComboBox", 23, 5, Kind::FilterType),
@@ -183,7 +199,11 @@ const std::vector<PanelRow> &tesselLayerRows() {
       spinL("layerFilterDecayTimeKeyFollowSpinBox", "layerFilterDecayTimeKeyFollowDial", 43,
             Kind::Offset, 64),
       spinL("layerFilterHighKeyFollowSpinBox", "layerFilterHighKeyFollowDial", 39, Kind::Offset, 128),
+      keyL("layerFilterHighKeyFollowBaseNameComboBox", "layerFilterHighKeyFollowBaseOctaveComboBox",
+           40, 28, false),
       spinL("layerFilterLowKeyFollowSpinBox", "layerFilterLowKeyFollowDial", 27, Kind::Offset, 128),
+      keyL("layerFilterLowKeyFollowBaseNameComboBox", "layerFilterLowKeyFollowBaseOctaveComboBox",
+           28, 40, true),
       spinL("layerFilterLFOLayerDepthSpinBox", "layerFilterLFOLayerDepthDial", 13, Kind::LayerDepth),
       spinL("layerAmpVolumeSpinBox", "layerAmpVolumeDial", 32, Kind::AsIs),
       spinL("layerAmpPanSpinBox", "layerAmpPanDial", 33, Kind::Offset, 64),
@@ -191,7 +211,11 @@ const std::vector<PanelRow> &tesselLayerRows() {
       spinL("layerAmpDecayTimeKeyFollowSpinBox", "layerAmpDecayTimeKeyFollowDial", 44,
             Kind::Offset, 64),
       spinL("layerAmpHighKeyFollowSpinBox", "layerAmpHighKeyFollowDial", 41, Kind::Offset, 128),
+      keyL("layerAmpHighKeyFollowBaseNameComboBox", "layerAmpHighKeyFollowBaseOctaveComboBox", 42,
+           36, false),
       spinL("layerAmpLowKeyFollowSpinBox", "layerAmpLowKeyFollowDial", 35, Kind::Offset, 128),
+      keyL("layerAmpLowKeyFollowBaseNameComboBox", "layerAmpLowKeyFollowBaseOctaveComboBox", 36, 42,
+           true),
       spinL("layerAmpLFOLayerDepthSpinBox", "layerAmpLFOLayerDepthDial", 14, Kind::LayerDepth),
   };
   return rows;

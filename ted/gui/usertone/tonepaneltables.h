@@ -36,8 +36,14 @@ struct PanelRow {
   int element = -1;        // element of an array item, or -1
   bool perLayer = false;   // written for the shown Tessel Layer layer (blocks {layer})
   bool perKey = false;     // written for the selected drum key (blocks {key})
+  const char *octave = nullptr; // key rows: the octave combo (control: the name combo)
+  int partnerItem = -1;    // ordered pairs: the item of the pair's other end
+  bool lowEnd = false;     // ordered pairs: this row is the low end (never above the other)
 
   bool isCombo() const { return comboCount > 0; }
+  // A key shown as a name and an octave combo box: key = name + 12 x octave.
+  bool isKey() const { return octave != nullptr; }
+  bool isOrdered() const { return partnerItem >= 0; }
   bool isEnvelope() const { return envelope >= 0; }
   // Addressed by a layer or a drum key first: blocks {index} or
   // {index, stage}.
@@ -50,8 +56,10 @@ struct PanelRow {
 const std::vector<PanelRow> &melodyPanelRows();
 // The Tessel Layer common panel, in loading order.
 const std::vector<PanelRow> &tesselCommonRows();
-// The Tessel Layer per-layer values (not the key and velocity ranges, the
-// key-follow bases or the envelopes), in loading order.
+// The Tessel Layer per-layer values (not the envelopes), in loading order:
+// of an ordered pair (key range, velocity range, the filter and amp
+// key-follow bases) the high end loads first, so a well-ordered stored pair
+// is never corrected on the way.
 const std::vector<PanelRow> &tesselLayerRows();
 // The Tessel Layer layer envelopes (blocks {layer, corner}), in loading
 // order: each corner's level, then its time.
