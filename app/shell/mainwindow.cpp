@@ -197,6 +197,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &CommandProgressIndicator::incrementCommandCountCurrent);
   connect(commandProgressIndicator, &CommandProgressIndicator::hided, keyboardTreeView,
           &KeyboardTreeView::clearIgnoreRow);
+  // A series of receives into the PC list ends with one end-of-series
+  // command; the keyboard list then reads the rows it had set aside.
+  connect(pcTreeView, &PcTreeView::multipleBulkSendEndCommandStarted, keyboardTreeView,
+          &KeyboardTreeView::procForBulkSessionIsEndWithNoError);
 
   // The current keyboard model: the one stored, else the first known.
   etc::Settings *s = settings();
