@@ -283,6 +283,7 @@ private:
   void sendOriginalKey(WaveArea *area, int key, bool layer);
   void sendFineTune(WaveArea *area, int cent, bool layer);
   void changeOriginalKey(bool layer, int nameIndex, int octaveIndex);
+  void changeFineTune(bool layer, int value);
   void restoreMelodyArrangement();
   void enterConverted();
   void leaveConverted();

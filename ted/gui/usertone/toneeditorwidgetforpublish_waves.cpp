@@ -248,25 +248,24 @@ void ToneEditorWidgetForPublish::on_layerWaveOriginalKeyOctaveComboBox_currentIn
 void ToneEditorWidgetForPublish::on_waveFineTuneSpinBox_valueChanged(int value) {
   setBlocked(ui->waveFineTuneSpinBox, value);
   setBlocked(ui->waveFineTuneDial, value);
-  WaveArea *area = singleSelectedArea();
-  if (!area)
-    return;
-  WaveAreaRecord r = recordOf(area);
-  r.cent = qint16(value);
-  waveAreaRecords.insert(area, r);
-  sendFineTune(area, value, false);
+  changeFineTune(false, value);
 }
 
 void ToneEditorWidgetForPublish::on_layerWaveFineTuneSpinBox_valueChanged(int value) {
   setBlocked(ui->layerWaveFineTuneSpinBox, value);
   setBlocked(ui->layerWaveFineTuneDial, value);
+  changeFineTune(true, value);
+}
+
+// The selected wave's cent, kept in its record and sent as its fine tune.
+void ToneEditorWidgetForPublish::changeFineTune(bool layer, int value) {
   WaveArea *area = singleSelectedArea();
   if (!area)
     return;
   WaveAreaRecord r = recordOf(area);
   r.cent = qint16(value);
   waveAreaRecords.insert(area, r);
-  sendFineTune(area, value, true);
+  sendFineTune(area, value, layer);
 }
 
 void ToneEditorWidgetForPublish::on_layerWaveImportChannelComboBox_currentIndexChanged(int index) {
