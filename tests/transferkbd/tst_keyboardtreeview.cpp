@@ -745,6 +745,50 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(m_fx.bulk->seriesEnds().size() > 0, true, WaitMs);
   }
 
+  // ----- columns
+
+  // The columns share the list's width: the Size column is 13 "M" wide
+  // while there is room and shrinks towards its widest text when there is
+  // not, the Data Name column takes the rest.  No header text and no size is
+  // cut; only a list too narrow for that scrolls sideways.
+  void columnsShareTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("fullSizeColumn");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("wide") << 460 << true << false;
+    QTest::newRow("narrower") << 290 << false << false;
+    QTest::newRow("too narrow") << 200 << false << true;
+  }
+  void columnsShareTheWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, fullSizeColumn);
+    QFETCH(bool, scrolls);
+    m_view->resize(width, 320);
+    showLoaded(phrase());
+    QTRY_COMPARE_WITH_TIMEOUT(cell(5, 2), m_view->sizeText(1234), WaitMs);
+    QCoreApplication::processEvents();
+    const QHeaderView *header = m_view->header();
+    const int sizeColumn = header->sectionSize(2);
+    const int fullWidth = 13 * m_view->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    int total = 0;
+    for (int column = 0; column < 3; ++column) {
+      QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+               qPrintable(model()->headerData(column, Qt::Horizontal).toString()));
+      total += header->sectionSize(column);
+    }
+    for (int row = 0; row < 8; ++row)
+      QVERIFY(m_view->fontMetrics().horizontalAdvance(cell(row, 2)) < sizeColumn);
+    QVERIFY(sizeColumn <= fullWidth);
+    QCOMPARE(sizeColumn == fullWidth, fullSizeColumn);
+    QCOMPARE(m_view->horizontalScrollBar()->maximum() > 0, scrolls);
+    if (!scrolls)
+      QCOMPARE(total, m_view->viewport()->width());
+    const QString shots = qEnvironmentVariable("VQ_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+      QVERIFY(m_view->QWidget::grab().save(
+          shots + QStringLiteral("/keyboard-view-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
+  }
+
   // ----- picture
 
   void renderWithData() {

@@ -14,6 +14,7 @@
 #include "lb/source/comm/categorymemorycommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/gui/transfer/columnfit.h"
 #include "lb/source/gui/messagedialog.h"
 
 namespace kiv {
@@ -97,6 +98,24 @@ void KeyboardTreeView::setAreaRow(int row, const QIcon &icon, const QString &nam
   nameItem->setText(name);
   sizeItem->setText(sizeShown);
   sizeItem->setData(rawSize, SizeRole);
+  if (sizeShown.isEmpty())
+    return;
+  const int width = itemDelegate()->sizeHint(viewOptions(), sizeItem->index()).width();
+  if (width > widestSizeText) {
+    widestSizeText = width;
+    fitColumns();
+  }
+}
+
+void KeyboardTreeView::fitColumns() {
+  const int preferred = 13 * fontMetrics().horizontalAdvance(QLatin1Char('M'));
+  const int least = qMax(header()->sectionSizeHint(SizeColumn), widestSizeText);
+  fitColumnsWithin(this, NameColumn, SizeColumn, preferred, least);
+}
+
+void KeyboardTreeView::resizeEvent(QResizeEvent *event) {
+  RemoteTreeView::resizeEvent(event);
+  fitColumns();
 }
 
 void KeyboardTreeView::showRowQueued(const data::DataCategory *c, int row) {
@@ -129,6 +148,7 @@ void KeyboardTreeView::reload(const data::DataCategory *newCategory) {
   saveViewState();
   category = newCategory;
   loadRetryCount = 0;
+  widestSizeText = 0;
   itemModel()->clear();
   dropOwnQueuedReads();
   reloadMemoryBar(newCategory);
@@ -161,11 +181,9 @@ void KeyboardTreeView::reload(const data::DataCategory *newCategory) {
   QHeaderView *h = header();
   h->setStretchLastSection(false);
   h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  h->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-  h->setSectionResizeMode(SizeColumn, QHeaderView::Fixed);
-  h->resizeSection(SizeColumn, 13 * fontMetrics().horizontalAdvance(QLatin1Char('M')));
   pendingAreas.clear();
   restoreViewState();
+  fitColumns();
 }
 
 bool KeyboardTreeView::viewportEvent(QEvent *event) {

@@ -113,6 +113,7 @@ protected:
   // Every event of the viewport (paint, scroll, resize, mouse) restarts the
   // rest timer.
   bool viewportEvent(QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private slots:
   void emitCommandProgress(int a, int b);
@@ -146,6 +147,11 @@ private:
                   int rawSize);
   void showRowQueued(const data::DataCategory *category, int row);
   QString cellText(int row, int column) const;
+  // Shares the width between the columns: the area labels keep their
+  // width, the Size column is 13 "M" wide while there is room and no
+  // narrower than its widest text, the Data Name column takes the rest but
+  // never less than its header needs.
+  void fitColumns();
 
   // The category and own area number of a transfer's PS category and
   // number (the TONE block's for the tone categories).  The category shown
@@ -165,6 +171,8 @@ private:
   int loadRetryCount = 0;
   QTimer areaDataTimer;
   QSet<int> pendingAreas;
+  // The width the widest size text shown since the reload needs.
+  int widestSizeText = 0;
   // The reads this view queued (per area, and the memory read), so that a
   // reload takes back its own and nobody else's, and so that a read dropped
   // by someone else (a page change empties the whole queue) is asked again.
