@@ -36,23 +36,33 @@ inline QStringList names(const QStringList &paths) {
   return out;
 }
 
-// Sends enter, move and drop of data to the target's viewport; whether the
+// Sends enter, move and drop of data to the receiver at pos; whether the
 // drop was accepted (false when the enter or move was refused).
-inline bool dropOn(QAbstractScrollArea *target, const QMimeData *data) {
-  QWidget *viewport = target->viewport();
-  const QPoint pos(viewport->width() / 2, viewport->height() / 2);
+inline bool dropAt(QWidget *receiver, const QPoint &pos, const QMimeData *data) {
   QDragEnterEvent enter(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   enter.setAccepted(false);
-  QCoreApplication::sendEvent(viewport, &enter);
+  QCoreApplication::sendEvent(receiver, &enter);
   if (!enter.isAccepted())
     return false;
+  // As in a real drag, the move after an accepted enter starts accepted: a
+  // target without its own move handling keeps the enter's answer.
   QDragMoveEvent move(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(viewport, &move);
-  if (!move.isAccepted())
+  move.setAccepted(true);
+  QCoreApplication::sendEvent(receiver, &move);
+  if (!move.isAccepted()) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(receiver, &leave);
     return false;
+  }
   QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(viewport, &drop);
+  QCoreApplication::sendEvent(receiver, &drop);
   return drop.isAccepted();
+}
+
+// The same, in the middle of the target's viewport.
+inline bool dropOn(QAbstractScrollArea *target, const QMimeData *data) {
+  QWidget *viewport = target->viewport();
+  return dropAt(viewport, QPoint(viewport->width() / 2, viewport->height() / 2), data);
 }
 
 // Makes every drag of a transfer list end on target.
@@ -60,6 +70,19 @@ inline void dragOnto(QAbstractScrollArea *target) {
   kiv::lorb::gui::BaseTreeView::setDragRunner([target](QDrag *drag, Qt::DropAction action) {
     return dropOn(target, drag->mimeData()) ? action : Qt::IgnoreAction;
   });
+}
+
+// Makes every drag of a transfer list end on the receiver at pos (for
+// example a row's rectangle in a list's viewport, or a label); accepted
+// tells whether the last drop was taken.
+inline void dragOntoAt(QWidget *receiver, const QPoint &pos, bool *accepted = nullptr) {
+  kiv::lorb::gui::BaseTreeView::setDragRunner(
+      [receiver, pos, accepted](QDrag *drag, Qt::DropAction action) {
+        const bool taken = dropAt(receiver, pos, drag->mimeData());
+        if (accepted)
+          *accepted = taken;
+        return taken ? action : Qt::IgnoreAction;
+      });
 }
 
 // Presses the left button on the first row of the view's selection and

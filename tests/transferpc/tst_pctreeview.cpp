@@ -1,13 +1,15 @@
 // The PC folder list on its own: the listing and its natural order, sizes
 // sorted by value, renames that keep the extension and stay in the folder,
 // files dropped from other programs (suffix filter, the size limit of
-// their category, never replacing a file without asking), and its picture.
+// their category, never replacing a file without asking), files thrown on
+// the trash label going to the trash, and its picture.
 
 #include "tests/support/testmain.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/droptargets.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/transfer/localtreeview.h"
@@ -39,6 +42,46 @@ QMimeData *fileUrls(const QStringList &paths) {
   data->setUrls(urls);
   return data;
 }
+
+// The trash of a test: the home trash of a temporary data folder
+// (XDG_DATA_HOME; the test mode of QStandardPaths, which would put it under
+// the home folder, is off meanwhile), so no test touches the user's trash.
+// Both are restored when it goes.
+class TemporaryTrash {
+public:
+  TemporaryTrash()
+      : m_hadXdg(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_oldXdg(qgetenv("XDG_DATA_HOME")),
+        m_testMode(QStandardPaths::isTestModeEnabled()) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(false);
+  }
+  ~TemporaryTrash() {
+    QStandardPaths::setTestModeEnabled(m_testMode);
+    if (m_hadXdg)
+      qputenv("XDG_DATA_HOME", m_oldXdg);
+    else
+      qunsetenv("XDG_DATA_HOME");
+  }
+  // Whether the program's trash is this one.
+  bool isInUse() const {
+    return m_home.isValid() &&
+           QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) == m_home.path();
+  }
+  // The trashed files.
+  QDir files() const { return QDir(m_home.filePath(QStringLiteral("Trash/files"))); }
+  QDir info() const { return QDir(m_home.filePath(QStringLiteral("Trash/info"))); }
+  // Makes every move into the trash fail: where its files go is a file.
+  bool makeUnusable() {
+    QDir().mkpath(info().path());
+    return writeFile(files().path(), "not a folder");
+  }
+
+private:
+  QTemporaryDir m_home;
+  bool m_hadXdg;
+  QByteArray m_oldXdg;
+  bool m_testMode;
+};
 
 } // namespace
 
@@ -264,6 +307,68 @@ private slots:
     QCOMPARE(payload->category, phrase());
     QCOMPARE(payload->source.data(), m_view.get());
     QVERIFY(payload->itemNumbers.isEmpty());
+  }
+
+  // Selected files dropped on the trash label go to the trash, the list is
+  // read again and the file that now stands in the first one's row is
+  // selected.  A file that cannot go to the trash stays, and "File Write
+  // Error" is shown once.
+  void filesThrownOnTheTrash_data() {
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<bool>("trashUsable");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QStringList>("selectedAfter");
+    QTest::newRow("two files") << QStringList{"b.QPH", "c.QPH"} << true
+                               << QStringList{"a.QPH", "d.QPH"} << QStringList{"d.QPH"};
+    QTest::newRow("the last file") << QStringList{"d.QPH"} << true
+                                   << QStringList{"a.QPH", "b.QPH", "c.QPH"} << QStringList();
+    QTest::newRow("trash unusable") << QStringList{"b.QPH", "c.QPH"} << false
+                                    << QStringList{"a.QPH", "b.QPH", "c.QPH", "d.QPH"}
+                                    << QStringList{"b.QPH"};
+  }
+  void filesThrownOnTheTrash() {
+    QFETCH(QStringList, selected);
+    QFETCH(bool, trashUsable);
+    QFETCH(QStringList, remaining);
+    QFETCH(QStringList, selectedAfter);
+    TemporaryTrash trash;
+    QVERIFY(trash.isInUse());
+    if (!trashUsable)
+      QVERIFY(trash.makeUnusable());
+    QDir().mkpath(m_data.path());
+    for (const char *file : {"a.QPH", "b.QPH", "c.QPH", "d.QPH"})
+      QVERIFY(writeFile(m_data.filePath(QLatin1String(file)), QByteArray("body of ") + file));
+    m_view->reload(phrase());
+    for (const QString &file : selected)
+      m_view->selectionModel()->select(m_view->model()->index(listed().indexOf(file), 0),
+                                       QItemSelectionModel::Select);
+    std::unique_ptr<data::MimeData> payload(m_view->selectionMimeData());
+    QVERIFY(payload);
+    QCOMPARE(names(payload->filePaths), selected);
+
+    gui::TrashLabel label;
+    label.setAcceptDrops(true); // as the forms make it
+    QSignalSpy deleted(m_view.get(), &gui::LocalTreeView::fileDeleted);
+    QVERIFY(transfertest::dropAt(&label, label.rect().center(), payload.get()));
+    QCOMPARE(deleted.count(), 1);
+
+    QStringList inFolder = m_data.entryList(QDir::Files);
+    inFolder.sort();
+    QCOMPARE(inFolder, remaining);
+    QCOMPARE(listed(), remaining);
+    QCOMPARE(names(m_view->selectedPaths()), selectedAfter);
+    if (trashUsable) {
+      QVERIFY(m_messages->shown.isEmpty());
+      for (const QString &file : selected) {
+        QCOMPARE(transfertest::readFile(trash.files().filePath(file)), "body of " + file.toLatin1());
+        QVERIFY(trash.info().exists(file + QStringLiteral(".trashinfo")));
+      }
+    } else {
+      QCOMPARE(m_messages->shown.size(), 1);
+      QCOMPARE(m_messages->shown.first().text, MessageDialog::messageText(MessageDialog::FileWriteError));
+      for (const QString &file : selected)
+        QCOMPARE(transfertest::readFile(m_data.filePath(file)), "body of " + file.toLatin1());
+    }
   }
 
   void picture() {
