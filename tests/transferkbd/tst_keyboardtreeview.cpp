@@ -801,9 +801,9 @@ private slots:
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::qWait(50);
     QVERIFY(m_view->verticalScrollBar()->isVisible());
-    const QString folder = QStringLiteral("/tmp/shots/xfer-kbd");
-    QDir().mkpath(folder);
-    QVERIFY(m_view->QWidget::grab().save(folder + QStringLiteral("/keyboard-view-phrase.png")));
+    const QString folder = qEnvironmentVariable("VQ_SHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+      QVERIFY(m_view->QWidget::grab().save(folder + QStringLiteral("/keyboard-view-phrase.png")));
     // The name column is not cut: every size fits its fixed column.
     const int sizeWidth = m_view->header()->sectionSize(2);
     for (int row = 0; row < 10; ++row)
