@@ -44,6 +44,17 @@ MainWindow::ConnectionTiming &timing() {
 
 etc::Settings *settings() { return etc::Settings::instance(); }
 
+// A command button runs its commands on the communicator; the progress
+// panel's cancel and pause reach them.
+void giveCommandSources(AbstractCommandButton *button, comm::KeyboardCommunicator *communicator,
+                        CommandProgressIndicator *panel) {
+  button->communicator = communicator;
+  button->cancelSource = panel;
+  button->cancelSignal = SIGNAL(cancelRequested());
+  button->suspendSource = panel;
+  button->suspendSignal = SIGNAL(suspendChangeRequested(bool));
+}
+
 } // namespace
 
 void MainWindow::setConnectionTiming(const ConnectionTiming &t) { timing() = t; }
@@ -152,7 +163,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(comboBoxPackage, &DataCategoryComboBox::currentCategoryChanged, treeViewPackageEditPcFile,
           qOverload<data::const_DataCategory *>(&PcTreeView::reload));
   connect(backupReloadButton, &ReloadButton::requested, pcBackupFileTreeView,
-          qOverload<>(&PcTreeView::reload));
+          qOverload<>(&BackupFileTreeView::reload));
   connect(packageTransferReloadButton, &ReloadButton::requested, dataPackageFileTreeView,
           qOverload<>(&DataPackageFileTreeView::reload));
   connect(dataPackageFileTreeView, &PcTreeView::selected, sendPackageButton,
@@ -161,15 +172,38 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   // The package send button: a package dropped on the keyboard picture is
   // sent; its commands report to the progress panel, whose cancel and
   // pause reach the running send.
-  sendPackageButton->communicator = communicator;
-  sendPackageButton->cancelSource = commandProgressIndicator;
-  sendPackageButton->cancelSignal = SIGNAL(cancelRequested());
-  sendPackageButton->suspendSource = commandProgressIndicator;
-  sendPackageButton->suspendSignal = SIGNAL(suspendChangeRequested(bool));
+  giveCommandSources(sendPackageButton, communicator, commandProgressIndicator);
   connect(packageDataKeyboardLabel, &KeyboardEntiretyLabel::packageFileDropped, sendPackageButton,
           qOverload<const QString &>(&PackageDataSendButton::beginSend));
   connectCommandProgress(sendPackageButton, SLOT(start(QVariant)));
   connectCommandProgress(treeViewPackageContents, SLOT(start(QVariant)));
+
+  // The backup page.  The keyboard picture dropped on the backup list (or
+  // the receive button) backs the whole keyboard up into a new file of the
+  // backup folder, which the list then shows; a backup selected in the list
+  // or dropped on the picture is sent back by the restore button.  The
+  // reading of the keyboard's areas is a long transfer like the receives
+  // that follow it: it locks the pages until the progress panel hides.
+  giveCommandSources(saveBackupPushButton, communicator, commandProgressIndicator);
+  saveBackupPushButton->setFolderSource([view = pcBackupFileTreeView] { return view->folder(); });
+  connect(pcBackupFileTreeView, &BackupFileTreeView::entiretyKeyboardDropped, saveBackupPushButton,
+          &BackupDataReceiveButton::receiveAll);
+  connect(saveBackupPushButton, &BackupDataReceiveButton::backupStarted, communicator,
+          &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered);
+  connect(saveBackupPushButton, &BackupDataReceiveButton::backupWritten, pcBackupFileTreeView,
+          qOverload<>(&BackupFileTreeView::reload));
+  connectCommandProgress(saveBackupPushButton, SLOT(start(QVariant)));
+  giveCommandSources(loadBackupPushButton, communicator, commandProgressIndicator);
+  connect(pcBackupFileTreeView, &BackupFileTreeView::selected, loadBackupPushButton,
+          &PackageDataSendButton::fileSelected);
+  backupDataKeyboardLabel->setAcceptedSuffix(QStringLiteral(".QPK"));
+  backupDataKeyboardLabel->setDropRole(KeyboardEntiretyLabel::DropRole::Backup);
+  connect(backupDataKeyboardLabel, &KeyboardEntiretyLabel::backupFileDropped, loadBackupPushButton,
+          qOverload<const QString &>(&PackageDataSendButton::beginSend));
+  connectCommandProgress(loadBackupPushButton, SLOT(start(QVariant)));
+  connect(this, &MainWindow::backupModeTransitioned, pcBackupFileTreeView,
+          qOverload<>(&BackupFileTreeView::reload));
+  pcBackupFileTreeView->reload();
 
   // The keyboard area list of the transfer page: its reads and sends, its
   // memory bar and its messages.

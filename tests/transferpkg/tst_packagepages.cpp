@@ -4,6 +4,7 @@
 // With VQ_SHOTS naming a folder, pictures of the page are written there.
 
 #include "tests/support/testmain.h"
+#include "tests/transferpkg/pagetestutil.h"
 #include "tests/transferpkg/pkgtestutil.h"
 
 #include "app/shell/mainwindow.h"
@@ -13,9 +14,7 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/transfer/datapackageallcontentstreeview.h"
 #include "lb/source/gui/transfer/datapackagecontentstreeview.h"
-#include "platform/usbnoticesource.h"
 #include "tests/emu/emufixture.h"
-#include "ted/data/delegates/toneeditorsettings.h"
 
 #include <QDate>
 #include <QMimeData>
@@ -61,13 +60,6 @@ class TestPackagePages : public QObject {
     w.comboBoxPackage->setCurrentIndex(index);
   }
 
-  void shoot(QWidget *widget, const QString &name) {
-    const QString folder = QString::fromLocal8Bit(qgetenv("VQ_SHOTS"));
-    if (folder.isEmpty())
-      return;
-    QDir().mkpath(folder);
-    QVERIFY(widget->grab().save(QDir(folder).filePath(name)));
-  }
 
 private slots:
   void initTestCase() {
@@ -75,16 +67,7 @@ private slots:
     options.searchReplyTimeoutMs = 200;
     emu.install(options);
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
-    gui::MessageDialog::createInstance();
-    gui::MessageDialog::setPresenter(presenter);
-    kiv::platform::setUsbNoticeSourceFactory(
-        [](QObject *parent) { return new kiv::platform::FakeUsbNoticeSource(parent); });
-    kiv::ted::data::ToneEditorSettings::install(new kiv::ted::data::ToneEditorSettings(QString(), false));
-    MainWindow::ConnectionTiming timing;
-    timing.arrivalDelay = 30;
-    timing.retryInterval = 50;
-    timing.firstAnswerTimeout = 5000;
-    MainWindow::setConnectionTiming(timing);
+    vqpage::installWindowEnvironment(presenter);
     FileChooser::setSaveFileHandler([this](QWidget *, const QString &, const QString &proposed, const QString &) {
       proposals << proposed;
       return proposed;
@@ -136,9 +119,9 @@ private slots:
     QVERIFY(dropFiles(view, 0, {writeDataFile(pc, "Groove", data::PhraseDataCategory::instance(), 2000, 3)}));
     QVERIFY(w->packageProgressBar->isVisible());
     QCOMPARE(w->packageProgressBar->value(), 1);
-    shoot(w->pagePackageEdit, "package_edit_current.png");
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_current.png"));
     chooseCategory(*w, data::MelodyDataCategory::instance());
-    shoot(w->pagePackageEdit, "package_edit_melody.png");
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_melody.png"));
 
     auto *tree = static_cast<gui::DataPackageAllContentsTreeView *>(w->treeViewPackageAllContents);
     QStandardItem *root = tree->standardModel()->item(0, 0);
@@ -148,7 +131,7 @@ private slots:
     QCOMPARE(root->child(0, 0)->text(), data::MelodyDataCategory::instance()->displayName());
     QCOMPARE(root->child(1, 0)->child(0, 1)->text(), QString("Groove.QPH"));
     w->tabWidgetPackage->setCurrentWidget(w->tabPackageAll);
-    shoot(w->pagePackageEdit, "package_edit_all.png");
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_all.png"));
 
     // Save with the page's button; the label names the file.
     QTest::mouseClick(w->packageSaveButton, Qt::LeftButton);

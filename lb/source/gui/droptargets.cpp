@@ -142,7 +142,11 @@ void KeyboardEntiretyLabel::dropEvent(QDropEvent *event) {
   const QString path = acceptablePath(event->mimeData());
   if (path.isEmpty())
     return;
-  if (QFileInfo(path).suffix().compare(QStringLiteral("QPK"), Qt::CaseInsensitive) == 0)
+  if (QFileInfo(path).suffix().compare(QStringLiteral("QPK"), Qt::CaseInsensitive) != 0)
+    return;
+  if (m_dropRole == DropRole::Backup)
+    emit backupFileDropped(path);
+  else
     emit packageFileDropped(path);
 }
 

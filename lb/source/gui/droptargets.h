@@ -54,7 +54,16 @@ protected:
 class KeyboardEntiretyLabel : public QLabel {
   Q_OBJECT
 public:
+  // What a dropped package stands for: a package to send (the start) or,
+  // on the backup page, a backup to restore.
+  enum class DropRole { Package, Backup };
+
   explicit KeyboardEntiretyLabel(QWidget *parent = nullptr);
+
+  // packageFileDropped is emitted for a dropped package in the package
+  // role, backupFileDropped in the backup role.
+  void setDropRole(DropRole role) { m_dropRole = role; }
+  DropRole dropRole() const { return m_dropRole; }
 
   // Whether the picture can be dragged (false at construction).
   void setDraggable(bool draggable) { m_draggable = draggable; }
@@ -86,6 +95,7 @@ private:
   QPoint m_dragStartPosition;
   bool m_draggable = false;
   QString m_acceptedSuffix;
+  DropRole m_dropRole = DropRole::Package;
 };
 
 } // namespace gui

@@ -372,6 +372,22 @@ QPixmap DataPackageFileTreeView::dragPixmap(const QModelIndexList &) const {
   return iconPixmap(packageIcon);
 }
 
+// ----- BackupFileTreeView
+
+BackupFileTreeView::BackupFileTreeView(QWidget *parent) : DataPackageFileTreeView(parent) {}
+
+QString BackupFileTreeView::folderName() { return QStringLiteral("Backup"); }
+
+QDir BackupFileTreeView::folder() const {
+  const QString path = PcTreeView::folder().filePath(folderName());
+  etc::makePathIfMissing(path);
+  return QDir(path);
+}
+
+bool BackupFileTreeView::isAcceptableSuffix(const QString &suffix) const {
+  return suffix.compare(QStringLiteral(".QPK"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace gui
 } // namespace lorb
 } // namespace kiv

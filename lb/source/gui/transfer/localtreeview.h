@@ -184,6 +184,20 @@ private:
   QIcon packageIcon;
 };
 
+// The backups: the package files of the data folder's "Backup" folder.
+class BackupFileTreeView : public DataPackageFileTreeView {
+  Q_OBJECT
+public:
+  explicit BackupFileTreeView(QWidget *parent = nullptr);
+
+  // Name of the backup folder inside the data folder.
+  static QString folderName();
+  // The backup folder, created with its missing parents when asked for.
+  QDir folder() const override;
+  // Only packages are taken into the backup folder.
+  bool isAcceptableSuffix(const QString &suffix) const override;
+};
+
 } // namespace gui
 } // namespace lorb
 } // namespace kiv
