@@ -520,6 +520,9 @@ void TestToneEditDelegate::handshakeWrites() {
   using Writes = QList<QPair<int, quint32>>;
   ToneEditDelegate ted;
   offline(ted, Kind{2, 0}, false);
+  // Writes still queued by earlier cases reach the keyboard before the count
+  // starts.
+  barrier();
   m_sys->clearSystemWrites();
   // Armed twice: one pair of writes (EDITOR_DATA [0] = 0, [1] = kind, then
   // EDITOR_COMMAND = 0).  (No read may wait here: the wait command holds

@@ -1,6 +1,9 @@
 #include "testmain.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
 
@@ -26,6 +29,14 @@ void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg) 
 
 void prepareTestEnvironment() {
   QStandardPaths::setTestModeEnabled(true);
+  // Test programs run side by side: each keeps its settings in a folder of
+  // its own, so one program's saved settings (data folder, MIDI ports,
+  // window geometry) never reach another that is starting up.
+  static QTemporaryDir settingsDir(QDir::tempPath() + QStringLiteral("/vqtest-settings-XXXXXX"));
+  if (settingsDir.isValid()) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  }
   g_previous = qInstallMessageHandler(handler);
 }
 
