@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -368,6 +369,36 @@ private slots:
       QCOMPARE(m_messages->shown.first().text, MessageDialog::messageText(MessageDialog::FileWriteError));
       for (const QString &file : selected)
         QCOMPARE(transfertest::readFile(m_data.filePath(file)), "body of " + file.toLatin1());
+    }
+  }
+
+  // A wide list gives the name the spare width and the size its contents'
+  // width; a list too narrow for both keeps the whole "File Name" header and
+  // scrolls sideways instead of cutting the names down to "…".
+  void columnsShareTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("wide") << 420 << false;
+    QTest::newRow("narrow") << 170 << true;
+  }
+  void columnsShareTheWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, scrolls);
+    QDir().mkpath(m_data.path());
+    QVERIFY(writeFile(m_data.filePath(QStringLiteral("Evening groove.QPH")), QByteArray(9000, 'p')));
+    m_view->reload(phrase());
+    m_view->resize(width, 320);
+    QCoreApplication::processEvents();
+    QHeaderView *header = m_view->header();
+    const QAbstractItemView *items = m_view.get();
+    QVERIFY(header->sectionSize(0) >= header->sectionSizeHint(0));
+    QVERIFY(header->sectionSize(1) >= items->sizeHintForColumn(1));
+    const int total = header->sectionSize(0) + header->sectionSize(1);
+    if (scrolls) {
+      QVERIFY(total > m_view->viewport()->width());
+      QVERIFY(m_view->horizontalScrollBar()->maximum() > 0);
+    } else {
+      QCOMPARE(total, m_view->viewport()->width());
     }
   }
 

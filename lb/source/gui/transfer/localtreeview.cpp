@@ -18,6 +18,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/file/fileutilities.h"
 #include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/transfer/columnfit.h"
 #include "lb/source/gui/transfer/transferguiresources.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 
@@ -248,8 +249,23 @@ void LocalTreeView::reload(const QFileInfoList &files, const QHash<QString, QIco
   applyColumnSelectability(model);
   setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Size")});
   restoreViewState();
-  header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  fitColumns();
+}
+
+// The name takes the spare width and the size its contents' width; in a
+// list too narrow for both, the name keeps at least its header's width and
+// the list scrolls sideways instead of cutting the names down to "…".
+void LocalTreeView::fitColumns() {
+  if (!model() || model()->columnCount() < 2)
+    return;
+  const QAbstractItemView *items = this;
+  const int size = qMax(items->sizeHintForColumn(1), header()->sectionSizeHint(1));
+  fitColumnsWithin(this, 0, 1, size, size);
+}
+
+void LocalTreeView::resizeEvent(QResizeEvent *event) {
+  BaseTreeView::resizeEvent(event);
+  fitColumns();
 }
 
 void LocalTreeView::reload() { reload(category); }

@@ -126,6 +126,7 @@ public slots:
 protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
   // The category's large icon as a 24-pixel drag picture.
   static QPixmap iconPixmap(const QIcon &icon);
   QStandardItemModel *sourceModel() const { return itemModel(); }
@@ -138,6 +139,7 @@ private slots:
   void emitSelectedFileName(const QItemSelection &selected, const QItemSelection &deselected);
 
 private:
+  void fitColumns();
   // Whether the folder takes a new file (a probe file is made and removed).
   bool folderIsWritable() const;
   // Copies one file over an existing one through a temporary beside it.
