@@ -37,8 +37,6 @@ namespace {
 
 const char *const TrContext = "ToneEditorWidgetForPublish";
 
-QString tr_(const char *text) { return QCoreApplication::translate(TrContext, text); }
-
 ToneEditorWidgetForPublish::Asker &askerSlot() {
   static ToneEditorWidgetForPublish::Asker asker;
   return asker;
@@ -53,6 +51,10 @@ QString dataFolder() { return kiv::lorb::etc::Settings::instance()->dataDirector
 
 
 } // namespace
+
+QString ToneEditorWidgetForPublish::tr_(const char *text) {
+  return QCoreApplication::translate(TrContext, text);
+}
 
 WaveAreaRecord WaveAreaRecord::defaultsFor(int keyLow, int keyHigh) {
   int c = (keyLow + (keyHigh - keyLow) / 2 + 6) / 12 * 12;
@@ -359,13 +361,7 @@ void ToneEditorWidgetForPublish::resetTimbreType() {
 }
 
 void ToneEditorWidgetForPublish::clearEditState(bool resetName) {
-  ui->outputEditTargetToneFileButton->setEnabled(true);
-  ui->formatGroup->setEnabled(true);
-  ui->layerWaveConvertSettingGroupBox->setEnabled(true);
-  ui->releaseWavePushButton->setEnabled(false);
-  ui->outputEditedToneFileButton->setEnabled(false);
-  toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
-  toneEditDelegate.cancelLoadWait();
+  leaveConverted();
   if (resetName) {
     ui->toneFileNameLineEdit->setText(QStringLiteral("NEW_TONE"));
     restoreEditState(false);
@@ -374,9 +370,7 @@ void ToneEditorWidgetForPublish::clearEditState(bool resetName) {
   drumKeyByArea.clear();
   for (auto &list : layerWaves)
     list.clear();
-  ui->waveLayout->setAreasLocked(false);
   ui->waveLayout->removeAllWaves();
-  ui->waveLayout->setAcceptDrops(true);
   enableWaveGroupsForSelection();
 }
 

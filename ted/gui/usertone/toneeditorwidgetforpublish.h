@@ -266,6 +266,8 @@ protected:
 
 private:
   struct Conversion;
+  // The page's own texts, translated in the page's context.
+  static QString tr_(const char *text);
   // The edit state read by the constructor, the kind it names (melody for
   // an unknown kind), the DSP panel's keys and the placed samples.
   void readEditStateAtStartup();
@@ -284,6 +286,10 @@ private:
   void sendFineTune(WaveArea *area, int cent, bool layer);
   void changeOriginalKey(bool layer, int nameIndex, int octaveIndex);
   void changeFineTune(bool layer, int value);
+  void changeVolume(bool layer, int value);
+  // Changes the single selected wave's record; the area changed, or null
+  // when not exactly one wave is selected.
+  WaveArea *changeSelectedRecord(const std::function<void(WaveAreaRecord &)> &change);
   void restoreMelodyArrangement();
   void enterConverted();
   void leaveConverted();

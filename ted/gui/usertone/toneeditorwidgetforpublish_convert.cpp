@@ -19,9 +19,6 @@ using kiv::ted::data::ToneEditDelegate;
 using kiv::ted::data::WaveSource;
 
 namespace {
-QString tr_(const char *text) {
-  return QCoreApplication::translate("ToneEditorWidgetForPublish", text);
-}
 const char *const NoTesselLayer = "The connected QPN does not support Tessel Layer tone.";
 } // namespace
 

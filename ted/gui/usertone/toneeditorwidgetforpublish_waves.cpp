@@ -21,9 +21,6 @@ using kiv::ted::data::ToneEditDelegate;
 using kiv::ted::data::WaveSource;
 
 namespace {
-QString tr_(const char *text) {
-  return QCoreApplication::translate("ToneEditorWidgetForPublish", text);
-}
 constexpr int SplitCategory = 12;     // SPLIT
 constexpr int WaveParamCategory = 14; // WAVEPARAM
 constexpr quint16 SplitAmpOffset = 34;
@@ -146,38 +143,46 @@ void ToneEditorWidgetForPublish::on_waveLayout_selectionChanged() {
 
 // ---------------------------------------------------------------- per-wave values
 
+WaveArea *ToneEditorWidgetForPublish::changeSelectedRecord(
+    const std::function<void(WaveAreaRecord &)> &change) {
+  WaveArea *area = singleSelectedArea();
+  if (!area)
+    return nullptr;
+  WaveAreaRecord r = recordOf(area);
+  change(r);
+  waveAreaRecords.insert(area, r);
+  return area;
+}
+
 void ToneEditorWidgetForPublish::on_waveVolumeSpinBox_valueChanged(int value) {
   setBlocked(ui->waveVolumeSpinBox, value);
   setBlocked(ui->waveVolumeVerticalSlider, value);
-  WaveArea *area = singleSelectedArea();
-  if (!area)
-    return;
-  WaveAreaRecord r = recordOf(area);
-  r.volume = qint16(value);
-  waveAreaRecords.insert(area, r);
-  if (toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
-    return;
-  for (const auto &pos : ui->waveLayout->positionsInRows(area))
-    toneEditDelegate.setParameter(value, kiv::lorb::sysex::PS::Category(SplitCategory),
-                                  quint16(pos.first), SplitAmpOffset,
-                                  BlockNumber{quint16(pos.second)});
+  changeVolume(false, value);
 }
 
 void ToneEditorWidgetForPublish::on_layerWaveVolumeSpinBox_valueChanged(int value) {
   setBlocked(ui->layerWaveVolumeSpinBox, value);
   setBlocked(ui->layerWaveVolumeVerticalSlider, value);
-  WaveArea *area = singleSelectedArea();
-  if (!area)
+  changeVolume(true, value);
+}
+
+// The selected wave's volume, kept in its record and sent as the amp offset
+// of its split: every row the melody wave covers, or its place in the shown
+// layer.
+void ToneEditorWidgetForPublish::changeVolume(bool layer, int value) {
+  WaveArea *area = changeSelectedRecord([value](WaveAreaRecord &r) { r.volume = qint16(value); });
+  if (!area || toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
     return;
-  WaveAreaRecord r = recordOf(area);
-  r.volume = qint16(value);
-  waveAreaRecords.insert(area, r);
-  if (toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
+  const auto split = kiv::lorb::sysex::PS::Category(SplitCategory);
+  if (layer) {
+    const int position = layerWaveIndexByKey[size_t(currentLayer)].value(area->range().keyLow, 0);
+    toneEditDelegate.setParameter(value, split, quint16(currentLayer), SplitAmpOffset,
+                                  BlockNumber{quint16(position)});
     return;
-  const int position = layerWaveIndexByKey[size_t(currentLayer)].value(area->range().keyLow, 0);
-  toneEditDelegate.setParameter(value, kiv::lorb::sysex::PS::Category(SplitCategory),
-                                quint16(currentLayer), SplitAmpOffset,
-                                BlockNumber{quint16(position)});
+  }
+  for (const auto &pos : ui->waveLayout->positionsInRows(area))
+    toneEditDelegate.setParameter(value, split, quint16(pos.first), SplitAmpOffset,
+                                  BlockNumber{quint16(pos.second)});
 }
 
 void ToneEditorWidgetForPublish::changeOriginalKey(bool layer, int nameIndex, int octaveIndex) {
@@ -259,22 +264,13 @@ void ToneEditorWidgetForPublish::on_layerWaveFineTuneSpinBox_valueChanged(int va
 
 // The selected wave's cent, kept in its record and sent as its fine tune.
 void ToneEditorWidgetForPublish::changeFineTune(bool layer, int value) {
-  WaveArea *area = singleSelectedArea();
-  if (!area)
-    return;
-  WaveAreaRecord r = recordOf(area);
-  r.cent = qint16(value);
-  waveAreaRecords.insert(area, r);
-  sendFineTune(area, value, layer);
+  if (WaveArea *area =
+          changeSelectedRecord([value](WaveAreaRecord &r) { r.cent = qint16(value); }))
+    sendFineTune(area, value, layer);
 }
 
 void ToneEditorWidgetForPublish::on_layerWaveImportChannelComboBox_currentIndexChanged(int index) {
-  WaveArea *area = singleSelectedArea();
-  if (!area)
-    return;
-  WaveAreaRecord r = recordOf(area);
-  r.importChannel = quint8(index);
-  waveAreaRecords.insert(area, r);
+  changeSelectedRecord([index](WaveAreaRecord &r) { r.importChannel = quint8(index); });
 }
 
 void ToneEditorWidgetForPublish::on_loadPresetPushButton_clicked() {
