@@ -45,8 +45,6 @@ class TestParameterEditorRoot : public QObject {
 private slots:
   void initTestCase() {
     // The user tone page keeps its edit state in a per-user file.
-    QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
   }
   void init() { ParameterEditorRootWidget::setEditorFactory({}); }
   void cleanup() {
@@ -345,7 +343,6 @@ private slots:
   }
 
 private:
-  QTemporaryDir m_settingsDir;
 };
 
 VQ_TEST_MAIN(TestParameterEditorRoot)

@@ -15,13 +15,10 @@ using kiv::ted::data::WaveCipherKey;
 // the properties the tone files rely on.
 class TestWaveCipher : public QObject {
   Q_OBJECT
-  QTemporaryDir m_config;
 
 private slots:
   // Runs first: the process key is read from the program's settings on first use.
   void keyFromProgramSettings() {
-    QVERIFY(m_config.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
     {
       QSettings s(QSettings::IniFormat, QSettings::UserScope, "ORNAK/ULT/VelmoraQPN", "settings");
       s.setValue("ToneFile/CipherKeyConstant", "a1b2c3d4");

@@ -24,6 +24,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
+#include "tests/usertone/editstatetestutil.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -149,7 +150,6 @@ private:
   std::unique_ptr<EmulatedKeyboard> m_kbd;
   std::unique_ptr<EmuSystem> m_sys;
   std::unique_ptr<EmuLoadHandshake> m_hs;
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<QTemporaryDir> m_data;
   QList<QMessageBox::StandardButton> m_answers;
   QStringList m_questions;
@@ -157,8 +157,6 @@ private:
 
 void TestUserTonePage::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
   kiv::lorb::comm::CommTiming::setSyncPollMs(1);
   kiv::lorb::comm::CommTiming::setIdlePollMs(1);
   kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
@@ -190,10 +188,7 @@ void TestUserTonePage::init() {
   // A fresh data folder (not yet created) and no edit state for every case.
   m_data = std::make_unique<QTemporaryDir>();
   kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
-  QSettings state(QSettings::IniFormat, QSettings::UserScope,
-                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  state.clear();
-  state.sync();
+  editstatetest::clearEditState();
   m_answers.clear();
   m_questions.clear();
   FakePlayer::available = true;
@@ -872,10 +867,9 @@ void TestUserTonePage::openBringsBackAConvertedTone() {
   QVERIFY(!page->isConverted());
   QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
   // The state shown before Open was saved first.
-  QSettings state(QSettings::IniFormat, QSettings::UserScope,
-                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  QCOMPARE(state.value("toneFileName").toString(), QStringLiteral("Before"));
-  QCOMPARE(state.value("timbreType").toInt(), kind == 0 ? 2 : 0);
+  const std::unique_ptr<QSettings> state = editstatetest::editStateFile();
+  QCOMPARE(state->value("toneFileName").toString(), QStringLiteral("Before"));
+  QCOMPARE(state->value("timbreType").toInt(), kind == 0 ? 2 : 0);
 
   // The file's values are on the panels and in the tone data.
   QCOMPARE(ui->dspAlgorithmComboBox->currentText(), QStringLiteral("Delay"));

@@ -21,6 +21,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
+#include "tests/usertone/editstatetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -109,28 +110,22 @@ const QStringList layerWaveSuffixes = {"DataPath", "KeyLow", "KeyHigh", "Volume"
                                        "OriginalKeyName", "OriginalKeyOctave", "Cent",
                                        "ImportChannel"};
 
-QString stateFileName() {
-  QSettings s(QSettings::IniFormat, QSettings::UserScope,
-              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  return s.fileName();
-}
+QString stateFileName() { return editstatetest::editStateFile()->fileName(); }
 
 KeyMap readState() {
-  QSettings s(QSettings::IniFormat, QSettings::UserScope,
-              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
+  const std::unique_ptr<QSettings> s = editstatetest::editStateFile();
   KeyMap out;
-  for (const QString &k : s.allKeys())
-    out.insert(k, s.value(k));
+  for (const QString &k : s->allKeys())
+    out.insert(k, s->value(k));
   return out;
 }
 
 void writeState(const KeyMap &keys) {
-  QSettings s(QSettings::IniFormat, QSettings::UserScope,
-              kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  s.clear();
+  const std::unique_ptr<QSettings> s = editstatetest::editStateFile();
+  s->clear();
   for (auto it = keys.begin(); it != keys.end(); ++it)
-    s.setValue(it.key(), it.value());
-  s.sync();
+    s->setValue(it.key(), it.value());
+  s->sync();
 }
 
 // The DSP keys of an algorithm: one per 7-bit parameter.
@@ -210,14 +205,11 @@ private:
 
   std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
   std::unique_ptr<EmulatedKeyboard> m_kbd;
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<QTemporaryDir> m_samples;
 };
 
 void TestUserToneEditState::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
   kiv::lorb::comm::CommTiming::setSyncPollMs(1);
   kiv::lorb::comm::CommTiming::setIdlePollMs(1);
   kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);

@@ -17,6 +17,7 @@
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
+#include "tests/usertone/editstatetestutil.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -101,24 +102,18 @@ private slots:
 private:
   WaveArea *placeAndSelect(int key);
 
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<Page> m_page;
 };
 
 void TstDrumPanel::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
 void TstDrumPanel::init() {
   // Each case starts without an edit state: the page before saves its own
   // at its end, which the next page would restore.
   m_page.reset();
-  QSettings state(QSettings::IniFormat, QSettings::UserScope,
-                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  state.clear();
-  state.sync();
+  editstatetest::clearEditState();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(ToneEditDelegate::Drum);
   m_page->setTimbreType(ToneEditDelegate::Drum);

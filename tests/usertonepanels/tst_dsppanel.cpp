@@ -100,14 +100,11 @@ private slots:
 private:
   // A melody page with fresh tone data, showing the DSP tab.
   void makeMelodyPage();
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<Page> m_page;
 };
 
 void TstDspPanel::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
 // One page serves every case (building the page is the slow part); each

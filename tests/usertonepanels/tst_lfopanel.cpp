@@ -50,13 +50,10 @@ private slots:
   void drumSetWritesNothing();
 
 private:
-  QTemporaryDir m_settingsDir;
 };
 
 void TstLfoPanel::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
 void TstLfoPanel::writesAndLoadsEveryValue_data() {

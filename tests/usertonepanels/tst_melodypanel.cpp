@@ -87,14 +87,11 @@ private slots:
   void renderLoadedTone();
 
 private:
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<Page> m_page;
 };
 
 void TstMelodyPanel::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
 void TstMelodyPanel::init() {

@@ -10,6 +10,7 @@
 #include "tests/support/testmain.h"
 #include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
+#include "tests/usertone/editstatetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,24 +71,18 @@ private slots:
   void damagedValuesLoadInRange();
 
 private:
-  QTemporaryDir m_settingsDir;
   std::unique_ptr<Page> m_page;
 };
 
 void TstTesselCommonPanel::initTestCase() {
   vqInitSchemaResources();
-  QVERIFY(m_settingsDir.isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
 void TstTesselCommonPanel::init() {
   // Each case starts without an edit state: the page before saves its own
   // at its end, which the next page would restore.
   m_page.reset();
-  QSettings state(QSettings::IniFormat, QSettings::UserScope,
-                  kiv::lorb::etc::Settings::organizationName(), QStringLiteral("last_edit_status"));
-  state.clear();
-  state.sync();
+  editstatetest::clearEditState();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(2);
   m_page->setTimbreType(ToneEditDelegate::TesselLayer);
