@@ -24,7 +24,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
-#include "tests/usertone/editstatetestutil.h"
+#include "tests/usertone/usertonetestutil.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -45,6 +45,8 @@
 
 #include <memory>
 
+using usertonetest::chooseKind;
+using usertonetest::makePage;
 using kiv::emu::EmuLoadHandshake;
 using kiv::emu::EmulatedKeyboard;
 using kiv::emu::EmuSystem;
@@ -140,8 +142,6 @@ private slots:
   void readBehindAWaitThatNeverEndsGivesUp();
 
 private:
-  std::unique_ptr<ToneEditorWidgetForPublish> makePage();
-  void chooseKind(ToneEditorWidgetForPublish &page, int kind);
   void dropFixture(ToneEditorWidgetForPublish &page, const QString &name, const QPointF &at);
   bool waitArmed();
   void barrier();
@@ -188,7 +188,7 @@ void TestUserTonePage::init() {
   // A fresh data folder (not yet created) and no edit state for every case.
   m_data = std::make_unique<QTemporaryDir>();
   kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
-  editstatetest::clearEditState();
+  usertonetest::clearEditState();
   m_answers.clear();
   m_questions.clear();
   FakePlayer::available = true;
@@ -198,22 +198,6 @@ void TestUserTonePage::init() {
 void TestUserTonePage::cleanup() {
   EmulatedKeyboard::Faults none;
   m_kbd->setFaults(none);
-}
-
-std::unique_ptr<ToneEditorWidgetForPublish> TestUserTonePage::makePage() {
-  auto page = std::make_unique<ToneEditorWidgetForPublish>();
-  page->resize(page->sizeHint());
-  page->show();
-  return page;
-}
-
-void TestUserTonePage::chooseKind(ToneEditorWidgetForPublish &page, int kind) {
-  Ui::ToneEditorWidgetForPublish *ui = page.form();
-  QRadioButton *radio = kind == 1   ? ui->drumRadioButton
-                        : kind == 2 ? ui->tesselLayerRadioButton
-                                    : ui->melodyRadioButton;
-  QTest::mouseClick(radio, Qt::LeftButton);
-  QTest::mouseClick(ui->timberSelectOKPushButton, Qt::LeftButton);
 }
 
 void TestUserTonePage::dropFixture(ToneEditorWidgetForPublish &page, const QString &name,
@@ -867,7 +851,7 @@ void TestUserTonePage::openBringsBackAConvertedTone() {
   QVERIFY(!page->isConverted());
   QCOMPARE(page->delegate().connectionMode(), int(ToneEditDelegate::Offline));
   // The state shown before Open was saved first.
-  const std::unique_ptr<QSettings> state = editstatetest::editStateFile();
+  const std::unique_ptr<QSettings> state = usertonetest::editStateFile();
   QCOMPARE(state->value("toneFileName").toString(), QStringLiteral("Before"));
   QCOMPARE(state->value("timbreType").toInt(), kind == 0 ? 2 : 0);
 

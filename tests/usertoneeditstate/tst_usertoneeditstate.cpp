@@ -21,7 +21,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
-#include "tests/usertone/editstatetestutil.h"
+#include "tests/usertone/usertonetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +37,8 @@
 
 #include <memory>
 
+using usertonetest::chooseKind;
+using usertonetest::makePage;
 using kiv::emu::EmulatedKeyboard;
 using kiv::ted::comm::KeyboardCommunicatorTed;
 using kiv::ted::data::ToneEditDelegate;
@@ -110,10 +112,10 @@ const QStringList layerWaveSuffixes = {"DataPath", "KeyLow", "KeyHigh", "Volume"
                                        "OriginalKeyName", "OriginalKeyOctave", "Cent",
                                        "ImportChannel"};
 
-QString stateFileName() { return editstatetest::editStateFile()->fileName(); }
+QString stateFileName() { return usertonetest::editStateFile()->fileName(); }
 
 KeyMap readState() {
-  const std::unique_ptr<QSettings> s = editstatetest::editStateFile();
+  const std::unique_ptr<QSettings> s = usertonetest::editStateFile();
   KeyMap out;
   for (const QString &k : s->allKeys())
     out.insert(k, s->value(k));
@@ -121,7 +123,7 @@ KeyMap readState() {
 }
 
 void writeState(const KeyMap &keys) {
-  const std::unique_ptr<QSettings> s = editstatetest::editStateFile();
+  const std::unique_ptr<QSettings> s = usertonetest::editStateFile();
   s->clear();
   for (auto it = keys.begin(); it != keys.end(); ++it)
     s->setValue(it.key(), it.value());
@@ -196,8 +198,6 @@ private slots:
   void writeErrorIsDetected();
 
 private:
-  std::unique_ptr<ToneEditorWidgetForPublish> makePage();
-  void chooseKind(ToneEditorWidgetForPublish &page, int kind);
   bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
   void setDspValues(ToneEditorWidgetForPublish &page, int algorithm);
   void shrinkShownArea(ToneEditorWidgetForPublish &page, double y);
@@ -236,22 +236,6 @@ void TestUserToneEditState::init() {
                            "stereo16_44k.aif"})
     QVERIFY(QFile::copy(fixture(QStringLiteral("tonefile/") + name),
                         m_samples->filePath(QLatin1String(name))));
-}
-
-std::unique_ptr<ToneEditorWidgetForPublish> TestUserToneEditState::makePage() {
-  auto page = std::make_unique<ToneEditorWidgetForPublish>();
-  page->resize(page->sizeHint());
-  page->show();
-  return page;
-}
-
-void TestUserToneEditState::chooseKind(ToneEditorWidgetForPublish &page, int kind) {
-  Ui::ToneEditorWidgetForPublish *ui = page.form();
-  QRadioButton *radio = kind == 1   ? ui->drumRadioButton
-                        : kind == 2 ? ui->tesselLayerRadioButton
-                                    : ui->melodyRadioButton;
-  QTest::mouseClick(radio, Qt::LeftButton);
-  QTest::mouseClick(ui->timberSelectOKPushButton, Qt::LeftButton);
 }
 
 // Where the page's DSP panel has not filled the algorithm box, the box and

@@ -17,7 +17,7 @@
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
-#include "tests/usertone/editstatetestutil.h"
+#include "tests/usertone/usertonetestutil.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -113,7 +113,7 @@ void TstDrumPanel::init() {
   // Each case starts without an edit state: the page before saves its own
   // at its end, which the next page would restore.
   m_page.reset();
-  editstatetest::clearEditState();
+  usertonetest::clearEditState();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(ToneEditDelegate::Drum);
   m_page->setTimbreType(ToneEditDelegate::Drum);

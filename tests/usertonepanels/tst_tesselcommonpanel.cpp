@@ -10,7 +10,7 @@
 #include "tests/support/testmain.h"
 #include "tests/usertonepanels/panelrowtestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
-#include "tests/usertone/editstatetestutil.h"
+#include "tests/usertone/usertonetestutil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -82,7 +82,7 @@ void TstTesselCommonPanel::init() {
   // Each case starts without an edit state: the page before saves its own
   // at its end, which the next page would restore.
   m_page.reset();
-  editstatetest::clearEditState();
+  usertonetest::clearEditState();
   m_page = std::make_unique<Page>();
   m_page->waveLayout()->setMode(2);
   m_page->setTimbreType(ToneEditDelegate::TesselLayer);
