@@ -55,13 +55,6 @@ bool allResolved(EditDataSelector &d) {
       return false;
   return true;
 }
-void shoot(QWidget &w, const QString &name) {
-  const QString folder = qEnvironmentVariable("VQ_SHOTS");
-  if (folder.isEmpty())
-    return;
-  QDir().mkpath(folder);
-  w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 } // namespace
 
 class TestEditDataSelector : public QObject {
@@ -133,7 +126,7 @@ private slots:
     for (int i = 0; i < drumUsers; ++i)
       QCOMPARE(nameAt(dialog, i), EditDataSelector::loadingText());
     QCOMPARE(listOf(dialog)->currentIndex().row(), 2);
-    shoot(dialog, QStringLiteral("selector-loading"));
+    vqtest::shoot(dialog, QStringLiteral("selector-loading"));
 
     QTRY_VERIFY(allResolved(dialog));
     QCOMPARE(nameAt(dialog, 0), QStringLiteral("Kit One"));
@@ -144,7 +137,7 @@ private slots:
     // The walk asked the keyboard for each drum area as a user tone area.
     QCOMPARE(m_sys->selectedCategory(), int(PS::TONE));
     QCOMPARE(m_sys->selectedNumber(), DrumUserToneBase + drumUsers - 1);
-    shoot(dialog, QStringLiteral("selector-user-names"));
+    vqtest::shoot(dialog, QStringLiteral("selector-user-names"));
 
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     QCOMPARE(dialog.result(), 1);
@@ -170,7 +163,7 @@ private slots:
     QVERIFY(readsAfterPreset <= 2);
     for (int i = 0; i < presets.size(); ++i)
       QCOMPARE(nameAt(dialog, i), presets.at(i));
-    shoot(dialog, QStringLiteral("selector-preset"));
+    vqtest::shoot(dialog, QStringLiteral("selector-preset"));
 
     m_sys->clearSystemReads();
     QTest::mouseClick(radio(dialog, "user"), Qt::LeftButton);
@@ -218,7 +211,7 @@ private slots:
       QCOMPARE(nameAt(dialog, i), EditDataSelector::errorText());
     // Two retries in all, then each area once.
     QCOMPARE(existenceReads(), rows + 2);
-    shoot(dialog, QStringLiteral("selector-errors"));
+    vqtest::shoot(dialog, QStringLiteral("selector-errors"));
   }
 
   void oneFailingAreaIsAskedAgainWhileOthersSucceed() {
@@ -321,7 +314,7 @@ private slots:
       QVERIFY(dialog.findChild<QRadioButton *>(button)->isChecked());
     QCOMPARE(dialog.windowTitle(), title);
     if (category == PS::TONE)
-      shoot(dialog, QStringLiteral("selector-tone-presets"));
+      vqtest::shoot(dialog, QStringLiteral("selector-tone-presets"));
     QCOMPARE(m_sys->systemReads().size(), 0);
   }
 

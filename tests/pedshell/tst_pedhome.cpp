@@ -16,15 +16,6 @@
 using kiv::ped::gui::ParameterEditorHomeWidget;
 using kiv::ped::gui::ParameterEditorHomeZoneWidget;
 
-namespace {
-void shoot(QWidget &w, const QString &name) {
-  const QString folder = qEnvironmentVariable("VQ_SHOTS");
-  if (folder.isEmpty())
-    return;
-  QDir().mkpath(folder);
-  w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-} // namespace
 
 class TestPedHome : public QObject {
   Q_OBJECT
@@ -64,7 +55,7 @@ private slots:
     QVERIFY(zoneArea);
     QCOMPARE(zoneArea->minimumSize(), QSize(500, 200));
     home.show();
-    shoot(home, QStringLiteral("home-empty"));
+    vqtest::shoot(home, QStringLiteral("home-empty"));
 
     home.setupZones();
     const auto zones = home.findChildren<ParameterEditorHomeZoneWidget *>();
@@ -83,10 +74,10 @@ private slots:
       // No box is squeezed below what its title and buttons need.
       QVERIFY(zones.at(i)->height() >= zones.at(i)->minimumSizeHint().height());
     }
-    shoot(home, QStringLiteral("home-zones"));
+    vqtest::shoot(home, QStringLiteral("home-zones"));
     ParameterEditorHomeZoneWidget zone(2);
     zone.show();
-    shoot(zone, QStringLiteral("home-zone-box"));
+    vqtest::shoot(zone, QStringLiteral("home-zone-box"));
   }
 };
 

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,5 +42,13 @@ void prepareTestEnvironment() {
 }
 
 int connectWarningCount() { return g_connectWarnings.load(); }
+
+void shoot(QWidget &widget, const QString &name) {
+  const QString folder = qEnvironmentVariable("VQ_SHOTS");
+  if (folder.isEmpty())
+    return;
+  QDir().mkpath(folder);
+  widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 } // namespace vqtest
