@@ -250,6 +250,43 @@ private slots:
     QCOMPARE(phrase.mid(34 + 5, 10).toHex(' '), hex("2CFF010000" "0080B0075A").toHex(' '));
   }
 
+  // Gaps of 2^31 clocks and more keep their whole length: the record after
+  // the gap sits behind a long-delta record carrying it, whatever its kind.
+  // At one tick per quarter note every tick is 96 clocks.
+  void longGapsKeepTheirLength_data() {
+    QTest::addColumn<Track>("track");
+    QTest::addColumn<quint32>("clock");
+    const quint32 below = 22369621; // 2,147,483,616 clocks, just below 2^31
+    const quint32 above = 22369622; // 2,147,483,712 clocks, past 2^31
+    const quint32 far = 44000000;   // 4,224,000,000 clocks, near the 32-bit limit
+    QTest::newRow("note just below 2^31") << Track().on(below, 60, 100).off(1, 60).end(0)
+                                          << below * 96;
+    QTest::newRow("note past 2^31") << Track().on(above, 60, 100).off(1, 60).end(0)
+                                    << above * 96;
+    QTest::newRow("extended note past 2^31")
+        << Track().on(above, 60, 100).off(1, 60, 30).end(0) << above * 96;
+    QTest::newRow("note near 2^32") << Track().on(far, 60, 100).off(1, 60).end(0) << far * 96;
+    QTest::newRow("controller past 2^31") << Track().cc(above, 7, 90).end(0) << above * 96;
+  }
+  void longGapsKeepTheirLength() {
+    QFETCH(Track, track);
+    QFETCH(quint32, clock);
+    QByteArray phrase;
+    QCOMPARE(convert(smf(0, 1, {track}), wholeSong(), &phrase), 0);
+    const Phrase p = readPhrase(phrase);
+    QVERIFY(p.valid);
+    QCOMPARE(p.notes.size() + p.events.size(), 1);
+    QCOMPARE(p.notes.isEmpty() ? p.events[0].clock : p.notes[0].clock, clock);
+    // The first record is the long delta itself, with all 32 bits.
+    QCOMPARE(quint8(phrase.at(35)), quint8(0xFF));
+    QCOMPARE(quint32(quint8(phrase.at(34))) | quint32(quint8(phrase.at(36))) << 8 |
+                 quint32(quint8(phrase.at(37))) << 16 | quint32(quint8(phrase.at(38))) << 24,
+             clock);
+    QVERIFY(p.endClock >= clock);
+    QCOMPARE(p.length % 384, 0u);
+    QVERIFY(p.length >= p.endClock - 384 && p.length <= p.endClock + 384);
+  }
+
   // The gate keeps 15 bits: a longer note is held for 0x7FFF clocks
   // instead of wrapping to a short one.
   void longGateSaturates_data() {
@@ -335,6 +372,15 @@ private slots:
         << smf(0, 480, {Track().on(0, 60, 1).off(1, 60).raw(0, hex("B00790")).end(0)}) << 0 << 2;
     QTest::newRow("bend byte 0xFF")
         << smf(0, 480, {Track().on(0, 60, 1).off(1, 60).raw(0, hex("E000FF")).end(0)}) << 0 << 2;
+    // Skipping bytes that are not there is the input ending inside a track.
+    QTest::newRow("End of Track declaring data past the end")
+        << smf(0, 480, {Track().on(0, 60, 100).off(480, 60).raw(0, hex("FF2F05"))}) << 0 << 2;
+    QTest::newRow("End of Track data cut short")
+        << smf(0, 480, {Track().on(0, 60, 100).off(480, 60).raw(0, hex("FF2F030102"))}) << 0 << 2;
+    QTest::newRow("text past the end in the last track")
+        << smf(1, 480, {good, Track().raw(0, hex("FF0110") + "abc")}) << 0 << 2;
+    QTest::newRow("system exclusive past the end")
+        << smf(0, 480, {Track().on(0, 60, 100).off(480, 60).raw(0, hex("F07F0102"))}) << 0 << 2;
     QTest::newRow("notes on another channel") << smf(0, 480, {good}) << 1 << 2;
     QTest::newRow("only End of Track") << smf(0, 480, {Track().end(0)}) << 0 << 2;
   }
@@ -350,6 +396,32 @@ private slots:
     Track t;
     t.on(0, 60, 100).raw(0, hex("913CC8")).off(480, 60).end(0);
     QCOMPARE(convert(smf(0, 480, {t}), wholeSong()), 0);
+  }
+
+  // Data bytes with the top bit set break only messages that are collected:
+  // a control change that is not (another channel, a controller number the
+  // filter never takes, a blocked one) is skipped like any other.
+  void uncollectedControlChangeIsSkipped_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("controller 0x85 on the channel") << hex("B08540");
+    QTest::newRow("controller 0xFF and value 0x90 on the channel") << hex("B0FF90");
+    QTest::newRow("controller 0x85 on another channel") << hex("B18540");
+    QTest::newRow("value 0x90 on another channel") << hex("B10790");
+    QTest::newRow("value 0x90 of a blocked controller") << hex("B00A90");
+  }
+  void uncollectedControlChangeIsSkipped() {
+    QFETCH(QByteArray, message);
+    Track t;
+    t.on(0, 60, 100).raw(0, message).off(480, 60).cc(0, 7, 90).end(0);
+    PhraseConvertSettings settings = wholeSong();
+    settings.blockingEvents.insert(2 + 10); // controller 10
+    QByteArray phrase;
+    QCOMPARE(convert(smf(0, 480, {t}), settings, &phrase), 0);
+    const Phrase p = readPhrase(phrase);
+    QVERIFY(p.valid);
+    QCOMPARE(p.notes.size(), 1);
+    QCOMPARE(p.events.size(), 1);
+    QCOMPARE(p.events[0].a, 7);
   }
 
   void missingInputAndUnwritableOutput() {

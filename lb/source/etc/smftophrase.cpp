@@ -109,8 +109,13 @@ private:
     phraseTrace("variable-length number longer than 4 bytes\n");
     throw PhraseConvertResult::BrokenFile;
   }
+  // Skips bytes that must be there: seeking past the end of the file would
+  // succeed, but data declared beyond it means the input ends inside a track.
   void skip(quint32 count) {
-    if (count != 0 && !in.seek(in.pos() + qint64(count)))
+    if (count == 0)
+      return;
+    const qint64 target = in.pos() + qint64(count);
+    if (target > in.size() || !in.seek(target))
       throw PhraseConvertResult::BrokenFile;
   }
 
@@ -274,8 +279,6 @@ private:
       const quint8 value = data();
       if (!ours)
         return;
-      if (controller >= 0x80)
-        check(controller, value);
       if (controller < kPhraseControllerCount && o.ccPass[controller]) {
         check(controller, value);
         collect(clock, KindControl, controller, value);
@@ -558,7 +561,7 @@ private:
         break;
       ++off;
     }
-    const int delta = int(clock(on.time) - clock(p));
+    const qint64 delta = clock(on.time) - clock(p);
     if (off >= n) {
       // No note off: the note sounds to the end of the song.
       const qint64 gate = qMin<qint64>(GateMax, clocks(qint64(songEnd) - on.time));
