@@ -42,7 +42,7 @@ KeyboardCommunicatorTed::~KeyboardCommunicatorTed() {
   // commands, end a load wait and resume a paused command, then wait.
   if (kiv::lorb::comm::CommunicationThread *thread = communicationThread()) {
     thread->requestStop();
-    emit waitLoadCompletedCanceled();
+    cancelWaitLoadCompleted();
     // A command taken just as the stop was asked may still start paused, or
     // be a load wait queued some other way: end it until the thread is out.
     while (!thread->wait(10)) {
@@ -178,15 +178,20 @@ quint64 KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
   auto *command = new WaitLoadCompletedCommand(deviceHandler());
   CommandPtr pointer(command);
   const quint64 number = ++m_loadWaitCount;
-  // Each wait has its own cancel link, and only its own report cuts it: a
-  // report delivered late (after a cancel and a new wait) leaves the new
-  // wait cancelable.
-  const QMetaObject::Connection cancelLink =
-      connect(this, &KeyboardCommunicatorTed::waitLoadCompletedCanceled, command,
-              &kiv::lorb::comm::AbstractCommand::cancel);
+  // A cancel reaches the wait through a weak reference made strong for the
+  // call, never through a connection to the command: the communication
+  // thread deletes the command as soon as a load report has ended it, and a
+  // cancel must not run on it then.  Each wait leaves the list only with its
+  // own report: a report delivered late (after a cancel and a new wait)
+  // leaves the new wait cancelable.
+  // A wait cleared from the queue before it ran never reports; its entry
+  // goes here.
+  for (auto it = m_loadWaits.begin(); it != m_loadWaits.end();)
+    it = it.value().isNull() ? m_loadWaits.erase(it) : std::next(it);
+  m_loadWaits.insert(number, pointer.toWeakRef());
   connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), this,
-          [this, number, cancelLink](const QVariant &value) {
-            disconnect(cancelLink);
+          [this, number](const QVariant &value) {
+            m_loadWaits.remove(number);
             reportLoad(number, value);
           },
           Qt::QueuedConnection);
@@ -194,7 +199,10 @@ quint64 KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
   return number;
 }
 
-void KeyboardCommunicatorTed::cancelWaitLoadCompleted() { emit waitLoadCompletedCanceled(); }
+void KeyboardCommunicatorTed::cancelWaitLoadCompleted() {
+  emit waitLoadCompletedCanceled();
+  cancelHeld(m_loadWaits.values());
+}
 
 void KeyboardCommunicatorTed::receiveLoadCompleted(QVariant value) {
   // A report handed in from outside belongs to no wait of ours.

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QSharedPointer>
 #include <QVariant>
 #include <QVector>
 
@@ -138,6 +140,9 @@ private:
 
   int m_suspendCount = 0;
   quint64 m_loadWaitCount = 0;
+  // The pending load waits by number, held the way the cancel relay holds
+  // its commands; a wait leaves when its report is delivered.  GUI thread.
+  QMap<quint64, QWeakPointer<kiv::lorb::comm::AbstractCommand>> m_loadWaits;
   quint64 m_reportedLoadWait = 0;
   bool m_revisionReadActive = false;
   std::atomic<int> m_waitsGivenUp{0};

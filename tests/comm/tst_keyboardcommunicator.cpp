@@ -1,7 +1,8 @@
 // The keyboard communicator against the emulated keyboard: queued writes,
 // synchronous reads, identification reads, the bulk-session switch, the
-// wait for the keyboard's load, suspension, MIDI messages, the
-// system-parameter commands, series end and reject, and shutdown.
+// wait for the keyboard's load (and its cancel racing the load report),
+// suspension, MIDI messages, the system-parameter commands, series end and
+// reject, and shutdown.
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -462,6 +463,28 @@ private slots:
     QCOMPARE(spy.at(1).first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
     QCOMPARE(reported, (QList<quint64>{first, second}));
     disconnect(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted, this, nullptr);
+  }
+
+  // A cancel as the load report ends the wait: the GUI thread cancels
+  // without pause while the keyboard's report ends the wait and the
+  // communication thread deletes the command, many rounds.  No cancel may
+  // reach a command being deleted, and each wait reports once, either way.
+  void cancelAsTheReportArrives() {
+    for (int round = 0; round < 200; ++round) {
+      QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
+      m_fx.comm->enqueueWaitLoadCompleted();
+      QVERIFY(waitRunning<WaitLoadCompletedCommand>());
+      m_fx.sys->loadToneFile(0xC0DE);
+      QElapsedTimer t;
+      t.start();
+      while (spy.isEmpty() && t.elapsed() < 3000) {
+        m_fx.comm->cancelWaitLoadCompleted();
+        QCoreApplication::processEvents();
+      }
+      QCOMPARE(spy.count(), 1);
+      QTest::qWait(1);
+      QCOMPARE(spy.count(), 1);
+    }
   }
 
   // A wait canceled before the thread takes it still reports, code 5, and

@@ -1,12 +1,16 @@
 // The data package archive: the index byte for byte, what the reader
 // accepts, slots, a round trip with one item per category, the archive as
 // other tools see it (unzip -l and Python's zipfile), packages written by
-// Python, hostile archives, and saves that fail without losing the old file.
+// Python, hostile archives, indexes declaring more slots than any model
+// has, items without a name, member names shared by two keys, and saves
+// that fail without losing the old file.
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
@@ -34,6 +38,13 @@ QByteArray bytesFor(const QString &key, int size) {
   for (int i = 0; i < size; ++i)
     b[i] = char(qHash(key) + i * 31);
   return b;
+}
+
+// The process's peak resident memory so far, in bytes.
+qint64 peakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return qint64(usage.ru_maxrss) * 1024;
 }
 
 // Runs a tool; its standard output, or a failed test when it cannot run.
@@ -344,6 +355,148 @@ private slots:
     QVERIFY(!p.open(path));
     QCOMPARE(p.filePath(), QString());
     QCOMPARE(p.items("MELODY")->items.size(), 2);
+  }
+
+  // An index that declares more slots than any keyboard model has user
+  // areas is refused before a slot is built: a few kilobytes of archive
+  // that expand to millions of slots cost neither the memory nor the time
+  // of building them.  The package stays as it was.
+  void slotBombsAreRefused_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray header = Header + "VERSION:1\nMODELNAME:RT-9K\n";
+    const qint64 perKey = PackageFile::maxSlotsPerKey();
+    const qint64 total = PackageFile::maxSlots();
+    QTest::newRow("40 million slots in one line") << header + "MELODY" << QByteArray("::")
+                                                  << qint64(40000000) << false;
+    QTest::newRow("1.5 million slots, a small index") << header + "MELODY" << QByteArray("::")
+                                                      << qint64(1500000) << false;
+    QTest::newRow("one slot more than a category holds")
+        << header + "MELODY" << QByteArray(":0.QTN:61") << perKey + 1 << false;
+    QTest::newRow("keys within bounds, too many slots together")
+        << header << QByteArray("K").repeated(3) + QByteArray("::").repeated(int(perKey)) + "\n"
+        << total / perKey + 1 << false;
+    QTest::newRow("more entry lines than a model has areas")
+        << header << QByteArray("KEY\n") << total + 1 << false;
+    QTest::newRow("as many slots as a category holds")
+        << header + "MELODY" << QByteArray("::") << perKey << true;
+  }
+  void slotBombsAreRefused() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, unit);
+    QFETCH(qint64, count);
+    QFETCH(bool, accepted);
+    QVERIFY(PackageFile::maxSlotsPerKey() >= 180);
+    QVERIFY(PackageFile::maxSlots() >= PackageFile::maxSlotsPerKey());
+    const QString path = m_dir.filePath("bomb.QPK");
+    QVERIFY(writeRepeatedIndex(path, head, unit, count, "\n"));
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+    const qint64 before = peakMemory();
+    PackageFile p({{"DRUM", 2}}, "OLD");
+    QCOMPARE(p.open(path), accepted);
+    const qint64 grown = peakMemory() - before;
+    QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString("%1 MB more").arg(grown >> 20)));
+    if (accepted) {
+      QCOMPARE(p.items("MELODY")->items.size(), int(count));
+    } else {
+      QCOMPARE(p.modelName(), QStringLiteral("OLD"));
+      QCOMPARE(p.items("DRUM")->items.size(), 2);
+      QVERIFY(!p.items("MELODY"));
+    }
+  }
+
+  // An item whose name is empty or undecodable in the index keeps its data
+  // when the package is saved again, to another file and over itself.
+  void namelessItemsKeepTheirData_data() {
+    QTest::addColumn<QByteArray>("hexName");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty name") << QByteArray() << QString();
+    QTest::newRow("not hexadecimal") << QByteArray("zz") << QString();
+    QTest::newRow("zero byte first") << QByteArray("0061") << QString();
+    QTest::newRow("cut at a bad pair") << QByteArray("61x2") << QStringLiteral("a");
+  }
+  void namelessItemsKeepTheirData() {
+    QFETCH(QByteArray, hexName);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.QPK");
+    const QByteArray tone = bytesFor("nameless", 300);
+    QVERIFY(writeZip(source, {{"package.dat", Header + "VERSION:1\nMODELNAME:RT-9K\nMELODY:0.QTN:" +
+                                                  hexName + ":1.QTN:62\n"},
+                              {"0.QTN", tone},
+                              {"1.QTN", "named"}}));
+    PackageFile p;
+    QVERIFY(p.open(source));
+    QCOMPARE(p.itemAt("MELODY", 0).name, name);
+    for (const QString &target : {dir.filePath("copy.QPK"), source}) {
+      QVERIFY(p.save(target));
+      PackageFile q;
+      QVERIFY(q.open(target));
+      q.refreshSizes();
+      QByteArray got;
+      QCOMPARE(q.readItemBytes("MELODY", 0, &got), 0);
+      QCOMPARE(got, tone);
+      QCOMPARE(q.itemAt("MELODY", 0).size, qint64(tone.size()));
+      QCOMPARE(q.itemAt("MELODY", 0).name, name);
+      QCOMPARE(q.readItemBytes("MELODY", 1, &got), 0);
+      QCOMPARE(got, QByteArray("named"));
+    }
+  }
+
+  // Slot 0 of every category holds a file with the same suffix (or none, or
+  // one differing in letter case only): every member name is unique, and
+  // each slot reads back its own bytes, also after a save over itself.
+  void sharedSuffixesStayApart_data() {
+    QTest::addColumn<QStringList>("suffixes");
+    QTest::newRow("the same suffix") << QStringList{".QTN"};
+    QTest::newRow("no suffix") << QStringList{""};
+    QTest::newRow("letter case only") << QStringList{".QTN", ".qtn", ".Qtn"};
+    QTest::newRow("a suffix like a generated name") << QStringList{".QTN", "-2.QTN", ".qtn"};
+  }
+  void sharedSuffixesStayApart() {
+    QFETCH(QStringList, suffixes);
+    QTemporaryDir dir;
+    const auto *model = kiv::lorb::data::Ld520Info::instance();
+    PackageFile p(model->areaCountsByKey(), model->modelName().trimmed());
+    QMap<QString, QByteArray> contents;
+    int n = 0;
+    for (const auto &row : model->areaCountsByKey()) {
+      const QString path = dir.filePath(QStringLiteral("Item %1%2").arg(row.first, suffixes.at(n % suffixes.size())));
+      const QByteArray bytes = bytesFor(row.first, 50 + n);
+      QVERIFY(writeFile(path, bytes));
+      p.addItem(row.first, 0, path);
+      contents.insert(row.first, bytes);
+      ++n;
+    }
+    const QString target = dir.filePath("shared.QPK");
+    QVERIFY(p.save(target));
+
+    // The archive as minizip lists it: no name twice, letter case ignored.
+    QStringList names;
+    unzFile z = kiv::lorb::etc::ZipHandler::openArchive(target);
+    QVERIFY(z);
+    for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
+      QString name;
+      QVERIFY(kiv::lorb::etc::ZipHandler::currentEntryName(z, nullptr, &name));
+      QVERIFY2(!names.contains(name, Qt::CaseInsensitive), qPrintable(name));
+      names << name;
+    }
+    unzClose(z);
+    QCOMPARE(names.size(), contents.size() + 1);
+
+    for (int round = 0; round < 2; ++round) {
+      PackageFile q;
+      QVERIFY(q.open(target));
+      for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+        QByteArray got;
+        QCOMPARE(q.readItemBytes(it.key(), 0, &got), 0);
+        QVERIFY2(got == it.value(), qPrintable(it.key()));
+      }
+      QVERIFY(q.save(target)); // over itself: the members come from the archive
+    }
   }
 
   // A save that cannot read one of its members fails as a whole and keeps

@@ -134,6 +134,7 @@ private slots:
     QTest::newRow("no such file") << "missing" << 4;
     QTest::newRow("not a zip archive") << "text" << 5;
     QTest::newRow("cut short") << "truncated" << 5;
+    QTest::newRow("millions of slots") << "slots" << 5;
     QTest::newRow("another model") << "model" << 6;
     QTest::newRow("no communicator") << "nocomm" << 7;
     QTest::newRow("the size read fails") << "silent" << 1;
@@ -152,6 +153,11 @@ private slots:
     }
     if (what == "truncated")
       path = fixture("truncated.QPK");
+    if (what == "slots") {
+      path = m_dir.filePath("slots.QPK");
+      QVERIFY(writeRepeatedIndex(path, "ORNAK KIV LORBHANDLER PACKAGE FILE\nVERSION:1\nMODELNAME:RT-9K\nPHRASE",
+                                 "::", 3000000, "\n"));
+    }
     if (what == "model")
       path = package("other.QPK", one, "RT-770G");
     if (what == "silent") {

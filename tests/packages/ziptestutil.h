@@ -40,6 +40,33 @@ inline bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>
   return z && zipClose(z, nullptr) == ZIP_OK && ok;
 }
 
+// An archive whose only member "package.dat" holds `head`, then `unit`
+// `count` times, then `tail`, written piece by piece: a declared index of
+// millions of slots costs the test no memory.
+inline bool writeRepeatedIndex(const QString &path, const QByteArray &head, const QByteArray &unit,
+                               qint64 count, const QByteArray &tail) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    return false;
+  zipFile z = kiv::lorb::etc::zipCreateOnDevice(&f);
+  if (!z)
+    return false;
+  zip_fileinfo info{};
+  bool ok = zipOpenNewFileInZip(z, "package.dat", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION) == ZIP_OK;
+  const auto write = [&](const QByteArray &bytes) {
+    ok = ok && zipWriteInFileInZip(z, bytes.constData(), unsigned(bytes.size())) == ZIP_OK;
+  };
+  write(head);
+  const qint64 perPiece = qMax<qint64>(1, (64 * 1024) / qMax(1, unit.size()));
+  const QByteArray piece = unit.repeated(int(perPiece));
+  for (qint64 done = 0; ok && done < count; done += perPiece)
+    write(done + perPiece <= count ? piece : unit.repeated(int(count - done)));
+  write(tail);
+  ok = zipCloseFileInZip(z) == ZIP_OK && ok;
+  return zipClose(z, nullptr) == ZIP_OK && ok;
+}
+
 // Every file below a folder, relative, sorted.
 inline QStringList filesBelow(const QString &folder) {
   QStringList out;

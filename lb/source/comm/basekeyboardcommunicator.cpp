@@ -104,16 +104,22 @@ void BaseKeyboardCommunicator::connectCancel(AbstractCommand *command) {
 
 void BaseKeyboardCommunicator::relayCancel() {
   emit cancelRequestedFromCommand();
+  QList<QWeakPointer<AbstractCommand>> relayed;
+  {
+    QMutexLocker lock(&m_relayMutex);
+    relayed = m_relayed;
+  }
+  cancelHeld(relayed);
+}
+
+void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held) {
   // Strong references: no command can be deleted while its cancel() runs,
   // whichever thread drops it from the queue meanwhile.  The last reference
   // may go at the end of this function, after every cancel() has returned.
   QList<CommandPtr> targets;
-  {
-    QMutexLocker lock(&m_relayMutex);
-    for (const QWeakPointer<AbstractCommand> &weak : qAsConst(m_relayed))
-      if (CommandPtr command = weak.toStrongRef())
-        targets.append(command);
-  }
+  for (const QWeakPointer<AbstractCommand> &weak : held)
+    if (CommandPtr command = weak.toStrongRef())
+      targets.append(command);
   for (const CommandPtr &command : qAsConst(targets))
     command->cancel();
 }

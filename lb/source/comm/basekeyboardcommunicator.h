@@ -70,6 +70,11 @@ protected:
   // classes call it first in their destructors, after ending whatever could
   // keep a command from finishing.
   void shutdown();
+  // Cancels every held command that still exists.  Each is taken as a
+  // strong reference first: the communication thread, which deletes a
+  // command once it has run, cannot delete it while its cancel() runs, and
+  // a command already being deleted is left alone.
+  static void cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held);
 
 private:
   // Cancels every wired command that still exists (on the failing

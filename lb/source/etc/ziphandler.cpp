@@ -76,12 +76,12 @@ bool ZipHandler::currentEntryName(unzFile archive, unz_file_info64 *info, QStrin
   return true;
 }
 
-bool ZipHandler::readCurrentEntry(unzFile archive, QByteArray *bytes) {
+bool ZipHandler::readCurrentEntry(unzFile archive, QByteArray *bytes, qint64 maxSize) {
   unz_file_info64 info{};
   if (!currentEntryName(archive, &info, nullptr))
     return false;
   // The declared size is outside input: refuse a bomb before allocating.
-  const qint64 cap = maxEntrySize();
+  const qint64 cap = maxSize > 0 ? qMin(maxSize, maxEntrySize()) : maxEntrySize();
   if (info.uncompressed_size > ZPOS64_T(cap))
     return false;
   const qint64 size = qint64(info.uncompressed_size);
@@ -125,13 +125,14 @@ bool ZipHandler::locate(unzFile archive, const QString &memberName) {
   return unzLocateFile(archive, name.constData(), 2) == UNZ_OK;
 }
 
-int ZipHandler::readEntry(const QString &archivePath, const QString &memberName, QByteArray *bytes) {
+int ZipHandler::readEntry(const QString &archivePath, const QString &memberName, QByteArray *bytes,
+                          qint64 maxSize) {
   unzFile archive = openArchive(archivePath);
   if (!archive)
     return Error::ArchiveError;
   ArchiveCloser closer(archive);
   int code = Error::Success;
-  if (!locate(archive, memberName) || !readCurrentEntry(archive, bytes))
+  if (!locate(archive, memberName) || !readCurrentEntry(archive, bytes, maxSize))
     code = Error::ArchiveError;
   return closer.close(code);
 }

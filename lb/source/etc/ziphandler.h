@@ -53,11 +53,12 @@ public:
   // The current member's record and name (UTF-8 up to the first zero byte).
   static bool currentEntryName(unzFile archive, unz_file_info64 *info, QString *name);
   // The current member's whole content.  The out array is replaced only on
-  // success.
-  static bool readCurrentEntry(unzFile archive, QByteArray *bytes);
+  // success.  `maxSize` (when above 0) lowers the cap for this one member.
+  static bool readCurrentEntry(unzFile archive, QByteArray *bytes, qint64 maxSize = 0);
   // The bytes of the named member (letter case of a-z ignored).  0 or 2; the
-  // out array is untouched on failure.
-  static int readEntry(const QString &archivePath, const QString &memberName, QByteArray *bytes);
+  // out array is untouched on failure.  `maxSize` as above.
+  static int readEntry(const QString &archivePath, const QString &memberName, QByteArray *bytes,
+                       qint64 maxSize = 0);
   // Writes the current member to a file (truncating it): 0, 2 or 3.
   static int writeEntryToFile(unzFile archive, const QString &destinationPath);
   // Writes the current member into the folder under its stored name; the

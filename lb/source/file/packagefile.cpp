@@ -1,5 +1,6 @@
 #include "lb/source/file/packagefile.h"
 
+#include "lb/source/data/keyboardinfo.h"
 #include "lb/source/etc/zipdeviceio.h"
 #include "lb/source/etc/ziphandler.h"
 #include "lb/source/file/filenamerules.h"
@@ -7,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace kiv {
 namespace lorb {
@@ -31,6 +35,35 @@ QString suffixOf(const QString &path) {
   QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
   const int dot = last.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : last.mid(dot + 1);
+}
+
+// Room per slot in an index: two ":", a member name (looked-up names stay
+// below 256 bytes) and the hexadecimal of a long item name.
+constexpr qint64 IndexBytesPerSlot = 2048;
+// Room for the header lines and the keys.
+constexpr qint64 IndexHeaderBytes = 64 * 1024;
+
+// The most user areas of one category and of all categories together, on
+// any known model.
+struct SlotBounds {
+  int perKey = 0;
+  int total = 0;
+};
+
+const SlotBounds &slotBounds() {
+  static const SlotBounds bounds = [] {
+    SlotBounds b;
+    for (const data::KeyboardInfo *model : data::KeyboardInfo::knownModels()) {
+      int total = 0;
+      for (const data::AreaTableRow &row : model->areaTable()) {
+        b.perKey = std::max(b.perKey, row.areaCount);
+        total += std::max(0, row.areaCount);
+      }
+      b.total = std::max(b.total, total);
+    }
+    return b;
+  }();
+  return bounds;
 }
 
 int hexDigit(QChar c) {
@@ -57,6 +90,12 @@ void PackageFile::CategoryItems::setItem(int slot, const Item &item) {
 QString PackageFile::headerLine() { return QStringLiteral("ORNAK KIV LORBHANDLER PACKAGE FILE"); }
 
 QString PackageFile::indexMemberName() { return QStringLiteral("package.dat"); }
+
+int PackageFile::maxSlotsPerKey() { return slotBounds().perKey; }
+
+int PackageFile::maxSlots() { return slotBounds().total; }
+
+qint64 PackageFile::maxIndexBytes() { return IndexHeaderBytes + qint64(maxSlots()) * IndexBytesPerSlot; }
 
 PackageFile::PackageFile() { registerMetaType(); }
 
@@ -86,7 +125,8 @@ bool PackageFile::open(const QString &path) {
 
 QByteArray PackageFile::readIndexBytes(const QString &archivePath) {
   QByteArray bytes;
-  if (ZipHandler::readEntry(archivePath, indexMemberName(), &bytes) != ZipHandler::Error::Success)
+  if (ZipHandler::readEntry(archivePath, indexMemberName(), &bytes, maxIndexBytes()) !=
+      ZipHandler::Error::Success)
     return QByteArray();
   return bytes;
 }
@@ -131,9 +171,31 @@ bool PackageFile::parseHeader(const QStringList &lines) {
   return true;
 }
 
+bool PackageFile::entryLinesWithinBounds(const QStringList &lines) {
+  const qint64 perKey = maxSlotsPerKey();
+  const qint64 total = maxSlots();
+  qint64 slotCount = 0;
+  qint64 entries = 0;
+  for (int i = 3; i < lines.size(); ++i) {
+    // Fields are counted, not split: a line of millions of slots costs
+    // nothing before it is refused.
+    const qint64 fields = qint64(lines.at(i).count(QLatin1Char(':'))) + 1;
+    if (fields % 2 == 0)
+      continue; // skipped when decoded
+    const qint64 lineSlots = (fields - 1) / 2;
+    slotCount += lineSlots;
+    ++entries;
+    if (lineSlots > perKey || slotCount > total || entries > total)
+      return false;
+  }
+  return true;
+}
+
 bool PackageFile::parseIndex(const QByteArray &bytes) {
+  if (bytes.size() > maxIndexBytes())
+    return false;
   const QStringList lines = splitIndexLines(bytes);
-  if (lines.size() < 3 || !parseHeader(lines))
+  if (lines.size() < 3 || !entryLinesWithinBounds(lines) || !parseHeader(lines))
     return false;
   m_entries.clear();
   for (int i = 3; i < lines.size(); ++i) {
@@ -303,20 +365,51 @@ QString PackageFile::memberName(const CategoryItems &entry, int slot) {
   return QStringLiteral("%1.%2").arg(slot).arg(suffix);
 }
 
-QString PackageFile::encodeEntryLine(const CategoryItems &entry) {
+QMap<QString, QStringList> PackageFile::archiveMemberNames() const {
+  // Two keys whose items share a suffix (or have none, or differ in letter
+  // case only) would write one member name twice, and the reader would find
+  // one slot's data for both.  The archive's lookup ignores letter case, so
+  // names are compared without it.
+  QSet<QString> used{indexMemberName().toCaseFolded()};
+  QMap<QString, QStringList> names;
+  for (const CategoryItems &entry : m_entries) {
+    QStringList &list = names[entry.key];
+    for (int i = 0; i < entry.items.size(); ++i) {
+      QString name = memberName(entry, i);
+      if (!name.isEmpty()) {
+        const QString suffix = name.mid(name.indexOf(QLatin1Char('.')) + 1);
+        for (int n = 2; used.contains(name.toCaseFolded()); ++n)
+          name = QStringLiteral("%1-%2.%3").arg(i).arg(n).arg(suffix);
+        used.insert(name.toCaseFolded());
+      }
+      list.append(name);
+    }
+  }
+  return names;
+}
+
+QString PackageFile::encodeEntryLine(const CategoryItems &entry, const QStringList &memberNames) {
   QString line = entry.key;
   for (int i = 0; i < entry.items.size(); ++i)
-    line += QLatin1Char(':') + memberName(entry, i) + QLatin1Char(':') +
+    line += QLatin1Char(':') + memberNames.value(i) + QLatin1Char(':') +
             encodeName(entry.items.at(i).name);
   return line;
+}
+
+QString PackageFile::encodeEntryLine(const CategoryItems &entry) {
+  QStringList names;
+  for (int i = 0; i < entry.items.size(); ++i)
+    names.append(memberName(entry, i));
+  return encodeEntryLine(entry, names);
 }
 
 QByteArray PackageFile::packageDatText() const {
   QString text = headerLine() + QLatin1Char('\n');
   text += VersionKey + QLatin1Char(':') + SupportedVersion + QLatin1Char('\n');
   text += ModelNameKey + QLatin1Char(':') + m_modelName + QLatin1Char('\n');
+  const QMap<QString, QStringList> names = archiveMemberNames();
   for (const CategoryItems &entry : m_entries)
-    text += encodeEntryLine(entry) + QLatin1Char('\n');
+    text += encodeEntryLine(entry, names.value(entry.key)) + QLatin1Char('\n');
   return text.toLocal8Bit();
 }
 
@@ -360,9 +453,9 @@ bool PackageFile::addFileMembers(zipFile archive, const QStringList &memberNames
 bool PackageFile::slotData(const CategoryItems &entry, int slot, const PackageFile &previous,
                            QByteArray *data, bool *skip) const {
   *skip = true;
+  // An item is written by its data, not its name: an item whose name is
+  // empty (or was undecodable in the index it came from) keeps its data.
   const Item &item = entry.items.at(slot);
-  if (item.name.isEmpty())
-    return true;
   if (item.isPcItem()) {
     if (item.filePath.isEmpty())
       return true;
@@ -377,12 +470,15 @@ bool PackageFile::slotData(const CategoryItems &entry, int slot, const PackageFi
   }
   if (item.memberName.isEmpty())
     return true;
-  const Item old = previous.itemAt(entry.key, slot);
-  if (old.memberName.isEmpty())
-    return true;
+  // The member the previous archive's index names for this slot; else the
+  // item's own member of that archive.  The index lists the slot either
+  // way, so its data must come along.
+  QString member = previous.itemAt(entry.key, slot).memberName;
+  if (member.isEmpty())
+    member = item.memberName;
   // A member of the previous archive that cannot be read fails the save
   // instead of leaving a damaged or empty member behind.
-  if (ZipHandler::readEntry(m_filePath, old.memberName, data) != ZipHandler::Error::Success)
+  if (ZipHandler::readEntry(m_filePath, member, data) != ZipHandler::Error::Success)
     return false;
   *skip = false;
   return true;
@@ -406,13 +502,15 @@ bool PackageFile::save(const QString &destination) const {
     return false;
   }
   bool ok = addMember(archive, indexMemberName(), packageDatText());
+  const QMap<QString, QStringList> names = archiveMemberNames();
   for (auto entry = m_entries.cbegin(); ok && entry != m_entries.cend(); ++entry) {
+    const QStringList entryNames = names.value(entry.key());
     for (int i = 0; ok && i < entry->items.size(); ++i) {
       QByteArray data;
       bool skip = true;
       ok = slotData(*entry, i, previous, &data, &skip);
       if (ok && !skip)
-        ok = addMember(archive, memberName(*entry, i), data);
+        ok = addMember(archive, entryNames.value(i), data);
     }
   }
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;

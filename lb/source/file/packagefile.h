@@ -16,7 +16,15 @@
 // Saving writes the new archive through a temporary file beside the
 // destination that replaces it only when every member was written: a failed
 // save keeps the old package, and any unreadable or unwritable member fails
-// the whole save.
+// the whole save.  An item keeps its data also when its name is empty.
+// Member names are unique within an archive, letter case ignored: a slot
+// whose "<slot>.<suffix>" another key already uses is written as
+// "<slot>-<n>.<suffix>" (n from 2), and the index names it, so the reader
+// finds it as any other member.
+//
+// The index is outside input: an index larger than maxIndexBytes(), or one
+// declaring more slots than any known keyboard model has user areas, is
+// refused before a single slot is built.
 
 #include <QByteArray>
 #include <QList>
@@ -57,6 +65,13 @@ public:
 
   // The first index line.
   static QString headerLine();
+  // Bounds of an index, from the known keyboard models: the most user areas
+  // one category has (slots of one key), the most user areas all categories
+  // have together (slots and entry lines of a package), and the bytes such
+  // an index can take with long item names.
+  static int maxSlotsPerKey();
+  static int maxSlots();
+  static qint64 maxIndexBytes();
   // Name of the index member.
   static QString indexMemberName();
 
@@ -100,7 +115,8 @@ public:
   // The index text in the local 8-bit code page.
   QByteArray packageDatText() const;
   // Replaces the entries and model name from index bytes; false (nothing
-  // changed) when the header is refused.
+  // changed) when the header is refused or the index declares more slots
+  // than the bounds above.
   bool parseIndex(const QByteArray &bytes);
   // parseIndex on a plain index file; filePath stays.
   bool openIndexFile(const QString &path);
@@ -113,6 +129,13 @@ public:
   // "<slot>.<suffix of the item's member name or file path>"; empty when the
   // slot does not exist or there is nothing to name.
   static QString memberName(const CategoryItems &entry, int slot);
+  // The member name of every slot of every entry as the archive holds it:
+  // memberName, made unique within the package (see above); empty for a
+  // slot without a member.
+  QMap<QString, QStringList> archiveMemberNames() const;
+  // The index line of an entry with the given member name per slot; without
+  // them, with memberName of each slot.
+  static QString encodeEntryLine(const CategoryItems &entry, const QStringList &memberNames);
   static QString encodeEntryLine(const CategoryItems &entry);
   static bool decodeEntryLine(const QString &line, CategoryItems *entry);
   // Checks the first three lines; sets modelName on success.
@@ -141,6 +164,9 @@ private:
   // archive.  False when they cannot be read; *skip when the slot is left out.
   bool slotData(const CategoryItems &entry, int slot, const PackageFile &previous, QByteArray *data,
                 bool *skip) const;
+  // Whether the entry lines (the index's lines after the header) stay
+  // within the bounds; counted before anything is decoded.
+  static bool entryLinesWithinBounds(const QStringList &lines);
 
   QMap<QString, CategoryItems> m_entries;
   QString m_filePath;
