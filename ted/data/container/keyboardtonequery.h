@@ -10,6 +10,12 @@ namespace data {
 // keyboard link; -1 when the keyboard gives no valid answer.
 int keyboardToneQuery(int number);
 
+// Refreshes the portamento mode of work tone n: reads TONE parameter 94
+// (index 0, no blocks, work memory, data number n) and, when the keyboard
+// answers, sends Reset All Controllers on MIDI channel n and queues a write
+// of the value read back.  True when the keyboard answered.
+bool keyboardToneQuerySelect(int n);
+
 } // namespace data
 } // namespace ted
 } // namespace kiv

@@ -49,6 +49,9 @@ public:
     return comm::KeyboardCommunicatorTed::instance()->sendPsData(
         category, image, dataNumber, memoryType);
   }
+  void sendResetAllControllers(int channel) override {
+    comm::KeyboardCommunicatorTed::instance()->sendResetAllControllers(channel);
+  }
 };
 
 PsKeyboardLink *&installed() {
@@ -59,6 +62,8 @@ PsKeyboardLink *&installed() {
 } // namespace
 
 PsKeyboardLink::~PsKeyboardLink() = default;
+
+void PsKeyboardLink::sendResetAllControllers(int) {}
 
 PsKeyboardLink *keyboardLink() {
   if (PsKeyboardLink *l = installed())

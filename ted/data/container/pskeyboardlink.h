@@ -50,6 +50,10 @@ public:
                          const QByteArray &image, int dataNumber,
                          kiv::lorb::sysex::PS::MemType memoryType,
                          const Options &options) = 0;
+  // Queues Reset All Controllers (control change 121, value 0) on the MIDI
+  // channel (clamped to 0..15).  A link without MIDI channel messages
+  // ignores it.
+  virtual void sendResetAllControllers(int channel);
 };
 
 // The link in use: the one installed last, else the communicator's.

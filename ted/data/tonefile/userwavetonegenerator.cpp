@@ -38,6 +38,29 @@ QString channelLetter(int channelSelector) {
       {0, QStringLiteral("L")}, {1, QStringLiteral("R")}, {2, QStringLiteral("M")}};
   return letters.at(channelSelector);
 }
+QByteArray headerAndDirectory(quint8 formatVersion, const char magic[4], const char modelTag[3],
+                              quint32 headerVersion, quint32 bodyCrc, quint32 directoryVersion,
+                              const QVector<EntryHeader> &entries) {
+  QByteArray out;
+  out.reserve(FileHeaderSize + DirectoryHeaderSize + EntrySize * entries.size());
+  auto u32 = [&out](quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+  };
+  out.append(char(formatVersion));
+  out.append(magic, 4);
+  out.append(modelTag, 3);
+  u32(headerVersion);
+  u32(bodyCrc);
+  u32(directoryVersion);
+  u32(quint32(entries.size()));
+  for (const EntryHeader &e : entries) {
+    u32(e.category);
+    u32(e.size);
+  }
+  return out;
+}
 } // namespace tonefile
 
 // One wave's work: its open samples, the identifier's bytes after the PCM,
@@ -54,12 +77,6 @@ struct WaveWork {
 };
 
 namespace {
-
-void appendU32(QByteArray &out, quint32 v) {
-  char b[4];
-  qToLittleEndian(v, b);
-  out.append(b, 4);
-}
 
 // Writes all bytes in one call; anything short is a failed write.
 void writeExactly(QIODevice *device, const QByteArray &bytes) {
@@ -374,25 +391,14 @@ std::unique_ptr<PcmReader> UserWaveToneGenerator::openSourcePcm(const WaveFileIn
 }
 
 QByteArray UserWaveToneGenerator::headerAndDirectory() const {
-  QByteArray out;
-  out.reserve(tonefile::FileHeaderSize + tonefile::DirectoryHeaderSize +
-              tonefile::EntrySize * int(m_entryCount));
-  out.append(char(m_formatVersion));
-  out.append(m_magic, 4);
-  out.append(m_modelTag, 3);
-  appendU32(out, m_headerVersion);
-  appendU32(out, m_bodyCrc);
-  appendU32(out, m_directoryVersion);
-  appendU32(out, m_entryCount);
-  for (const auto &e : m_setEntries) {
-    appendU32(out, e->category);
-    appendU32(out, e->size);
-  }
-  for (const WaveEntry &w : m_waveEntries) {
-    appendU32(out, w.header->category);
-    appendU32(out, w.header->size);
-  }
-  return out;
+  QVector<tonefile::EntryHeader> entries;
+  entries.reserve(int(m_entryCount));
+  for (const auto &e : m_setEntries)
+    entries.append({e->category, e->size});
+  for (const WaveEntry &w : m_waveEntries)
+    entries.append({w.header->category, w.header->size});
+  return tonefile::headerAndDirectory(m_formatVersion, m_magic, m_modelTag, m_headerVersion,
+                                      m_bodyCrc, m_directoryVersion, entries);
 }
 
 void UserWaveToneGenerator::writeTrailer(QIODevice *device) { writeSourceList(device); }

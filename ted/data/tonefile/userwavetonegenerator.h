@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,17 @@ extern const char OtherModelTag[4]; // "K9A", also accepted by readers
 // Trailer letter of a channel selector (0 "L", 1 "R", 2 "M"); throws
 // std::out_of_range for any other selector.
 QString channelLetter(int channelSelector);
+// One directory entry: {category, size}.
+struct EntryHeader {
+  quint32 category;
+  quint32 size;
+};
+// The file header (format version, magic, model tag, header version, body
+// checksum), the directory header (version, entry count) and the entries,
+// little-endian, as they open a user tone file.
+QByteArray headerAndDirectory(quint8 formatVersion, const char magic[4], const char modelTag[3],
+                              quint32 headerVersion, quint32 bodyCrc, quint32 directoryVersion,
+                              const QVector<EntryHeader> &entries);
 } // namespace tonefile
 
 class UserWaveToneGenerator {
@@ -118,7 +130,51 @@ public:
   static void sortUnique(std::vector<int> &v);
   static int indexOf(const std::vector<int> &v, int value);
 
+  // --- Gathering a tone's sets from the developer's parameter-set files.
+  // From the timbre set at `start` the kind's reference item leads to
+  // middle-level sets (SPLIT or INST), their wave item to WAVEPARAM sets;
+  // each is loaded from its file and appended to `sets` once (names are
+  // remembered until the generator is reset), and each WAVEPARAM set adds a
+  // wave entry for its wave-data file.  Load failures pass through as the
+  // set's thrown int.
+  virtual void collectReferencedSets(SetList &sets, int start, int memoryType);
+  // Registers the gathered middle-level names as the value names of the
+  // timbre set's reference item.
+  virtual void registerReferenceLists(int memoryType);
+  // Gathers the WAVEPARAM sets the middle-level set at `position` names.
+  virtual void collectWaveParamSets(int position, const QStringList &waveParamNames, SetList &sets,
+                                    QStringList &gathered);
+
+  static QStringList psListFor(int category, int memoryType);
+  // (name, path) of each name's parameter-set file.
+  static QVector<QPair<QString, QString>> referencedSetPaths(int category, const QStringList &names);
+  // Loads sets first.. from the names' files, in order (data number 0).
+  void loadReferencedSets(SetList &sets, int first, int memoryType, const QStringList &names);
+  void followWaveParamReferences(SetList &sets, int firstMiddle, int memoryType);
+  void addWaveEntriesFromFiles(const SetList &sets, int firstWaveParam);
+  // Registers the gathered names of `category` that its list holds, then
+  // every name of the extra memory types' lists, as the value names of each
+  // (item category, item name) pair.
+  void registerReferenceList(int category, int memoryType, const QVector<QPair<int, QString>> &items,
+                             const QVector<int> &extraMemoryTypes);
+  void registerAllReferenceLists(int timbreCategory, int memoryType);
+  // The wave entries added from wave-data files (generate does not write them).
+  const std::vector<WaveEntry> &waveEntries() const { return m_waveEntries; }
+
+  // How a kind's sets refer to each other.
+  struct ReferenceRule {
+    int timbreCategory;
+    const char *timbreItem;
+    QVector<QVector<quint16>> timbreBlocks;
+    const char *switchItem; // a block is followed only when this item is not 0; may be null
+    int middleCategory;
+    const char *middleItem;
+    QVector<QVector<quint16>> middleBlocks;
+  };
+
 protected:
+  // The kind's rule; null for a kind that gathers nothing.
+  virtual const ReferenceRule *referenceRule() const;
   virtual void fillCategories() = 0;
   virtual QByteArray magic() const = 0;
   virtual QString fileSuffix() const = 0;

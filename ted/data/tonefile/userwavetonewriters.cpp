@@ -39,6 +39,32 @@ QVector<QVector<quint16>> drumFirstSplits() {
   return b;
 }
 
+// How the kinds' sets refer to each other, for gathering them from files.
+const UserWaveToneGenerator::ReferenceRule &melodyRule() {
+  static const UserWaveToneGenerator::ReferenceRule r{
+      PS::MELODY, "MELODY_MELODY_SPLITS_NUMBER", singleBlocks(8), nullptr,
+      PS::SPLIT, "SPLIT_WAVE_SPLITS_WAVE_NUMBER", singleBlocks(16)};
+  return r;
+}
+const UserWaveToneGenerator::ReferenceRule &drumRule() {
+  static const UserWaveToneGenerator::ReferenceRule r = [] {
+    QVector<QVector<quint16>> blocks;
+    for (int k = 0; k < 128; ++k)
+      for (int s = 0; s < 16; ++s)
+        blocks.push_back({quint16(k), quint16(s)});
+    return UserWaveToneGenerator::ReferenceRule{
+        PS::DRUM, "DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER", blocks, nullptr,
+        PS::INST, "INST_WAVE_NUMBER", {QVector<quint16>()}};
+  }();
+  return r;
+}
+const UserWaveToneGenerator::ReferenceRule &layerToneRule() {
+  static const UserWaveToneGenerator::ReferenceRule r{
+      PS::LAYERTONE, "LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER", singleBlocks(6),
+      "LAYERTONE_LAYERTONE_OSC_ONOFF", PS::SPLIT, "SPLIT_WAVE_SPLITS_WAVE_NUMBER", singleBlocks(16)};
+  return r;
+}
+
 } // namespace
 
 int firstUserNumberOf(int category) { return PS::categoryInfo(category).first[PS::USER]; }
@@ -114,6 +140,7 @@ UserWaveQtnGenerator::~UserWaveQtnGenerator() = default;
 void UserWaveQtnGenerator::fillCategories() { m_categories = melodyCategories(); }
 QByteArray UserWaveQtnGenerator::magic() const { return QByteArrayLiteral("QTNF"); }
 QString UserWaveQtnGenerator::fileSuffix() const { return QStringLiteral(".qtn"); }
+const UserWaveToneGenerator::ReferenceRule *UserWaveQtnGenerator::referenceRule() const { return &melodyRule(); }
 int UserWaveQtnGenerator::firstUserNumber() const { return firstUserNumberOf(PS::MELODY); }
 
 void UserWaveQtnGenerator::buildBlocks(SetList &sets, int category) {
@@ -129,6 +156,7 @@ UserWaveStereoQtnGenerator::~UserWaveStereoQtnGenerator() = default;
 void UserWaveStereoQtnGenerator::fillCategories() { m_categories = melodyCategories(); }
 QByteArray UserWaveStereoQtnGenerator::magic() const { return QByteArrayLiteral("QTNF"); }
 QString UserWaveStereoQtnGenerator::fileSuffix() const { return QStringLiteral(".qtn"); }
+const UserWaveToneGenerator::ReferenceRule *UserWaveStereoQtnGenerator::referenceRule() const { return &melodyRule(); }
 int UserWaveStereoQtnGenerator::firstUserNumber() const { return firstUserNumberOf(PS::MELODY); }
 
 void UserWaveStereoQtnGenerator::buildBlocks(SetList &sets, int category) {
@@ -151,6 +179,7 @@ void UserWaveQdrGenerator::fillCategories() {
 }
 QByteArray UserWaveQdrGenerator::magic() const { return QByteArrayLiteral("QDRF"); }
 QString UserWaveQdrGenerator::fileSuffix() const { return QStringLiteral(".qdr"); }
+const UserWaveToneGenerator::ReferenceRule *UserWaveQdrGenerator::referenceRule() const { return &drumRule(); }
 int UserWaveQdrGenerator::firstUserNumber() const { return firstUserNumberOf(PS::DRUM); }
 
 void UserWaveQdrGenerator::buildBlocks(SetList &sets, int category) {
@@ -184,6 +213,7 @@ void UserWaveQltGenerator::fillCategories() {
 }
 QByteArray UserWaveQltGenerator::magic() const { return QByteArrayLiteral("QLTF"); }
 QString UserWaveQltGenerator::fileSuffix() const { return QStringLiteral(".qlt"); }
+const UserWaveToneGenerator::ReferenceRule *UserWaveQltGenerator::referenceRule() const { return &layerToneRule(); }
 int UserWaveQltGenerator::firstUserNumber() const { return firstUserNumberOf(PS::LAYERTONE); }
 
 void UserWaveQltGenerator::buildBlocks(SetList &sets, int category) {

@@ -44,6 +44,7 @@ protected:
   QString fileSuffix() const override;
   int firstUserNumber() const override;
   void buildBlocks(SetList &sets, int category) override;
+  const ReferenceRule *referenceRule() const override;
 };
 
 // Writes exactly as the mono melody writer; a stereo tone differs only in
@@ -59,6 +60,7 @@ protected:
   QString fileSuffix() const override;
   int firstUserNumber() const override;
   void buildBlocks(SetList &sets, int category) override;
+  const ReferenceRule *referenceRule() const override;
 };
 
 class UserWaveQdrGenerator : public UserWaveToneGenerator {
@@ -75,6 +77,7 @@ protected:
   QString fileSuffix() const override;
   int firstUserNumber() const override;
   void buildBlocks(SetList &sets, int category) override;
+  const ReferenceRule *referenceRule() const override;
   void prepareContainer(PsDataContainer *set) override;
   void writeTrailer(QIODevice *device) override;
   // A drum file always carries the extra image: without an extra set the
@@ -96,6 +99,7 @@ protected:
   QString fileSuffix() const override;
   int firstUserNumber() const override;
   void buildBlocks(SetList &sets, int category) override;
+  const ReferenceRule *referenceRule() const override;
 };
 
 } // namespace data
