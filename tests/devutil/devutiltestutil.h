@@ -4,6 +4,7 @@
 
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/delegates/toneeditorsettings.h"
+#include "tests/tonefile/tonefiletestutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,10 @@ using kiv::ted::data::ToneEditorSettings;
 
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  return tftest::writeAll(path, bytes);
 }
 
-inline QByteArray readFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray readFile(const QString &path) { return tftest::readAll(path); }
 
 // A parameter-set text file: one "key<TAB>value" line per pair.
 inline bool writeSet(const QString &path, const QList<QPair<QString, QString>> &values) {
@@ -39,15 +36,7 @@ inline bool writeWaveParam(const QString &folder, const QString &name, const QSt
 }
 
 // Deterministic bytes, differing by seed.
-inline QByteArray bytes(int count, int seed) {
-  QByteArray b(count, '\0');
-  quint32 x = quint32(seed) * 2654435761u + 7u;
-  for (int n = 0; n < count; ++n) {
-    x = x * 1103515245u + 12345u;
-    b[n] = char(x >> 16);
-  }
-  return b;
-}
+inline QByteArray bytes(int count, int seed) { return tftest::pcm(count, seed); }
 
 // An enabled tone-editor settings instance over files in its own folder,
 // installed as the process-wide one.
