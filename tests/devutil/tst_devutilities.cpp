@@ -3,7 +3,11 @@
 
 #include "devutiltestutil.h"
 
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/ps/psattrib.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/keyboardcommunicatorted.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "tests/container/recordinglink.h"
 #include "ted/data/container/devutilities.h"
@@ -166,6 +170,42 @@ private slots:
     QVERIFY(devtest::writeSet(path, values));
     const QString row = exportCsv(PS::SMF, {path}).split('\n').value(3);
     QVERIFY2(row.startsWith("0,song.smf," + expected + ","), qPrintable(row));
+  }
+
+  // Devices are found by exact name; an open pair is kept whatever the
+  // names; a name that matches nothing opens nothing.
+  void midiDevicesByName() {
+    auto backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(backend);
+    for (const char *name : {"Synth A", "Synth B"}) {
+      backend->addInput(name, false);
+      backend->addOutput(name, false);
+    }
+    kiv::lorb::midi::DeviceHandler *handler =
+        kiv::ted::comm::KeyboardCommunicatorTed::instance()->deviceHandler();
+    closeMidiDevices();
+    QVERIFY(!handler->inDevice() && !handler->outDevice());
+    backend->clearEventLog();
+
+    QVERIFY(!openMidiDevicesByName("Synth A", "synth a"));
+    QVERIFY(!handler->inDevice() && !handler->outDevice());
+    QVERIFY(openMidiDevicesByName("Synth A", "Synth B"));
+    QCOMPARE(backend->eventLog(), (QStringList{"open in Synth A", "open out Synth B"}));
+    backend->clearEventLog();
+    QVERIFY(openMidiDevicesByName("anything", "else"));
+    QVERIFY(backend->eventLog().isEmpty());
+
+    closeMidiDevices();
+    QVERIFY(!handler->inDevice() && !handler->outDevice());
+    devtest::Settings settings;
+    settings.set("MidiInDevice", "Synth B");
+    settings.set("MidiOutDevice", "Synth A");
+    backend->clearEventLog();
+    QVERIFY(openMidiDevicesFromSettings());
+    QCOMPARE(backend->eventLog(), (QStringList{"open in Synth B", "open out Synth A"}));
+
+    delete kiv::lorb::comm::KeyboardCommunicator::instance();
+    kiv::platform::setMidiBackend(nullptr);
   }
 
   void unopenableDeviceThrowsItsText() {

@@ -15,6 +15,8 @@ namespace kiv {
 namespace ted {
 namespace data {
 
+class PsDataContainer;
+
 // Closes both MIDI devices of the keyboard communicator.
 void closeMidiDevices();
 // Opens the input and output whose names equal the given ones exactly.
@@ -40,7 +42,6 @@ void outputParameterListCsv(kiv::lorb::sysex::PS::Category category,
 // One filled copy of a template text for the file at `position` (the
 // container already holds its values): every tag "<key>" becomes the
 // value, in one pass from left to right.
-class PsDataContainer;
 QString fillParameterListText(const QString &text, const PsDataContainer *container,
                               int position, const QString &fileName);
 
