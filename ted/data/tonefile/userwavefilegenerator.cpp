@@ -28,7 +28,7 @@ UserWaveFileGenerator::~UserWaveFileGenerator() = default;
 
 QString UserWaveFileGenerator::parameterSetPath(int category, const QString &name) {
   // Both the set and its wave data sit in the WAVEPARAM folder.
-  return QFileInfo(developerSetPath(PS::WAVEPARAM, name)).dir().filePath(PsDataContainer::fileName(category, name));
+  return QDir(developerFolder(PS::WAVEPARAM)).filePath(PsDataContainer::fileName(category, name));
 }
 
 QString UserWaveFileGenerator::waveDataPath(const PsDataContainer &waveParam) {

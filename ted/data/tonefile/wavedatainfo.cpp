@@ -18,17 +18,17 @@ QString waveFormatText(const PsDataContainer &waveParam) {
   return v.isEmpty() ? waveParam.defaultValue(key) : v;
 }
 
+QString developerFolder(int category) {
+  return ToneEditorSettings::setting(ToneEditorSettings::categoryKey(category, ToneEditorSettings::Directory))
+      .toString();
+}
+
 QString developerSetPath(int category, const QString &name) {
-  const QString folder =
-      ToneEditorSettings::setting(ToneEditorSettings::categoryKey(category, ToneEditorSettings::Directory))
-          .toString();
-  return QDir(folder).filePath(PsDataContainer::fileName(category, name));
+  return QDir(developerFolder(category)).filePath(PsDataContainer::fileName(category, name));
 }
 
 QString developerWaveDataPath(const PsDataContainer &waveParam) {
-  const QString folder =
-      ToneEditorSettings::setting(ToneEditorSettings::categoryKey(14, ToneEditorSettings::Directory)).toString();
-  return QDir(folder).filePath(WaveDataInfo::fileName(waveParam.name, waveFormatText(waveParam)));
+  return QDir(developerFolder(14)).filePath(WaveDataInfo::fileName(waveParam.name, waveFormatText(waveParam)));
 }
 
 bool isPlainSetName(const QString &name) {

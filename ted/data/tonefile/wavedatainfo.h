@@ -22,8 +22,9 @@ class PsDataContainer;
 // its default when the set holds none.
 QString waveFormatText(const PsDataContainer &waveParam);
 
-// The category's "Directory" tone-editor setting joined with a set's file
-// name ("<name>.<category>").
+// The category's "Directory" tone-editor setting.
+QString developerFolder(int category);
+// That folder joined with a set's file name ("<name>.<category>").
 QString developerSetPath(int category, const QString &name);
 // The wave-data file of a WAVEPARAM set, in the WAVEPARAM "Directory".
 QString developerWaveDataPath(const PsDataContainer &waveParam);
