@@ -42,6 +42,10 @@ QMap<QString, QByteArray> snapshot(const QDir &folder) {
   return files;
 }
 
+QStringList pagedTemporaryFiles() {
+  return QDir::temp().entryList({QStringLiteral("vq_paged_*")}, QDir::Files | QDir::Hidden);
+}
+
 CardAudioControlFile loadControl(const QDir &card) {
   CardAudioControlFile file;
   file.loadFromFolder(card.absoluteFilePath(QStringLiteral("ORNAKWAV.DIR")));
@@ -288,6 +292,7 @@ private slots:
     QTest::newRow("999 entries") << "full" << 7;
     QTest::newRow("card folder gone") << "no folder" << 7;
     QTest::newRow("a format the converter refuses") << "12 bits" << 3;
+    QTest::newRow("a rate the rate converter refuses") << "100 Hz" << 3;
   }
   void failures() {
     QFETCH(QString, situation);
@@ -322,11 +327,115 @@ private slots:
       card = QDir(path("no-such-card"));
     } else if (situation == "12 bits") {
       QVERIFY(writeFile(source, wavFile(44100, 1, 12, QByteArray(200, '\0'))));
+    } else if (situation == "100 Hz") {
+      // A small file whose header claims a rate that would multiply it.
+      QVERIFY(writeFile(source, wavFile(100, 2, 16, QByteArray(4000, '\1'))));
     }
     const QMap<QString, QByteArray> before = snapshot(m_card);
     WaveFileCopyToSdCommand command(source, card, -1, WholeFile);
     QCOMPARE(run(command).errorCode, code);
     QCOMPARE(snapshot(m_card), before);
+  }
+
+  // A temporary folder that runs full during the conversions (here: files
+  // may not grow past a limit, as on a full volume) ends the command with
+  // the write error; the card folder and the export folder stay as they
+  // were, and no working file is left behind.
+  void temporaryFolderRunsFull_data() {
+    QTest::addColumn<bool>("exportCommand");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<quint64>("limit");
+    // 100,000 frames of 16-bit stereo at 42,819 Hz: 400 KB of samples, the
+    // rate conversion's real-valued working arrays 824 KB each.
+    QTest::newRow("card: the rate conversion's arrays") << false << 2 << quint64(600000);
+    QTest::newRow("card: the rate conversion's raw samples") << false << 2 << quint64(405000);
+    QTest::newRow("card: the canonical copy") << false << 2 << quint64(200000);
+    QTest::newRow("card: the channel step") << false << 1 << quint64(300000);
+    QTest::newRow("export: the rate conversion's arrays") << true << 2 << quint64(600000);
+  }
+  void temporaryFolderRunsFull() {
+    QFETCH(bool, exportCommand);
+    QFETCH(int, channels);
+    QFETCH(quint64, limit);
+    prepareCard({QStringLiteral("kept")});
+    QDir(m_dir->path()).mkdir(QStringLiteral("export"));
+    const QDir exportFolder(path(QStringLiteral("export")));
+    QVector<qint64> samples(channels * 100000);
+    for (int i = 0; i < samples.size(); ++i)
+      samples[i] = qint64(12000 * std::sin(i * 0.013));
+    const QString source = path(QStringLiteral("Song.wav"));
+    QVERIFY(writeFile(source, wavFile(42819, channels, 16, encode(samples, 16))));
+    const QByteArray sourceBytes = readFile(source);
+    const QMap<QString, QByteArray> before = snapshot(m_card);
+    const QStringList pagedBefore = pagedTemporaryFiles();
+
+    std::unique_ptr<WaveFileCopyToSdCommand> command;
+    if (exportCommand)
+      command = std::make_unique<RecordedAudioExportCommand>(source, QStringLiteral("Take"),
+                                                             exportFolder, WholeFile);
+    else
+      command = std::make_unique<WaveFileCopyToSdCommand>(source, m_card, -1, WholeFile);
+    int code = -1;
+    {
+      FileSizeLimit full(limit);
+      QVERIFY(full.isActive());
+      code = run(*command).errorCode;
+    }
+    QCOMPARE(code, 7);
+    QCOMPARE(snapshot(m_card), before);
+    QCOMPARE(exportFolder.entryList(QDir::Files), QStringList());
+    QCOMPARE(readFile(source), sourceBytes);
+    QCOMPARE(pagedTemporaryFiles(), pagedBefore);
+  }
+
+  // The room the conversions need in the temporary folder is checked
+  // before the first of their files is written.
+  void temporarySpaceCheckedFirst_data() {
+    QTest::addColumn<bool>("exportCommand");
+    QTest::addColumn<quint64>("free");
+    QTest::addColumn<int>("code");
+    QTest::newRow("card, 1 MB free") << false << quint64(1000000) << 7;
+    QTest::newRow("card, plenty free") << false << (quint64(1) << 40) << 0;
+    QTest::newRow("export, 1 MB free") << true << quint64(1000000) << 7;
+    QTest::newRow("export, plenty free") << true << (quint64(1) << 40) << 0;
+  }
+  void temporarySpaceCheckedFirst() {
+    QFETCH(bool, exportCommand);
+    QFETCH(quint64, free);
+    QFETCH(int, code);
+    prepareCard({QStringLiteral("kept")});
+    QDir(m_dir->path()).mkdir(QStringLiteral("export"));
+    const QDir exportFolder(path(QStringLiteral("export")));
+    // 100,000 frames of 16-bit stereo at 42,819 Hz: the rate conversion
+    // alone works on several megabytes.
+    QVector<qint64> samples(2 * 100000);
+    for (int i = 0; i < samples.size(); ++i)
+      samples[i] = qint64(12000 * std::sin(i * 0.013));
+    const QString source = path(QStringLiteral("Song.wav"));
+    QVERIFY(writeFile(source, wavFile(42819, 2, 16, encode(samples, 16))));
+    const QMap<QString, QByteArray> before = snapshot(m_card);
+
+    const QString temporaryFolder = QDir::temp().absolutePath();
+    WaveFileCopyToSdCommand::setDiskSpaceQuery([=](const QDir &folder) {
+      const quint64 bytes = folder.absolutePath() == temporaryFolder ? free : quint64(1) << 40;
+      return qMakePair(bytes, bytes);
+    });
+    std::unique_ptr<WaveFileCopyToSdCommand> command;
+    if (exportCommand)
+      command = std::make_unique<RecordedAudioExportCommand>(source, QStringLiteral("Take"),
+                                                             exportFolder, WholeFile);
+    else
+      command = std::make_unique<WaveFileCopyToSdCommand>(source, m_card, -1, WholeFile);
+    const int result = run(*command).errorCode;
+    WaveFileCopyToSdCommand::setDiskSpaceQuery({});
+    QCOMPARE(result, code);
+    if (code == 0)
+      return;
+    // Nothing was converted: no temporary file was ever opened.
+    for (int i = 0; i < WaveFileCopyToSdCommand::TemporaryFileCount; ++i)
+      QVERIFY(command->temporaryFileName(i).isEmpty());
+    QCOMPARE(snapshot(m_card), before);
+    QCOMPARE(exportFolder.entryList(QDir::Files), QStringList());
   }
 
   // 998 entries leave room for one more.
@@ -474,6 +583,7 @@ private slots:
     QTest::newRow("not a WAV") << "garbage" << 3;
     QTest::newRow("missing recording") << "missing" << 6;
     QTest::newRow("folder gone") << "no folder" << 7;
+    QTest::newRow("a rate the rate converter refuses") << "100 Hz" << 3;
   }
   void exportFailures() {
     QFETCH(QString, situation);
@@ -487,6 +597,10 @@ private slots:
     }
     else if (situation == "missing")
       source = path("none.wav");
+    else if (situation == "100 Hz") {
+      source = path("slow.wav");
+      QVERIFY(writeFile(source, wavFile(100, 2, 16, QByteArray(4000, '\1'))));
+    }
     else
       exportFolder = QDir(path("gone"));
     RecordedAudioExportCommand command(source, QStringLiteral("Take"), exportFolder, WholeFile);

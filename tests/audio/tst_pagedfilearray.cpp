@@ -31,6 +31,33 @@ qint32 element(const QByteArray &bytes, int i) {
   return v;
 }
 
+// A buffer that takes only so many bytes of writes in all (-1: any) and
+// can refuse every read, as a full volume or a failing disk does.
+class FailingBuffer : public QBuffer {
+public:
+  FailingBuffer(QByteArray *bytes, qint64 writable, bool readable)
+      : QBuffer(bytes), m_writable(writable), m_readable(readable) {}
+  int writes = 0;
+
+protected:
+  qint64 writeData(const char *data, qint64 length) override {
+    ++writes;
+    if (m_writable >= 0) {
+      if (length > m_writable)
+        return -1;
+      m_writable -= length;
+    }
+    return QBuffer::writeData(data, length);
+  }
+  qint64 readData(char *data, qint64 length) override {
+    return m_readable ? QBuffer::readData(data, length) : -1;
+  }
+
+private:
+  qint64 m_writable;
+  bool m_readable;
+};
+
 } // namespace
 
 class TestPagedFileArray : public QObject {
@@ -122,6 +149,57 @@ private slots:
     double v = 0;
     array.device()->read(reinterpret_cast<char *>(&v), 8);
     QCOMPARE(v, 2.5);
+  }
+
+  // A device that fails to take the window back (a volume run full) makes
+  // the array failed for good; a device that fails to give one leaves it
+  // failed as well.  Nothing fails for writes the array leaves out by
+  // design (past the end of the device).
+  void failuresAreReported_data() {
+    QTest::addColumn<qint64>("writableBytes");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("every write taken") << qint64(-1) << true << false;
+    QTest::newRow("room for the first window only") << qint64(4096) << true << true;
+    QTest::newRow("no room at all") << qint64(0) << true << true;
+    QTest::newRow("reading fails") << qint64(-1) << false << true;
+  }
+  void failuresAreReported() {
+    QFETCH(qint64, writableBytes);
+    QFETCH(bool, readable);
+    QFETCH(bool, failed);
+    QByteArray bytes = numbered(3000);
+    FailingBuffer buffer(&bytes, writableBytes, readable);
+    QVERIFY(buffer.open(QIODevice::ReadWrite));
+    PagedFileArray<qint32> array(&buffer);
+    for (int i = 0; i < 3000; ++i)
+      array.at(i) = -i;
+    array.at(5000) = 1; // past the end: left out, not a failure
+    QCOMPARE(array.finish(), !failed);
+    QCOMPARE(array.failed(), failed);
+    QCOMPARE(array.flush(), !failed);
+    if (!failed)
+      QCOMPARE(element(bytes, 2999), -2999);
+  }
+
+  // Reading does not write the window back: a read-only walk leaves a
+  // device that refuses writes untouched and the array sound.
+  void readingWritesNothingBack() {
+    QByteArray bytes = numbered(3000);
+    FailingBuffer buffer(&bytes, 0, true);
+    QVERIFY(buffer.open(QIODevice::ReadWrite));
+    PagedFileArray<qint32> array(&buffer);
+    for (int i = 0; i < 3000; ++i)
+      QCOMPARE(array.value(i), 1000 + i);
+    QVERIFY(array.finish());
+    QCOMPARE(buffer.writes, 0);
+  }
+
+  // A temporary file that cannot be sized fails the array at once.
+  void unsizableTemporaryFile() {
+    PagedFileArray<double> array;
+    QVERIFY(!array.openTemporary(-1));
+    QVERIFY(array.failed());
   }
 
   // The temporary file goes with an array that owns it; a caller's file

@@ -288,6 +288,12 @@ private slots:
     QTest::addColumn<int>("result");
     const QByteArray good = stereo16(22050, {1, 2, 3}, {4, 5, 6});
     QTest::newRow("zero target rate") << good << 0u << false << 3;
+    // Rates far from what recordings use would make the work and the output
+    // grow with the ratio (1 Hz: a gigabyte from a few kilobytes).
+    QTest::newRow("100 Hz input") << stereo16(100, {1, 2, 3}, {4, 5, 6}) << 44100u << false << 3;
+    QTest::newRow("1 MHz input") << stereo16(1000000, {1, 2, 3}, {4, 5, 6}) << 44100u << false
+                                 << 3;
+    QTest::newRow("100 Hz target") << good << 100u << false << 3;
     QTest::newRow("not a wav") << QByteArray("RIFX nothing here") << 44100u << false << 3;
     QTest::newRow("missing input") << QByteArray() << 44100u << false << 4;
     QTest::newRow("output folder missing") << good << 44100u << true << 5;

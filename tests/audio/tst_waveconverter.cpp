@@ -309,6 +309,49 @@ private slots:
       QCOMPARE(progress.count(), 0);
   }
 
+  // The byte rate of a header we write is a 32-bit field, and the rate
+  // converter takes only rates recordings use: what would wrap the field
+  // or needs an absurd ratio is refused as an unsupported format.
+  void unwritableRates_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<quint32>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("result");
+    QTest::newRow("two channels would wrap the byte rate")
+        << "channels" << 600000000u << 1 << 32 << 0 << 6;
+    QTest::newRow("32 bits would wrap the byte rate")
+        << "depth" << 1500000000u << 1 << 8 << 32 << 6;
+    QTest::newRow("two channels at 384,000 Hz fit") << "channels" << 384000u << 1 << 16 << 0 << 0;
+    QTest::newRow("rate conversion from 100 Hz") << "rate" << 100u << 2 << 16 << 44100 << 6;
+    QTest::newRow("rate conversion from 1 MHz") << "rate" << 1000000u << 2 << 16 << 44100 << 6;
+    QTest::newRow("rate conversion to 100 Hz") << "rate" << 44100u << 2 << 16 << 100 << 6;
+  }
+  void unwritableRates() {
+    QFETCH(QString, operation);
+    QFETCH(quint32, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(int, target);
+    QFETCH(int, result);
+    const QString input = writeWav(rate, channels, bits, {1, 2, 3, 4, 5, 6, 7, 8});
+    const QString output = fresh(QStringLiteral("out"));
+    WaveConverter converter;
+    int got = -1;
+    if (operation == "depth")
+      got = converter.convertBitDepth(input, output, target);
+    else if (operation == "channels")
+      got = converter.convertChannels(input, output);
+    else
+      got = converter.convertSamplingRate(input, output, quint32(target));
+    QCOMPARE(got, result);
+    if (result == 0) {
+      const QByteArray out = readFile(output);
+      QCOMPARE(qFromLittleEndian<quint32>(out.constData() + 28), rate * 4);
+    }
+  }
+
   void parseResultMapping() {
     QCOMPARE(WaveConverter::convertParseResult(0), 0);
     QCOMPARE(WaveConverter::convertParseResult(1), 3);

@@ -117,6 +117,37 @@ QVector<double> lagrangeCoefficients(int taps, int denominator, int numerator) {
 
 SamplingFormatConverter::SamplingFormatConverter(QObject *parent) : QObject(parent) {}
 
+namespace {
+
+// Frames the conversion expects to make (E + 1 of the algorithm) and the
+// length S of its working arrays.
+qint64 expectedFrames(qint64 frames, quint32 rate, quint32 targetRate) {
+  const double ratio = double(rate) / double(targetRate);
+  return qint64(double(frames) / ratio + 0.5) + 1;
+}
+
+qint64 storageLength(qint64 frames, quint32 rate, quint32 targetRate) {
+  return qMax(expectedFrames(frames, rate, targetRate), frames);
+}
+
+} // namespace
+
+qint64 SamplingFormatConverter::outputFramesAtMost(qint64 frames, quint32 rate,
+                                                   quint32 targetRate) {
+  if (rate == 0 || targetRate == 0 || frames <= 0)
+    return 0;
+  return storageLength(frames, rate, targetRate);
+}
+
+qint64 SamplingFormatConverter::workingBytes(qint64 frames, quint32 rate, quint32 targetRate,
+                                             int taps) {
+  if (rate == 0 || targetRate == 0 || frames < 0)
+    return 0;
+  const qint64 s = storageLength(frames, rate, targetRate);
+  // raw: 2 x S 16-bit samples; G, L, K: S reals; I, J: S + taps reals.
+  return 4 * s + 3 * 8 * s + 2 * 8 * (s + taps);
+}
+
 void SamplingFormatConverter::emitProgress(int phase, double fraction, qint64 counter) {
   if (counter % ReportEvery != 0)
     return;
@@ -142,24 +173,31 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   // Every division below is by one of these: a zero would divide by zero
   // or, for a zero ratio, never end the interpolation.
   const quint32 r = header.sampleRate();
-  if (r == 0 || targetRate == 0 || header.blockAlign() == 0 || taps < 2 || taps % 2 != 0 ||
-      taps > 64)
+  if (!acceptsRate(r) || !acceptsRate(targetRate) || header.blockAlign() == 0 || taps < 2 ||
+      taps % 2 != 0 || taps > 64)
     return FormatError;
 
   const qint64 frames = header.dataLength() / header.blockAlign();
   const double ratio = double(r) / double(targetRate);
-  const qint64 expected = qint64(double(frames) / ratio + 0.5);
-  noteNumber("   expected output sample number = ", expected + 1);
-  const qint64 storage = qMax(expected + 1, frames);
+  noteNumber("   expected output sample number = ", expectedFrames(frames, r, targetRate));
+  const qint64 storage = storageLength(frames, r, targetRate);
 
+  // Every piece of working storage must exist at its full size: a file
+  // that could not be sized (or later written) would read back as zeros.
   SampleArray raw;
   RealArray g, left, right, paddedLeft, paddedRight;
+  const auto storageFailed = [&] {
+    return raw.failed() || g.failed() || left.failed() || right.failed() ||
+           paddedLeft.failed() || paddedRight.failed();
+  };
   raw.openTemporary(2 * storage);
   g.openTemporary(storage);
   left.openTemporary(storage);
   right.openTemporary(storage);
   paddedLeft.openTemporary(storage + taps);
   paddedRight.openTemporary(storage + taps);
+  if (storageFailed())
+    return OutputUnwritable;
   emitProgress(0, 1.0, 0);
 
   // Input data (and whatever follows it) into the raw file.
@@ -170,13 +208,17 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
       return InputUnreadable;
     const qint64 total = in.size() - qint64(header.dataOffset());
     QIODevice *rawFile = raw.device();
-    rawFile->seek(0);
     m_buffer.resize(int(BlockBytes));
     qint64 copied = 0;
+    if (!rawFile->seek(0))
+      return OutputUnwritable;
     for (;;) {
       const qint64 got = in.read(m_buffer.data(), BlockBytes);
+      if (got < 0)
+        return InputUnreadable;
       if (got > 0) {
-        rawFile->write(m_buffer.constData(), got);
+        if (rawFile->write(m_buffer.constData(), got) != got)
+          return OutputUnwritable;
         copied += got;
       }
       if (got < BlockBytes)
@@ -214,6 +256,8 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     }
   }
   emitProgress(2, 1.0, 0);
+  if (storageFailed())
+    return OutputUnwritable;
 
   // Padding: half the taps of zeros on each side, values in single precision.
   const int half = taps / 2;
@@ -231,6 +275,8 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     paddedRight.at(frames + half + j) = 0.0;
   }
   emitProgress(3, 1.0, 0);
+  if (storageFailed())
+    return OutputUnwritable;
 
   // Interpolation: output frame n stands at input frame n x ratio.
   note(" (3)Interpolation \n");
@@ -264,6 +310,8 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   }
   noteNumber("   output sample number = ", n);
   emitProgress(4, 1.0, 0);
+  if (storageFailed())
+    return OutputUnwritable;
 
   // Band limit after the interpolation when the rate goes up.
   note(" (3.5)lpf 2 \n");
@@ -283,6 +331,8 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     lowPass.process(g, right, n);
   }
   emitProgress(5, 1.0, 0);
+  if (storageFailed())
+    return OutputUnwritable;
 
   note(" (4)Outputfile write \n");
   for (qint64 m = 0; m < n; ++m) {
@@ -295,20 +345,24 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   // The header's 32-bit fields cannot describe a larger file.
   if (bytes + 44 > qint64(std::numeric_limits<quint32>::max()))
     return OutputUnwritable;
+  if (!raw.finish() || storageFailed())
+    return OutputUnwritable;
   QFile outFile(output);
   if (!outFile.open(QIODevice::WriteOnly) || !outFile.resize(bytes + 44))
     return OutputUnwritable;
   const QByteArray head = file::wavFileHeaderBytes(quint32(bytes), targetRate, 16, 2);
   if (!outFile.seek(0) || outFile.write(head) != head.size())
     return OutputUnwritable;
-  raw.flush();
   QIODevice *rawFile = raw.device();
-  rawFile->seek(0);
+  if (!rawFile->seek(0))
+    return OutputUnwritable;
   m_buffer.resize(int(BlockBytes));
   qint64 copied = 0;
   for (;;) {
     const qint64 want = qMin(BlockBytes, bytes - copied);
     const qint64 got = want > 0 ? rawFile->read(m_buffer.data(), want) : 0;
+    if (got < 0)
+      return OutputUnwritable;
     if (got > 0) {
       if (outFile.write(m_buffer.constData(), got) != got)
         return OutputUnwritable;
@@ -321,7 +375,12 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   m_buffer.clear();
   m_buffer.squeeze();
   emitProgress(6, 1.0, 0);
+  // Data still buffered must reach the file too.
+  if (!outFile.flush())
+    return OutputUnwritable;
   outFile.close();
+  if (outFile.error() != QFileDevice::NoError)
+    return OutputUnwritable;
   return Converted;
 }
 

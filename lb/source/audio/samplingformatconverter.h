@@ -54,14 +54,31 @@ public:
   static constexpr int SuspendPollMs = 100;
   static constexpr double ButterworthQ = 0.7071067811865475;
 
+  // Sample rates the converter takes, on either side.  The work and the
+  // output grow with the ratio of the rates, so a header claiming a rate
+  // far outside what recordings use (1 Hz would turn a few kilobytes into
+  // a gigabyte) is refused as a format error instead of being worked on.
+  static constexpr quint32 MinRate = 4000;
+  static constexpr quint32 MaxRate = 384000;
+  static bool acceptsRate(quint32 rate) { return rate >= MinRate && rate <= MaxRate; }
+
+  // OutputUnwritable also stands for working storage in the temporary
+  // folder that cannot be created, sized or written.
   enum Result { Converted = 0, FormatError = 3, InputUnreadable = 4, OutputUnwritable = 5 };
 
   explicit SamplingFormatConverter(QObject *parent = nullptr);
 
   // Converts input (16-bit stereo) into output at targetRate, interpolating
   // from taps input frames.  A Result; throws the command error 5 (int)
-  // when canceled.  A zero rate on either side is refused as a format error.
+  // when canceled.  A rate on either side that acceptsRate() refuses is a
+  // format error.
   int convert(const QString &input, const QString &output, int taps, quint32 targetRate);
+
+  // What a conversion of the given input frames makes: at most this many
+  // output frames, and at most this many bytes of working storage in the
+  // temporary folder (besides the output file).
+  static qint64 outputFramesAtMost(qint64 frames, quint32 rate, quint32 targetRate);
+  static qint64 workingBytes(qint64 frames, quint32 rate, quint32 targetRate, int taps);
 
 signals:
   void progress(double fraction);

@@ -23,6 +23,13 @@ using ByteArray = etc::PagedFileArray<char>;
 
 bool supportedBits(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
+// The byte rate of a header we write is a 32-bit field: a format whose
+// byte rate it cannot hold is not written at all.
+bool byteRateFits(quint32 rate, int bits, int channels) {
+  return quint64(rate) * quint64(channels) * quint64(WaveConverter::bytesPerSample(bits)) <=
+         std::numeric_limits<quint32>::max();
+}
+
 // The input and output of one conversion, open for reading and writing, the
 // output sized and headed, with a paged byte array over each.  Windows are
 // written back and the files closed when it goes.
@@ -44,7 +51,9 @@ public:
   }
 
   // Sizes the output for its header and data and writes the header; throws
-  // the write error when the file cannot take that size.
+  // the write error when the file cannot take that size.  The file is sized
+  // without its blocks being written: every later write is checked
+  // (failed(), finish()) so that a volume running out of room is noticed.
   void writeHeader(const QByteArray &header, quint64 dataLength) {
     const quint64 size = quint64(header.size()) + dataLength;
     if (size > std::numeric_limits<quint32>::max() || !m_out.resize(qint64(size)) ||
@@ -54,6 +63,28 @@ public:
 
   ByteArray &in() { return *m_inArray; }
   ByteArray &out() { return *m_outArray; }
+
+  // A read or write went wrong so far: the WaveConverter result to stop
+  // with, or Converted.
+  int failure() const {
+    if (m_inArray && m_inArray->failed())
+      return WaveConverter::InputUnopenable;
+    if (m_outArray && m_outArray->failed())
+      return WaveConverter::OutputUnopenable;
+    return WaveConverter::Converted;
+  }
+
+  // Writes everything back and closes both files: Converted when every
+  // write reached the output, else the result to stop with.
+  int finish() {
+    if (m_outArray)
+      m_outArray->finish();
+    const int result = failure();
+    close();
+    if (result == WaveConverter::Converted && m_out.error() != QFileDevice::NoError)
+      return WaveConverter::OutputUnopenable;
+    return result;
+  }
 
   void close() {
     m_inArray.reset();
@@ -126,7 +157,7 @@ void WaveConverter::setSuspendSource(QObject *sender, const QByteArray &signal) 
 qint64 WaveConverter::readSample(ByteArray &array, qint64 position, int bytes, int bits) {
   quint64 value = 0;
   for (int i = 0; i < bytes; ++i)
-    value |= quint64(quint8(array.at(position + i))) << (8 * i);
+    value |= quint64(quint8(array.value(position + i))) << (8 * i);
   if (bits == 8)
     return qint64(value) - 128;
   if (bits > 0 && bits < 64 && (value >> (bits - 1)) & 1u)
@@ -166,7 +197,8 @@ int WaveConverter::convertBitDepth(const QString &input, const QString &output, 
   if (targetBits == sourceBits)
     return NothingToDo;
   if (!supportedBits(sourceBits) || !supportedBits(targetBits) || header.channels() == 0 ||
-      header.blockAlign() == 0)
+      header.blockAlign() == 0 ||
+      !byteRateFits(header.sampleRate(), targetBits, header.channels()))
     return Unsupported;
 
   FilePair files;
@@ -188,8 +220,12 @@ int WaveConverter::convertBitDepth(const QString &input, const QString &output, 
   Checkpoints marks(header.dataOffset());
   qint64 out = 44;
   for (qint64 pos = header.dataOffset(); pos < end; pos += inStep, out += outStep) {
-    if (marks.reached(pos) && !reportAndContinue(pos / total))
-      return Canceled;
+    if (marks.reached(pos)) {
+      if (!reportAndContinue(pos / total))
+        return Canceled;
+      if (const int failed = files.failure())
+        return failed;
+    }
     const qint64 v = readSample(files.in(), pos, inStep, sourceBits);
     double x;
     if (sourceBits < targetBits)
@@ -199,8 +235,9 @@ int WaveConverter::convertBitDepth(const QString &input, const QString &output, 
     const double y = qBound(-2147483648.0, x + 0.5, 2147483647.0);
     writeSample(files.out(), out, y, outStep, targetBits);
   }
+  if (const int failed = files.finish())
+    return failed;
   emit progress(1.0);
-  files.close();
   return Converted;
 }
 
@@ -213,6 +250,8 @@ int WaveConverter::convertChannels(const QString &input, const QString &output) 
     return Unsupported;
   if (header.channels() == 2)
     return NothingToDo;
+  if (!byteRateFits(header.sampleRate(), header.bitsPerSample(), 2))
+    return Unsupported;
 
   FilePair files;
   const int opened = files.open(input, output);
@@ -231,22 +270,27 @@ int WaveConverter::convertChannels(const QString &input, const QString &output) 
   qint64 out = 44;
   int channel = 0;
   for (qint64 pos = header.dataOffset(); pos < end; pos += step) {
-    if (marks.reached(pos) && !reportAndContinue(pos / total))
-      return Canceled;
+    if (marks.reached(pos)) {
+      if (!reportAndContinue(pos / total))
+        return Canceled;
+      if (const int failed = files.failure())
+        return failed;
+    }
     // Mono: each sample becomes left and right; more channels: the first
     // two of every frame are kept.
     if (channels == 1) {
       for (int copy = 0; copy < 2; ++copy)
         for (int i = 0; i < step; ++i)
-          files.out().at(out++) = files.in().at(pos + i);
+          files.out().at(out++) = files.in().value(pos + i);
     } else if (channel < 2) {
       for (int i = 0; i < step; ++i)
-        files.out().at(out++) = files.in().at(pos + i);
+        files.out().at(out++) = files.in().value(pos + i);
     }
     channel = (channel + 1) % channels;
   }
+  if (const int failed = files.finish())
+    return failed;
   emit progress(1.0);
-  files.close();
   return Converted;
 }
 
@@ -258,6 +302,9 @@ int WaveConverter::convertSamplingRate(const QString &input, const QString &outp
     return parsed;
   if (header.sampleRate() == targetRate)
     return NothingToDo;
+  if (!SamplingFormatConverter::acceptsRate(header.sampleRate()) ||
+      !SamplingFormatConverter::acceptsRate(targetRate))
+    return Unsupported;
 
   auto converter = std::make_unique<SamplingFormatConverter>();
   connect(converter.get(), &SamplingFormatConverter::progress, this, &WaveConverter::progress,
@@ -295,27 +342,39 @@ int WaveConverter::normalizeForExport(const QString &input, const QString &outpu
   qint64 peak = 0;
   Checkpoints firstMarks(begin);
   for (qint64 pos = begin; pos < end; pos += step) {
-    if (firstMarks.reached(pos) && !reportAndContinue(pos * 0.5 / total))
-      return Canceled;
+    if (firstMarks.reached(pos)) {
+      if (!reportAndContinue(pos * 0.5 / total))
+        return Canceled;
+      if (const int failed = files.failure())
+        return failed;
+    }
     const qint64 v = qAbs(readSample(files.in(), pos, step, bits));
     // Data that reach the negative limit are left as they are.
     if (v > full)
       return NothingToDo;
     peak = qMax(peak, v);
   }
+  // Samples that could not be read are no reason to leave the level alone.
+  if (const int failed = files.failure())
+    return failed;
   if (peak == 0)
     return NothingToDo;
   const double gain = qMin(double(full) / double(peak), MaxExportGain);
 
   Checkpoints secondMarks(begin);
   for (qint64 pos = begin; pos < end; pos += step) {
-    if (secondMarks.reached(pos) && !reportAndContinue(0.5 + pos * 0.5 / total))
-      return Canceled;
+    if (secondMarks.reached(pos)) {
+      if (!reportAndContinue(0.5 + pos * 0.5 / total))
+        return Canceled;
+      if (const int failed = files.failure())
+        return failed;
+    }
     const qint64 v = readSample(files.in(), pos, step, bits);
     writeSample(files.out(), 44 + (pos - begin), double(v) * gain, step, bits);
   }
+  if (const int failed = files.finish())
+    return failed;
   emit progress(1.0);
-  files.close();
   return Converted;
 }
 
@@ -332,9 +391,19 @@ bool CWaveWriter::open(const QString &path) {
 bool CWaveWriter::writeHeader(const Format &f) {
   if (!m_file)
     return false;
-  const quint32 dataLength = f.channels * f.frames * (f.bitsPerSample / 8);
-  const quint32 byteRate = f.channels * f.sampleRate * f.bitsPerSample / 8;
-  const quint16 blockAlign = quint16(f.bitsPerSample * f.channels / 8);
+  // Every field must hold its value: a wrapped length or byte rate would
+  // describe another file.
+  const quint64 wideDataLength = quint64(f.channels) * f.frames * (f.bitsPerSample / 8);
+  const quint64 wideByteRate = quint64(f.channels) * f.sampleRate * f.bitsPerSample / 8;
+  const quint64 wideBlockAlign = quint64(f.bitsPerSample) * f.channels / 8;
+  if (wideDataLength + 36 > std::numeric_limits<quint32>::max() ||
+      wideByteRate > std::numeric_limits<quint32>::max() ||
+      wideBlockAlign > std::numeric_limits<quint16>::max() || f.channels > 0xFFFF ||
+      f.bitsPerSample > 0xFFFF)
+    return false;
+  const quint32 dataLength = quint32(wideDataLength);
+  const quint32 byteRate = quint32(wideByteRate);
+  const quint16 blockAlign = quint16(wideBlockAlign);
   char h[44];
   memcpy(h, "RIFF", 4);
   qToLittleEndian<quint32>(dataLength + 36, h + 4);
@@ -355,10 +424,10 @@ bool CWaveWriter::write(const char *bytes, size_t length) {
   return m_file && std::fwrite(bytes, 1, length, m_file) == length;
 }
 
-void CWaveWriter::close() {
-  if (m_file)
-    std::fclose(m_file);
+bool CWaveWriter::close() {
+  const bool ok = !m_file || std::fclose(m_file) == 0;
   m_file = nullptr;
+  return ok;
 }
 
 } // namespace audio

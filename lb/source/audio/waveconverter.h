@@ -36,9 +36,10 @@ public:
     NothingToDo = 1,     // the input already has the property (no samples written)
     Canceled = 2,
     InputNotWav = 3,     // the header cannot be read
-    InputUnopenable = 4, // the input cannot be opened (for reading and writing)
-    OutputUnopenable = 5,
-    Unsupported = 6,     // bit depth other than 8, 16, 24, 32, or no channels
+    InputUnopenable = 4, // the input cannot be opened (for reading and writing) or read
+    OutputUnopenable = 5, // the output cannot be opened or written
+    Unsupported = 6,     // bit depth other than 8, 16, 24, 32, no channels, a byte rate
+                         // the header cannot hold, a rate the rate converter refuses
   };
 
   // Progress, suspend and cancel are looked at each time the input position
@@ -121,10 +122,12 @@ public:
   CWaveWriter &operator=(const CWaveWriter &) = delete;
 
   bool open(const QString &path);
-  // The 44-byte RIFF/WAVE header of the format.
+  // The 44-byte RIFF/WAVE header of the format; false (nothing written)
+  // when a field cannot hold its value.
   bool writeHeader(const Format &format);
   bool write(const char *bytes, size_t length);
-  void close();
+  // False when what was written could not all reach the file.
+  bool close();
 
 private:
   std::FILE *m_file = nullptr;

@@ -6,9 +6,11 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 #include "lb/source/audio/conversionabort.h"
+#include "lb/source/audio/samplingformatconverter.h"
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/etc/fileprotection.h"
 #include "lb/source/file/cardaudiocontrolfile.h"
@@ -29,6 +31,41 @@ static_assert(int(audio::ThrownWriteFailed) == int(CommandErrorCode::FileWrite),
 namespace {
 
 const char *const ControlFileName = "ORNAKWAV.DIR";
+
+std::mutex &queryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+file::AbstractFile::DiskSpaceQuery &queryFunction() {
+  static file::AbstractFile::DiskSpaceQuery query;
+  return query;
+}
+
+// Bytes free for us on the volume of folder.
+quint64 freeBytes(const QDir &folder) {
+  file::AbstractFile::DiskSpaceQuery query;
+  {
+    std::lock_guard<std::mutex> lock(queryMutex());
+    query = queryFunction();
+  }
+  return (query ? query(folder) : etc::diskSpace(folder)).first;
+}
+
+// A WAV file of the given frames of 16-bit stereo, header included.
+quint64 stereo16Bytes(quint64 frames) { return 44 + 4 * frames; }
+
+// What the rate conversion to the card's rate holds in the temporary
+// folder besides its input: the working storage and the output.
+quint64 rateConversionBytes(quint64 frames, quint32 rate) {
+  using audio::SamplingFormatConverter;
+  if (rate == WaveFileCopyToSdCommand::CardRate)
+    return 0;
+  return quint64(SamplingFormatConverter::workingBytes(qint64(frames), rate,
+                                                       WaveFileCopyToSdCommand::CardRate, 8)) +
+         stereo16Bytes(quint64(SamplingFormatConverter::outputFramesAtMost(
+             qint64(frames), rate, WaveFileCopyToSdCommand::CardRate)));
+}
 
 // Deletes a file this command wrote, lifting its protection first.
 void removeWritten(const QString &path) {
@@ -57,6 +94,26 @@ WaveFileCopyToSdCommand::WaveFileCopyToSdCommand(const QString &sourcePath,
 }
 
 WaveFileCopyToSdCommand::~WaveFileCopyToSdCommand() = default;
+
+void WaveFileCopyToSdCommand::setDiskSpaceQuery(file::AbstractFile::DiskSpaceQuery query) {
+  std::lock_guard<std::mutex> lock(queryMutex());
+  queryFunction() = std::move(query);
+}
+
+quint64 WaveFileCopyToSdCommand::temporaryBytesNeeded(const file::WavFileHeader &h) const {
+  // T0 (the canonical copy) lives until the channel step has made T1, T1
+  // until the bit-depth step has made T2; the rate step then needs its
+  // input, its working storage and its output at once.
+  const quint64 frames = h.blockAlign() == 0 ? 0 : h.dataLength() / h.blockAlign();
+  const quint64 canonical = 44 + quint64(h.dataLength());
+  const quint64 bytes = quint64(audio::WaveConverter::bytesPerSample(h.bitsPerSample()));
+  const quint64 twoChannels = h.channels() == 2 ? 0 : 44 + frames * 2 * bytes;
+  const quint64 sixteenBits = h.bitsPerSample() == 16 ? 0 : stereo16Bytes(frames);
+  const quint64 afterChannels = twoChannels ? twoChannels : canonical;
+  const quint64 afterBits = sixteenBits ? sixteenBits : afterChannels;
+  return qMax(qMax(canonical + twoChannels, afterChannels + sixteenBits),
+              afterBits + rateConversionBytes(frames, h.sampleRate()));
+}
 
 void WaveFileCopyToSdCommand::cancel() {
   AbstractCommand::cancel();
@@ -204,6 +261,9 @@ void WaveFileCopyToSdCommand::writeCanonicalWave(const QString &source, int temp
           throw int(CommandErrorCode::Canceled);
       }
     }
+    // What is still buffered must reach the file as well.
+    if (!out.flush())
+      throw int(CommandErrorCode::FileWrite);
     emit progressByDouble(1.0);
   } catch (...) {
     out.close();
@@ -318,6 +378,11 @@ void WaveFileCopyToSdCommand::step() {
       parseHeaderOrThrow(m_sourcePath, header);
       if (!header.hasAcceptableLength())
         throw int(CommandErrorCode::NothingUsable);
+      // A rate the rate converter cannot sensibly take is refused before
+      // anything is converted.
+      if (header.sampleRate() != CardRate &&
+          !audio::SamplingFormatConverter::acceptsRate(header.sampleRate()))
+        throw int(CommandErrorCode::NothingUsable);
       m_givenSourcePath = m_sourcePath;
 
       // Four bytes for every frame of the result; a source at a lower rate
@@ -326,8 +391,11 @@ void WaveFileCopyToSdCommand::step() {
       const quint64 rate = header.sampleRate();
       const quint64 outFrames =
           rate < CardRate ? (frames * CardRate + rate - 1) / rate + 1 : frames + 1;
-      const quint64 needed = 44 + outFrames * 4;
-      if (etc::diskSpace(targetFolder()).first < needed)
+      if (freeBytes(targetFolder()) < stereo16Bytes(outFrames))
+        throw int(CommandErrorCode::FileWrite);
+      // The conversions' files in the temporary folder: checked before the
+      // first of them is written, not when the folder has run full.
+      if (freeBytes(QDir::temp()) < temporaryBytesNeeded(header))
         throw int(CommandErrorCode::FileWrite);
 
       convertSource();
@@ -383,6 +451,18 @@ void RecordedAudioExportCommand::relayConvertProgressInfo(double current) {
   }
 }
 
+quint64 RecordedAudioExportCommand::temporaryBytesNeeded(const file::WavFileHeader &h) const {
+  // The copy of the recording, then the rate step's storage and output
+  // beside it; the copy goes before the level step writes its output.
+  const quint64 frames = h.blockAlign() == 0 ? 0 : h.dataLength() / h.blockAlign();
+  const quint64 copy = quint64(h.dataEnd()) + 1;
+  const quint64 rated = h.sampleRate() == CardRate
+                            ? copy
+                            : stereo16Bytes(quint64(audio::SamplingFormatConverter::outputFramesAtMost(
+                                  qint64(frames), h.sampleRate(), CardRate)));
+  return qMax(copy + rateConversionBytes(frames, h.sampleRate()), 2 * rated);
+}
+
 void RecordedAudioExportCommand::convertSource() {
   m_phase = CheckingRecording;
   file::WavFileHeader header;
@@ -399,7 +479,8 @@ void RecordedAudioExportCommand::convertSource() {
   QFile riff(copy);
   char size[4];
   qToLittleEndian<quint32>(quint32(copied - 8), size);
-  if (!riff.open(QIODevice::ReadWrite) || !riff.seek(4) || riff.write(size, 4) != 4)
+  if (!riff.open(QIODevice::ReadWrite) || !riff.seek(4) || riff.write(size, 4) != 4 ||
+      !riff.flush())
     throw int(CommandErrorCode::FileWrite);
   riff.close();
   const QString a = convertRateStep(copy, 1);
@@ -444,6 +525,9 @@ void RecordedAudioExportCommand::copyToDestination() {
     emit progressByDouble(1.0);
     if (!out.flush())
       throw int(CommandErrorCode::FileWrite);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+      throw int(CommandErrorCode::FileWrite);
   } catch (...) {
     in.close();
     out.close();
@@ -451,7 +535,6 @@ void RecordedAudioExportCommand::copyToDestination() {
     throw;
   }
   in.close();
-  out.close();
 }
 
 } // namespace comm

@@ -24,6 +24,7 @@
 
 #include "lb/source/audio/waveconverter.h"
 #include "lb/source/comm/filecopycommand.h"
+#include "lb/source/file/abstractfile.h"
 
 namespace kiv {
 namespace lorb {
@@ -60,6 +61,11 @@ public:
                           quint64 maxBytes, QObject *parent = nullptr);
   ~WaveFileCopyToSdCommand() override;
 
+  // The free-space query of the target folder and the temporary folder
+  // (kiv::lorb::etc::diskSpace unless replaced, e.g. by tests; an empty
+  // query restores it).
+  static void setDiskSpaceQuery(file::AbstractFile::DiskSpaceQuery query);
+
   audio::WaveConverter &converter() { return m_converter; }
   QString cardFileName() const { return m_cardFileName; }
   int phase() const { return m_phase; }
@@ -82,6 +88,9 @@ protected:
   virtual void registerCopy(const file::WavFileHeader &header);
   virtual QDir targetFolder() const { return m_cardFolder; }
   virtual bool usesControlFile() const { return true; }
+  // The most the conversions of a source with this header hold in the
+  // temporary folder at one time.
+  virtual quint64 temporaryBytesNeeded(const file::WavFileHeader &header) const;
 
   // Emits progress2 for the fraction of the running stage with the range
   // of the phase; false when the phase has none.
@@ -137,6 +146,7 @@ protected:
   void copyToDestination() override;
   void registerCopy(const file::WavFileHeader &) override {}
   QDir targetFolder() const override { return m_exportFolder; }
+  quint64 temporaryBytesNeeded(const file::WavFileHeader &header) const override;
   bool usesControlFile() const override { return false; }
 
 private:

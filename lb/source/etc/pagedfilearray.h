@@ -8,8 +8,15 @@
 // the old window is written back first.  The array never makes its device
 // grow: the owner sizes the file beforehand, and elements beyond its end are
 // neither read nor written back.
+//
+// A failed seek, read or write makes the array failed() for good: the
+// owner asks at its report points and when it is done (finish()), so that
+// a file system that runs out of room never leaves unnoticed holes that
+// read back as zeros.  Only a window that was asked for through at() is
+// written back; value() reads without that.
 
 #include <QDir>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QTemporaryFile>
 
@@ -55,21 +62,62 @@ public:
   PagedFileArray &operator=(const PagedFileArray &) = delete;
 
   // Opens the temporary file for reading and writing and sizes it for n
-  // elements.  False when that fails (the array then reads stale or zero
-  // elements and writes nothing).
+  // elements.  False (and the array failed) when either fails.
   bool openTemporary(qint64 elements) {
     auto *file = m_ownsDevice ? static_cast<UnbufferedTemporaryFile *>(m_device) : nullptr;
-    if (!file || !file->openUnbuffered())
-      return false;
-    return file->resize(elements * qint64(sizeof(T)));
+    if (!file || elements < 0 || !file->openUnbuffered() ||
+        !file->resize(elements * qint64(sizeof(T))))
+      m_failed = true;
+    return !m_failed;
   }
 
   QIODevice *device() const { return m_device; }
   qint64 windowStart() const { return m_windowStart; }
   bool isLoaded() const { return m_loaded; }
+  // A seek, read or write of the device failed (or the temporary file could
+  // not be opened and sized): what the array holds cannot be trusted.
+  bool failed() const { return m_failed; }
 
-  // The element at index i, valid until the next at() on this array.
+  // The element at index i for reading and writing, valid until the next
+  // access to this array.  Its window is written back when it moves.
   T &at(qint64 i) {
+    T &element = load(i);
+    m_dirty = true;
+    return element;
+  }
+
+  // The element at index i, read only: the window is not written back for it.
+  T value(qint64 i) { return load(i); }
+
+  // Writes the window back, never past the end of the device; false once
+  // the array has failed.
+  bool flush() {
+    if (!m_loaded || !m_dirty)
+      return !m_failed;
+    m_dirty = false;
+    const qint64 position = m_windowStart * qint64(sizeof(T));
+    const qint64 room = m_device->size() - position;
+    if (position < 0 || room <= 0)
+      return !m_failed;
+    const qint64 bytes = qMin(WindowElements * qint64(sizeof(T)), room);
+    if (!m_device->seek(position) ||
+        m_device->write(reinterpret_cast<const char *>(m_window), bytes) != bytes)
+      m_failed = true;
+    return !m_failed;
+  }
+
+  // Writes the window back and, for a buffered file, what the file still
+  // holds in memory; true when every write so far reached the device.
+  bool finish() {
+    flush();
+    if (auto *file = qobject_cast<QFileDevice *>(m_device))
+      if (file->isOpen() && !file->flush())
+        m_failed = true;
+    return !m_failed;
+  }
+
+private:
+  T &load(qint64 i) {
     if (m_loaded && quint64(i - m_windowStart) < quint64(WindowElements))
       return m_window[i - m_windowStart];
     if (m_loaded)
@@ -78,29 +126,21 @@ public:
     m_windowStart = i;
     // Seeking past the end could make some devices grow: only read what is there.
     const qint64 position = i * qint64(sizeof(T));
-    if (position >= 0 && position < m_device->size() && m_device->seek(position))
-      m_device->read(reinterpret_cast<char *>(m_window), WindowElements * qint64(sizeof(T)));
+    if (position >= 0 && position < m_device->size()) {
+      if (!m_device->seek(position) ||
+          m_device->read(reinterpret_cast<char *>(m_window),
+                         WindowElements * qint64(sizeof(T))) < 0)
+        m_failed = true;
+    }
     return m_window[0];
   }
 
-  // Writes the window back, never past the end of the device.
-  void flush() {
-    if (!m_loaded)
-      return;
-    const qint64 position = m_windowStart * qint64(sizeof(T));
-    const qint64 room = m_device->size() - position;
-    if (position < 0 || room <= 0)
-      return;
-    const qint64 bytes = qMin(WindowElements * qint64(sizeof(T)), room);
-    if (m_device->seek(position))
-      m_device->write(reinterpret_cast<const char *>(m_window), bytes);
-  }
-
-private:
   bool m_ownsDevice;
   QIODevice *m_device;
   T m_window[WindowElements] = {};
   bool m_loaded = false;
+  bool m_dirty = false;
+  bool m_failed = false;
   qint64 m_windowStart = 0;
 };
 
