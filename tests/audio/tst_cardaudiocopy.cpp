@@ -42,10 +42,6 @@ QMap<QString, QByteArray> snapshot(const QDir &folder) {
   return files;
 }
 
-QStringList pagedTemporaryFiles() {
-  return QDir::temp().entryList({QStringLiteral("vq_paged_*")}, QDir::Files | QDir::Hidden);
-}
-
 CardAudioControlFile loadControl(const QDir &card) {
   CardAudioControlFile file;
   file.loadFromFolder(card.absoluteFilePath(QStringLiteral("ORNAKWAV.DIR")));
@@ -126,6 +122,29 @@ class TestCardAudioCopy : public QObject {
     const QString p = path(name);
     writeFile(p, wavFile(44100, 2, 16, encode(samples, 16)));
     return p;
+  }
+
+  // 100,000 frames of 16-bit audio at 42,819 Hz (400 KB of stereo samples).
+  QString longSource(int channels) {
+    QVector<qint64> samples(channels * 100000);
+    for (int i = 0; i < samples.size(); ++i)
+      samples[i] = qint64(12000 * std::sin(i * 0.013));
+    const QString p = path(QStringLiteral("Song.wav"));
+    writeFile(p, wavFile(42819, channels, 16, encode(samples, 16)));
+    return p;
+  }
+
+  QDir makeExportFolder() {
+    QDir(m_dir->path()).mkdir(QStringLiteral("export"));
+    return QDir(path(QStringLiteral("export")));
+  }
+
+  std::unique_ptr<WaveFileCopyToSdCommand> makeCommand(bool exportCommand, const QString &source,
+                                                       const QDir &exportFolder) {
+    if (exportCommand)
+      return std::make_unique<RecordedAudioExportCommand>(source, QStringLiteral("Take"),
+                                                          exportFolder, WholeFile);
+    return std::make_unique<WaveFileCopyToSdCommand>(source, m_card, -1, WholeFile);
   }
 
 private slots:
@@ -345,8 +364,8 @@ private slots:
     QTest::addColumn<bool>("exportCommand");
     QTest::addColumn<int>("channels");
     QTest::addColumn<quint64>("limit");
-    // 100,000 frames of 16-bit stereo at 42,819 Hz: 400 KB of samples, the
-    // rate conversion's real-valued working arrays 824 KB each.
+    // The rate conversion of longSource(2) works on real-valued arrays of
+    // 824 KB each.
     QTest::newRow("card: the rate conversion's arrays") << false << 2 << quint64(600000);
     QTest::newRow("card: the rate conversion's raw samples") << false << 2 << quint64(405000);
     QTest::newRow("card: the canonical copy") << false << 2 << quint64(200000);
@@ -358,23 +377,13 @@ private slots:
     QFETCH(int, channels);
     QFETCH(quint64, limit);
     prepareCard({QStringLiteral("kept")});
-    QDir(m_dir->path()).mkdir(QStringLiteral("export"));
-    const QDir exportFolder(path(QStringLiteral("export")));
-    QVector<qint64> samples(channels * 100000);
-    for (int i = 0; i < samples.size(); ++i)
-      samples[i] = qint64(12000 * std::sin(i * 0.013));
-    const QString source = path(QStringLiteral("Song.wav"));
-    QVERIFY(writeFile(source, wavFile(42819, channels, 16, encode(samples, 16))));
+    const QDir exportFolder = makeExportFolder();
+    const QString source = longSource(channels);
     const QByteArray sourceBytes = readFile(source);
     const QMap<QString, QByteArray> before = snapshot(m_card);
     const QStringList pagedBefore = pagedTemporaryFiles();
 
-    std::unique_ptr<WaveFileCopyToSdCommand> command;
-    if (exportCommand)
-      command = std::make_unique<RecordedAudioExportCommand>(source, QStringLiteral("Take"),
-                                                             exportFolder, WholeFile);
-    else
-      command = std::make_unique<WaveFileCopyToSdCommand>(source, m_card, -1, WholeFile);
+    const auto command = makeCommand(exportCommand, source, exportFolder);
     int code = -1;
     {
       FileSizeLimit full(limit);
@@ -404,15 +413,9 @@ private slots:
     QFETCH(quint64, free);
     QFETCH(int, code);
     prepareCard({QStringLiteral("kept")});
-    QDir(m_dir->path()).mkdir(QStringLiteral("export"));
-    const QDir exportFolder(path(QStringLiteral("export")));
-    // 100,000 frames of 16-bit stereo at 42,819 Hz: the rate conversion
-    // alone works on several megabytes.
-    QVector<qint64> samples(2 * 100000);
-    for (int i = 0; i < samples.size(); ++i)
-      samples[i] = qint64(12000 * std::sin(i * 0.013));
-    const QString source = path(QStringLiteral("Song.wav"));
-    QVERIFY(writeFile(source, wavFile(42819, 2, 16, encode(samples, 16))));
+    const QDir exportFolder = makeExportFolder();
+    // The rate conversion alone works on several megabytes.
+    const QString source = longSource(2);
     const QMap<QString, QByteArray> before = snapshot(m_card);
 
     const QString temporaryFolder = QDir::temp().absolutePath();
@@ -420,12 +423,7 @@ private slots:
       const quint64 bytes = folder.absolutePath() == temporaryFolder ? free : quint64(1) << 40;
       return qMakePair(bytes, bytes);
     });
-    std::unique_ptr<WaveFileCopyToSdCommand> command;
-    if (exportCommand)
-      command = std::make_unique<RecordedAudioExportCommand>(source, QStringLiteral("Take"),
-                                                             exportFolder, WholeFile);
-    else
-      command = std::make_unique<WaveFileCopyToSdCommand>(source, m_card, -1, WholeFile);
+    const auto command = makeCommand(exportCommand, source, exportFolder);
     const int result = run(*command).errorCode;
     WaveFileCopyToSdCommand::setDiskSpaceQuery({});
     QCOMPARE(result, code);

@@ -31,10 +31,6 @@ qint64 expectedFrames(qint64 inputFrames, qint64 rate, qint64 target) {
   return (inputFrames * target + rate - 1) / rate;
 }
 
-QStringList pagedTemporaryFiles() {
-  return QDir::temp().entryList({QStringLiteral("vq_paged_*")}, QDir::Files | QDir::Hidden);
-}
-
 // A 16-bit stereo file of the given frames.
 QByteArray stereo16(quint32 rate, const QVector<qint64> &left, const QVector<qint64> &right) {
   QVector<qint64> interleaved;

@@ -4,6 +4,8 @@
 // sine to a signal.
 
 #include <QByteArray>
+#include <QDir>
+#include <QStringList>
 #include <QFile>
 #include <QString>
 #include <QVector>
@@ -44,6 +46,11 @@ private:
   void (*m_oldHandler)(int) = nullptr;
   bool m_active = false;
 };
+
+// The paged arrays' working files now in the temporary folder.
+inline QStringList pagedTemporaryFiles() {
+  return QDir::temp().entryList({QStringLiteral("vq_paged_*")}, QDir::Files | QDir::Hidden);
+}
 
 inline QString fixture(const QString &name) {
   return qEnvironmentVariable("VQ_FIXTURES") + QStringLiteral("/audio/") + name;
