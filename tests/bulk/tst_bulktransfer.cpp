@@ -2,9 +2,10 @@
 // communicator: round trips of every data category, the order of the
 // session's messages, piece splitting and halving after ERR, lost and
 // damaged answers, the handshake time-out, cancel, the replace question with
-// keep-alives, progress order, keyboard rejects and unplugging, the checks
-// before a session starts, the parameter-set transfers of the tone editor,
-// the end of a series and the data-size reads.
+// keep-alives, progress order, keyboard rejects and unplugging, answers of
+// other devices on the port, the checks before a session starts, the
+// parameter-set transfers of the tone editor, the end of a series and the
+// data-size reads.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -230,6 +231,7 @@ private slots:
     }
     m_fx.bulk->clearFaults();
     m_fx.bulk->setMessageObserver(nullptr);
+    m_fx.bulk->setForeignAnswer(QByteArray());
     m_fx.bulk->setSentSizeSkew(0);
     m_fx.bulk->setBlockLength(128);
     m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
@@ -1043,6 +1045,82 @@ private slots:
     QVERIFY(!m_fx.bulk->isSessionOpen());
   }
 
+  // Only messages of the keyboard's frame answer a session.  Another device
+  // on the port answers every message with an ACK-coded message of its own
+  // frame, before the keyboard.  A session start that never reached the
+  // keyboard is not taken as acknowledged: no block goes out, the send
+  // fails and nothing is committed.  With the keyboard answering too, the
+  // send completes as if the other device were not there.
+  void foreignFrameAnswersAreIgnored_data() {
+    QTest::addColumn<QByteArray>("foreign");
+    QTest::addColumn<bool>("sbsLost");
+    const QByteArray otherMaker = QByteArray::fromHex("f04317027f0a00030000f7");
+    QTest::newRow("another maker, SBS lost") << otherMaker << true;
+    QTest::newRow("another device of the maker, SBS lost")
+        << QByteArray::fromHex("f07d18027f0a00030000f7") << true;
+    QTest::newRow("another model, SBS lost") << QByteArray::fromHex("f07d17037f0a00030000f7") << true;
+    QTest::newRow("another maker, the keyboard answers too") << otherMaker << false;
+  }
+  void foreignFrameAnswersAreIgnored() {
+    QFETCH(QByteArray, foreign);
+    QFETCH(bool, sbsLost);
+    m_fx.bulk->removeArea(35, 1, 27);
+    if (sbsLost) {
+      EmuBulkFault lost;
+      lost.kind = EmuBulkFault::Lose;
+      lost.at = EmuBulkFault::AtSbs;
+      m_fx.bulk->addFault(lost);
+    }
+    m_fx.bulk->setForeignAnswer(foreign);
+    const QByteArray data = randomBytes(300, 60);
+    Receiver r;
+    const int code = send({BulkBlock(35, 1, 27, data)}, r).code;
+    m_fx.bulk->setForeignAnswer(QByteArray());
+    if (sbsLost) {
+      QCOMPARE(code, 4);
+      for (const QString &line : computerTrace())
+        QVERIFY2(!line.startsWith(QLatin1String("HBS")), qPrintable(computerTrace().join(", ")));
+      QVERIFY(!m_fx.bulk->hasArea(35, 1, 27));
+    } else {
+      QCOMPARE(code, 0);
+      QCOMPARE(m_fx.bulk->areaData(35, 1, 27), data);
+    }
+    QVERIFY(!m_fx.bulk->isSessionOpen());
+  }
+
+  // The keyboard ends the session on its own while a send is paused: its
+  // RJC waits among the answers that the next message would drop as stale.
+  // The send ends with code 1 and sends nothing more but keep-alives.
+  void keyboardRejectWhilePausedEndsTheSend() {
+    m_fx.bulk->removeArea(35, 1, 28);
+    const QByteArray data = randomBytes(6000, 61);
+    slowKeyboard();
+    Receiver r;
+    r.suspendAfterBytes = true;
+    r.suspendAt = 1;
+    m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 28, data)}, "P", &m_yes, BulkTargetCheck(), QString(),
+                               r.wiring());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.progressValues.isEmpty(), WaitMs);
+    // Paused once the keep-alives come.
+    const int exis = m_fx.bulk->exiCount();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.bulk->exiCount() > exis, WaitMs);
+    const int traceAt = m_fx.bulk->trace().size();
+    m_fx.bulk->abortSession();
+    // Two more keep-alives: the reject has long reached the computer.
+    const int exisAfter = m_fx.bulk->exiCount();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.bulk->exiCount() >= exisAfter + 2, WaitMs);
+    QCOMPARE(r.finishedCount, 0);
+    emit r.suspendNow(false);
+    QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    QCOMPARE(int(r.sendResult().code), 1);
+    const QStringList after = m_fx.bulk->trace().mid(traceAt);
+    QVERIFY2(after.contains(QLatin1String("kb RJC 35/1/28")), qPrintable(after.join(", ")));
+    for (const QString &line : after)
+      QVERIFY2(line == QLatin1String("EXI") || line.startsWith(QLatin1String("kb ")),
+               qPrintable(after.join(", ")));
+    QVERIFY(!m_fx.bulk->hasArea(35, 1, 28));
+  }
+
   // A send paused right after the display image holds the session open with
   // EXI keep-alives between the two items, and completes when resumed.
   void sendSuspendedAfterTheDisplayImage() {
@@ -1062,6 +1140,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.bulk->exiCount() >= exisBefore + 2, WaitMs);
     QCOMPARE(r.finishedCount, 0);
     m_fx.bulk->setMessageObserver(nullptr);
+    m_fx.bulk->setForeignAnswer(QByteArray());
     CommandPtr running = m_fx.comm->communicationThread()->currentCommand();
     QVERIFY(running);
     running->setSuspended(false);
@@ -1139,6 +1218,7 @@ private slots:
     Receiver r;
     const BulkReceiveCommandResult got = receive({BulkBlock(35, 1, 27)}, r);
     m_fx.bulk->setMessageObserver(nullptr);
+    m_fx.bulk->setForeignAnswer(QByteArray());
     m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
     kiv::lorb::data::KeyboardInfo::current = saved;
     QCOMPARE(int(got.code), 1);

@@ -182,6 +182,19 @@ void EmuBulk::clearTrace() {
 }
 
 
+void EmuBulk::setForeignAnswer(const QByteArray &message) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_foreignAnswer = message;
+}
+
+void EmuBulk::abortSession() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!m_alive || !m_sessionOpen)
+    return;
+  emitLocked(scm(RJC, m_itemKey));
+  resetSessionLocked();
+}
+
 // --- message handling -----------------------------------------------------
 
 void EmuBulk::onMessage(const QByteArray &message) {
@@ -189,10 +202,14 @@ void EmuBulk::onMessage(const QByteArray &message) {
     return;
   const int code = quint8(message.at(5));
   MessageObserver observer;
+  QByteArray foreign;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     observer = m_observer;
+    foreign = m_foreignAnswer;
   }
+  if (!foreign.isEmpty())
+    m_kbd.reply(foreign);
   const QString line = observer ? describe(code, message) : QString();
   if (observer)
     observer(line, false);
@@ -399,13 +416,27 @@ void EmuBulk::handleBulk(int code, const QByteArray &m) {
 
   switch (code) {
   case SBS: {
+    // A session start is no retry of an earlier message.
+    m_lastFaulted = false;
+    m_armedFault = -1;
+    EmuBulkFault::Kind kind = EmuBulkFault::DropReply;
+    const bool faulted = takeFault(EmuBulkFault::AtSbs, 0, &kind);
+    if (faulted && kind == EmuBulkFault::Lose) {
+      // Never arrived: no session.
+      deliver(QByteArray(), EmuBulkFault::AtSbs, 0, faulted, kind);
+      break;
+    }
+    const bool lastFaulted = m_lastFaulted;
+    const int armedFault = m_armedFault;
     resetSessionLocked();
+    m_lastFaulted = lastFaulted;
+    m_armedFault = armedFault;
     m_sessionOpen = true;
     m_sessionMode = m.size() > 6 ? quint8(m.at(6)) : 0;
     m_hbsIndex = 0;
     m_itemsDone = 0;
     ++m_sessionCount;
-    reply(scm(ACK, EmuAreaKey{0, 0, 0}), EmuBulkFault::AtSbs, 0);
+    deliver(scm(ACK, EmuAreaKey{0, 0, 0}), EmuBulkFault::AtSbs, 0, faulted, kind);
     break;
   }
   case HBS: {

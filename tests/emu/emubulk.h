@@ -20,7 +20,10 @@
 // blocks longer or shorter than the size the keyboard reported; and the
 // hostile answers of a confused keyboard: an answer sent twice, a stray ERR
 // after an answer, a message of the computer lost on the way (an ERR then
-// gets the previous answer again), and blocks that carry no data.
+// gets the previous answer again; a lost SBS opens no session), and blocks
+// that carry no data.  Beyond planned faults: another device on the same
+// port that answers every bulk message before the keyboard does, and a
+// keyboard that ends the session on its own.
 //
 // Every message is handled on the backend's delivery thread; the accessors
 // lock, so tests may read and change the state at any time.
@@ -73,7 +76,7 @@ struct EmuBulkFault {
     Unplug,      // remove the ports instead of answering
     Duplicate,   // send the answer twice
     StrayErr,    // send the answer, then an ERR 2 that answers nothing
-    Lose,        // the computer's HBS or ESS never arrives: not kept, not answered
+    Lose,        // the computer's SBS, HBS or ESS never arrives: not kept, not answered
     EmptyBlock,  // the keyboard's own HBS carries no data (and the next one starts there)
   };
   enum Trigger {
@@ -115,6 +118,13 @@ public:
   // Faults.
   void addFault(const EmuBulkFault &fault);
   void clearFaults();
+  // Another device on the port: every bulk message of the computer gets
+  // this message (an ACK of the device's own frame, say) before the
+  // keyboard handles it.  Empty: none (the default).
+  void setForeignAnswer(const QByteArray &message);
+  // The keyboard ends the session on its own (its user left the transfer):
+  // an RJC naming the current item goes out and the session is dropped.
+  void abortSession();
   // Called (on the delivery thread, outside this object's lock) when an
   // Unplug fault fires; by default the keyboard unplugs itself.
   void setUnplugHandler(std::function<void()> handler);
@@ -169,6 +179,7 @@ private:
   QList<EmuBulkFault> m_faults;
   std::function<void()> m_unplugHandler;
   MessageObserver m_observer;
+  QByteArray m_foreignAnswer;
   bool m_pendingUnplug = false;
   bool m_alive = true;
 

@@ -106,6 +106,8 @@ private slots:
   void hbsTruncation();
   void hbsDeclaredLengthBeyondData();
   void commandOf();
+  void commandOfFramed_data();
+  void commandOfFramed();
 };
 
 void TestSysexCodec::bitToByteLength_data() {
@@ -563,6 +565,36 @@ void TestSysexCodec::commandOf() {
   } catch (const msg_error &e) {
     QCOMPARE(e.code, 1);
   }
+}
+
+// Only a whole message of the keyboard's frame gives its command code;
+// another device's message with the same command byte does not.
+void TestSysexCodec::commandOfFramed_data() {
+  QTest::addColumn<QByteArray>("message");
+  QTest::addColumn<bool>("frameStart");
+  QTest::addColumn<int>("code"); // -1: refused with code 1
+  QTest::newRow("the keyboard's ACK") << hex("f07d17027f0a00030000f7") << true << 10;
+  QTest::newRow("the keyboard's EXI") << hex("f07d17027f09f7") << true << 9;
+  QTest::newRow("another maker") << hex("f04317027f0a00030000f7") << false << -1;
+  QTest::newRow("another device of the maker") << hex("f07d18027f0a00030000f7") << false << -1;
+  QTest::newRow("another model") << hex("f07d17037f0a00030000f7") << false << -1;
+  QTest::newRow("no F7 at the end") << hex("f07d17027f0a000300") << true << -1;
+  QTest::newRow("no command code") << hex("f07d17027ff7") << true << -1;
+  QTest::newRow("empty") << QByteArray() << false << -1;
+}
+
+void TestSysexCodec::commandOfFramed() {
+  QFETCH(QByteArray, message);
+  QFETCH(bool, frameStart);
+  QFETCH(int, code);
+  QCOMPARE(Decoder::hasKeyboardFrameStart(message), frameStart);
+  int got = -1;
+  try {
+    got = Decoder::commandOfFramed(message);
+  } catch (const msg_error &e) {
+    QCOMPARE(e.code, 1);
+  }
+  QCOMPARE(got, code);
 }
 
 VQ_TEST_MAIN_CORE(TestSysexCodec)

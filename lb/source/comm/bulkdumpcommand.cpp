@@ -59,9 +59,11 @@ void BulkDumpCommand::currentTarget(int *category, int *memType, int *number) co
   }
 }
 
-void BulkDumpCommand::sendMessage(const sysex::Encoder &encoder) {
+bool BulkDumpCommand::admitMessage(const sysex::Encoder &) { return true; }
+
+bool BulkDumpCommand::sendMessage(const sysex::Encoder &encoder) {
   if (!deviceHandler())
-    return;
+    return true;
   QByteArray bytes;
   if (isCanceled()) {
     int category = 0, memType = 0, number = 0;
@@ -75,9 +77,12 @@ void BulkDumpCommand::sendMessage(const sysex::Encoder &encoder) {
     m_failureCount = 0;
     m_stateLocked = true;
   } else {
+    if (!admitMessage(encoder))
+      return false;
     encoder.encode(bytes);
   }
   deviceHandler()->send(bytes);
+  return true;
 }
 
 } // namespace comm

@@ -66,8 +66,13 @@ protected:
   // failure count in every case.
   void setState(int state);
   // Sends one session message.  A canceled command sends a reject naming
-  // the current item instead, ends with code 5 and locks its state.
-  void sendMessage(const sysex::Encoder &encoder);
+  // the current item instead, ends with code 5 and locks its state.  False
+  // when admitMessage kept the message back: nothing went out.
+  bool sendMessage(const sysex::Encoder &encoder);
+  // Called for a message about to go out, after any pause of the command
+  // (isCanceled), right before it is sent; false keeps it back.  Lets
+  // every message through by default.
+  virtual bool admitMessage(const sysex::Encoder &encoder);
   // Category, memory type and number that a reject for the current item
   // names: the current item's, else the main block's.
   void currentTarget(int *category, int *memType, int *number) const;

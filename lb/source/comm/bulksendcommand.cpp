@@ -222,9 +222,13 @@ QByteArray BulkSendCommand::awaitCommand(const QList<int> &codes, int *code) {
     const QByteArray message = receiveNextMessage();
     if (m_receiveFailed)
       return QByteArray();
+    // Another device's message answers nothing of this session, whatever
+    // its command byte says.
+    if (!sysex::Decoder::hasKeyboardFrameStart(message))
+      continue;
     int c = -1;
     try {
-      c = sysex::Decoder::commandOf(message);
+      c = sysex::Decoder::commandOfFramed(message);
     } catch (const sysex::msg_error &e) {
       m_failureKind = e.code;
       m_receiveFailed = true;
@@ -246,9 +250,7 @@ bool BulkSendCommand::checkReply(const QByteArray &message) {
   if (!m_receiveFailed) {
     try {
       if (sysex::Decoder::commandOf(message) == sysex::RJC) {
-        // The keyboard ended the session; nothing more is sent.
-        setErrorCode(CommandErrorCode::CommunicationFailure);
-        setState(Failed);
+        endByKeyboardReject();
         return true;
       }
     } catch (const sysex::msg_error &e) {
@@ -282,20 +284,44 @@ void BulkSendCommand::rejectCurrentItem() {
   sendMessage(sysex::RJCEncoder(item.category, item.memType, quint16(item.number)));
 }
 
-void BulkSendCommand::dropStaleAnswers() {
+void BulkSendCommand::endByKeyboardReject() {
+  setErrorCode(CommandErrorCode::CommunicationFailure);
+  setState(Failed);
+}
+
+bool BulkSendCommand::dropStaleAnswers() {
+  bool rejected = false;
   if (!deviceHandler())
-    return;
+    return rejected;
   for (;;) {
     const QByteArray stale = deviceHandler()->receive();
     if (stale.isEmpty())
-      return;
+      return rejected;
+    if (!sysex::Decoder::hasKeyboardFrameStart(stale))
+      continue;
     try {
-      if (sysex::Decoder::commandOf(stale) == sysex::ERR)
+      const int code = sysex::Decoder::commandOfFramed(stale);
+      if (code == sysex::ERR)
         m_itemNeededErr = true;
+      else if (code == sysex::RJC)
+        rejected = true;
     } catch (const sysex::msg_error &) {
       // Unreadable and stale: dropped all the same.
     }
   }
+}
+
+bool BulkSendCommand::admitMessage(const sysex::Encoder &encoder) {
+  const int code = encoder.command();
+  if (code != sysex::SBS && code != sysex::HBS && code != sysex::ESS)
+    return true;
+  // Before an SBS no session is open: a reject waiting then belongs to an
+  // earlier session.
+  if (dropStaleAnswers() && code != sysex::SBS) {
+    endByKeyboardReject();
+    return false;
+  }
+  return true;
 }
 
 bool BulkSendCommand::verifyItemSize() {
@@ -339,7 +365,6 @@ bool BulkSendCommand::sendSessionStart(int mode) {
     write.setValue(resume.first() != 0 ? 1 : 0);
     sendMessage(write);
   }
-  dropStaleAnswers();
   sendMessage(sysex::SBSEncoder(quint8(mode)));
   if (swap) {
     sysex::IPSEncoder write(sysex::PS::SPEC, sysex::PS::WORK);
@@ -472,9 +497,8 @@ void BulkSendCommand::awaitReply() {
     if (m_chunks.isEmpty()) {
       applyAfterSendOptions();
       const BulkTransferItem &item = currentTransferItem();
-      dropStaleAnswers();
-      sendMessage(sysex::ESSEncoder(item.category, item.memType, quint16(item.number)));
-      setState(AwaitItemEndReply);
+      if (sendMessage(sysex::ESSEncoder(item.category, item.memType, quint16(item.number))))
+        setState(AwaitItemEndReply);
     } else {
       sendBlock();
     }
@@ -507,8 +531,8 @@ void BulkSendCommand::sendBlock() {
   const QByteArray piece = m_chunks.isEmpty() ? QByteArray() : m_chunks.first();
   sysex::HBSEncoder block(item.category, item.memType, quint16(item.number));
   block.setData(piece);
-  dropStaleAnswers();
-  sendMessage(block);
+  if (!sendMessage(block))
+    return;
   m_bytesDone += piece.size();
   emit progress(int(m_bytesDone), int(m_bytesTotal));
   setState(AwaitBlockReply);

@@ -103,9 +103,10 @@ protected:
   QList<QByteArray> splitIntoChunks(const QByteArray &bytes) const;
   // The next message of the keyboard, empty after the handshake time-out.
   QByteArray receiveNextMessage();
-  // The next message whose command is in `codes` (or an RJC); others are
-  // dropped.  Empty after a time-out; an unreadable message sets the
-  // failure and is returned.
+  // The next message of the keyboard whose command is in `codes` (or an
+  // RJC); others, and messages of other devices (another frame), are
+  // dropped.  Empty after a time-out; an unreadable message of the
+  // keyboard's frame sets the failure and is returned.
   QByteArray awaitCommand(const QList<int> &codes, int *code);
   // True when the message was dealt with (a reject, or a failed reception
   // answered with ERR or ended with RJC) and the step must stop.
@@ -114,10 +115,19 @@ protected:
   // False when a read of the swap failed: no SBS went out, and the command
   // has ended with code 1.
   bool sendSessionStart(int mode);
-  // Empties the receive queue just before an SBS, HBS or ESS goes out: no
-  // answer can come before its message, so whatever waits there is stale.
-  // An ERR among it marks the item as one that needed an ERR.
-  void dropStaleAnswers();
+  // Empties the receive queue just before an SBS, HBS or ESS goes out
+  // (admitMessage, so after any pause): no answer can come before its
+  // message, so whatever waits there is stale.  An ERR among it marks the
+  // item as one that needed an ERR.  True when an RJC of the keyboard was
+  // among it.  Messages of other devices are dropped unread.
+  bool dropStaleAnswers();
+  // Drops the stale answers before an SBS, HBS or ESS.  An RJC among them
+  // once the session is open (before an HBS or ESS) means the keyboard has
+  // ended the session: the message is kept back and the send ends as on
+  // any RJC of the keyboard.
+  bool admitMessage(const sysex::Encoder &encoder) override;
+  // The keyboard rejected the session: code 1, failed; nothing more is sent.
+  void endByKeyboardReject();
   // After the ESS of an item that needed an ERR: reads the item's size back
   // from the keyboard; a size other than the data's ends the send with RJC
   // and code 4 (an answer was taken for another message's).  False when the

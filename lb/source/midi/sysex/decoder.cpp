@@ -21,8 +21,7 @@ constexpr int HbsMinimumLength = 18; // header, no data, CRC, F7
 Decoder::~Decoder() = default;
 
 void Decoder::decode(const QByteArray &message) {
-  if (message.size() <= 4 || quint8(message.at(0)) != 0xF0 || message.at(1) != 0x7D ||
-      message.at(2) != 0x17 || message.at(3) != 0x02)
+  if (!hasKeyboardFrameStart(message))
     reject(msg_error::Malformed);
   validate(message);
   if (quint8(message.at(message.size() - 1)) != 0xF7)
@@ -34,6 +33,19 @@ int Decoder::commandOf(const QByteArray &message) {
   if (message.size() <= 5)
     reject(msg_error::Malformed);
   return quint8(message.at(5));
+}
+
+bool Decoder::hasKeyboardFrameStart(const QByteArray &message) {
+  return message.size() > 4 && quint8(message.at(0)) == 0xF0 && message.at(1) == 0x7D &&
+         message.at(2) == 0x17 && message.at(3) == 0x02;
+}
+
+int Decoder::commandOfFramed(const QByteArray &message) {
+  // Frame start, command code, F7: at least seven bytes.
+  if (message.size() < 7 || !hasKeyboardFrameStart(message) ||
+      quint8(message.at(message.size() - 1)) != 0xF7)
+    reject(msg_error::Malformed);
+  return commandOf(message);
 }
 
 IPSDecoder::IPSDecoder() = default;

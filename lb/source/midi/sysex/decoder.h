@@ -22,6 +22,13 @@ public:
   // Byte 5 (the command code) of a message longer than five bytes; throws
   // msg_error 1 for a shorter one.  The frame is not checked.
   static int commandOf(const QByteArray &message);
+  // Whether the message begins as every message of the keyboard does
+  // (F0 7D 17 02).  Messages of other devices on the same port do not, and
+  // are no answer of the keyboard whatever their command byte.
+  static bool hasKeyboardFrameStart(const QByteArray &message);
+  // The command code of a message of the keyboard's frame: the frame start,
+  // the code and F7 as the last byte; throws msg_error 1 otherwise.
+  static int commandOfFramed(const QByteArray &message);
 
 protected:
   virtual void validate(const QByteArray &message) = 0;
