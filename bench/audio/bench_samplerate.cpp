@@ -9,6 +9,7 @@
 // stay flat as the file grows.
 //
 //   bench_samplerate [minutes...]
+//   bench_samplerate --convert input output [target rate]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,12 +108,14 @@ qint64 frames(const QString &path) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  // The child that converts: bench_samplerate --convert in out
-  if (argc == 4 && QByteArray(argv[1]) == "--convert") {
+  // The child that converts: bench_samplerate --convert in out [rate]
+  // (also handy for comparing outputs of two builds).
+  if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "--convert") {
     QCoreApplication app(argc, argv);
     kiv::lorb::audio::SamplingFormatConverter converter;
+    const quint32 rate = argc == 5 ? QByteArray(argv[4]).toUInt() : TargetRate;
     return converter.convert(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), 8,
-                             TargetRate);
+                             rate);
   }
 
   QCoreApplication app(argc, argv);
@@ -130,8 +133,8 @@ int main(int argc, char *argv[]) {
 
   std::printf("16-bit stereo %u Hz -> %u Hz, 8 taps; temporary folder %s\n", SourceRate,
               TargetRate, qPrintable(QDir::tempPath()));
-  std::printf("%8s %9s | %9s %10s %10s | %9s %10s %10s\n", "minutes", "input MB", "ours s",
-              "ours MiB", "frames", "sox s", "sox MiB", "frames");
+  std::printf("%8s %9s | %9s %10s %10s | %9s %10s %10s | %7s\n", "minutes", "input MB",
+              "ours s", "ours MiB", "frames", "sox s", "sox MiB", "frames", "ratio");
   for (double minutes : lengths) {
     const QString in = dir.filePath(QStringLiteral("in_%1.wav").arg(minutes));
     const QString ours = dir.filePath(QStringLiteral("ours_%1.wav").arg(minutes));
@@ -145,10 +148,14 @@ int main(int argc, char *argv[]) {
     if (haveSox)
       b = runChild({"sox", in.toStdString(), "-b", "16", theirs.toStdString(), "rate",
                     std::to_string(TargetRate)});
-    std::printf("%8.1f %9.1f | %9.2f %10.1f %10lld | %9.2f %10.1f %10lld%s\n", minutes,
+    // Our time as a multiple of sox's on the same file in the same run.
+    char ratio[32] = "-";
+    if (a.ok && b.ok && b.seconds > 0)
+      std::snprintf(ratio, sizeof ratio, "%.2fx", a.seconds / b.seconds);
+    std::printf("%8.1f %9.1f | %9.2f %10.1f %10lld | %9.2f %10.1f %10lld | %7s%s\n", minutes,
                 QFileInfo(in).size() / 1e6, a.seconds, a.peakMiB,
                 static_cast<long long>(a.ok ? frames(ours) : -1), b.seconds, b.peakMiB,
-                static_cast<long long>(b.ok ? frames(theirs) : -1),
+                static_cast<long long>(b.ok ? frames(theirs) : -1), ratio,
                 haveSox ? "" : "  (sox not installed)");
     std::fflush(stdout);
     QFile::remove(in);

@@ -151,6 +151,38 @@ private slots:
     QCOMPARE(v, 2.5);
   }
 
+  // Runs read and written in one go agree with the window either way, and
+  // keep to the device's end like the window does.
+  void runsAgreeWithTheWindow() {
+    QByteArray bytes = numbered(3000);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadWrite));
+    PagedFileArray<qint32> array(&buffer);
+    array.at(100) = -100; // in the window only
+    qint32 run[20];
+    QVERIFY(array.read(95, run, 10));
+    QCOMPARE(run[5], -100);
+    QCOMPARE(run[4], 1099);
+
+    for (int i = 0; i < 20; ++i)
+      run[i] = -2000 - i;
+    array.at(2005); // a window over the run about to be written
+    QVERIFY(array.write(2000, run, 20));
+    QCOMPARE(array.at(2005), -2005);
+    QCOMPARE(element(bytes, 2019), -2019);
+    QCOMPARE(element(bytes, 2020), 3020);
+
+    // Past the end: written up to it, read as zero beyond it.
+    QVERIFY(array.write(2990, run, 20));
+    QCOMPARE(bytes.size(), 3000 * 4);
+    QCOMPARE(element(bytes, 2999), -2009);
+    QVERIFY(array.read(2995, run, 10));
+    QCOMPARE(run[4], -2009);
+    QCOMPARE(run[5], 0);
+    QCOMPARE(run[9], 0);
+    QVERIFY(!array.failed());
+  }
+
   // A device that fails to take the window back (a volume run full) makes
   // the array failed for good; a device that fails to give one leaves it
   // failed as well.  Nothing fails for writes the array leaves out by

@@ -3,6 +3,7 @@
 // and measured against sox's own conversion, clipping, progress phases,
 // cancel at every phase and the zero-rate guard.
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -208,6 +209,62 @@ private slots:
       QVERIFY2(residualDb < residualLimitDb, qPrintable(QString::number(residualDb)));
       QVERIFY(diffRelative < 0.01);
     }
+  }
+
+  // ----- unchanged output -----------------------------------------------------
+
+  // The converter's bytes for fixed inputs, as the sample-at-a-time
+  // converter made them: a change of how the signals are walked must not
+  // change a single sample.  The made-up inputs cross many runs of the
+  // working arrays (150,001 frames of integer noise, so that no library
+  // function takes part in making them).
+  void outputUnchanged_data() {
+    QTest::addColumn<QString>("input"); // a fixture, or "noise <rate>"
+    QTest::addColumn<quint32>("target");
+    QTest::addColumn<QByteArray>("sha1");
+    QTest::newRow("fixture 42,819 to 44,100 Hz")
+        << "sine_42819_stereo_16.wav" << 44100u
+        << QByteArray("c172ef0514b18af30f4b94ac871e0191906263ac");
+    QTest::newRow("fixture 44,100 to 42,819 Hz")
+        << "sine_44100_stereo_16.wav" << 42819u
+        << QByteArray("61311c2adcc5047c8ee94a2627744c3a1aa82baf");
+    QTest::newRow("fixture 44,100 to 22,050 Hz")
+        << "sine_44100_stereo_16.wav" << 22050u
+        << QByteArray("a1f91bf98db59b39e3929b5cd7fd4582088c2763");
+    QTest::newRow("fixture 42,819 to 48,000 Hz")
+        << "sine_42819_stereo_16.wav" << 48000u
+        << QByteArray("741bc74af2a064942550e9c02272ac7acaf1fdd3");
+    QTest::newRow("noise 48,000 to 44,100 Hz")
+        << "noise 48000" << 44100u << QByteArray("368278d1de4b25eeee8cf01e94d8e2c35c0da950");
+    QTest::newRow("noise 22,050 to 44,100 Hz")
+        << "noise 22050" << 44100u << QByteArray("be17b462fed2b484b3d6372a1072707f671be566");
+    QTest::newRow("noise 44,100 to 42,819 Hz")
+        << "noise 44100" << 42819u << QByteArray("861f0bcf17877d4499943649a6f99ea7ef78847e");
+  }
+  void outputUnchanged() {
+    QFETCH(QString, input);
+    QFETCH(quint32, target);
+    QFETCH(QByteArray, sha1);
+    QString source = fixture(input);
+    if (input.startsWith(QLatin1String("noise "))) {
+      QByteArray data;
+      quint32 x = 12345;
+      for (int i = 0; i < 150001; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const qint16 left = qint16(int((x >> 17) & 0x7FFF) - 16384);
+        const qint16 right = qint16(int((x >> 3) & 0x7FFF) - 16384);
+        data.append(reinterpret_cast<const char *>(&left), 2);
+        data.append(reinterpret_cast<const char *>(&right), 2);
+      }
+      source = path(QStringLiteral("noise.wav"));
+      QVERIFY(writeFile(source, wavFile(input.mid(6).toUInt(), 2, 16, data)));
+    }
+    SamplingFormatConverter converter;
+    QCOMPARE(converter.convert(source, path("unchanged_out.wav"), 8, target), 0);
+    QCOMPARE(QCryptographicHash::hash(readFile(path("unchanged_out.wav")),
+                                      QCryptographicHash::Sha1)
+                 .toHex(),
+             sha1);
   }
 
   // ----- exact behaviours -----------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "lb/source/audio/conversionabort.h"
 #include "lb/source/file/wavefileheader.h"
@@ -70,41 +71,63 @@ void BiquadLowPass::design(double sampleRate, double cutoff, double q) {
   a2 = 1.0 - alpha;
 }
 
-void BiquadLowPass::process(RealArray &in, RealArray &out, qint64 count,
-                            const std::function<void(qint64)> &report) const {
+void BiquadLowPass::run(const double *in, double *out, qint64 count, State &state) const {
   const double nb0 = b0 / a0, nb1 = b1 / a0, nb2 = b2 / a0, na1 = a1 / a0, na2 = a2 / a0;
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double x1 = state.x1, x2 = state.x2, y1 = state.y1, y2 = state.y2;
   for (qint64 i = 0; i < count; ++i) {
-    const double x = in.at(i);
+    const double x = in[i];
     const double y = nb0 * x + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2;
-    out.at(i) = y;
+    out[i] = y;
     x2 = x1;
     x1 = x;
     y2 = y1;
     y1 = y;
+  }
+  state = {x1, x2, y1, y2};
+}
+
+void BiquadLowPass::process(RealArray &in, RealArray &out, qint64 count,
+                            const std::function<void(qint64)> &report) const {
+  constexpr qint64 Run = SamplingFormatConverter::ReportEvery;
+  std::vector<double> buffer(size_t(qMin(count, Run)));
+  State state;
+  for (qint64 first = 0; first < count; first += Run) {
+    const qint64 n = qMin(Run, count - first);
+    in.read(first, buffer.data(), n);
+    run(buffer.data(), buffer.data(), n, state);
+    out.write(first, buffer.data(), n);
     if (report)
-      report(i);
+      for (qint64 i = first; i < first + n; ++i)
+        report(i);
   }
 }
 
 // ---------------------------------------------------------------- Lagrange
 
-void lagrangeCoefficients(int taps, int denominator, int numerator, double *weights) {
-  const double d = double(numerator) / double(denominator);
-  double product = 1.0;
-  for (int k = 0; k < taps; ++k)
-    product *= d - (k + 1 - taps * 0.5);
+LagrangeWeights::LagrangeWeights(int taps) : m_taps(qBound(0, taps, 64)) {
   // i! x (taps - 1 - i)!, built up from both ends.
   double factorial[64];
-  const int n = qMin(taps, 64);
   factorial[0] = 1.0;
-  for (int k = 1; k < n; ++k)
+  for (int k = 1; k < m_taps; ++k)
     factorial[k] = factorial[k - 1] * k;
-  for (int i = 0; i < n; ++i) {
-    const double node = i + 1 - taps * 0.5;
-    const double sign = ((taps - 1 - i) % 2 == 0) ? 1.0 : -1.0;
-    weights[i] = sign * product / (factorial[i] * factorial[taps - 1 - i] * (d - node));
+  for (int i = 0; i < m_taps; ++i) {
+    m_node[i] = i + 1 - taps * 0.5;
+    m_sign[i] = ((taps - 1 - i) % 2 == 0) ? 1.0 : -1.0;
+    m_factorials[i] = factorial[i] * factorial[m_taps - 1 - i];
   }
+}
+
+void LagrangeWeights::weights(int denominator, int numerator, double *weights) const {
+  const double d = double(numerator) / double(denominator);
+  double product = 1.0;
+  for (int k = 0; k < m_taps; ++k)
+    product *= d - m_node[k];
+  for (int i = 0; i < m_taps; ++i)
+    weights[i] = m_sign[i] * product / (m_factorials[i] * (d - m_node[i]));
+}
+
+void lagrangeCoefficients(int taps, int denominator, int numerator, double *weights) {
+  LagrangeWeights(taps).weights(denominator, numerator, weights);
 }
 
 QVector<double> lagrangeCoefficients(int taps, int denominator, int numerator) {
@@ -144,8 +167,8 @@ qint64 SamplingFormatConverter::workingBytes(qint64 frames, quint32 rate, quint3
   if (rate == 0 || targetRate == 0 || frames < 0)
     return 0;
   const qint64 s = storageLength(frames, rate, targetRate);
-  // raw: 2 x S 16-bit samples; G, L, K: S reals; I, J: S + taps reals.
-  return 4 * s + 3 * 8 * s + 2 * 8 * (s + taps);
+  // raw: 2 x S 16-bit samples; L, K: S reals; I, J: S + taps reals.
+  return 4 * s + 2 * 8 * s + 2 * 8 * (s + taps);
 }
 
 void SamplingFormatConverter::emitProgress(int phase, double fraction, qint64 counter) {
@@ -185,13 +208,12 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   // Every piece of working storage must exist at its full size: a file
   // that could not be sized (or later written) would read back as zeros.
   SampleArray raw;
-  RealArray g, left, right, paddedLeft, paddedRight;
+  RealArray left, right, paddedLeft, paddedRight;
   const auto storageFailed = [&] {
-    return raw.failed() || g.failed() || left.failed() || right.failed() ||
-           paddedLeft.failed() || paddedRight.failed();
+    return raw.failed() || left.failed() || right.failed() || paddedLeft.failed() ||
+           paddedRight.failed();
   };
   raw.openTemporary(2 * storage);
-  g.openTemporary(storage);
   left.openTemporary(storage);
   right.openTemporary(storage);
   paddedLeft.openTemporary(storage + taps);
@@ -230,29 +252,36 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     emitProgress(1, 1.0, 0);
   }
 
+  // Every phase walks its signals in runs of ReportEvery samples through
+  // buffers of its own; the arithmetic on each sample is the same as one
+  // sample at a time.
+  const qint64 block = ReportEvery;
+  std::vector<qint16> rawBlock(static_cast<size_t>(2 * block));
+  std::vector<double> leftBlock(static_cast<size_t>(block));
+  std::vector<double> rightBlock(static_cast<size_t>(block));
+
   // Channel split, band-limited first when the rate goes down.
   const double f = double(frames);
-  if (ratio > 1.0) {
+  {
     BiquadLowPass lowPass;
-    lowPass.design(r, targetRate * 0.5, ButterworthQ);
-    for (qint64 k = 0; k < frames; ++k) {
-      g.at(k) = raw.at(2 * k);
-      emitProgress(2, k / f * 0.5, k);
-    }
-    lowPass.process(g, left, frames);
-    for (qint64 k = 0; k < frames; ++k) {
-      g.at(k) = raw.at(2 * k + 1);
-      emitProgress(2, 0.5 + k / f * 0.5, k);
-    }
-    lowPass.process(g, right, frames);
-  } else {
-    for (qint64 k = 0; k < frames; ++k) {
-      left.at(k) = raw.at(2 * k);
-      emitProgress(2, k / f * 0.5, k);
-    }
-    for (qint64 k = 0; k < frames; ++k) {
-      right.at(k) = raw.at(2 * k + 1);
-      emitProgress(2, 0.5 + k / f * 0.5, k);
+    const bool bandLimit = ratio > 1.0;
+    if (bandLimit)
+      lowPass.design(r, targetRate * 0.5, ButterworthQ);
+    for (int channel = 0; channel < 2; ++channel) {
+      RealArray &target = channel == 0 ? left : right;
+      BiquadLowPass::State state;
+      for (qint64 k0 = 0; k0 < frames; k0 += block) {
+        emitProgress(2, 0.5 * channel + k0 / f * 0.5, k0);
+        const qint64 count = qMin(block, frames - k0);
+        if (!raw.read(2 * k0, rawBlock.data(), 2 * count))
+          return OutputUnwritable;
+        for (qint64 k = 0; k < count; ++k)
+          leftBlock[size_t(k)] = rawBlock[size_t(2 * k + channel)];
+        if (bandLimit)
+          lowPass.run(leftBlock.data(), leftBlock.data(), count, state);
+        if (!target.write(k0, leftBlock.data(), count))
+          return OutputUnwritable;
+      }
     }
   }
   emitProgress(2, 1.0, 0);
@@ -261,84 +290,132 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
 
   // Padding: half the taps of zeros on each side, values in single precision.
   const int half = taps / 2;
-  for (int j = 0; j < half; ++j) {
-    paddedLeft.at(j) = 0.0;
-    paddedRight.at(j) = 0.0;
-  }
-  for (qint64 j = 0; j < frames; ++j) {
-    paddedLeft.at(j + half) = double(float(left.at(j)));
-    paddedRight.at(j + half) = double(float(right.at(j)));
-    emitProgress(3, j / f, j);
-  }
-  for (int j = 0; j < half; ++j) {
-    paddedLeft.at(frames + half + j) = 0.0;
-    paddedRight.at(frames + half + j) = 0.0;
+  {
+    const std::vector<double> zeros(size_t(half), 0.0);
+    paddedLeft.write(0, zeros.data(), half);
+    paddedRight.write(0, zeros.data(), half);
+    for (qint64 j0 = 0; j0 < frames; j0 += block) {
+      emitProgress(3, j0 / f, j0);
+      const qint64 count = qMin(block, frames - j0);
+      if (!left.read(j0, leftBlock.data(), count) || !right.read(j0, rightBlock.data(), count))
+        return OutputUnwritable;
+      for (qint64 j = 0; j < count; ++j) {
+        leftBlock[size_t(j)] = double(float(leftBlock[size_t(j)]));
+        rightBlock[size_t(j)] = double(float(rightBlock[size_t(j)]));
+      }
+      paddedLeft.write(j0 + half, leftBlock.data(), count);
+      paddedRight.write(j0 + half, rightBlock.data(), count);
+    }
+    paddedLeft.write(frames + half, zeros.data(), half);
+    paddedRight.write(frames + half, zeros.data(), half);
   }
   emitProgress(3, 1.0, 0);
   if (storageFailed())
     return OutputUnwritable;
 
-  // Interpolation: output frame n stands at input frame n x ratio.
+  // Interpolation: output frame n stands at input frame n x ratio.  The
+  // padded input is held in a run that moves forward with the position.
   note(" (3)Interpolation \n");
+  const LagrangeWeights lagrange(taps);
   double weights[64];
+  const qint64 paddedLength = frames + 2 * half;
+  const qint64 span = block + taps;
+  std::vector<double> inLeft(static_cast<size_t>(span));
+  std::vector<double> inRight(static_cast<size_t>(span));
+  qint64 inFirst = 0;
+  qint64 inEnd = 0; // inLeft[0] is I[inFirst]; elements up to inEnd are held
+  qint64 outFirst = 0;
   double position = taps * 0.5;
   qint64 n = 0;
+  const auto writeOutput = [&]() {
+    const qint64 count = n - outFirst;
+    const bool ok = count == 0 || (left.write(outFirst, leftBlock.data(), count) &&
+                                   right.write(outFirst, rightBlock.data(), count));
+    outFirst = n;
+    return ok;
+  };
   for (;;) {
     const qint64 h = qint64(position);
     // The storage bound only matters if rounding ever made one frame more
     // than the expected count.
     if (h - half >= frames || n >= storage)
       break;
+    const qint64 first = h + 1 - half;
+    if (h + half >= inEnd) {
+      inFirst = qMin(first, h);
+      inEnd = qMin(paddedLength, inFirst + span);
+      if (!paddedLeft.read(inFirst, inLeft.data(), inEnd - inFirst) ||
+          !paddedRight.read(inFirst, inRight.data(), inEnd - inFirst))
+        return OutputUnwritable;
+    }
     const int fraction = int((position - double(h)) * 65535.0);
+    const size_t slot = size_t(n - outFirst);
     if (fraction == 0) {
-      left.at(n) = paddedLeft.at(h);
-      right.at(n) = paddedRight.at(h);
+      leftBlock[slot] = inLeft[size_t(h - inFirst)];
+      rightBlock[slot] = inRight[size_t(h - inFirst)];
     } else {
-      lagrangeCoefficients(taps, 65535, fraction, weights);
-      double l = 0.0, rr = 0.0;
-      const qint64 first = h + 1 - half;
+      lagrange.weights(65535, fraction, weights);
+      const double *l = inLeft.data() + (first - inFirst);
+      const double *rr = inRight.data() + (first - inFirst);
+      double sumLeft = 0.0, sumRight = 0.0;
       for (int i = 0; i < taps; ++i)
-        l += weights[i] * paddedLeft.at(first + i);
+        sumLeft += weights[i] * l[i];
       for (int i = 0; i < taps; ++i)
-        rr += weights[i] * paddedRight.at(first + i);
-      left.at(n) = l;
-      right.at(n) = rr;
+        sumRight += weights[i] * rr[i];
+      leftBlock[slot] = sumLeft;
+      rightBlock[slot] = sumRight;
     }
     ++n;
     position += ratio;
-    emitProgress(4, (position - half) / f, n);
+    if (n % block == 0) {
+      if (!writeOutput())
+        return OutputUnwritable;
+      emitProgress(4, (position - half) / f, n);
+    }
   }
+  if (!writeOutput())
+    return OutputUnwritable;
   noteNumber("   output sample number = ", n);
   emitProgress(4, 1.0, 0);
   if (storageFailed())
     return OutputUnwritable;
 
-  // Band limit after the interpolation when the rate goes up.
+  // Band limit after the interpolation when the rate goes up, in place.
   note(" (3.5)lpf 2 \n");
   const double out = double(n);
   if (targetRate > r) {
     BiquadLowPass lowPass;
     lowPass.design(targetRate, r * 0.5, ButterworthQ);
-    for (qint64 m = 0; m < n; ++m) {
-      g.at(m) = left.at(m);
-      emitProgress(5, m / out * 0.5, m);
+    for (int channel = 0; channel < 2; ++channel) {
+      RealArray &signal = channel == 0 ? left : right;
+      BiquadLowPass::State state;
+      for (qint64 m0 = 0; m0 < n; m0 += block) {
+        emitProgress(5, 0.5 * channel + m0 / out * 0.5, m0);
+        const qint64 count = qMin(block, n - m0);
+        if (!signal.read(m0, leftBlock.data(), count))
+          return OutputUnwritable;
+        lowPass.run(leftBlock.data(), leftBlock.data(), count, state);
+        if (!signal.write(m0, leftBlock.data(), count))
+          return OutputUnwritable;
+      }
     }
-    lowPass.process(g, left, n);
-    for (qint64 m = 0; m < n; ++m) {
-      g.at(m) = right.at(m);
-      emitProgress(5, 0.5 + m / out * 0.5, m);
-    }
-    lowPass.process(g, right, n);
   }
   emitProgress(5, 1.0, 0);
   if (storageFailed())
     return OutputUnwritable;
 
   note(" (4)Outputfile write \n");
-  for (qint64 m = 0; m < n; ++m) {
-    raw.at(2 * m) = clip(left.at(m));
-    raw.at(2 * m + 1) = clip(right.at(m));
-    emitProgress(6, m / out * 0.5, m);
+  for (qint64 m0 = 0; m0 < n; m0 += block) {
+    emitProgress(6, m0 / out * 0.5, m0);
+    const qint64 count = qMin(block, n - m0);
+    if (!left.read(m0, leftBlock.data(), count) || !right.read(m0, rightBlock.data(), count))
+      return OutputUnwritable;
+    for (qint64 m = 0; m < count; ++m) {
+      rawBlock[size_t(2 * m)] = clip(leftBlock[size_t(m)]);
+      rawBlock[size_t(2 * m + 1)] = clip(rightBlock[size_t(m)]);
+    }
+    if (!raw.write(2 * m0, rawBlock.data(), 2 * count))
+      return OutputUnwritable;
   }
 
   const qint64 bytes = 4 * n;

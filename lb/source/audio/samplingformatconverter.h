@@ -28,8 +28,16 @@ namespace audio {
 struct BiquadLowPass {
   double a0 = 0, a1 = 0, a2 = 0, b0 = 0, b1 = 0, b2 = 0;
 
+  // What the filter remembers between two runs of one signal.
+  struct State {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  };
+
   void reset() { a0 = a1 = a2 = b0 = b1 = b2 = 0; }
   void design(double sampleRate, double cutoff, double q);
+  // out[i] for i < count from in[i] (which may be the same), going on from
+  // state and leaving it for the next run.
+  void run(const double *in, double *out, qint64 count, State &state) const;
   // out[i] for i < count from in[i]; the filter state starts at zero on
   // every call.  in and out may be the same array.
   void process(etc::PagedFileArray<double> &in, etc::PagedFileArray<double> &out, qint64 count,
@@ -43,6 +51,20 @@ struct BiquadLowPass {
 QVector<double> lagrangeCoefficients(int taps, int denominator, int numerator);
 // The same into weights[0 .. taps - 1], without allocating.
 void lagrangeCoefficients(int taps, int denominator, int numerator, double *weights);
+
+// The weights for one number of taps, with what does not depend on the
+// fraction worked out once; gives exactly lagrangeCoefficients' values.
+class LagrangeWeights {
+public:
+  explicit LagrangeWeights(int taps);
+  void weights(int denominator, int numerator, double *weights) const;
+
+private:
+  int m_taps;
+  double m_node[64];
+  double m_sign[64];
+  double m_factorials[64]; // i! x (taps - 1 - i)!
+};
 
 class SamplingFormatConverter : public QObject {
   Q_OBJECT

@@ -89,6 +89,50 @@ public:
   // The element at index i, read only: the window is not written back for it.
   T value(qint64 i) { return load(i); }
 
+  // Runs of elements straight from and to the device, for walks that go
+  // through a signal in order: one call moves a whole run instead of one
+  // window per 1024 elements.  The window is written back first (when it
+  // was written) and given up, so both ways of access always agree.
+  //
+  // read(): count elements from first into dst; elements past the end of
+  // the device read as zero.  False once the array has failed.
+  bool read(qint64 first, T *dst, qint64 count) {
+    dropWindow();
+    if (first < 0 || count < 0) {
+      m_failed = true;
+      return false;
+    }
+    const qint64 bytes = count * qint64(sizeof(T));
+    const qint64 position = first * qint64(sizeof(T));
+    const qint64 available = qBound<qint64>(0, m_device->size() - position, bytes);
+    qint64 got = 0;
+    if (available > 0) {
+      if (!m_device->seek(position))
+        m_failed = true;
+      else
+        got = readFully(reinterpret_cast<char *>(dst), available);
+    }
+    std::memset(reinterpret_cast<char *>(dst) + got, 0, size_t(bytes - got));
+    return !m_failed;
+  }
+
+  // write(): count elements from src at first, never past the end of the
+  // device.  False once the array has failed.
+  bool write(qint64 first, const T *src, qint64 count) {
+    dropWindow();
+    if (first < 0 || count < 0) {
+      m_failed = true;
+      return false;
+    }
+    const qint64 position = first * qint64(sizeof(T));
+    const qint64 bytes =
+        qBound<qint64>(0, m_device->size() - position, count * qint64(sizeof(T)));
+    if (bytes > 0 && (!m_device->seek(position) ||
+                      m_device->write(reinterpret_cast<const char *>(src), bytes) != bytes))
+      m_failed = true;
+    return !m_failed;
+  }
+
   // Writes the window back, never past the end of the device; false once
   // the array has failed.
   bool flush() {
@@ -117,6 +161,28 @@ public:
   }
 
 private:
+  void dropWindow() {
+    flush();
+    m_loaded = false;
+  }
+
+  // Reads until bytes have come or the device has no more; sets failed on
+  // an error.  The bytes read.
+  qint64 readFully(char *dst, qint64 bytes) {
+    qint64 got = 0;
+    while (got < bytes) {
+      const qint64 n = m_device->read(dst + got, bytes - got);
+      if (n < 0) {
+        m_failed = true;
+        break;
+      }
+      if (n == 0)
+        break;
+      got += n;
+    }
+    return got;
+  }
+
   T &load(qint64 i) {
     if (m_loaded && quint64(i - m_windowStart) < quint64(WindowElements))
       return m_window[i - m_windowStart];
