@@ -92,13 +92,13 @@ void BiquadLowPass::process(RealArray &in, RealArray &out, qint64 count,
   std::vector<double> buffer(size_t(qMin(count, Run)));
   State state;
   for (qint64 first = 0; first < count; first += Run) {
+    if (report)
+      report(first);
     const qint64 n = qMin(Run, count - first);
+    // A failed read or write leaves the arrays failed(), which the owner asks.
     in.read(first, buffer.data(), n);
     run(buffer.data(), buffer.data(), n, state);
     out.write(first, buffer.data(), n);
-    if (report)
-      for (qint64 i = first; i < first + n; ++i)
-        report(i);
   }
 }
 
@@ -386,19 +386,9 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   if (targetRate > r) {
     BiquadLowPass lowPass;
     lowPass.design(targetRate, r * 0.5, ButterworthQ);
-    for (int channel = 0; channel < 2; ++channel) {
-      RealArray &signal = channel == 0 ? left : right;
-      BiquadLowPass::State state;
-      for (qint64 m0 = 0; m0 < n; m0 += block) {
-        emitProgress(5, 0.5 * channel + m0 / out * 0.5, m0);
-        const qint64 count = qMin(block, n - m0);
-        if (!signal.read(m0, leftBlock.data(), count))
-          return OutputUnwritable;
-        lowPass.run(leftBlock.data(), leftBlock.data(), count, state);
-        if (!signal.write(m0, leftBlock.data(), count))
-          return OutputUnwritable;
-      }
-    }
+    lowPass.process(left, left, n, [&](qint64 m) { emitProgress(5, m / out * 0.5, m); });
+    lowPass.process(right, right, n,
+                    [&](qint64 m) { emitProgress(5, 0.5 + m / out * 0.5, m); });
   }
   emitProgress(5, 1.0, 0);
   if (storageFailed())

@@ -39,7 +39,9 @@ struct BiquadLowPass {
   // state and leaving it for the next run.
   void run(const double *in, double *out, qint64 count, State &state) const;
   // out[i] for i < count from in[i]; the filter state starts at zero on
-  // every call.  in and out may be the same array.
+  // every call.  in and out may be the same array.  The signal is worked
+  // on in runs of SamplingFormatConverter::ReportEvery samples; report is
+  // called with the first index of each run before it.
   void process(etc::PagedFileArray<double> &in, etc::PagedFileArray<double> &out, qint64 count,
                const std::function<void(qint64)> &report = {}) const;
 };
