@@ -86,6 +86,7 @@ private slots:
   void itemIds();
   void templates();
   void newDelegateSets();
+  void newTonesHaveAnAudibleAmpEnvelope();
 
   void dspAlgorithmChange_data();
   void dspAlgorithmChange();
@@ -300,6 +301,51 @@ void TestTimbreDelegates::newDelegateSets() {
            TimbreEditDelegate::firstUserNumber(PS::LAYERTONE));
   QCOMPARE(layer.sets(PS::LAYERTONE).size(), 1);
   QCOMPARE(layer.sets(PS::SPLIT).size(), 0);
+}
+
+void TestTimbreDelegates::newTonesHaveAnAudibleAmpEnvelope() {
+  // A new tone sounds with a wave on it: its amp envelope holds a level
+  // while the key is down and falls to 0 after it.  The melody and drum
+  // templates leave the wave's own envelope as it is (every amp offset at
+  // its centre); the Tessel Layer template's envelopes are absolute, and
+  // every layer's has the melody template's shape: full level from the
+  // start through the three decays, then a release to 0.
+  const int toneLevel = PS::parameterId(PS::TONE, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_LEVEL");
+  const int toneRate = PS::parameterId(PS::TONE, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_RATE");
+  MelodyEditDelegate melody(std::make_shared<UserWaveQtnGenerator>());
+  for (quint16 point = 0; point < 7; ++point) {
+    QCOMPARE(value(melody, PS::TONE, 0, toneLevel, BN{point}), 128);
+    QCOMPARE(value(melody, PS::TONE, 0, toneRate, BN{point}), 512);
+  }
+  QVERIFY(value(melody, PS::TONE, 0, PS::parameterId(PS::TONE, "TONE_TONE_LEVEL")) > 0);
+
+  DrumEditDelegate drum(std::make_shared<UserWaveQdrGenerator>());
+  for (const char *name :
+       {"DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_INIT_LEVEL", "DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_ATTACK_TIME",
+        "DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_ATTACK_LEVEL", "DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_TIME",
+        "DRUM_DRUM_INSTRUMENTS_TVA_ENVELOPE_DECAY_LEVEL"}) {
+    const int id = PS::parameterId(PS::DRUM, name);
+    for (quint16 key = 0; key < 128; ++key)
+      QVERIFY2(value(drum, PS::DRUM, 0, id, BN{key}) == 128, name);
+  }
+  for (quint16 key = 0; key < 128; ++key)
+    QCOMPARE(value(drum, PS::DRUM, 0, psid::DrumInstrumentsVolume, BN{key}), 127);
+
+  TesselLayerEditDelegate layer(std::make_shared<UserWaveQltGenerator>());
+  const int level = PS::parameterId(PS::LAYERTONE, "LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL");
+  const int time = PS::parameterId(PS::LAYERTONE, "LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_TIME");
+  const int volume = PS::parameterId(PS::LAYERTONE, "LAYERTONE_LAYERTONE_OSC_AMP_VOLUME");
+  for (quint16 l = 0; l < 6; ++l) {
+    QVERIFY(value(layer, PS::LAYERTONE, 0, volume, BN{l}) > 0);
+    for (quint16 corner = 0; corner <= 4; ++corner)
+      QCOMPARE(value(layer, PS::LAYERTONE, 0, level, BN{l, corner}), 127);
+    const int release1 = value(layer, PS::LAYERTONE, 0, level, BN{l, 5});
+    QVERIFY(release1 > 0 && release1 < 127);
+    QCOMPARE(value(layer, PS::LAYERTONE, 0, level, BN{l, 6}), 0);
+    // The release takes time, so its corners do not sit on one another.
+    QVERIFY(value(layer, PS::LAYERTONE, 0, time, BN{l, 5}) > 0);
+    QVERIFY(value(layer, PS::LAYERTONE, 0, time, BN{l, 6}) > 0);
+  }
 }
 
 void TestTimbreDelegates::dspAlgorithmChange_data() {

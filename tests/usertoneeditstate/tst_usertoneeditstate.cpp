@@ -15,10 +15,13 @@
 #include "lb/source/midi/ps/ps.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/gui/usertone/tonedsppanel.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/tonepaneltables.h"
 #include "ted/gui/usertone/toneparameterconversions.h"
 #include "ted/gui/usertone/usertoneeditstate.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/usertonepanels/panelrowtestutil.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -176,6 +180,102 @@ int controlOf(QWidget *page, const QString &key) {
   return INT_MIN;
 }
 
+using kiv::ted::gui::PanelRow;
+
+// The tables of the panels a kind shows, each with the layer or drum key
+// its controls show (the inst panel shows key 0 while no wave is selected).
+struct ShownTable {
+  const std::vector<PanelRow> *rows;
+  bool layer;
+};
+
+std::vector<ShownTable> shownTables(int kind) {
+  namespace g = kiv::ted::gui;
+  if (kind == 1)
+    return {{&g::drumCommonRows(), false}, {&g::instPanelRows(), false}};
+  if (kind == 2)
+    return {{&g::tesselCommonRows(), false}, {&g::lfoTesselRows(), false},
+            {&g::tesselLayerRows(), true}, {&g::tesselEnvelopeRows(), true}};
+  return {{&g::melodyPanelRows(), false}, {&g::lfoMelodyRows(), false}};
+}
+
+// The stored values of a row's item: every stage a scalar row writes; the
+// first stage of a row of a layer or a drum key.
+QList<int> storedOf(ToneEditDelegate &d, const PanelRow &row, int index) {
+  const auto category = ToneEditDelegate::Category(row.category);
+  QList<int> out;
+  const auto get = [&](const ToneEditDelegate::BlockNumber &blocks) {
+    int v = INT_MIN;
+    d.getParameter(v, category, 0, row.item, blocks, false);
+    out << v;
+  };
+  if (row.element >= 0) {
+    int v = INT_MIN;
+    d.getParameterValueAt(v, category, 0, row.item, quint8(row.element), false);
+    out << v;
+  } else if (row.isIndexed()) {
+    ToneEditDelegate::BlockNumber blocks{quint16(index)};
+    if (!row.stages.empty())
+      blocks.append(row.stages.front());
+    get(blocks);
+  } else if (row.stages.empty()) {
+    int v = INT_MIN;
+    d.getParameterValue(v, category, 0, row.item, false);
+    out << v;
+  } else {
+    for (quint16 stage : row.stages)
+      get({stage});
+  }
+  return out;
+}
+
+// Every bound control of the kind's panels and of the DSP panel against the
+// tone data: the stored value must be what the control's own slot writes
+// for the value it shows (so Convert writes, and the keyboard plays, what
+// the page shows).  The differences, one line each.
+QStringList shownAgainstStored(ToneEditorWidgetForPublish &page, int kind) {
+  ToneEditDelegate &d = page.delegate();
+  QStringList out;
+  for (const ShownTable &table : shownTables(kind))
+    for (const PanelRow &row : *table.rows) {
+      const int shown = paneltest::controlValue(&page, row);
+      for (int stored : storedOf(d, row, table.layer ? page.shownLayer() : 0)) {
+        const int written = conv::toDataOver(row.kind, row.offset, shown, stored);
+        if (written != stored)
+          out << QStringLiteral("%1 shows %2 (writes %3), stored %4")
+                     .arg(row.control)
+                     .arg(shown)
+                     .arg(written)
+                     .arg(stored);
+      }
+    }
+  Ui::ToneEditorWidgetForPublish *ui = page.form();
+  int algorithm = -1;
+  d.getParameterValue(algorithm, PS::TONE, 0, 78, false);
+  if (algorithm != ui->dspAlgorithmComboBox->currentIndex())
+    out << QStringLiteral("dspAlgorithmComboBox shows %1, stored %2")
+               .arg(ui->dspAlgorithmComboBox->currentIndex())
+               .arg(algorithm);
+  const auto &algorithms = kiv::ted::gui::editstate::dspAlgorithms();
+  const int shownAlgorithm = ui->dspAlgorithmComboBox->currentIndex();
+  if (shownAlgorithm < 0 || shownAlgorithm >= algorithms.size())
+    return out;
+  const auto &params = algorithms.at(shownAlgorithm).parameters7;
+  for (int i = 0; i < params.size() && i < kiv::ted::gui::DspRowCount; ++i) {
+    const auto &p = params.at(i);
+    const QString stem = QStringLiteral("dspParameter%1").arg(i + 1);
+    const bool named = kiv::ted::gui::dspconv::isNamed(p);
+    const int shown = named ? combo(&page, stem + "ComboBox")->currentIndex()
+                            : spin(&page, stem + "SpinBox")->value();
+    int stored = INT_MIN;
+    d.getParameterValueAt(stored, PS::TONE, 0, 79,
+                          quint8(kiv::ted::gui::dspPanelRows()[size_t(i)].element), false);
+    if (kiv::ted::gui::dspconv::toData(p, shown) != stored)
+      out << QStringLiteral("%1 shows %2, stored %3").arg(stem).arg(shown).arg(stored);
+  }
+  return out;
+}
+
 } // namespace
 
 class TestUserToneEditState : public QObject {
@@ -196,6 +296,10 @@ private slots:
   void handEditedValuesAreLimited();
   void drumValuesRoundTrip();
   void writeErrorIsDetected();
+  void shownValuesAreTheToneData_data();
+  void shownValuesAreTheToneData();
+  void restoredRangesAreOrderedAndOnTheMap_data();
+  void restoredRangesAreOrderedAndOnTheMap();
 
 private:
   bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
@@ -743,6 +847,153 @@ void TestUserToneEditState::writeErrorIsDetected() {
   QVERIFY(onDisk().contains("toneFileName=Lost"));
   QVERIFY(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files) ==
           QStringList{QFileInfo(file).fileName()}); // no temporary file left
+}
+
+// ---------------------------------------------------------------- shown is stored
+
+void TestUserToneEditState::shownValuesAreTheToneData_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("failedOpen");
+  for (int kind : {0, 1, 2}) {
+    const char *name = kind == 0 ? "melody" : kind == 1 ? "drum" : "tessel layer";
+    QTest::newRow(qPrintable(QStringLiteral("%1, restart").arg(name))) << kind << false;
+    QTest::newRow(qPrintable(QStringLiteral("%1, failed Open").arg(name))) << kind << true;
+  }
+}
+
+void TestUserToneEditState::shownValuesAreTheToneData() {
+  // The user sets every control of the kind's panels to a value other than
+  // the new tone's: where the form's own starting value differs from the
+  // new tone's, to that starting value (a restarted page already shows it
+  // before the restore), else to an end of the range.  After a restart, or
+  // after an Open that fails and brings the state back, every control shows
+  // what the tone data holds.
+  QFETCH(int, kind);
+  QFETCH(bool, failedOpen);
+  QTemporaryDir data;
+  kiv::lorb::etc::Settings::instance()->dataDirectory = data.path();
+  const int algorithm = mixedAlgorithm();
+  auto page = makePage();
+  QHash<QString, int> formValue;
+  for (const ShownTable &table : shownTables(kind))
+    for (const PanelRow &row : *table.rows)
+      formValue.insert(row.control, paneltest::controlValue(page.get(), row));
+  chooseKind(*page, kind);
+  QVERIFY(shownAgainstStored(*page, kind).isEmpty()); // a new tone
+  for (const ShownTable &table : shownTables(kind))
+    for (const PanelRow &row : *table.rows) {
+      if (table.rows == &kiv::ted::gui::instPanelRows())
+        continue; // written only for a selected drum wave
+      const int low = paneltest::lowOf(page.get(), row);
+      const int high = paneltest::highOf(page.get(), row);
+      const int now = paneltest::controlValue(page.get(), row);
+      const int form = std::clamp(formValue.value(row.control), low, high);
+      paneltest::setControl(page.get(), row, form != now ? form : now == low ? high : low);
+    }
+  setDspValues(*page, algorithm);
+  QVERIFY2(shownAgainstStored(*page, kind).isEmpty(),
+           qPrintable(shownAgainstStored(*page, kind).join('\n')));
+
+  if (failedOpen) {
+    const QString damaged = data.filePath(QStringLiteral("Damaged") +
+                                          (kind == 1 ? ".qdr" : kind == 2 ? ".qlt" : ".qtn"));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, '\x5a'));
+    f.close();
+    ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return damaged; });
+    QTest::mouseClick(page->form()->loadToneFileButton, Qt::LeftButton);
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    bool reported = false;
+    for (QMessageBox *box : page->findChildren<QMessageBox *>()) {
+      reported = reported || box->text() == QLatin1String("File Format Error");
+      box->close();
+    }
+    QVERIFY(reported);
+  } else {
+    page.reset(); // saves the state
+    page = makePage();
+    page->onAppInitializeFinished();
+  }
+  QCOMPARE(page->delegate().timbreKind(), kind);
+  QCOMPARE(page->form()->dspAlgorithmComboBox->currentIndex(), algorithm);
+  const QStringList differences = shownAgainstStored(*page, kind);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+}
+
+// ---------------------------------------------------------------- ranges read back
+
+void TestUserToneEditState::restoredRangesAreOrderedAndOnTheMap_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QList<int>>("stored");   // key low, key high, velocity low, high (drum: key)
+  QTest::addColumn<QList<int>>("expected"); // the placed range; empty: dropped
+  QTest::newRow("melody, reversed keys beyond the map")
+      << 0 << QList<int>{200, -4, 0, 127} << QList<int>{0, 127, 0, 127};
+  QTest::newRow("melody, reversed velocities")
+      << 0 << QList<int>{10, 20, 90, 30} << QList<int>{10, 20, 30, 90};
+  QTest::newRow("melody, partly beyond the map")
+      << 0 << QList<int>{100, 140, -20, 50} << QList<int>{100, 127, 0, 50};
+  QTest::newRow("melody, keys wholly beyond the map")
+      << 0 << QList<int>{150, 130, 0, 127} << QList<int>{};
+  QTest::newRow("melody, velocities wholly below the map")
+      << 0 << QList<int>{0, 10, -9, -1} << QList<int>{};
+  QTest::newRow("tessel layer, reversed keys")
+      << 2 << QList<int>{90, 40} << QList<int>{40, 90, 116, 127};
+  QTest::newRow("tessel layer, keys wholly below the map")
+      << 2 << QList<int>{-10, -2} << QList<int>{};
+  QTest::newRow("drum, key below the map") << 1 << QList<int>{-3} << QList<int>{};
+  QTest::newRow("drum, key on the map") << 1 << QList<int>{127} << QList<int>{127, 127, 116, 127};
+}
+
+void TestUserToneEditState::restoredRangesAreOrderedAndOnTheMap() {
+  // A range of an edit state edited by hand or damaged comes back in order
+  // and on the map, and is saved so; one wholly off the map is dropped.
+  QFETCH(int, kind);
+  QFETCH(QList<int>, stored);
+  QFETCH(QList<int>, expected);
+  const QUrl wav = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+  const QString prefix = kind == 2 ? QStringLiteral("layer1wave1") : QStringLiteral("wave1");
+  KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", kind}, {prefix + "DataPath", wav}};
+  if (kind == 1) {
+    keys.insert(prefix + "Key", stored.at(0));
+  } else {
+    keys.insert(prefix + "KeyLow", stored.at(0));
+    keys.insert(prefix + "KeyHigh", stored.at(1));
+    if (kind == 0) {
+      keys.insert(prefix + "VelocityLow", stored.at(2));
+      keys.insert(prefix + "VelocityHigh", stored.at(3));
+    }
+  }
+  writeState(keys);
+  {
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    const QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+    if (expected.isEmpty()) {
+      QVERIFY(areas.isEmpty());
+      if (kind == 2)
+        QVERIFY(page->layerWaveList(0).isEmpty());
+    } else {
+      QCOMPARE(areas.size(), 1);
+      const WaveRange r = areas.first()->range();
+      QCOMPARE((QList<int>{r.keyLow, r.keyHigh, r.velocityLow, r.velocityHigh}), expected);
+      QCOMPARE(areas.first()->rect().width(), 4.0 * (r.keyHigh - r.keyLow + 1));
+    }
+  }
+  // Saved at the end as placed: the file heals.
+  const KeyMap saved = readState();
+  if (expected.isEmpty()) {
+    QVERIFY(!saved.contains(prefix + "DataPath"));
+  } else if (kind == 1) {
+    QCOMPARE(saved.value(prefix + "Key").toInt(), expected.at(0));
+  } else {
+    QCOMPARE(saved.value(prefix + "KeyLow").toInt(), expected.at(0));
+    QCOMPARE(saved.value(prefix + "KeyHigh").toInt(), expected.at(1));
+    if (kind == 0) {
+      QCOMPARE(saved.value(prefix + "VelocityLow").toInt(), expected.at(2));
+      QCOMPARE(saved.value(prefix + "VelocityHigh").toInt(), expected.at(3));
+    }
+  }
 }
 
 VQ_TEST_MAIN(TestUserToneEditState)

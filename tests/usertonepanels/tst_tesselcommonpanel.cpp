@@ -65,6 +65,8 @@ private slots:
   void layerControlsWriteAndLoadTheShownLayer();
   void wavesOfTheSourcesFillTheLayerLists();
   void layerEnvelopesWriteAndLoadTheShownLayer();
+  void ampRelease2WritesLevelZeroWithItsTime_data();
+  void ampRelease2WritesLevelZeroWithItsTime();
   void orderedPairsAndKeysStayInRange_data();
   void orderedPairsAndKeysStayInRange();
   void damagedValuesLoadInRange_data();
@@ -406,6 +408,42 @@ void TstTesselCommonPanel::layerEnvelopesWriteAndLoadTheShownLayer() {
   QCOMPARE(storedAt(31, 1, 3), 40);
   QCOMPARE(storedAt(30, 1, 3), 90);
   QCOMPARE(storedAt(31, 1, 2), before);
+}
+
+void TstTesselCommonPanel::ampRelease2WritesLevelZeroWithItsTime_data() {
+  QTest::addColumn<bool>("dragged");
+  QTest::newRow("corner dragged") << true;
+  QTest::newRow("time typed") << false;
+}
+
+void TstTesselCommonPanel::ampRelease2WritesLevelZeroWithItsTime() {
+  // The amp's Release2 corner (6) has no level spin box and is held at
+  // level 0; moving it, by a drag or by its time, writes that level 0 with
+  // the time, also over a level that is not 0 (from a damaged file).
+  QFETCH(bool, dragged);
+  namespace PSN = kiv::lorb::sysex::PS;
+  ToneEditDelegate &d = m_page->delegate();
+  Ui::ToneEditorWidgetForPublish *ui = m_page->form();
+  ui->layer3SelectRadioButton->click();
+  QCOMPARE(m_page->shownLayer(), 2);
+  auto storedAt = [&d](quint16 item, quint16 layer, quint16 corner) {
+    int v = -12345;
+    d.getParameter(v, PSN::LAYERTONE, 0, item, {layer, corner}, false);
+    return v;
+  };
+  d.setParameter(55, PSN::LAYERTONE, 0, 37, {2, 6});
+  d.setParameter(55, PSN::LAYERTONE, 0, 37, {0, 6});
+  const int release1Level = storedAt(37, 2, 5);
+  if (dragged)
+    emit ui->layerAmpGraphicalEnvelopeAdjuster->cornerPosChanged(6, 30, 0);
+  else
+    ui->layerAmpEnvRelease2TimeSpinBox->setValue(30);
+  QCOMPARE(ui->layerAmpEnvRelease2TimeSpinBox->value(), 30);
+  QCOMPARE(storedAt(38, 2, 6), 30);
+  QCOMPARE(storedAt(37, 2, 6), 0);
+  // Only the shown layer's corner 6 is written.
+  QCOMPARE(storedAt(37, 0, 6), 55);
+  QCOMPARE(storedAt(37, 2, 5), release1Level);
 }
 
 VQ_TEST_MAIN(TstTesselCommonPanel)

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,21 @@ WaveRange WaveArea::range() const {
   r.velocityLow = int(127 - ((py - Top + h) / Step - 1));
   r.velocityHigh = int(127 - (py - Top) / Step);
   return r;
+}
+
+bool fitRangeToMap(WaveRange &range) {
+  WaveRange r = range;
+  for (auto pair : {std::make_pair(&r.keyLow, &r.keyHigh),
+                    std::make_pair(&r.velocityLow, &r.velocityHigh)}) {
+    if (*pair.first > *pair.second)
+      std::swap(*pair.first, *pair.second);
+    if (*pair.second < 0 || *pair.first > 127)
+      return false;
+    *pair.first = std::max(*pair.first, 0);
+    *pair.second = std::min(*pair.second, 127);
+  }
+  range = r;
+  return true;
 }
 
 void WaveArea::setRange(const WaveRange &range) {
@@ -161,8 +177,9 @@ void WaveArea::clampSizeToScene() {
 bool WaveArea::isOutsideScene() const {
   const double x = pos().x();
   const double y = pos().y();
+  // A reversed range gives an empty or negative size: no place on the map.
   return y < Top || x < 0 || x > sceneWidth() - m_rect.width() ||
-         y > sceneHeight() - m_rect.height();
+         y > sceneHeight() - m_rect.height() || m_rect.width() <= 0 || m_rect.height() <= 0;
 }
 
 bool WaveArea::collides() const {

@@ -24,6 +24,12 @@ struct WaveRange {
   bool operator!=(const WaveRange &o) const { return !(*this == o); }
 };
 
+// A range read from outside (a file): each pair is put in order and each
+// bound limited to the map's keys and velocities 0..127.  False, and the
+// range unchanged, when a pair lies wholly off the map: such an area leaves
+// the map and is dropped.
+bool fitRangeToMap(WaveRange &range);
+
 class WaveArea : public QGraphicsItem {
 public:
   // Map geometry shared with the view.

@@ -8,6 +8,7 @@
 // second step, once the application has started (onAppInitializeFinished).
 
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/tonepanelio.h"
 #include "ted/gui/usertone/tonepaneltables.h"
 #include "ted/gui/usertone/usertoneeditstate.h"
 
@@ -87,15 +88,21 @@ void saveRows(QWidget *page, QSettings &state, const std::vector<PanelRow> &rows
 }
 
 // Each control takes the tone data's value, or with fromSettings the file's
-// value where the file holds the key.
+// value where the file holds the key.  The tone data is fresh at a restore:
+// a control that already showed the value ran no handler, so its value is
+// written here, and the tone data holds what every control shows.
 void restoreRows(QWidget *page, Delegate &delegate, const QSettings &state,
                  const std::vector<PanelRow> &rows, bool fromSettings) {
   for (const PanelRow &row : rows) {
-    int v = controlValue(page, row);
+    const int before = controlValue(page, row);
+    int v = before;
     storedRowValue(delegate, row, v);
     if (fromSettings)
       v = intValue(state, keyOf(row), v);
     setControl(page, row, v);
+    const int shown = controlValue(page, row);
+    if (shown == before)
+      writeRow(delegate, row, shown);
   }
 }
 
@@ -232,8 +239,14 @@ void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
   if (a < 0 || a >= algorithms.size())
     a = 0; // "Through"
   QComboBox *box = ui->dspAlgorithmComboBox;
-  if (a < box->count())
-    box->setCurrentIndex(a);
+  if (a < box->count()) {
+    // The tone data is fresh: a box that already showed the algorithm ran no
+    // slot, so the algorithm is written and its rows rebuilt here.
+    if (box->currentIndex() == a)
+      on_dspAlgorithmComboBox_currentIndexChanged(a);
+    else
+      box->setCurrentIndex(a);
+  }
   if (!fromSettings)
     return;
   // Only the positions of the algorithm shown, each through the control its
@@ -245,15 +258,23 @@ void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
     const auto *type = parameters.at(i - 1).type;
     const bool named = type && type->hasValueNames();
     const QString spinKey = dspKey("SpinBox", i);
-    if (!named && editStateSettings.contains(spinKey))
-      findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"))
-          ->setValue(intValue(editStateSettings, spinKey));
+    if (!named && editStateSettings.contains(spinKey)) {
+      QSpinBox *spin = findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"));
+      const int before = spin->value();
+      spin->setValue(intValue(editStateSettings, spinKey));
+      if (spin->value() == before)
+        onDspParameterChanged(i - 1, before); // no slot ran: written here
+    }
     const QString comboKey = dspKey("ComboBox", i);
     if (named && editStateSettings.contains(comboKey)) {
       QComboBox *combo = findChild<QComboBox *>(dspKey("", i) + key("ComboBox"));
       const int index = intValue(editStateSettings, comboKey);
-      if (index >= 0 && index < combo->count())
+      if (index >= 0 && index < combo->count()) {
+        const int before = combo->currentIndex();
         combo->setCurrentIndex(index);
+        if (index == before)
+          onDspParameterChanged(i - 1, index);
+      }
     }
   }
 }
@@ -444,15 +465,19 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
         add(prefix, url);
     }
   };
-  const auto number = [&state](const QString &name) {
-    return intValue(state, name); // a key outside the map is refused by the map
+  const auto number = [&state](const QString &name) { return intValue(state, name); };
+  // A range edited by hand or damaged is put in order and kept on the map;
+  // one wholly off the map is dropped, as the map drops an area that leaves
+  // it.
+  const auto place = [map](WaveRange range, const QUrl &url) -> WaveArea * {
+    return fitRangeToMap(range) ? map->addWave(range, url) : nullptr;
   };
 
   switch (map->mode()) {
   case Delegate::Drum:
     readWaves(QStringLiteral("wave"), [&](const QString &prefix, const QUrl &url) {
       const int k = number(prefix + key("Key"));
-      if (WaveArea *area = map->addWave({k, k, 116, 127}, url))
+      if (WaveArea *area = place({k, k, 116, 127}, url))
         drumKeyByArea.insert(area, k);
     });
     break;
@@ -463,7 +488,7 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
                 [&](const QString &prefix, const QUrl &url) {
                   const WaveRange range{number(prefix + key("KeyLow")),
                                         number(prefix + key("KeyHigh")), 116, 127};
-                  if (WaveArea *area = map->addWave(range, url))
+                  if (WaveArea *area = place(range, url))
                     waveAreaRecords.insert(area, recordFrom(state, prefix, true));
                 });
       storeLayerWaves(l);
@@ -475,7 +500,7 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
       const WaveRange range{number(prefix + key("KeyLow")), number(prefix + key("KeyHigh")),
                             number(prefix + key("VelocityLow")),
                             number(prefix + key("VelocityHigh"))};
-      if (WaveArea *area = map->addWave(range, url))
+      if (WaveArea *area = place(range, url))
         waveAreaRecords.insert(area, recordFrom(state, prefix, false));
     });
     break;

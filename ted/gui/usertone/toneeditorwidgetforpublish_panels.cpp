@@ -277,6 +277,10 @@ void envelopeCornerMoved(QWidget *page, Delegate &delegate, int envelope, int co
     for (const PanelRow *row : rows)
       if (row->time == timeFirst)
         writeRow(delegate, *row, row->time ? time : level, index);
+  // A corner held at level 0 shows no level, but its level is written with
+  // its time all the same.
+  if (const PanelRow *held = heldLevelRow(envelope, corner))
+    writeRow(delegate, *held, 0, index);
 }
 
 GraphicalEnvelopeCornerSpec cornerSpec(int tMin, int tMax, int lMin, int lMax, bool locked,

@@ -267,6 +267,15 @@ const std::vector<PanelRow> &tesselEnvelopeRows() {
   return rows;
 }
 
+const PanelRow *heldLevelRow(int envelope, int corner) {
+  // LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL at {layer, 6}.
+  static const PanelRow ampRelease2Level{nullptr, nullptr, Layer, 37, {6}, Kind::AsIs, 0, 0, "",
+                                         5, 6, false, -1, true};
+  return envelope == ampRelease2Level.envelope && corner == ampRelease2Level.corner
+             ? &ampRelease2Level
+             : nullptr;
+}
+
 const std::vector<PanelRow> &drumCommonRows() {
   static const std::vector<PanelRow> rows = {
       spin("drumReverbSendSpinBox", "drumReverbSendDial", 50, Kind::AsIs, 0, "drumReverbSend"),

@@ -64,6 +64,10 @@ const std::vector<PanelRow> &tesselLayerRows();
 // The Tessel Layer layer envelopes (blocks {layer, corner}), in loading
 // order: each corner's level, then its time.
 const std::vector<PanelRow> &tesselEnvelopeRows();
+// A corner held at level 0, which has a time spin box but no level spin box
+// (the Tessel Layer amp's Release2): the row of its level item, written
+// with the corner's time.  Null for other corners.
+const PanelRow *heldLevelRow(int envelope, int corner);
 // The drum tone's common values (Tone items), in loading order.
 const std::vector<PanelRow> &drumCommonRows();
 // The inst panel: the values of one drum key (Drum items, blocks {key} or
