@@ -43,6 +43,13 @@ int stored(ToneEditDelegate &d, const PanelRow &row) {
   return v;
 }
 
+// An envelope item of a layer's corner.
+int storedCorner(ToneEditDelegate &d, quint16 item, quint16 layer, quint16 corner) {
+  int v = -12345;
+  d.getParameter(v, kiv::lorb::sysex::PS::LAYERTONE, 0, item, {layer, corner}, false);
+  return v;
+}
+
 void store(ToneEditDelegate &d, const PanelRow &row, int value) {
   if (row.element >= 0)
     d.setParameterValueAt(value, ToneEditDelegate::Category(row.category), 0, row.item,
@@ -67,6 +74,7 @@ private slots:
   void layerEnvelopesWriteAndLoadTheShownLayer();
   void ampRelease2WritesLevelZeroWithItsTime_data();
   void ampRelease2WritesLevelZeroWithItsTime();
+  void newToneShowsAnAudibleAmpEnvelope();
   void orderedPairsAndKeysStayInRange_data();
   void orderedPairsAndKeysStayInRange();
   void damagedValuesLoadInRange_data();
@@ -373,10 +381,8 @@ void TstTesselCommonPanel::layerEnvelopesWriteAndLoadTheShownLayer() {
   Ui::ToneEditorWidgetForPublish *ui = m_page->form();
   ui->layer2SelectRadioButton->click();
   QCOMPARE(m_page->shownLayer(), 1);
-  auto storedAt = [&d](quint16 item, quint16 layer, quint16 corner) {
-    int v = -12345;
-    d.getParameter(v, kiv::lorb::sysex::PS::LAYERTONE, 0, item, {layer, corner}, false);
-    return v;
+  const auto storedAt = [&d](quint16 item, quint16 layer, quint16 corner) {
+    return storedCorner(d, item, layer, corner);
   };
   const auto &rows = kiv::ted::gui::tesselEnvelopeRows();
   QCOMPARE(int(rows.size()), 7 + 13 + 12);
@@ -426,24 +432,39 @@ void TstTesselCommonPanel::ampRelease2WritesLevelZeroWithItsTime() {
   Ui::ToneEditorWidgetForPublish *ui = m_page->form();
   ui->layer3SelectRadioButton->click();
   QCOMPARE(m_page->shownLayer(), 2);
-  auto storedAt = [&d](quint16 item, quint16 layer, quint16 corner) {
-    int v = -12345;
-    d.getParameter(v, PSN::LAYERTONE, 0, item, {layer, corner}, false);
-    return v;
-  };
   d.setParameter(55, PSN::LAYERTONE, 0, 37, {2, 6});
   d.setParameter(55, PSN::LAYERTONE, 0, 37, {0, 6});
-  const int release1Level = storedAt(37, 2, 5);
+  const int release1Level = storedCorner(d, 37, 2, 5);
   if (dragged)
     emit ui->layerAmpGraphicalEnvelopeAdjuster->cornerPosChanged(6, 30, 0);
   else
     ui->layerAmpEnvRelease2TimeSpinBox->setValue(30);
   QCOMPARE(ui->layerAmpEnvRelease2TimeSpinBox->value(), 30);
-  QCOMPARE(storedAt(38, 2, 6), 30);
-  QCOMPARE(storedAt(37, 2, 6), 0);
+  QCOMPARE(storedCorner(d, 38, 2, 6), 30);
+  QCOMPARE(storedCorner(d, 37, 2, 6), 0);
   // Only the shown layer's corner 6 is written.
-  QCOMPARE(storedAt(37, 0, 6), 55);
-  QCOMPARE(storedAt(37, 2, 5), release1Level);
+  QCOMPARE(storedCorner(d, 37, 0, 6), 55);
+  QCOMPARE(storedCorner(d, 37, 2, 5), release1Level);
+}
+
+void TstTesselCommonPanel::newToneShowsAnAudibleAmpEnvelope() {
+  // A new Tessel Layer tone: the amp envelope's spin boxes and corners show
+  // the template's levels, full from the start through the decays, and the
+  // graph is drawn as a shape, not a dot.
+  m_page->restoreEditState(false);
+  Ui::ToneEditorWidgetForPublish *ui = m_page->form();
+  for (QSpinBox *level : {ui->layerAmpEnvInitialLevelSpinBox, ui->layerAmpEnvAttackLevelSpinBox,
+                          ui->layerAmpEnvDecay1LevelSpinBox, ui->layerAmpEnvDecay2LevelSpinBox,
+                          ui->layerAmpEnvDecay3LevelSpinBox})
+    QVERIFY2(level->value() == 127, qPrintable(level->objectName()));
+  QVERIFY(ui->layerAmpEnvRelease1LevelSpinBox->value() > 0);
+  QVERIFY(ui->layerAmpEnvRelease2TimeSpinBox->value() > 0);
+  QCOMPARE(storedCorner(m_page->delegate(), 37, 0, 4), 127);
+  m_page->resize(1180, 1000);
+  m_page->show();
+  QWidget *graph = ui->layerAmpGraphicalEnvelopeAdjuster->parentWidget();
+  graph->ensurePolished();
+  vqtest::shoot(*graph, QStringLiteral("tessel-new-tone-amp-envelope"));
 }
 
 VQ_TEST_MAIN(TstTesselCommonPanel)
