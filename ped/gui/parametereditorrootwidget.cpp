@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QMutex>
 #include <QVBoxLayout>
 
@@ -97,15 +98,17 @@ void ParameterEditorRootWidget::initializeEditors() {
 }
 
 void ParameterEditorRootWidget::createEditors(ParameterEditorWidget *widget, int index) {
-  const EditorFactory factory = factorySlot();
-  // By default the page of the start page is the user tone editor.
-  QWidget *made =
-      factory ? factory() : new kiv::ted::gui::ToneEditorWidgetForPublish(nullptr);
-  auto *editor = qobject_cast<EditorWidgetBase *>(made);
-
+  // The page is made in the stack that will show it, and the editor in the
+  // page: every style sheet above the editor is then in place before its
+  // form is built, and no subtree is polished again when a layout or the
+  // stack takes it over.
   QList<ParameterEditorPage *> pages;
   QList<int> categories;
-  auto *page = new ParameterEditorPage(widget);
+  auto *page = new ParameterEditorPage(widget->pageStack());
+  const EditorFactory factory = factorySlot();
+  // By default the page of the start page is the user tone editor.
+  QWidget *made = factory ? factory() : new kiv::ted::gui::ToneEditorWidgetForPublish(page);
+  auto *editor = qobject_cast<EditorWidgetBase *>(made);
   PS::Category category = PS::TONE; // the start page edits a tone
   if (editor) {
     widget->setupEditor(editor, index);

@@ -127,6 +127,8 @@ private slots:
     host = std::make_unique<FormHost>();
     kiv::ted::gui::ensureUserToneResources();
     ui.setupUi(host.get());
+    // As the page does: the sheets once the form is built, then the font.
+    kiv::ted::gui::applyFormStyleSheets(host.get());
     kiv::ted::gui::applyToneFormFont(host.get());
   }
 

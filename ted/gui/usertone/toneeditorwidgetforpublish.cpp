@@ -97,6 +97,9 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
                         QStringLiteral("last_edit_status")) {
   ensureUserToneResources();
   ui->setupUi(this);
+  // The tab pages take their sheets when first shown: the page that is not
+  // shown at start-up costs nothing until the user turns to it.
+  applyFormStyleSheets(this, {ui->tabWave, ui->tabTone, ui->tabDSP, ui->tabLFO});
   applyToneFormFont(this);
   // The wave page's form layout stands on a fixed 4071-pixel widget; without
   // an expanding row at its end it would share the unused height out between

@@ -1,6 +1,9 @@
 #include "ted/gui/usertone/usertoneresources.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
 #include <mutex>
@@ -23,6 +26,53 @@ void applyToneFormFont(QWidget *host) {
   host->setFont(f);
   for (QWidget *w : host->findChildren<QWidget *>())
     w->setFont(f);
+}
+
+namespace {
+
+const char *const KeptSheet = "formStyleSheet";
+
+// Depth first, each parent before its children: a sheet set on a widget that
+// already follows an ancestor's sheet and is not polished yet is only stored.
+void applyKeptSheets(QWidget *top, const QList<QWidget *> &skipped) {
+  const QVariant sheet = top->property(KeptSheet);
+  if (sheet.isValid()) {
+    top->setStyleSheet(sheet.toString());
+    top->setProperty(KeptSheet, QVariant());
+  }
+  for (QObject *child : top->children())
+    if (auto *w = qobject_cast<QWidget *>(child); w && !skipped.contains(w))
+      applyKeptSheets(w, skipped);
+}
+
+// Applies a subtree's kept sheets when its top is first shown, and lays the
+// subtree out again at once, so its first picture already has them.
+class SheetsOnFirstShow : public QObject {
+public:
+  explicit SheetsOnFirstShow(QWidget *top) : QObject(top) { top->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      applyKeptSheets(static_cast<QWidget *>(watched), {});
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+} // namespace
+
+void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow) {
+  applyKeptSheets(host, onFirstShow);
+  for (QWidget *top : onFirstShow) {
+    if (top->isVisible())
+      applyKeptSheets(top, {});
+    else
+      new SheetsOnFirstShow(top);
+  }
 }
 
 } // namespace gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 namespace kiv {
@@ -17,6 +19,15 @@ void ensureUserToneResources();
 // its parentless tab pages keep a font set on the host alone from reaching
 // the controls.
 void applyToneFormFont(QWidget *host);
+
+// Gives each widget of a built form the style sheet that the form keeps for
+// it in the dynamic property "formStyleSheet", parents before their
+// children, and drops the property.  Applied once the form stands in its
+// final place, no sheet is parsed or polished twice; the widgets end with
+// exactly the sheets the form names.  The subtrees of the widgets in
+// onFirstShow take theirs when that widget is first shown, before it is
+// painted; what a widget that has not been shown looks like matters to no one.
+void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {});
 
 } // namespace gui
 } // namespace ted
