@@ -90,5 +90,7 @@ int main(int argc, char *argv[]) {
   std::printf("  velmora-qpn start-up   median %7.1f ms  min %7.1f  max %7.1f\n", o.median, o.min, o.max);
   std::printf("  minimal Qt Widgets     median %7.1f ms  min %7.1f  max %7.1f\n", m.median, m.min, m.max);
   std::printf("  difference of medians  %7.1f ms\n", o.median - m.median);
+  std::printf("  ratio of medians       %7.1f x  (goal: at most 4 x)\n",
+              m.median > 0 ? o.median / m.median : 0.0);
   return 0;
 }

@@ -24,6 +24,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <QAbstractItemView>
+#include <QHash>
+#include <QImage>
+
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -130,6 +135,7 @@ private slots:
     // As the page does: the sheets once the form is built, then the font.
     kiv::ted::gui::applyFormStyleSheets(host.get());
     kiv::ted::gui::applyToneFormFont(host.get());
+    kiv::ted::gui::useReadableComboLists(host.get());
   }
 
   void objectsMatchTable_data() {
@@ -325,6 +331,69 @@ private slots:
     const QString tabSheet = ui.tabWidget->styleSheet();
     QVERIFY(tabSheet.startsWith("QSpinBox"));
     QVERIFY(!tabSheet.contains("image"));
+  }
+
+  // The open list of a styled combo box: the highlighted entry must be
+  // readable, its text well apart from its background.
+  void openListSelectionIsReadable_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::newRow("wave tab") << "waveOriginalKeyNameComboBox";
+    QTest::newRow("tone tab") << "melodyStretchTuneComboBox";
+    QTest::newRow("lfo tab") << "lfoPitchFormComboBox";
+  }
+  void openListSelectionIsReadable() {
+    QFETCH(QString, combo);
+    auto *box = get<QComboBox>(combo);
+    QVERIFY(box->count() > 2);
+    for (int i = 0; i < ui.tabWidget->count(); ++i)
+      if (ui.tabWidget->widget(i)->isAncestorOf(box))
+        ui.tabWidget->setCurrentIndex(i);
+    host->show();
+    box->setEnabled(true);
+    box->setCurrentIndex(1);
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex current = view->currentIndex();
+    QVERIFY(current.isValid());
+    QWidget *popup = view->window();
+    vqtest::shoot(*popup, QStringLiteral("toneform-openlist-") + combo);
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row = view->visualRect(current).intersected(image.rect());
+    QVERIFY(!row.isEmpty());
+    // The row's background is its most frequent colour; its text the colour
+    // that stands out most from it.
+    QHash<QRgb, int> counts;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x)
+        ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.value() > counts.value(background))
+        background = it.key();
+    const auto luminance = [](QRgb c) {
+      const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+      const double la = luminance(a), lb = luminance(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      best = std::max(best, contrast(it.key(), background));
+    box->hidePopup();
+    ui.tabWidget->setCurrentIndex(0);
+    host->hide();
+    // 3 : 1, the least contrast asked of the parts of a control; the
+    // platform's own selection (white on blue) has about 3.4 : 1, the
+    // fault's black on black 1 : 1.
+    QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("highlighted entry contrast %1 : 1 on %2")
+                                         .arg(best, 0, 'f', 2)
+                                         .arg(QColor(background).name())));
   }
 
   void tabs() {

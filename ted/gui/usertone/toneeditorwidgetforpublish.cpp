@@ -101,6 +101,7 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   // shown at start-up costs nothing until the user turns to it.
   applyFormStyleSheets(this, {ui->tabWave, ui->tabTone, ui->tabDSP, ui->tabLFO});
   applyToneFormFont(this);
+  useReadableComboLists(this);
   // The wave page's form layout stands on a fixed 4071-pixel widget; without
   // an expanding row at its end it would share the unused height out between
   // the rows of the kind shown, pushing the map down the page.

@@ -1,6 +1,8 @@
 #include "ted/gui/usertone/usertoneresources.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QStyledItemDelegate>
 #include <QEvent>
 #include <QFont>
 #include <QVariant>
@@ -73,6 +75,11 @@ void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow) {
     else
       new SheetsOnFirstShow(top);
   }
+}
+
+void useReadableComboLists(QWidget *host) {
+  for (QComboBox *box : host->findChildren<QComboBox *>())
+    box->setItemDelegate(new QStyledItemDelegate(box));
 }
 
 } // namespace gui

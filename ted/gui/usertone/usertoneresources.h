@@ -29,6 +29,13 @@ void applyToneFormFont(QWidget *host);
 // painted; what a widget that has not been shown looks like matters to no one.
 void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {});
 
+// Gives the open lists of the form's combo boxes a readable highlighted
+// entry.  Drawn as menu entries (the style's default for a combo box's list),
+// the highlighted entry would take the combo box's own sheet: its gradient as
+// background and its black text.  Drawn as list rows, it takes the list's
+// selection colours, and the sheets stay as the form names them.
+void useReadableComboLists(QWidget *host);
+
 } // namespace gui
 } // namespace ted
 } // namespace kiv
