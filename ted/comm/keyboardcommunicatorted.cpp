@@ -178,16 +178,16 @@ quint64 KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
   auto *command = new WaitLoadCompletedCommand(deviceHandler());
   CommandPtr pointer(command);
   const quint64 number = ++m_loadWaitCount;
+  // A wait cleared from the queue before it ran never reports; its entry
+  // goes here.
+  for (auto it = m_loadWaits.begin(); it != m_loadWaits.end();)
+    it = it.value().isNull() ? m_loadWaits.erase(it) : std::next(it);
   // A cancel reaches the wait through a weak reference made strong for the
   // call, never through a connection to the command: the communication
   // thread deletes the command as soon as a load report has ended it, and a
   // cancel must not run on it then.  Each wait leaves the list only with its
   // own report: a report delivered late (after a cancel and a new wait)
   // leaves the new wait cancelable.
-  // A wait cleared from the queue before it ran never reports; its entry
-  // goes here.
-  for (auto it = m_loadWaits.begin(); it != m_loadWaits.end();)
-    it = it.value().isNull() ? m_loadWaits.erase(it) : std::next(it);
   m_loadWaits.insert(number, pointer.toWeakRef());
   connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), this,
           [this, number](const QVariant &value) {

@@ -379,7 +379,7 @@ QMap<QString, QStringList> PackageFile::archiveMemberNames() const {
       if (!name.isEmpty()) {
         const QString suffix = name.mid(name.indexOf(QLatin1Char('.')) + 1);
         for (int n = 2; used.contains(name.toCaseFolded()); ++n)
-          name = QStringLiteral("%1-%2.%3").arg(i).arg(n).arg(suffix);
+          name = QStringLiteral("%1-%2.%3").arg(QString::number(i), QString::number(n), suffix);
         used.insert(name.toCaseFolded());
       }
       list.append(name);
