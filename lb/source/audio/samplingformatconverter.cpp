@@ -316,8 +316,11 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   // Interpolation: output frame n stands at input frame n x ratio.  The
   // padded input is held in a run that moves forward with the position.
   note(" (3)Interpolation \n");
+  // The weights depend on the fraction alone, which takes at most 65,535
+  // values: each is worked out once, when it first occurs.
   const LagrangeWeights lagrange(taps);
-  double weights[64];
+  std::vector<double> weightTable(static_cast<size_t>(65535 * taps));
+  std::vector<bool> weightKnown(65535, false);
   const qint64 paddedLength = frames + 2 * half;
   const qint64 span = block + taps;
   std::vector<double> inLeft(static_cast<size_t>(span));
@@ -354,7 +357,11 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
       leftBlock[slot] = inLeft[size_t(h - inFirst)];
       rightBlock[slot] = inRight[size_t(h - inFirst)];
     } else {
-      lagrange.weights(65535, fraction, weights);
+      double *weights = weightTable.data() + size_t(fraction) * size_t(taps);
+      if (!weightKnown[size_t(fraction)]) {
+        lagrange.weights(65535, fraction, weights);
+        weightKnown[size_t(fraction)] = true;
+      }
       const double *l = inLeft.data() + (first - inFirst);
       const double *rr = inRight.data() + (first - inFirst);
       double sumLeft = 0.0, sumRight = 0.0;
