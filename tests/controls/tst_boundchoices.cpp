@@ -391,7 +391,7 @@ private slots:
     PsLookupComboBox box;
     box.setValueTextList({"Bright", "Warm"});
     box.setCurrentIndex(1);
-    box.setReferencedCategory(3);
+    box.targetCategory = 3;
     QSignalSpy spy(&box, &PsLookupComboBox::psFileSpecified);
     QCOMPARE(box.actions().value(0)->text(), QStringLiteral("Open Editor"));
     box.openEditorAction()->trigger();

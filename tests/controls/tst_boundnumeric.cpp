@@ -165,7 +165,7 @@ private slots:
       s[b] = new EditorPartsSlider(&editor);
       editor.registerParts(s[b], PitchEnv, BN{b}, 0);
     }
-    sync->addSyncGroup({s[0], s[1]}, "A", false);
+    sync->addSyncGroup({s[0], s[1]}, "A", PartsSynchronizer::Replace);
     sync->setGroupState("A", true);
     QVERIFY(s[0]->isEditingFinished());
     s[1]->setSliderDown(true);

@@ -92,7 +92,7 @@ public:
       return related.value(part);
     return EditorWidgetBase::relatedParts(part);
   }
-  void onPsDataChanged(PsDataContainer *c, const QString &key) override {
+  void onPsDataChangeNotified(PsDataContainer *c, const QString &key) override {
     notified.append(key);
     if (onChanged)
       onChanged(c, key);

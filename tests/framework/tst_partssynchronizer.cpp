@@ -44,8 +44,8 @@ struct Screen {
       p[b] = new TestNumberPart(&editor);
       editor.registerParts(p[b], PitchEnv, BN{b}, 0);
     }
-    sync->addSyncGroup({p[1], p[2]}, "A", false);
-    sync->addSyncGroup({p[3]}, "B", false);
+    sync->addSyncGroup({p[1], p[2]}, "A", PartsSynchronizer::Replace);
+    sync->addSyncGroup({p[3]}, "B", PartsSynchronizer::Replace);
     editor.reloadFromPsData();
   }
   QString stored(quint16 b) const { return c->valueForKey(c->makeKey(int(PitchEnv), BN{b}, 0)); }
@@ -169,12 +169,12 @@ private slots:
   void reRegisteringWithoutMergeReplacesAndSwitchesOff() {
     Screen s;
     s.sync->setGroupState("A", true);
-    s.sync->addSyncGroup({s.p[0]}, "A", false);
+    s.sync->addSyncGroup({s.p[0]}, "A", PartsSynchronizer::Replace);
     QVERIFY(!s.sync->groupState("A"));
     s.sync->setGroupState("A", true);
     QCOMPARE(s.sync->synchronizedParts(s.p[0]),
              (QList<kiv::ted::gui::EditorPartsMixin *>{s.p[0]}));
-    s.sync->addSyncGroup({s.p[1]}, "A", true);
+    s.sync->addSyncGroup({s.p[1]}, "A", PartsSynchronizer::Extend);
     QVERIFY(!s.sync->groupState("A"));
     s.sync->setGroupState("A", true);
     QCOMPARE(s.sync->synchronizedParts(s.p[0]).size(), 2);

@@ -11,7 +11,7 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/systemparameter.h"
-#include "ped/gui/editdataselector.h"
+#include "ted/gui/framework/editdataselector.h"
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
@@ -144,7 +144,7 @@ private slots:
     QCOMPARE(dialog.selection().memType, int(PS::USER));
     QCOMPARE(dialog.selection().category, int(PS::DRUM));
     QCOMPARE(dialog.selection().number, 2);
-    QCOMPARE(dialog.selection().label, listOf(dialog)->topLevelItem(2)->text(1));
+    QCOMPARE(dialog.selection().name, listOf(dialog)->topLevelItem(2)->text(1));
     m_sys->removeArea(PS::TONE, PS::USER, DrumUserToneBase + 0);
     m_sys->removeArea(PS::TONE, PS::USER, DrumUserToneBase + 2);
   }
@@ -345,14 +345,14 @@ private slots:
 
   void selectionTextReadsUserNamesAndBoundsPresets() {
     // Special: nothing, and no traffic.
-    QCOMPARE(EditDataSelector::selectionText(PS::MELODY, PS::SPECIAL, 0),
+    QCOMPARE(EditDataSelector::makeSelection(PS::MELODY, PS::SPECIAL, 0),
              qMakePair(QString(), QString()));
     QVERIFY(m_sys->systemWrites().isEmpty());
 
     // User: the selector parameters, then the name: 12 characters, trimmed,
     // ampersands doubled.
     m_sys->setArea(PS::TONE, PS::USER, 7, 100, QStringLiteral(" Bell&Pad Long"));
-    const auto user = EditDataSelector::selectionText(PS::MELODY, PS::USER, 7);
+    const auto user = EditDataSelector::makeSelection(PS::MELODY, PS::USER, 7);
     QCOMPARE(user.second, QStringLiteral("Bell&&Pad Lo"));
     QCOMPARE(user.first, KeyboardInfo::current.load()->areaLabel(PS::MELODY, PS::USER, 7));
     QCOMPARE(m_sys->selectedCategory(), int(PS::TONE));
@@ -363,13 +363,13 @@ private slots:
     const QStringList presets = KeyboardInfo::current.load()->presetNames(
         kiv::lorb::data::DataCategory::categoryFromPsCategory(PS::MELODY));
     QVERIFY(!presets.isEmpty());
-    QCOMPARE(EditDataSelector::selectionText(PS::MELODY, PS::PRESET, 0).second, presets.first());
-    QCOMPARE(EditDataSelector::selectionText(PS::MELODY, PS::PRESET, presets.size()).second, QString());
-    QCOMPARE(EditDataSelector::selectionText(PS::MELODY, PS::PRESET, -1).second, QString());
+    QCOMPARE(EditDataSelector::makeSelection(PS::MELODY, PS::PRESET, 0).second, presets.first());
+    QCOMPARE(EditDataSelector::makeSelection(PS::MELODY, PS::PRESET, presets.size()).second, QString());
+    QCOMPARE(EditDataSelector::makeSelection(PS::MELODY, PS::PRESET, -1).second, QString());
 
     // Without an answer the name is empty; the label is still given.
     m_kbd->setFaults({true, 0, 0, 0, false});
-    const auto silent = EditDataSelector::selectionText(PS::MELODY, PS::USER, 3);
+    const auto silent = EditDataSelector::makeSelection(PS::MELODY, PS::USER, 3);
     m_kbd->setFaults({});
     QCOMPARE(silent.second, QString());
     QVERIFY(!silent.first.isEmpty());

@@ -87,6 +87,14 @@ public:
   virtual bool hasMidiRxFilter() const = 0;
   virtual bool hasEditFlags() const = 0;
   virtual bool hasAdditionalSpec() const = 0;
+
+  // The model switches under the names the editor screens use; each is the
+  // switch above with the same polarity (one answer per model).
+  // True only on Ld520v0110Info: the zone unit leaves ARPDATA_SAVED alone.
+  bool keepsZoneArpDataSaved() const { return skipsArpDataSavedReset(); }
+  bool hasExtendedEqFrequencies() const { return hasFineMasterEq(); }
+  bool hasDamperNoiseVolume() const { return hasDamperNoiseLevel(); }
+  bool hasExtendedAssignTargets() const { return hasExtraAssignTargets(); }
   virtual QPair<quint32, quint32> revisionRange() const = 0;
   virtual QString modelName() const = 0;
   virtual QString resourceDir() const = 0;

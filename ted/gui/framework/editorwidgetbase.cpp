@@ -4,6 +4,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/pskeyboardlink.h"
+#include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/partssynchronizer.h"
@@ -37,17 +38,25 @@ EditorWidgetBase::~EditorWidgetBase() = default;
 
 QList<EditorPartsMixin *> EditorWidgetBase::parts() const { return registeredParts; }
 void EditorWidgetBase::refreshDisplay() {}
-int EditorWidgetBase::envelopePointValue(int, int, bool) const { return 0; }
+int EditorWidgetBase::envelopeStepValue(int, int, bool) const { return 0; }
 
 QString EditorWidgetBase::buttonStyleSheet(const QString &selector) const {
+  return editorButtonStyleSheet(selector);
+}
+
+QString EditorWidgetBase::editorButtonStyleSheet(const QString &selector) {
+  // One rule for the selector and one for its hover state; "%1" twice.
   static const QString sheet = QStringLiteral(
-      "% 1 { background - color: qlineargradient( x1: 0, y1: 0, x2: 0.2, y2: 1, stop: 0 "
-      "#F0F0F0, stop: 1 #D0D0D0); color: black; border: 1px solid #666666; border - radius: "
-      "3px; } % 1 ::hover { background - color: #F0F0F0; font: bold; }\n");
+      "%1 { background-color: qlineargradient(x1: 0, y1: 0, x2: 0.2, y2: 1, "
+      "stop: 0 #F0F0F0, stop: 1 #D0D0D0); color: black; border: 1px solid #666666; "
+      "border-radius: 3px; }\n"
+      "%1:hover { background-color: #F0F0F0; font-weight: bold; }\n");
   return sheet.arg(selector);
 }
 
 void EditorWidgetBase::setupParts() {}
+
+void EditorWidgetBase::reload() { reloadFromPsData(); }
 
 void EditorWidgetBase::reloadFromPsData() {
   if (isReloadSuspended() || !container)
@@ -55,11 +64,11 @@ void EditorWidgetBase::reloadFromPsData() {
   container->lock();
   const QList<EditorPartsMixin *> list = parts();
   for (EditorPartsMixin *p : list)
-    reloadPart(p);
+    reloadWidget(p);
   const QList<EditorWidgetBase *> children = childEditors;
   for (EditorWidgetBase *c : children)
     if (c)
-      c->reloadFromPsData();
+      c->reload();
   container->unlock();
 }
 
@@ -67,7 +76,7 @@ void EditorWidgetBase::assignPsDataContainer(PsDataContainer *c) { container = c
 
 void EditorWidgetBase::setPsDataContainer(PsDataContainer *c) {
   assignPsDataContainer(c);
-  reloadFromPsData();
+  reload();
 }
 
 void EditorWidgetBase::setInputBoxEnabled(bool enabled) {
@@ -95,7 +104,7 @@ void EditorWidgetBase::notifyPsDataChanged(PsDataContainer *c, const QString &ke
   notifyingKeys.insert(entry);
   if (c)
     --c->sendEnable;
-  onPsDataChanged(c, key);
+  onPsDataChangeNotified(c, key);
   if (c)
     ++c->sendEnable;
   notifyingKeys.remove(entry);
@@ -109,7 +118,8 @@ QList<EditorWidgetBase *> EditorWidgetBase::editorUnits() const { return {}; }
 
 void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value) {
   if (container)
-    container->setValueForKey(value, partKey(partWidget));
+    container->setValueForKey(storedValue(dynamic_cast<EditorPartsMixin *>(partWidget), value),
+                              partKey(partWidget));
 }
 
 bool EditorWidgetBase::applyPsDataValue(QWidget *partWidget, const QString &value) {
@@ -126,16 +136,19 @@ QString EditorWidgetBase::fallbackValue(EditorPartsMixin *part) {
 void EditorWidgetBase::reloadSpecialListItems() {}
 
 QList<EditorPartsMixin *> EditorWidgetBase::relatedParts(EditorPartsMixin *part) {
-  return {part};
+  // The controls of a composite change together: one undo item holds all.
+  return QList<EditorPartsMixin *>{part} + compositePartners(part);
 }
 
-void EditorWidgetBase::onPsDataChanged(PsDataContainer *, const QString &) {}
+void EditorWidgetBase::onPsDataChangeNotified(PsDataContainer *, const QString &) {}
+
+void EditorWidgetBase::reloadWidget(EditorPartsMixin *part) { reloadPart(part); }
 
 void EditorWidgetBase::reloadPart(EditorPartsMixin *part) {
   if (!part)
     return;
   try {
-    part->setValueFromString(partValueOrFallback(part));
+    part->setValueFromString(shownValue(part, partValueOrFallback(part)));
   } catch (const QString &thrown) {
     const QString subject =
         (container ? container->displayName() : QString()) + QLatin1Char(' ') +
@@ -153,6 +166,63 @@ const PsParameterAttrib *EditorWidgetBase::partAttrib(EditorPartsMixin *, uint p
 }
 
 QWidget *EditorWidgetBase::sharedMemberWidget() const { return nullptr; }
+
+// ------------------------------------------------------------ conversions
+
+void EditorWidgetBase::setPartConversion(EditorPartsMixin *part,
+                                         const ValueConversion &conversion) {
+  if (!part)
+    return;
+  if (conversion.isIdentity())
+    m_conversions.remove(part);
+  else
+    m_conversions.insert(part, QSharedPointer<const ValueConversion>::create(conversion));
+}
+
+const ValueConversion *EditorWidgetBase::partConversion(EditorPartsMixin *part) const {
+  const auto it = m_conversions.constFind(part);
+  return it == m_conversions.constEnd() ? nullptr : it.value().data();
+}
+
+QString EditorWidgetBase::shownValue(EditorPartsMixin *part, const QString &stored) const {
+  const ValueConversion *c = partConversion(part);
+  return c && c->toControl ? c->toControl(stored) : stored;
+}
+
+QString EditorWidgetBase::storedValue(EditorPartsMixin *part, const QString &controlValue) const {
+  const ValueConversion *c = partConversion(part);
+  if (!c || !c->toStored)
+    return controlValue;
+  QStringList controls;
+  auto place = [&controls](int role, const QString &text) {
+    if (role < 0 || role > 15)
+      return;
+    while (controls.size() <= role)
+      controls.append(QString());
+    controls[role] = text;
+  };
+  place(c->role, controlValue);
+  for (EditorPartsMixin *partner : compositePartners(part))
+    if (const ValueConversion *pc = partConversion(partner))
+      place(pc->role, partner->valueString());
+  return c->toStored(controls, part->valueFromPsData(container));
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::compositePartners(EditorPartsMixin *part) const {
+  QList<EditorPartsMixin *> partners;
+  const ValueConversion *c = partConversion(part);
+  if (!c || !c->group)
+    return partners;
+  const QString key = partKey(part->widget());
+  for (EditorPartsMixin *other : registeredParts) {
+    if (other == part || partners.contains(other))
+      continue;
+    const ValueConversion *oc = partConversion(other);
+    if (oc && oc->group == c->group && partKey(other->widget()) == key)
+      partners.append(other);
+  }
+  return partners;
+}
 
 // ---------------------------------------------------------------- binding
 
@@ -213,7 +283,7 @@ void EditorWidgetBase::rebindPart(EditorPartsMixin *part, const BlockNumber &blo
     container->lock();
   part->setPsBlocks(blocks);
   part->setPsIndex(psIndex);
-  reloadPart(part);
+  reloadWidget(part);
   part->lastValue = part->valueString();
   if (container)
     container->unlock();
@@ -232,7 +302,7 @@ void EditorWidgetBase::rebindParts(const QList<EditorPartsMixin *> &list,
     if (!part || !part->widget())
       continue;
     part->setPsBlocks(blocks);
-    reloadPart(part);
+    reloadWidget(part);
     part->lastValue = part->valueString();
   }
   if (container)
@@ -308,7 +378,7 @@ void EditorWidgetBase::reloadFromPsData(const QString &key) {
   const QList<EditorPartsMixin *> list = parts();
   for (EditorPartsMixin *p : list)
     if (partKey(p->widget()) == key)
-      reloadPart(p);
+      reloadWidget(p);
   const QList<EditorWidgetBase *> children = childEditors;
   for (EditorWidgetBase *c : children)
     if (c)
@@ -321,7 +391,7 @@ void EditorWidgetBase::reloadPartIfRegistered(EditorPartsMixin *part) {
     return;
   container->lock();
   if (parts().contains(part))
-    reloadPart(part);
+    reloadWidget(part);
   container->unlock();
 }
 
@@ -453,7 +523,7 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
     --container->sendEnable;
     container->setValueForKey(value, partKey(part->widget()));
     synchronizer->beginUpdate();
-    reloadPart(part);
+    reloadWidget(part);
     synchronizer->endUpdate();
     value = part->valueString();
     ++container->sendEnable;
@@ -641,7 +711,7 @@ void EditorWidgetBase::receiveFromKeyboard() {
   if (!container)
     return;
   kiv::ted::data::receiveAllParameters(container, PS::WORK, container->dataNumber);
-  reloadFromPsData();
+  reload();
 }
 
 } // namespace gui

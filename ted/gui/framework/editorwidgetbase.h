@@ -9,8 +9,9 @@
 //
 // Binding a control (in a screen's setupParts, container assigned):
 //   registerParts(ui->cutoff, TONE_CUTOFF_ID, BlockNumber{layer}, 0);
-// Reload with reloadFromPsData(); re-point a control to another block or
-// element with rebindPart(), which reloads under the container's lock.
+// Reload with reload(); re-point a control to another block or element with
+// rebindParts(), which reloads under the container's lock.  A screen whose
+// controls are a table of rows binds them with bindRows (bindingrows.h).
 
 #include "lb/source/midi/ps/blocknumber.h"
 #include "lb/source/midi/ps/ps.h"
@@ -39,6 +40,7 @@ namespace gui {
 class EditorPartsMixin;
 class PartsSynchronizer;
 class PartsSyncButton;
+struct ValueConversion;
 
 // A QAction that also names the part it acts on (the "Default" action).
 class ActionWithEditorParts : public QAction {
@@ -66,11 +68,23 @@ public:
   // ---- virtual operations screens override
   virtual QList<EditorPartsMixin *> parts() const;
   virtual void refreshDisplay();
-  virtual int envelopePointValue(int point, int envelope, bool flag) const;
+  // The value of one envelope step of an editor that owns envelope graph
+  // units: the level when `level` is true, else the time; kind 0 pitch,
+  // 1 filter, 2 amp.  0 in the base.
+  virtual int envelopeStepValue(int step, int kind, bool level) const;
+  // The editor buttons' style sheet for a selector: a gradient rule and a
+  // hover rule (the same for every screen; editorButtonStyleSheet).
   virtual QString buttonStyleSheet(const QString &selector) const;
+  static QString editorButtonStyleSheet(const QString &selector);
   virtual void setPartToDefault(EditorPartsMixin *part);
   virtual void setupParts();
-  // Full reload: every part under the container's lock, then the children.
+  // The full reload.  Both names are overridable and both run: every
+  // caller (setPsDataContainer, addChildEditor, undo, paste, a parent's
+  // reload) calls reload(), whose base runs reloadFromPsData(), whose base
+  // reloads every part (reloadWidget) under the container's lock and then
+  // runs reload() of every child editor.  Nothing happens while reloading
+  // is suspended.
+  virtual void reload();
   virtual void reloadFromPsData();
   virtual void assignPsDataContainer(PsDataContainer *container);
   virtual void setPsDataContainer(PsDataContainer *container);
@@ -86,7 +100,16 @@ public:
   virtual QString fallbackValue(EditorPartsMixin *part);
   virtual void reloadSpecialListItems();
   virtual QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part);
-  virtual void onPsDataChanged(PsDataContainer *container, const QString &key);
+  // The hook notifyPsDataChanged runs (sending suspended) when a value of a
+  // container the shell manages changed.  Deliberately not named
+  // onPsDataChanged: screens declare slots of that name for the container's
+  // changed(Category, uint, BlockNumber, uint) signal, which would hide it.
+  virtual void onPsDataChangeNotified(PsDataContainer *container, const QString &key);
+  // Shows one part's value.  Both names are overridable and both run: the
+  // framework calls reloadWidget(), whose base runs reloadPart(), whose base
+  // gives the part partValueOrFallback() (through the row's converter when
+  // the part was bound with one) and logs a text the part throws.
+  virtual void reloadWidget(EditorPartsMixin *part);
   virtual void reloadPart(EditorPartsMixin *part);
   virtual Category psCategory() const = 0;
   // The attribute record a part gets when it is registered under `key`: the
@@ -138,6 +161,21 @@ public:
   void setPartsSynchronizer(PartsSynchronizer *synchronizer);
   QString partKey(QObject *partWidget) const;
   static BlockNumber partBlocks(QObject *partWidget);
+
+  // ---- conversions between stored values and control values
+  // A part bound with a conversion (a binding row's, see bindingrows.h)
+  // shows conversion.toControl(stored) and writes conversion.toStored(...);
+  // parts of one editor bound to one key with conversions of the same
+  // composite group write that item together.  Without one both are the
+  // identity.
+  void setPartConversion(EditorPartsMixin *part, const ValueConversion &conversion);
+  const ValueConversion *partConversion(EditorPartsMixin *part) const;
+  // The text the part shows for a stored text, and the text stored for the
+  // value text the part reports.
+  QString shownValue(EditorPartsMixin *part, const QString &stored) const;
+  QString storedValue(EditorPartsMixin *part, const QString &controlValue) const;
+  // The other parts of the part's composite (same key, same group).
+  QList<EditorPartsMixin *> compositePartners(EditorPartsMixin *part) const;
   void applyValueListToPart(EditorPartsMixin *part);
   QString partValueOrFallback(EditorPartsMixin *part);
   QList<EditorPartsMixin *> allParts() const;
@@ -182,21 +220,19 @@ public:
   // The root's copy-buffer entry (created empty when there is none).
   KeyValueList copyBufferEntry(const QString &copyKey);
   // Prepares the "Copy <name>" / "Paste <name>" actions of a parameter
-  // group and adds them to the target's context menu (its part's menu when
-  // the target is a bound control, else the widget's own actions).
-  void addCopyPasteActions(QWidget *target, const QString &name,
+  // group (sharedAction) with the properties copyData/pasteData read.
+  void addCopyPasteActions(QObject *target, const QString &name,
                            const QString &regExpText);
-  // An action with the text that calls this editor's slot; a child of the
-  // target when given, else of this editor.
-  QAction *sharedAction(const QString &text, const char *slot, QWidget *target);
+  // A new action with the text, triggering `slot` of this editor (of the
+  // target when only the target has it), placed where the user reaches it:
+  // a bound control's own context menu, another widget's context actions,
+  // or, with no target widget (null, this editor or a non-widget), this
+  // editor's own context menu.
+  QAction *sharedAction(const QString &text, const char *slot, QObject *target = nullptr);
   QList<PartsSyncButton *> syncButtons() const;
   void focusUnitPart(int position);
   static void fitMinimumHeight(QWidget *widget);
   static void embedWidget(QWidget *host, QWidget *widget, bool noMargins);
-
-  // Another name of the full reload; a screen changes the reload by
-  // overriding reloadFromPsData(), never this.
-  void reload() { reloadFromPsData(); }
 
   // Not used by the base; set by an editor window that installs the editor.
   kiv::ted::data::PsList *psList = nullptr;
@@ -254,6 +290,7 @@ protected:
   QHash<QString, QSharedPointer<UndoBuffer>> undoBuffers;
 
 private:
+  QHash<EditorPartsMixin *, QSharedPointer<const ValueConversion>> m_conversions;
   void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
                          QList<EditorPartsMixin *> *order);
 };

@@ -32,7 +32,7 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
     return;
   const QString old = container->valueForKey(key);
   container->setValueForKey(value, key);
-  reloadPart(part);
+  reloadWidget(part);
   EditorPartsUndoBufferItem item;
   item.addRecord(part, old, container->valueForKey(key));
   pushUndoItem(item);
@@ -82,7 +82,7 @@ void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
     item.records.append({pair.first, old, pair.second});
   }
   pushUndoItem(item);
-  reloadFromPsData();
+  reload();
 }
 
 void EditorWidgetBase::copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
@@ -105,31 +105,39 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
   }
 }
 
-QAction *EditorWidgetBase::sharedAction(const QString &text, const char *slot, QWidget *target) {
-  auto *action = new QAction(text, target ? static_cast<QObject *>(target) : this);
-  if (slot)
-    connect(action, SIGNAL(triggered()), this, slot);
+QAction *EditorWidgetBase::sharedAction(const QString &text, const char *slot, QObject *target) {
+  auto *targetWidget = qobject_cast<QWidget *>(target);
+  auto *part = dynamic_cast<EditorPartsMixin *>(target);
+  QWidget *home = targetWidget ? targetWidget : this;
+  auto *action = new QAction(text, home);
+  if (slot) {
+    // The editor's own slot (copyData, pasteData, ...); a slot only the
+    // target has goes to the target.
+    QObject *receiver = this;
+    const QByteArray normalized = QMetaObject::normalizedSignature(slot + 1);
+    if (metaObject()->indexOfMethod(normalized) < 0 && target &&
+        target->metaObject()->indexOfMethod(normalized) >= 0)
+      receiver = target;
+    connect(action, SIGNAL(triggered()), receiver, slot);
+  }
+  if (part) {
+    part->contextMenu.addAction(action);
+  } else {
+    // A plain widget, or no target widget at all: the editor itself.
+    home->addAction(action);
+    if (home->contextMenuPolicy() == Qt::DefaultContextMenu)
+      home->setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
   return action;
 }
 
-void EditorWidgetBase::addCopyPasteActions(QWidget *target, const QString &name,
+void EditorWidgetBase::addCopyPasteActions(QObject *target, const QString &name,
                                            const QString &regExpText) {
   QAction *copy = sharedAction(QStringLiteral("Copy ") + name, SLOT(copyData()), target);
   copy->setProperty("CopyDataKey", name);
   copy->setProperty("RegExpText", regExpText);
   QAction *paste = sharedAction(QStringLiteral("Paste ") + name, SLOT(pasteData()), target);
   paste->setProperty("CopyDataKey", name);
-  if (!target)
-    return;
-  if (auto *part = dynamic_cast<EditorPartsMixin *>(target)) {
-    part->contextMenu.addAction(copy);
-    part->contextMenu.addAction(paste);
-  } else {
-    target->addAction(copy);
-    target->addAction(paste);
-    if (target->contextMenuPolicy() == Qt::DefaultContextMenu)
-      target->setContextMenuPolicy(Qt::ActionsContextMenu);
-  }
 }
 
 // ---------------------------------------------------------- sync buttons

@@ -149,7 +149,7 @@ PsLookupComboBox::PsLookupComboBox(QWidget *parent)
   view()->setCornerWidget(new QSizeGrip(view()));
 }
 
-void PsLookupComboBox::onTrigger() { emit psFileSpecified(m_referencedCategory, currentText()); }
+void PsLookupComboBox::onTrigger() { emit psFileSpecified(targetCategory, currentText()); }
 
 void PsLookupComboBox::connectPsFileSpecified(QObject *receiver, const char *member) {
   connect(this, SIGNAL(psFileSpecified(int, QString)), receiver, member);

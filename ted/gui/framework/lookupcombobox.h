@@ -49,8 +49,6 @@ class PsLookupComboBox : public LookupComboBox {
 public:
   explicit PsLookupComboBox(QWidget *parent = nullptr);
 
-  int referencedCategory() const { return m_referencedCategory; }
-  void setReferencedCategory(int category) { m_referencedCategory = category; }
   QAction *openEditorAction() const { return m_openEditor; }
   void connectPsFileSpecified(QObject *receiver, const char *member);
   void disconnectPsFileSpecified(QObject *receiver, const char *member);
@@ -61,8 +59,11 @@ signals:
 public slots:
   void onTrigger();
 
+public:
+  // The category "Open Editor" asks for; the owner sets it.
+  int targetCategory = -1;
+
 private:
-  int m_referencedCategory = -1;
   QAction *m_openEditor;
 };
 

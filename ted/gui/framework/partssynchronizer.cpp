@@ -46,15 +46,23 @@ QString PartsSynchronizer::keyWithoutBlocks(const QString &key) const {
 }
 
 void PartsSynchronizer::addSyncGroup(const QList<EditorPartsMixin *> &parts,
-                                     const QString &group, bool merge) {
+                                     const QString &group, GroupMode mode) {
   QMultiHash<QString, EditorPartsMixin *> hash;
-  if (merge && groups.contains(group))
+  if (mode == Extend) {
     hash = groups.value(group);
+  } else {
+    // The parts of the replaced group no longer belong to it.
+    for (EditorPartsMixin *old : groups.value(group))
+      if (partGroups.value(old) == group)
+        partGroups.remove(old);
+  }
   for (EditorPartsMixin *part : parts) {
     if (!part)
       continue;
     partGroups.insert(part, group);
-    hash.insert(keyWithoutBlocks(part->keyDescription(container)), part);
+    const QString key = keyWithoutBlocks(part->keyDescription(container));
+    if (!hash.contains(key, part))
+      hash.insert(key, part);
   }
   groups.insert(group, hash);
   groupStates.insert(group, false);
@@ -140,7 +148,7 @@ bool PartsSynchronizer::isSynchronizationActive() {
 PartsSyncController::PartsSyncController(PartsSynchronizer *s, const QString &g)
     : synchronizer(s), groupName(g) {
   // A controller registers itself, once, in creation order.
-  if (synchronizer && !synchronizer->controllers.contains(this))
+  if (synchronizer)
     synchronizer->controllers.append(this);
 }
 

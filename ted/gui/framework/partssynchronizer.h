@@ -27,10 +27,32 @@ namespace gui {
 class EditorPartsMixin;
 class PartsSyncController;
 
+// The sync controllers of a synchroniser.  A controller registers itself
+// when it is made; code that appends it again (as screens do after creating
+// a button) changes nothing, so "Sync All" switches each group once.
+class SyncControllerList : public QList<PartsSyncController *> {
+public:
+  void append(PartsSyncController *controller) {
+    if (controller && !contains(controller))
+      QList<PartsSyncController *>::append(controller);
+  }
+  void push_back(PartsSyncController *controller) { append(controller); }
+  SyncControllerList &operator<<(PartsSyncController *controller) {
+    append(controller);
+    return *this;
+  }
+  SyncControllerList &operator+=(PartsSyncController *controller) { return *this << controller; }
+};
+
 class PartsSynchronizer : public QObject {
   Q_OBJECT
 public:
   enum Mode { Absolute = 0, Relative = 1 };
+  // How addSyncGroup treats a group of that name that exists: Replace
+  // builds the group anew, Extend adds the parts to it.  (Screens that pass
+  // a flag "extend" map true to Extend; those whose flag means "replace"
+  // map true to Replace.)
+  enum GroupMode { Replace = 0, Extend = 1 };
 
   explicit PartsSynchronizer(kiv::ted::data::PsDataContainer *container,
                              QObject *parent = nullptr);
@@ -44,7 +66,12 @@ public:
   // The key's text after its first "|" (the whole key without one).
   virtual QString keyWithoutBlocks(const QString &key) const;
 
-  void addSyncGroup(const QList<EditorPartsMixin *> &parts, const QString &group, bool merge);
+  // Files the parts under their keys without blocks as the group `group`;
+  // the group's state becomes off.
+  void addSyncGroup(const QList<EditorPartsMixin *> &parts, const QString &group,
+                    GroupMode mode = Replace);
+  // Registers a sync button's controller (idempotent, like controllers.append).
+  void addController(PartsSyncController *controller) { controllers.append(controller); }
   QList<EditorPartsMixin *> synchronizedParts(EditorPartsMixin *part) const;
   void propagate(EditorPartsMixin *origin, const QString &previousText, const QString &newText);
   void setGroupState(const QString &group, bool on);
@@ -70,7 +97,7 @@ public:
   int updateCount = 0;
   // The sync buttons of this synchroniser in creation order (a controller
   // adds itself when it is constructed and leaves when it is destroyed).
-  QList<PartsSyncController *> controllers;
+  SyncControllerList controllers;
 
 private:
   int m_mode = Absolute;

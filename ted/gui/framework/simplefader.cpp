@@ -88,11 +88,11 @@ quint64 SimpleFader::clamped(quint64 v) const {
   return v;
 }
 
-qint64 SimpleFader::displayValue(quint64 v) const { return qint64(v) - m_displayOffset; }
-quint64 SimpleFader::valueFromDisplay(qint64 n) const { return quint64(n + m_displayOffset); }
+qint64 SimpleFader::toDisplayNumber(qint64 value) const { return value - m_displayOffset; }
+qint64 SimpleFader::fromDisplayNumber(qint64 number) const { return number + m_displayOffset; }
 
 void SimpleFader::showText(quint64 v) {
-  const qint64 shown = displayValue(v);
+  const qint64 shown = toDisplayNumber(qint64(v));
   QString text;
   if (m_displayBase == 1)
     text = (shown < 0 ? QStringLiteral("-") : QString()) +
@@ -105,7 +105,7 @@ void SimpleFader::showText(quint64 v) {
 quint64 SimpleFader::setValue(quint64 v) {
   m_value = clamped(v);
   showText(m_value);
-  showValue(m_value);
+  showValue(qint64(m_value));
   m_pendingValue = m_value;
   return m_value;
 }
@@ -146,10 +146,10 @@ void SimpleFader::updatePixelsPerStep() {
   m_dragScale = int(qMin(scale, double(std::numeric_limits<int>::max())));
 }
 
-void SimpleFader::showValue(quint64 v) {
+void SimpleFader::showValue(qint64 value) {
   resetLineEditTextColor();
-  emit valueChanged(qulonglong(v));
-  emit valueChanged(QString::number(qulonglong(v)));
+  emit valueChanged(value);
+  emit valueChanged(QString::number(qulonglong(value)));
 }
 
 quint64 SimpleFader::saturatedAdd(quint64 v, qint64 step) {
@@ -167,7 +167,7 @@ void SimpleFader::setValueByDrag(int pixels) {
   const qint64 now = m_now();
   if (now - m_lastAnnounce > m_announceInterval) {
     m_lastAnnounce = now;
-    showValue(m_value);
+    showValue(qint64(m_value));
     m_timer.stop();
   } else {
     m_timer.start();
@@ -175,7 +175,7 @@ void SimpleFader::setValueByDrag(int pixels) {
   m_pendingValue = m_value;
 }
 
-void SimpleFader::timerSlot() { showValue(m_pendingValue); }
+void SimpleFader::timerSlot() { showValue(qint64(m_pendingValue)); }
 
 void SimpleFader::setValueByLineEdit() {
   bool ok = false;
@@ -183,7 +183,7 @@ void SimpleFader::setValueByLineEdit() {
   const qint64 n = m_displayBase == 1 ? text.toLongLong(&ok, 16)
                    : m_displayBase == 0 ? text.toLongLong(&ok, 10)
                                         : text.toLongLong(&ok, 0);
-  setValue(ok ? valueFromDisplay(n) : m_value);
+  setValue(ok ? quint64(fromDisplayNumber(n)) : m_value);
 }
 
 void SimpleFader::setValueByLineEditKeyEvent(int key) {
@@ -237,7 +237,7 @@ void SimpleFader::setValueFromVariant(const QVariant &value) {
     break;
   }
   if (m_value == before)
-    showValue(m_value);
+    showValue(qint64(m_value));
 }
 
 QWidget *SimpleFader::widget() const { return const_cast<SimpleFader *>(this); }

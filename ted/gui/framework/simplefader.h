@@ -71,10 +71,15 @@ public:
   quint64 maximum() const { return m_maximum; }
   quint64 minimum() const { return m_minimum; }
   void setDefaultValue(quint64 v) { m_defaultValue = v; }
+  // The value setValueFromString takes for a text that is no number.
+  quint64 defaultValue() const { return m_defaultValue; }
   void setDisplayOffset(qint64 offset) { m_displayOffset = offset; }
   qint64 displayOffset() const { return m_displayOffset; }
-  // 0 decimal, 1 hexadecimal.
+  // 0 decimal, 1 upper-case hexadecimal, any other number: automatic (a
+  // typed "0x" prefix reads hexadecimal); for display and typed entry.
   void setDisplayBase(int base) { m_displayBase = base; }
+  void setNumberBase(int base) { setDisplayBase(base); }
+  int numberBase() const { return m_displayBase; }
   void setWheelStep(int step) { m_wheelStep = step; }
   void setKeyStep(int step) { m_keyStep = step; }
   void setDragLength(qint64 pixels);
@@ -90,9 +95,13 @@ public:
   SimpleFaderLineEdit *lineEdit() const;
   MouseTracker *tracker() const;
 
-  virtual qint64 displayValue(quint64 v) const;
-  virtual quint64 valueFromDisplay(qint64 n) const;
-  virtual void showValue(quint64 v);
+  // The overridable conversions: the number the line edit shows for a value
+  // (value minus the display offset), the value of a typed number (plus the
+  // offset), and showing a value (resets the text colour and emits both
+  // valueChanged signals, the text one becoming psDataChangeRequired).
+  virtual qint64 toDisplayNumber(qint64 value) const;
+  virtual qint64 fromDisplayNumber(qint64 number) const;
+  virtual void showValue(qint64 value);
 
   void setValueFromString(const QString &text) override;
   void setValueFromVariant(const QVariant &value) override;
@@ -102,7 +111,7 @@ public:
   void setParameterAttrib(const PsParameterAttrib *attrib) override;
 
 signals:
-  void valueChanged(qulonglong value);
+  void valueChanged(qint64 value);
   void valueChanged(const QString &value);
   void psDataChangeRequired(QString value);
 

@@ -116,7 +116,7 @@ void CopyAndPasteUndoBufferItem::apply(bool redo) {
       c->setValueForKey(redo ? r.newValue : r.oldValue, r.key);
   }
   if (editor)
-    editor->reloadFromPsData();
+    editor->reload();
 }
 
 UndoBufferItem *SynchronizerUndoBufferItem::clone() const {

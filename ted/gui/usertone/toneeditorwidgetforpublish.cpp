@@ -166,7 +166,7 @@ WaveLayout *ToneEditorWidgetForPublish::waveLayout() const { return ui->waveLayo
 
 EditorWidgetBase::Category ToneEditorWidgetForPublish::psCategory() const { return PS::TONE; }
 
-int ToneEditorWidgetForPublish::envelopePointValue(int point, int envelope, bool flag) const {
+int ToneEditorWidgetForPublish::envelopeStepValue(int point, int envelope, bool flag) const {
   const int lastPoint = envelope == 0 ? 2 : (envelope == 1 || envelope == 2) ? 3 : -1;
   if (lastPoint < 0)
     return 0;
@@ -201,7 +201,7 @@ void ToneEditorWidgetForPublish::reloadSpecialListItems() {
   kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, 59);
 }
 
-void ToneEditorWidgetForPublish::onPsDataChanged(PsDataContainer *source, const QString &key) {
+void ToneEditorWidgetForPublish::onPsDataChangeNotified(PsDataContainer *source, const QString &key) {
   PsDataContainer *own = psDataContainer();
   if (!source || !own || source->category != PS::PATCH)
     return;

@@ -105,11 +105,11 @@ public:
 
   // --- EditorWidgetBase
   Category psCategory() const override;
-  int envelopePointValue(int point, int envelope, bool flag) const override;
+  int envelopeStepValue(int point, int envelope, bool flag) const override;
   void setupParts() override;
   void reloadFromPsData() override;
   void reloadSpecialListItems() override;
-  void onPsDataChanged(PsDataContainer *source, const QString &key) override;
+  void onPsDataChangeNotified(PsDataContainer *source, const QString &key) override;
   QWidget *sharedMemberWidget() const override;
 
   // --- kinds, New, Open

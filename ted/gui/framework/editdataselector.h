@@ -37,12 +37,12 @@ namespace gui {
 
 // One choice: memory type (-1 special, 0 preset, 1 user), PS category, the
 // row (area number in the category and memory type) and, after OK, the
-// area label of that row.
+// row's text (its area label) as the name.
 struct EditDataSelection {
   int memType = 0;
   int category = 5;
   int number = 0;
-  QString label;
+  QString name;
 };
 
 class EditDataSelector : public QDialog {
@@ -61,7 +61,10 @@ public:
   static void setRetryLimit(int limit);
   static int retryLimit();
 
+  // Hides the whole memory-type box and selects "User".
   void restrictToUserMemory();
+  // Hides only the "Special" memory type and selects "User".
+  void hideSpecialType();
   void showToneSpecialType();
   void setFlaggedLabels(const QSet<QString> &labels);
   // 0 nothing; 1 drum off; 2 and 3 drum and Tessel Layer off; anything else
@@ -91,11 +94,12 @@ public:
   // (label, name) of an area for an opener's button.  For a user area the
   // name is read from the keyboard (synchronously); empty when it does not
   // answer.  Memory type -1 gives two empty texts without any traffic.
-  static QPair<QString, QString> selectionText(int category, int memType, int number);
+  static QPair<QString, QString> makeSelection(int category, int memType, int number);
   // (label, name) of the data in the keyboard's work memory `workNumber`:
-  // the tone or stage-setting name; other categories have no name here.
-  static QPair<QString, QString> areaLabelAndName(int category, int workNumber, int memType,
-                                                  int area);
+  // the label of area `index` (user or preset), the tone or stage-setting
+  // name read from the work memory; other categories have no name here.
+  static QPair<QString, QString> workItemLabelAndName(int category, uint workNumber, bool user,
+                                                      int index);
 
 protected:
   void showEvent(QShowEvent *event) override;

@@ -1,4 +1,4 @@
-#include "ped/gui/editdataselector.h"
+#include "ted/gui/framework/editdataselector.h"
 
 #include "lb/source/comm/areadatacommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
@@ -175,6 +175,11 @@ void EditDataSelector::registerTimbreButton(int category, QRadioButton *button) 
 
 void EditDataSelector::restrictToUserMemory() {
   ui->memTypeGroupBox->hide();
+  ui->user->setChecked(true);
+}
+
+void EditDataSelector::hideSpecialType() {
+  ui->special->hide();
   ui->user->setChecked(true);
 }
 
@@ -416,7 +421,7 @@ void EditDataSelector::on_ok_clicked() {
   m_selection.memType = checkedMemType();
   m_selection.category = m_category;
   m_selection.number = ui->dataList->indexOfTopLevelItem(item);
-  m_selection.label = item->text(1);
+  m_selection.name = item->text(1);
   m_closing = true;
   done(1);
 }
@@ -441,7 +446,7 @@ void EditDataSelector::closeEvent(QCloseEvent *event) {
   QDialog::closeEvent(event);
 }
 
-QPair<QString, QString> EditDataSelector::selectionText(int category, int memType, int number) {
+QPair<QString, QString> EditDataSelector::makeSelection(int category, int memType, int number) {
   if (memType == PS::SPECIAL)
     return {};
   QString name;
@@ -466,9 +471,9 @@ QPair<QString, QString> EditDataSelector::selectionText(int category, int memTyp
   return {areaLabelOf(category, memType != PS::PRESET ? PS::USER : PS::PRESET, number), name};
 }
 
-QPair<QString, QString> EditDataSelector::areaLabelAndName(int category, int workNumber,
-                                                           int memType, int area) {
-  const QString label = areaLabelOf(category, memType, area);
+QPair<QString, QString> EditDataSelector::workItemLabelAndName(int category, uint workNumber,
+                                                               bool user, int index) {
+  const QString label = areaLabelOf(category, user ? PS::USER : PS::PRESET, index);
   QString name;
   if (DataCategory::isToneCategory(category))
     name = readName(PS::TONE, ToneNameId, workNumber);
