@@ -212,7 +212,8 @@ ResolvedRow resolveRow(const BindingRow &row, const BindContext &context) {
     const int level = -v - 1;
     if (level >= context.blocks.size()) {
       r.ok = false;
-      r.error = QStringLiteral("block %1 is the unit's block %2, but the unit gave %3")
+      r.error = QStringLiteral("block %1 stands for the unit's block %2, but the unit gave %3 "
+                               "block numbers")
                     .arg(i)
                     .arg(level)
                     .arg(context.blocks.size());
