@@ -3,9 +3,12 @@
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/file/filenamerules.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace etc = kiv::lorb::etc;
 
@@ -220,6 +223,92 @@ private slots:
     QVERIFY(!QFileInfo::exists(QStringLiteral("files/gone.QTN")));
     QVERIFY(!etc::moveToRecycleBin(file)); // nothing left to move
     QVERIFY(!etc::moveToRecycleBin(QString()));
+  }
+
+  // The trash entry names the original path percent-encoded, as desktop
+  // file managers read it back to restore the file under its own name.
+  void trashEntryIsPercentEncoded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("encodedName");
+    QTest::newRow("plain") << QStringLiteral("plain.QTN") << QByteArray("plain.QTN");
+    QTest::newRow("percent and blank") << QStringLiteral("100% sure.QTN") << QByteArray("100%25%20sure.QTN");
+    QTest::newRow("non-ASCII") << QStringLiteral("Gr\u00fc\u00dfe.QPH") << QByteArray("Gr%C3%BC%C3%9Fe.QPH");
+    QTest::newRow("hash and question mark") << QStringLiteral("a#b?.QDR") << QByteArray("a%23b%3F.QDR");
+  }
+  void trashEntryIsPercentEncoded() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, encodedName);
+    const QString file = makeFile(QStringLiteral("enc/") + name, "payload");
+    QVERIFY(etc::moveToRecycleBin(file));
+    QVERIFY(!QFile::exists(file));
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    QCOMPARE(read(trash + QStringLiteral("/files/") + name), QByteArray("payload"));
+    const QByteArray entry = read(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+    const QList<QByteArray> lines = entry.split('\n');
+    QCOMPARE(lines.value(0), QByteArray("[Trash Info]"));
+    QByteArray recorded;
+    for (const QByteArray &line : lines)
+      if (line.startsWith("Path="))
+        recorded = line.mid(5);
+    QVERIFY2(recorded.endsWith("/enc/" + encodedName), recorded.constData());
+    QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(recorded)), QFileInfo(file).absoluteFilePath());
+    QVERIFY(QRegularExpression(QStringLiteral("\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n"))
+                .match(QString::fromLatin1(entry))
+                .hasMatch());
+    QFile::remove(trash + QStringLiteral("/files/") + name);
+    QFile::remove(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+  }
+
+  // Two items of one name both stay in the trash, each with its own entry.
+  void trashKeepsItemsOfTheSameName() {
+    QTemporaryDir home;
+    const QString trash = home.filePath(QStringLiteral("Trash"));
+    const QString first = makeFile(QStringLiteral("same1/song.QPH"), "first");
+    const QString second = makeFile(QStringLiteral("same2/song.QPH"), "second");
+    QVERIFY(etc::moveToTrash(first, trash));
+    QVERIFY(etc::moveToTrash(second, trash));
+    QCOMPARE(read(trash + QStringLiteral("/files/song.QPH")), QByteArray("first"));
+    QCOMPARE(read(trash + QStringLiteral("/files/song.2.QPH")), QByteArray("second"));
+    QVERIFY(read(trash + QStringLiteral("/info/song.2.QPH.trashinfo")).contains("/same2/song.QPH\n"));
+    QCOMPARE(QFileInfo(trash + QStringLiteral("/files")).permissions() & QFile::ReadOther, QFile::Permissions());
+  }
+
+  // A file on another file system goes to that file system's own trash
+  // (here the memory file system, when it is one of its own), with its
+  // path recorded relative to the top of that file system.
+  void fileOnAnotherDiskGoesToItsOwnTrash() {
+    const QString shm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(shm).isDir() || !QFileInfo(shm).isWritable() ||
+        QStorageInfo(shm).rootPath() != shm || QStorageInfo(shm).device() == QStorageInfo(dir.path()).device())
+      QSKIP("no second writable file system");
+    QTemporaryDir home;
+    QTemporaryDir other(shm + QStringLiteral("/vqtrash-XXXXXX"));
+    QVERIFY(other.isValid());
+    const QString file = other.filePath(QStringLiteral("50% off.QTN"));
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("elsewhere");
+    }
+    const QString ownTrash = shm + QStringLiteral("/.Trash-") + QString::number(::getuid());
+    const bool hadTrash = QFileInfo::exists(ownTrash);
+    QVERIFY(etc::moveToTrash(file, home.filePath(QStringLiteral("Trash"))));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Trash/files/50% off.QTN"))));
+    // The shared ".Trash" is used instead when the administrator made one.
+    const QString trash = QFileInfo(shm + QStringLiteral("/.Trash")).isDir()
+                              ? shm + QStringLiteral("/.Trash/") + QString::number(::getuid())
+                              : ownTrash;
+    const QString moved = trash + QStringLiteral("/files/50% off.QTN");
+    const QString entry = trash + QStringLiteral("/info/50% off.QTN.trashinfo");
+    QCOMPARE(read(moved), QByteArray("elsewhere"));
+    const QByteArray relative = QFileInfo(other.path()).fileName().toUtf8() + "/50%25%20off.QTN";
+    QVERIFY2(read(entry).contains("\nPath=" + relative + "\n"), read(entry).constData());
+    QFile::remove(moved);
+    QFile::remove(entry);
+    if (!hadTrash)
+      QDir(ownTrash).removeRecursively();
   }
 };
 

@@ -32,6 +32,14 @@ QString volumeLabel(const QString &rootPath);
 // taken as "/".  True on success.
 bool moveToRecycleBin(QString path);
 
+// Moves a file or folder into the trash that serves it, the way desktop
+// file managers expect so that they can restore it: homeTrash (the
+// "Trash" folder of the user's data folder) for an item on the same file
+// system, else the trash at the top of the item's own file system.  The
+// trash entry records the original path percent-encoded, so names with
+// "%", blanks or non-ASCII letters restore under their own name.
+bool moveToTrash(const QString &path, const QString &homeTrash);
+
 // Copies files (and folders with their contents) into destination.  An
 // existing item of the same name in the destination is never overwritten:
 // that item is skipped and the result is false.  False at once for an empty
