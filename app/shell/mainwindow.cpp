@@ -632,6 +632,9 @@ void MainWindow::enterDisconnectedState() {
   labelBackupKeyboardName->setText(disconnectedText());
   labelPackageKeyboardName->setText(disconnectedText());
   setKeyboardWidgetsEnabled(false);
+  // The greyed list must not keep the old keyboard's names or rows still
+  // waiting for a read: it shows the disconnected list.
+  keyboardTreeView->reload();
   emit midiDeviceConnectionFailed();
 }
 

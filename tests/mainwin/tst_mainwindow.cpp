@@ -330,6 +330,24 @@ private slots:
     QCOMPARE(failed.count(), before);
   }
 
+  // The disconnected state reloads the keyboard list: the greyed list keeps
+  // neither the old keyboard's names nor rows still waiting for a read.
+  void disconnectionReloadsTheKeyboardList() {
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    const data::DataCategory *shown = w->comboBoxNormal->currentCategory();
+    QVERIFY(shown);
+    QCOMPARE(view->model()->rowCount(), data::KeyboardInfo::current.load()->areaCount(shown));
+    QVERIFY(view->model()->rowCount() > 1);
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(!w->isKeyboardConnected());
+    QCOMPARE(view->model()->rowCount(), 1);
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+      QVERIFY(view->model()->index(0, column).data().toString().isEmpty());
+  }
+
   void removalWhileCommandsRunWaitsForTheProgressPanel() {
     auto w = makeWindow();
     QVERIFY(w->isKeyboardConnected());
