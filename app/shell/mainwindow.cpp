@@ -284,6 +284,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           pagePhraseConvert, &PhraseConverterWidget::disableSettingPanel);
   connect(commandProgressIndicator, &CommandProgressIndicator::hided, pagePhraseConvert,
           &PhraseConverterWidget::enableSettingPanel);
+  // Some long transfers (phrase conversions) never show the progress
+  // panel: their end releases the locks all the same.
+  connect(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded, this,
+          &MainWindow::releaseHeavyCommandLocks);
 
   setSplashProgress(0, 1.0);
   ted::data::PsItemStringTable::registerFixedLists();
@@ -392,6 +396,15 @@ void MainWindow::enablePackageTransferMode() { pagePackageTransfer->setEnabled(t
 void MainWindow::disablePackageTransferMode() { pagePackageTransfer->setEnabled(false); }
 void MainWindow::enableModeChange() { frameModeChanger->setEnabled(true); }
 void MainWindow::disableModeChange() { frameModeChanger->setEnabled(false); }
+
+void MainWindow::releaseHeavyCommandLocks() {
+  if (commandProgressIndicator->isVisible() || communicator->heavyCommandCount() > 0)
+    return;
+  enableModeChange();
+  enableBackupMode();
+  enablePackageTransferMode();
+  pagePhraseConvert->enableSettingPanel();
+}
 
 void MainWindow::setNormalTextToKeyboardProgressBar() {
   keyboardProgressBar->setFormat(QStringLiteral("%p% used"));

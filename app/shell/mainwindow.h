@@ -100,6 +100,9 @@ protected:
   void changeEvent(QEvent *event) override;
 
 private slots:
+  // The last long transfer is gone: releases what it locked unless the
+  // progress panel still shows (its hiding releases them then).
+  void releaseHeavyCommandLocks();
   void handleDeviceArrival(const QString &deviceName);
   void handleDeviceRemoval(const QString &deviceName);
 

@@ -15,12 +15,18 @@
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/usbnoticesource.h"
+#include "lb/source/gui/phrase/phraseconverterwidget.h"
+#include "lb/source/gui/phrase/phrasefileviews.h"
 #include "tests/emu/emufixture.h"
+#include "tests/phrase/phrasetestutil.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
 #include "ui_preferencewidget.h"
 
 #include <QElapsedTimer>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -406,6 +412,69 @@ private slots:
     QVERIFY(w->frameModeChanger->isEnabled());
     QVERIFY(w->pageBackup->isEnabled());
     QVERIFY(w->pagePackageTransfer->isEnabled());
+  }
+
+  // A phrase conversion locks the mode bar and the phrase settings like any
+  // long transfer, but no progress panel shows for it: its end releases them.
+  void phraseConversionReleasesTheModeBar() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->dataDirectory = data.path();
+    settings()->phraseConvert = etc::PhraseConvertSettings();
+    settings()->phraseConvert.from = 0;
+    settings()->phraseConvert.to = 0;
+    settings()->save();
+    auto w = makeWindow();
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")), data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
+    QVERIFY(phraseSettings);
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))});
+    const QPoint at = phrase->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(phrase->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(phrase->viewport(), &drop);
+    QVERIFY(!w->frameModeChanger->isEnabled());
+    QVERIFY(!phraseSettings->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_VERIFY(w->frameModeChanger->isEnabled());
+    QVERIFY(phraseSettings->isEnabled());
+    QVERIFY(w->pageBackup->isEnabled());
+    QVERIFY(w->pagePackageTransfer->isEnabled());
+    QVERIFY(w->commandProgressIndicator->isHidden());
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+  }
+
+  // While another long transfer is still queued or running, the end of one
+  // releases nothing; a shown progress panel releases them when it hides.
+  void heavyCommandEndKeepsLocksWhileOthersRun() {
+    auto w = makeWindow();
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    occupyCommunicationThread(300);
+    QTemporaryDir data;
+    const QString missing = data.filePath(QStringLiteral("missing.mid"));
+    communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("a.QPH")), {}, {});
+    communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("b.QPH")), {}, {});
+    QCOMPARE(communicator->heavyCommandCount(), 2);
+    QVERIFY(!w->frameModeChanger->isEnabled());
+    QSignalSpy ended(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded);
+    w->commandProgressIndicator->show();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(communicator->heavyCommandCount(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->frameModeChanger->isEnabled()); // the panel still shows
+    w->commandProgressIndicator->hide();
+    QVERIFY(w->frameModeChanger->isEnabled());
+    // Commands dropped from the queue end as well.
+    occupyCommunicationThread(300);
+    communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("c.QPH")), {}, {});
+    QVERIFY(!w->frameModeChanger->isEnabled());
+    communicator->queue().clearAll();
+    QTRY_VERIFY(w->frameModeChanger->isEnabled());
   }
 
   // ----- closing

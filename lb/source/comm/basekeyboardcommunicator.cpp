@@ -45,6 +45,7 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent) : QObject(pa
 BaseKeyboardCommunicator::~BaseKeyboardCommunicator() { shutdown(); }
 
 void BaseKeyboardCommunicator::shutdown() {
+  m_shuttingDown.store(true);
   if (m_thread) {
     m_thread->requestStop();
     m_thread->wait();
@@ -138,7 +139,23 @@ bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) 
       }
     }
   }
-  return queue().enqueue(command, priority);
+  if (!command || priority != HeavyCommandPriority)
+    return queue().enqueue(command, priority);
+  ++m_heavyCommands;
+  connect(
+      command.data(), &QObject::destroyed, this,
+      [this] {
+        if (--m_heavyCommands == 0 && !m_shuttingDown.load())
+          emit heavyCommandsEnded();
+      },
+      Qt::DirectConnection);
+  // Taken back at once when the queue refuses the command: it goes with
+  // the caller's reference and no longer counts.
+  if (queue().enqueue(command, priority))
+    return true;
+  disconnect(command.data(), &QObject::destroyed, this, nullptr);
+  --m_heavyCommands;
+  return false;
 }
 
 } // namespace comm

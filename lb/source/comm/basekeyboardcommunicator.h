@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWeakPointer>
 
+#include <atomic>
 #include <functional>
 
 #include "lb/source/comm/abstractcommand.h"
@@ -59,10 +60,22 @@ public:
   void connectCancel(AbstractCommand *command);
 
   // Queues a command; false (nothing queued) for a priority outside 0..4.
+  // A command of the heavy priority counts as a long transfer until it is
+  // gone (run, failed, canceled or dropped from the queue).
   bool enqueue(const CommandPtr &command, int priority);
+
+  // Priority of long transfers (bulk sends and receives, file copies,
+  // phrase conversions, card audio).
+  static constexpr int HeavyCommandPriority = 4;
+  // Long transfers queued or running.
+  int heavyCommandCount() const { return m_heavyCommands.load(); }
 
 signals:
   void newHeavyCommandRegistered();
+  // The last long transfer is gone.  Emitted on the thread that let the
+  // command go; what a long transfer locked can be released on it even
+  // when no progress panel showed for the command.
+  void heavyCommandsEnded();
   void cancelRequestedFromCommand();
 
 protected:
@@ -87,6 +100,8 @@ private:
   QList<QPointer<AbstractCommand>> m_relayPending; // wired, not yet queued
   CommunicationThread *m_thread = nullptr;
   bool m_connected = false;
+  std::atomic<int> m_heavyCommands{0};
+  std::atomic<bool> m_shuttingDown{false};
 };
 
 } // namespace comm
