@@ -449,32 +449,35 @@ private slots:
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
   }
 
-  // While another long transfer is still queued or running, the end of one
-  // releases nothing; a shown progress panel releases them when it hides.
-  void heavyCommandEndKeepsLocksWhileOthersRun() {
+  // The locks go with the last long transfer, not the first, and commands
+  // dropped from the queue end as well.
+  void heavyCommandsEndWithTheLastOne() {
     auto w = makeWindow();
     auto *communicator = comm::KeyboardCommunicator::instance();
-    occupyCommunicationThread(300);
+    QSignalSpy ended(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded);
+    occupyCommunicationThread(1000);
     QTemporaryDir data;
     const QString missing = data.filePath(QStringLiteral("missing.mid"));
     communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("a.QPH")), {}, {});
     communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("b.QPH")), {}, {});
     QCOMPARE(communicator->heavyCommandCount(), 2);
     QVERIFY(!w->frameModeChanger->isEnabled());
-    QSignalSpy ended(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded);
-    w->commandProgressIndicator->show();
-    QTRY_COMPARE(ended.count(), 1);
-    QCOMPARE(communicator->heavyCommandCount(), 0);
+    bool first = true;
+    QCOMPARE(communicator->queue().removeIf(comm::BaseKeyboardCommunicator::HeavyCommandPriority,
+                                            [&first](const comm::CommandPtr &) {
+                                              const bool drop = first;
+                                              first = false;
+                                              return drop;
+                                            }),
+             1);
     QCoreApplication::processEvents();
-    QVERIFY(!w->frameModeChanger->isEnabled()); // the panel still shows
-    w->commandProgressIndicator->hide();
-    QVERIFY(w->frameModeChanger->isEnabled());
-    // Commands dropped from the queue end as well.
-    occupyCommunicationThread(300);
-    communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("c.QPH")), {}, {});
+    QCOMPARE(communicator->heavyCommandCount(), 1);
+    QCOMPARE(ended.count(), 0);
     QVERIFY(!w->frameModeChanger->isEnabled());
     communicator->queue().clearAll();
+    QTRY_COMPARE(ended.count(), 1);
     QTRY_VERIFY(w->frameModeChanger->isEnabled());
+    QCOMPARE(communicator->heavyCommandCount(), 0);
   }
 
   // ----- closing
