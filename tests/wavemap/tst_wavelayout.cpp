@@ -105,6 +105,8 @@ private slots:
   void dropMessages();
   void sampleRateWarningOncePerRun();
   void dropsThatDoNothing();
+  void reversedOrOffMapRangesAreNotPlaced_data();
+  void reversedOrOffMapRangesAreNotPlaced();
   void dropOnOccupiedCellOrStripIsRejectedSilently();
   void rubberBandSelectsTouchedAreas();
   void arrowsMoveTheGroupOrNothing();
@@ -289,6 +291,38 @@ void TestWaveLayout::dropsThatDoNothing() {
   QVERIFY(map->waveAreas().isEmpty());
   QVERIFY(reports.isEmpty());
   QVERIFY(boxes(*map).isEmpty());
+}
+
+void TestWaveLayout::reversedOrOffMapRangesAreNotPlaced_data() {
+  QTest::addColumn<WaveRange>("range");
+  QTest::addColumn<bool>("placed");
+  QTest::newRow("in order") << WaveRange{10, 20, 30, 90} << true;
+  QTest::newRow("one cell") << WaveRange{127, 127, 0, 0} << true;
+  QTest::newRow("reversed keys") << WaveRange{200, -4, 0, 127} << false;
+  QTest::newRow("keys one apart reversed") << WaveRange{21, 20, 0, 127} << false;
+  QTest::newRow("reversed velocities") << WaveRange{10, 20, 90, 30} << false;
+  QTest::newRow("beyond the last key") << WaveRange{120, 128, 0, 127} << false;
+  QTest::newRow("below velocity 0") << WaveRange{0, 10, -1, 10} << false;
+}
+
+void TestWaveLayout::reversedOrOffMapRangesAreNotPlaced() {
+  // The map places only an area of positive size inside it; anything else
+  // is refused without a message.
+  QFETCH(WaveRange, range);
+  QFETCH(bool, placed);
+  auto map = makeMap(WaveLayout::MelodyMode);
+  WaveArea *area = map->addWave(range, fixtureUrl("tonefile/mono16_44k.wav"));
+  QCOMPARE(area != nullptr, placed);
+  QCOMPARE(map->waveAreas().size(), placed ? 1 : 0);
+  if (area)
+    QCOMPARE(area->range(), range);
+  QVERIFY(boxes(*map).isEmpty());
+  // The same range put in order and on the map is placed.
+  WaveRange fitted = range;
+  if (fitRangeToMap(fitted) && !placed) {
+    QVERIFY(fitted.keyLow <= fitted.keyHigh && fitted.velocityLow <= fitted.velocityHigh);
+    QVERIFY(map->addWave(fitted, fixtureUrl("tonefile/mono16_44k.wav")));
+  }
 }
 
 void TestWaveLayout::dropOnOccupiedCellOrStripIsRejectedSilently() {
