@@ -333,6 +333,28 @@ private slots:
     QCOMPARE(dialog.checkedMemType(), int(PS::USER));
   }
 
+  void hidingSpecialKeepsTheOtherMemoryTypes_data() {
+    QTest::addColumn<bool>("wholeBox");
+    QTest::newRow("hideSpecialType") << false;
+    QTest::newRow("restrictToUserMemory") << true;
+  }
+  void hidingSpecialKeepsTheOtherMemoryTypes() {
+    QFETCH(bool, wholeBox);
+    EditDataSelector dialog;
+    dialog.showToneSpecialType();
+    if (wholeBox)
+      dialog.restrictToUserMemory();
+    else
+      dialog.hideSpecialType();
+    dialog.show();
+    QCOMPARE(dialog.checkedMemType(), int(PS::USER));
+    QVERIFY(!radio(dialog, "special")->isVisible());
+    QCOMPARE(radio(dialog, "preset")->isVisible(), !wholeBox);
+    QCOMPARE(radio(dialog, "user")->isVisible(), !wholeBox);
+    QCOMPARE(dialog.findChild<QGroupBox *>(QStringLiteral("memTypeGroupBox"))->isVisible(),
+             !wholeBox);
+  }
+
   void userAreaSelectionShowsOnlyUserAreas() {
     EditDataSelector dialog;
     dialog.showUserAreaSelection(PS::PATCH, 0);
