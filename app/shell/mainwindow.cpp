@@ -106,6 +106,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(packageOpenButton, &QToolButton::clicked, treeViewPackageContents,
           &DataPackageContentsTreeView::openFileWithConfirm);
   connect(packageSaveButton, &QToolButton::clicked, treeViewPackageContents, &DataPackageContentsTreeView::save);
+  // New and Open replace the whole package: its model's categories are
+  // listed and the chosen one shown at once, as the reload button would.
+  connect(treeViewPackageContents, &BaseTreeView::allReloadRequired, comboBoxPackage,
+          QOverload<>::of(&DataCategoryComboBoxForPackage::reload));
   comboBoxPackage->setPackageModelSource(
       [view = treeViewPackageContents] { return view->package().modelName(); });
   connect(comboBoxPackage, &DataCategoryComboBox::currentCategoryChanged, treeViewPackageContents,

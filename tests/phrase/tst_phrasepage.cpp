@@ -178,6 +178,30 @@ private slots:
     QCOMPARE(child<QComboBox>("channel")->currentText(), QStringLiteral("5"));
   }
 
+  // Shown for the first time, the page lists the data folder's files and
+  // shows the stored settings; later shows leave the lists as they are.
+  void firstShowReloadsThePage() {
+    m_page.reset();
+    QVERIFY(phrasetest::writeFile(m_data.filePath(QStringLiteral("first.mid")), "x"));
+    QVERIFY(phrasetest::writeFile(m_data.filePath(QStringLiteral("first.QPH")), "x"));
+    m_settings->phraseConvert.channel = 9;
+    m_settings->save();
+    m_page = std::make_unique<PhraseConverterWidget>();
+    m_page->midiView()->setSettings(m_settings.get());
+    m_page->phraseView()->setSettings(m_settings.get());
+    m_page->settingPanel()->setSettings(m_settings.get());
+    QSignalSpy reloaded(m_page.get(), &PhraseConverterWidget::reloaded);
+    m_page->show();
+    QCOMPARE(reloaded.count(), 1);
+    QCOMPARE(names(m_page->midiView()->listedPaths()), QStringList{"first.mid"});
+    QCOMPARE(names(m_page->phraseView()->listedPaths()), QStringList{"first.QPH"});
+    QCOMPARE(child<QComboBox>("channel")->currentText(), QStringLiteral("10"));
+    m_page->grab().save(shotPath(QStringLiteral("page-first-show.png")));
+    m_page->hide();
+    m_page->show();
+    QCOMPARE(reloaded.count(), 1);
+  }
+
   void reloadingEitherListReloadsBoth() {
     QSignalSpy midi(m_page->midiView(), &MidiFileTreeView::reloaded);
     QSignalSpy phrase(m_page->phraseView(), &PhraseFileTreeView::reloaded);

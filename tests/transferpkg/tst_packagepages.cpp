@@ -144,6 +144,46 @@ private slots:
     QVERIFY(presenter->shown.isEmpty());
   }
 
+  // New and Open show the package at once: its model's categories, the
+  // slots of the shown category, the PC files beside it and the tree of
+  // everything it holds, without the page's reload button.
+  void newAndOpenShowThePackageAtOnce() {
+    auto w = makeWindow();
+    auto *view = w->treeViewPackageContents;
+    auto *tree = static_cast<gui::DataPackageAllContentsTreeView *>(w->treeViewPackageAllContents);
+    const auto *model = data::KeyboardInfo::current.load();
+    writeDataFile(QDir(dataDir->path()), "Beside", data::MelodyDataCategory::instance(), 16);
+    QTest::mouseClick(w->packageNewButton, Qt::LeftButton);
+    QVERIFY(w->comboBoxPackage->count() > 0);
+    const data::DataCategory *shown = w->comboBoxPackage->currentCategory();
+    QVERIFY(shown);
+    QVERIFY(view->isEnabled());
+    QCOMPARE(view->model()->rowCount(), model->areaCount(shown));
+    QVERIFY(tree->standardModel()->item(0, 0));
+    QCOMPARE(tree->standardModel()->item(0, 0)->text(), QString("RT-9K"));
+
+    // A package with one melody, saved, then opened after a New.
+    chooseCategory(*w, data::MelodyDataCategory::instance());
+    QCOMPARE(w->treeViewPackageEditPcFile->model()->rowCount(), 1);
+    QVERIFY(dropFiles(view, 0, {writeDataFile(QDir(pcDir->path()), "Opened Lead", data::MelodyDataCategory::instance(), 32)}));
+    QTest::mouseClick(w->packageSaveButton, Qt::LeftButton);
+    QCOMPARE(proposals.size(), 1);
+    QTest::mouseClick(w->packageNewButton, Qt::LeftButton);
+    QCOMPARE(view->model()->index(0, 1).data().toString(), QString());
+    QCOMPARE(tree->standardModel()->item(0, 0)->rowCount(), 0);
+    FileChooser::setOpenFileHandler([&](QWidget *, const QString &, const QString &, const QString &) {
+      return proposals.first();
+    });
+    QTest::mouseClick(w->packageOpenButton, Qt::LeftButton);
+    FileChooser::setOpenFileHandler({});
+    QCOMPARE(view->model()->index(0, 1).data().toString(), QString("Opened Lead.QTN"));
+    QCOMPARE(w->label_5->text(), QFileInfo(proposals.first()).fileName());
+    QCOMPARE(tree->standardModel()->item(0, 0)->rowCount(), 1);
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_opened.png"));
+    QVERIFY(presenter->shown.isEmpty());
+    QVERIFY(w->close());
+  }
+
   // Closing with a changed package asks first.
   void closeAsksAboutAChangedPackage_data() {
     QTest::addColumn<int>("answer");

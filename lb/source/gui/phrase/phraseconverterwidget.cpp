@@ -39,6 +39,14 @@ void PhraseConverterWidget::reload() {
   emit reloaded();
 }
 
+void PhraseConverterWidget::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (m_shownOnce)
+    return;
+  m_shownOnce = true;
+  reload();
+}
+
 void PhraseConverterWidget::enableSettingPanel() { ui->settings->setEnabled(true); }
 void PhraseConverterWidget::disableSettingPanel() { ui->settings->setEnabled(false); }
 void PhraseConverterWidget::enableMidiTreeView() { ui->pcMidiTreeView->setEnabled(true); }

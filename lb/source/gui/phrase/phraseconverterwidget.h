@@ -45,8 +45,14 @@ public slots:
   void enableMidiTreeView();
   void disableMidiTreeView();
 
+protected:
+  // The first show reloads the page: both lists show the data folder and
+  // the settings panel the stored settings without the reload button.
+  void showEvent(QShowEvent *event) override;
+
 private:
   std::unique_ptr<Ui::PhraseConverterWidget> ui;
+  bool m_shownOnce = false;
 };
 
 } // namespace gui
