@@ -258,6 +258,8 @@ private slots:
     const auto preset = EditDataSelector::makeSelection(PS::MELODY, PS::PRESET, 3);
     combo->setCurrentIndex(3);
     QCOMPARE(button->text(), preset.first + QLatin1Char('\n') + preset.second);
+    button->resize(button->sizeHint().expandedTo(QSize(94, 30)));
+    vqtest::shoot(*button, QStringLiteral("fwstep1_itemselectorbutton"));
     // Choosing opens the dialog on the current item; an accepted choice of
     // preset 1 sets the combo (stored, sent, one undo item).
     int shownMemType = -2;
@@ -273,9 +275,22 @@ private slots:
       QMetaObject::invokeMethod(&dialog, "on_ok_clicked");
       return dialog.result();
     });
+    // A refused check after the dialog drops the choice.
+    bool allowed = false;
+    int checks = 0;
+    options.acceptCheck = [&] {
+      ++checks;
+      return allowed;
+    };
+    ItemSelector *checked = ItemSelector::link(combo, button, options);
     host.clearWrites();
+    QVERIFY(!checked->choose());
+    QCOMPARE(checks, 1);
+    QCOMPARE(combo->currentIndex(), 3);
+    QVERIFY(host.expectNothingSent());
+    allowed = true;
     const int undo = host.undoCount();
-    QVERIFY(selector->choose());
+    QVERIFY(checked->choose());
     ItemSelector::setDialogRunner({});
     QCOMPARE(shownMemType, int(PS::PRESET));
     QVERIFY(specialHidden);

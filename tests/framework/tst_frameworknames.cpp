@@ -293,6 +293,7 @@ private slots:
     button.setStyleSheet(sheet);
     button.resize(80, 40);
     const QImage image = button.grab().toImage();
+    vqtest::shoot(button, QStringLiteral("fwstep1_buttonstylesheet"));
     qInstallMessageHandler(g_previousHandler);
     QVERIFY2(g_styleWarnings.isEmpty(), qPrintable(g_styleWarnings.join(QLatin1Char('\n'))));
     // The gradient runs from #F0F0F0 at the top to #D0D0D0 at the bottom,

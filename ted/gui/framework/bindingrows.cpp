@@ -472,6 +472,8 @@ bool ItemSelector::choose() {
   const int accepted = runner ? runner(dialog) : dialog.exec();
   if (accepted != 1)
     return false;
+  if (m_options.acceptCheck && !m_options.acceptCheck())
+    return false;
   const kiv::ped::gui::EditDataSelection &chosen = dialog.selection();
   const int newIndex = indexOfSelection(chosen.memType, chosen.category, chosen.number);
   if (newIndex < 0 || newIndex >= m_combo->count())

@@ -243,6 +243,9 @@ public:
     // and other mappings); replace the presets-first rule.
     std::function<void(int index, int *memType, int *category, int *number)> fromIndex;
     std::function<int(int memType, int category, int number)> toIndex;
+    // When set: asked after the dialog was accepted; false drops the
+    // choice (for instance [this] { return checkBulkDumpEnabled(); }).
+    std::function<bool()> acceptCheck;
   };
 
   // Links the combo box and the button; hides the combo box; gives the
