@@ -365,6 +365,36 @@ private slots:
     QTRY_VERIFY(allResolved(dialog));
   }
 
+  void workItemLabelAndNameReadsTheWorkMemory_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("readCategory");
+    QTest::addColumn<int>("readId");
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("melody tone") << int(PS::MELODY) << int(PS::TONE) << 0 << true
+                                 << QStringLiteral("Warm&&Pad");
+    QTest::newRow("drum tone, preset label") << int(PS::DRUM) << int(PS::TONE) << 0 << false
+                                             << QStringLiteral("Warm&&Pad");
+    QTest::newRow("stage setting") << int(PS::PATCH) << int(PS::PATCH) << 245 << true
+                                   << QStringLiteral("Warm&&Pad");
+    QTest::newRow("other category: no name") << int(PS::ARPEGGIODIR) << int(PS::TONE) << 0
+                                             << true << QString();
+  }
+  void workItemLabelAndNameReadsTheWorkMemory() {
+    QFETCH(int, category);
+    QFETCH(int, readCategory);
+    QFETCH(int, readId);
+    QFETCH(bool, user);
+    QFETCH(QString, name);
+    const int work = 2;
+    m_kbd->setText(kiv::emu::ParameterKey(readCategory, PS::WORK, work, readId, 0),
+                   QStringLiteral("  Warm&Pad  Long"), 16);
+    const auto item = EditDataSelector::workItemLabelAndName(category, work, user, 4);
+    QCOMPARE(item.first,
+             KeyboardInfo::current.load()->areaLabel(category, user ? PS::USER : PS::PRESET, 4));
+    QCOMPARE(item.second, name);
+  }
+
   void selectionTextReadsUserNamesAndBoundsPresets() {
     // Special: nothing, and no traffic.
     QCOMPARE(EditDataSelector::makeSelection(PS::MELODY, PS::SPECIAL, 0),
