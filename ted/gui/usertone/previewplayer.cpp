@@ -25,19 +25,31 @@ std::unique_ptr<PreviewPlayer> PreviewPlayer::create() {
   return std::make_unique<MediaPreviewPlayer>();
 }
 
-MediaPreviewPlayer::MediaPreviewPlayer(QObject *parent) : PreviewPlayer(parent) {
-  if (QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty())
-    return;
-  m_player = new QMediaPlayer(this);
-  connect(m_player, &QMediaPlayer::stateChanged, this, &PreviewPlayer::stateChanged);
-}
+MediaPreviewPlayer::MediaPreviewPlayer(QObject *parent) : PreviewPlayer(parent) {}
 
 MediaPreviewPlayer::~MediaPreviewPlayer() = default;
 
-bool MediaPreviewPlayer::isAvailable() const {
-  return m_player && m_player->isAvailable();
+// The audio outputs are looked for, and the media player made, when a wave
+// is first played: both load the multimedia back ends, which costs the
+// program's start some tens of milliseconds for a preview most runs never use.
+QMediaPlayer *MediaPreviewPlayer::player() const {
+  if (!m_looked) {
+    m_looked = true;
+    if (!QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty()) {
+      auto *self = const_cast<MediaPreviewPlayer *>(this);
+      m_player = new QMediaPlayer(self);
+      connect(m_player, &QMediaPlayer::stateChanged, self, &PreviewPlayer::stateChanged);
+    }
+  }
+  return m_player;
 }
 
+bool MediaPreviewPlayer::isAvailable() const {
+  QMediaPlayer *p = player();
+  return p && p->isAvailable();
+}
+
+// A player not made yet has played nothing.
 QMediaPlayer::State MediaPreviewPlayer::state() const {
   return m_player ? m_player->state() : QMediaPlayer::StoppedState;
 }

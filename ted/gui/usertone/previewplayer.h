@@ -42,7 +42,7 @@ signals:
 };
 
 // The desktop player over QMediaPlayer.  The media player is created only
-// when an audio output exists.
+// when an audio output exists, on first use.
 class MediaPreviewPlayer : public PreviewPlayer {
   Q_OBJECT
 public:
@@ -56,7 +56,10 @@ public:
   void clearMedia() override;
 
 private:
-  QMediaPlayer *m_player = nullptr;
+  QMediaPlayer *player() const;
+
+  mutable bool m_looked = false;
+  mutable QMediaPlayer *m_player = nullptr;
 };
 
 } // namespace gui

@@ -8,6 +8,7 @@
 
 #include "ted/data/delegates/toneeditdelegate.h"
 #include "ted/gui/usertone/tonepaneltables.h"
+#include "ted/gui/usertone/usertoneresources.h"
 
 #include "widgets/wavemap/graphicalenvelopeadjuster.h"
 
@@ -23,7 +24,11 @@ namespace ted {
 namespace gui {
 
 template <typename T> T *panelChild(QWidget *page, const char *name) {
-  return name ? page->findChild<T *>(QLatin1String(name)) : nullptr;
+  if (!name)
+    return nullptr;
+  if (T *found = qobject_cast<T *>(formChild(page, name)))
+    return found;
+  return page->findChild<T *>(QLatin1String(name));
 }
 
 GraphicalEnvelopeAdjuster *envelopeAdjuster(QWidget *page, int envelope);

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QEvent>
 #include <QFont>
+#include <QHash>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
@@ -75,6 +77,43 @@ void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow) {
     else
       new SheetsOnFirstShow(top);
   }
+}
+
+namespace {
+
+using NameIndex = QHash<QString, QPointer<QObject>>;
+
+// In the order QObject::findChild searches: an object's children before
+// their descendants, each child's subtree before the next child's.
+void indexNames(const QObject *parent, NameIndex &index) {
+  const QObjectList &children = parent->children();
+  for (QObject *child : children) {
+    const QString name = child->objectName();
+    if (!name.isEmpty() && !index.contains(name))
+      index.insert(name, child);
+  }
+  for (QObject *child : children)
+    indexNames(child, index);
+}
+
+} // namespace
+
+QObject *formChild(QWidget *page, const char *name) {
+  static QHash<const QObject *, NameIndex> indexes;
+  auto it = indexes.find(page);
+  if (it == indexes.end()) {
+    it = indexes.insert(page, NameIndex());
+    indexNames(page, *it);
+    QObject::connect(page, &QObject::destroyed, [page] { indexes.remove(page); });
+  }
+  const QString key = QLatin1String(name);
+  QObject *found = it->value(key);
+  // A control made, removed or renamed after the index was built.
+  if (!found || found->objectName() != key) {
+    found = page->findChild<QObject *>(key);
+    it->insert(key, found);
+  }
+  return found;
 }
 
 void useReadableComboLists(QWidget *host) {

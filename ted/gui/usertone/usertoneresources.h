@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QObject;
 class QWidget;
 
 namespace kiv {
@@ -35,6 +36,12 @@ void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {
 // background and its black text.  Drawn as list rows, it takes the list's
 // selection colours, and the sheets stay as the form names them.
 void useReadableComboLists(QWidget *host);
+
+// The descendant of page named name, the one QObject::findChild would give
+// (null when there is none).  The page's descendants are indexed by name on
+// the first call: the panels look their controls up by name hundreds of
+// times while the page is built, each walk of its 1,200 objects costly.
+QObject *formChild(QWidget *page, const char *name);
 
 } // namespace gui
 } // namespace ted
