@@ -205,7 +205,7 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   noteNumber("   expected output sample number = ", expectedFrames(frames, r, targetRate));
   const qint64 storage = storageLength(frames, r, targetRate);
 
-  // Every piece of working storage must exist at its full size: a file
+  // Every working array must exist at its full size: a file
   // that could not be sized (or later written) would read back as zeros.
   SampleArray raw;
   RealArray left, right, paddedLeft, paddedRight;
