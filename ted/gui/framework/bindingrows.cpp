@@ -345,10 +345,12 @@ bool bindRows(EditorWidgetBase *editor, const BindingRow *rows, int count,
     }
     bound.append(part);
   }
-  for (EditorPartsMixin *part : bound) {
-    editor->reloadWidget(part);
-    part->lastValue = part->valueString();
-  }
+  // Without a container there is nothing to show yet: the next reload does.
+  if (editor->psDataContainer())
+    for (EditorPartsMixin *part : bound) {
+      editor->reloadWidget(part);
+      part->lastValue = part->valueString();
+    }
   return true;
 }
 
