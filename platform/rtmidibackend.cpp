@@ -3,10 +3,17 @@
 #include <QRegularExpression>
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <rtmidi/RtMidi.h>
 
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <set>
 #include <vector>
 
 namespace kiv {
@@ -18,6 +25,129 @@ const char *const ClientName = "velmora-qpn";
 
 void reportRtMidiError(RtMidiError::Type type, const std::string &text, void *) {
   qDebug() << "RtMidi:" << int(type) << QString::fromStdString(text);
+}
+
+// ----- the MIDI systems' own messages
+//
+// RtMidi reports a MIDI system that cannot start while its object is being
+// built, before an error callback can be set, straight to the standard
+// error stream; the ALSA and JACK libraries print their own complaints
+// there too.  So a system is first probed here, with the libraries'
+// messages caught: an unavailable one is never handed to RtMidi and is
+// reported once per process, in one line of the program's log.
+
+Q_LOGGING_CATEGORY(midiSystemLog, "vq.midi", QtWarningMsg)
+
+// The messages of the library being probed on this thread, else null.
+thread_local QStringList *t_probeMessages = nullptr;
+
+// The JACK library's messages outside a probe are details of a working
+// system, shown when the category's debug output is switched on.
+void jackMessage(const char *text) {
+  const QString message = QString::fromLocal8Bit(text).trimmed();
+  if (t_probeMessages)
+    t_probeMessages->append(message);
+  else
+    qCDebug(midiSystemLog).noquote() << message;
+}
+
+void alsaMessage(const char *file, int line, const char *function, int err, const char *fmt,
+                 va_list args) {
+  Q_UNUSED(file)
+  Q_UNUSED(line)
+  Q_UNUSED(function)
+  char text[512];
+  std::vsnprintf(text, sizeof text, fmt, args);
+  QString message = QString::fromLocal8Bit(text).trimmed();
+  if (err != 0)
+    message += QStringLiteral(": ") + QString::fromLocal8Bit(snd_strerror(err));
+  if (t_probeMessages)
+    t_probeMessages->append(message);
+}
+
+void routeJackMessages() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    jack_set_error_function(&jackMessage);
+    jack_set_info_function(&jackMessage);
+  });
+}
+
+// The ALSA library's per-thread handler setter.  Its header declares it
+// outside the C linkage block, so it is looked up by its C name.
+snd_local_error_handler_t setLocalAlsaHandler(snd_local_error_handler_t handler) {
+  using Setter = snd_local_error_handler_t (*)(snd_local_error_handler_t);
+  static const Setter setter =
+      reinterpret_cast<Setter>(::dlsym(RTLD_DEFAULT, "snd_lib_error_set_local"));
+  return setter ? setter(handler) : nullptr;
+}
+
+// Collects the libraries' messages on this thread while it lives; the
+// ALSA library's handler is this thread's own meanwhile, so other users
+// of that library keep theirs.
+class ProbeMessages {
+public:
+  ProbeMessages()
+      : m_outer(t_probeMessages), m_outerAlsa(setLocalAlsaHandler(&alsaMessage)) {
+    t_probeMessages = &m_messages;
+  }
+  ~ProbeMessages() {
+    setLocalAlsaHandler(m_outerAlsa);
+    t_probeMessages = m_outer;
+  }
+  QString firstLine() const { return m_messages.isEmpty() ? QString() : m_messages.first(); }
+
+private:
+  QStringList *m_outer;
+  snd_local_error_handler_t m_outerAlsa;
+  QStringList m_messages;
+};
+
+bool alsaSequencerAvailable(QString *why) {
+  ProbeMessages messages;
+  snd_seq_t *sequencer = nullptr;
+  const int result = snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+  if (result < 0) {
+    *why = messages.firstLine();
+    if (why->isEmpty())
+      *why = QString::fromLocal8Bit(snd_strerror(result));
+    return false;
+  }
+  snd_seq_close(sequencer);
+  return true;
+}
+
+bool jackServerRunning(QString *why) {
+  ProbeMessages messages;
+  jack_status_t status{};
+  jack_client_t *client = jack_client_open(ClientName, JackNoStartServer, &status);
+  if (!client) {
+    *why = QStringLiteral("the JACK server is not running");
+    return false;
+  }
+  jack_client_close(client);
+  return true;
+}
+
+// Whether RtMidi may be handed this MIDI system; an unavailable one is
+// reported the first time only.
+bool apiAvailable(int api) {
+  routeJackMessages();
+  QString why;
+  bool available = true;
+  if (api == RtMidi::LINUX_ALSA)
+    available = alsaSequencerAvailable(&why);
+  else if (api == RtMidi::UNIX_JACK)
+    available = jackServerRunning(&why);
+  if (available)
+    return true;
+  static std::mutex mutex;
+  static std::set<int> reported;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (reported.insert(api).second)
+    qCWarning(midiSystemLog).noquote() << QStringLiteral("%1 MIDI is not available (%2); its ports are not listed")
+                                .arg(QString::fromStdString(RtMidi::getApiDisplayName(RtMidi::Api(api))), why);
+  return false;
 }
 
 QStringList portNames(RtMidi &midi) {
@@ -186,7 +316,7 @@ int RtMidiBackend::chooseApi(bool input) {
   RtMidi::getCompiledApi(apis);
   int firstWorking = -1;
   for (RtMidi::Api api : apis) {
-    if (api == RtMidi::RTMIDI_DUMMY)
+    if (api == RtMidi::RTMIDI_DUMMY || !apiAvailable(api))
       continue;
     try {
       unsigned int count = 0;

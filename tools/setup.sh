@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ ninja-build ccache pkg-config
           qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins
-          libminizip-dev zlib1g-dev librtmidi-dev libudev-dev sox unzip python3)
+          libminizip-dev zlib1g-dev librtmidi-dev libasound2-dev libjack-dev libudev-dev
+          sox unzip python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
