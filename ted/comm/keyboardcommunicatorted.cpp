@@ -26,6 +26,23 @@ namespace PS = kiv::lorb::sysex::PS;
 namespace {
 constexpr int ParameterPriority = 3;
 constexpr int SeriesPriority = 0;
+
+// The read's block numbers, at most four, in the encoder.
+kiv::lorb::sysex::IPREncoder withBlocks(kiv::lorb::sysex::IPREncoder encoder,
+                                        const kiv::lorb::sysex::BlockNumber &blocks) {
+  quint16 b[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4 && i < blocks.size(); ++i)
+    b[i] = blocks.at(i);
+  encoder.setBlockNumbers(b[0], b[1], b[2], b[3]);
+  return encoder;
+}
+
+IprExecuteCommandResult iprValues(const QVariant &value) {
+  if (value.userType() == qMetaTypeId<IprExecuteCommandResult>() ||
+      value.canConvert<IprExecuteCommandResult>())
+    return value.value<IprExecuteCommandResult>();
+  return IprExecuteCommandResult();
+}
 } // namespace
 
 KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance() {
@@ -255,13 +272,8 @@ KeyboardCommunicatorTed::executeIprSync(kiv::lorb::sysex::IPREncoder encoder,
                                         const kiv::lorb::sysex::BlockNumber &blocks) {
   if (!m_revisionReadActive && m_suspendCount > 0)
     return IprExecuteCommandResult();
-  quint16 b[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4 && i < blocks.size(); ++i)
-    b[i] = blocks.at(i);
-  encoder.setBlockNumbers(b[0], b[1], b[2], b[3]);
-
   FinishWaiter waiter;
-  auto *command = new IprExecuteCommand(deviceHandler(), encoder);
+  auto *command = new IprExecuteCommand(deviceHandler(), withBlocks(encoder, blocks));
   CommandPtr pointer(command);
   waiter.watch(command);
   enqueue(pointer, ParameterPriority);
@@ -269,12 +281,7 @@ KeyboardCommunicatorTed::executeIprSync(kiv::lorb::sysex::IPREncoder encoder,
     noteSynchronousWaitGaveUp();
     return IprExecuteCommandResult();
   }
-  const QVariant value = waiter.result();
-  if (value.userType() == qMetaTypeId<IprExecuteCommandResult>())
-    return value.value<IprExecuteCommandResult>();
-  if (value.canConvert<IprExecuteCommandResult>())
-    return value.value<IprExecuteCommandResult>();
-  return IprExecuteCommandResult();
+  return iprValues(waiter.result());
 }
 
 IprExecuteCommandResult KeyboardCommunicatorTed::readParameterValues(
@@ -296,6 +303,25 @@ int KeyboardCommunicatorTed::readParameter(int category, int id, int index, int 
   if (ok)
     *ok = !values.isEmpty();
   return values.isEmpty() ? 0 : values.first();
+}
+
+CommandPtr KeyboardCommunicatorTed::readParameterLater(int category, int id, int index, int number,
+                                                       const kiv::lorb::sysex::BlockNumber &blocks,
+                                                       int memType, QObject *context,
+                                                       ReadDone done) {
+  if (!m_revisionReadActive && m_suspendCount > 0)
+    return CommandPtr();
+  kiv::lorb::sysex::IPREncoder encoder(category, memType);
+  encoder.setNumber(quint16(number));
+  encoder.setParameterId(quint16(id));
+  encoder.setIndex(quint16(index));
+  encoder.setLength(0);
+  auto *command = new IprExecuteCommand(deviceHandler(), withBlocks(encoder, blocks));
+  CommandPtr pointer(command);
+  connect(command, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), context,
+          [done](const QVariant &value) { done(iprValues(value)); }, Qt::QueuedConnection);
+  enqueue(pointer, ParameterPriority);
+  return pointer;
 }
 
 int KeyboardCommunicatorTed::readWorkParameter(bool *ok, int category, int id) {

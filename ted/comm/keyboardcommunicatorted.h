@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
@@ -110,6 +111,15 @@ public:
                     const kiv::lorb::sysex::BlockNumber &blocks, int memType,
                     bool *ok = nullptr);
   int readWorkParameter(bool *ok, int category, int id);
+  // Queues a read of one element and returns at once: `done` runs on the
+  // context's thread with the values (empty when the read failed) when the
+  // command ends, never when the context is gone or the command was dropped
+  // from the queue unrun.  The queued command, or null (nothing queued)
+  // while reads are suspended.
+  using ReadDone = std::function<void(const IprExecuteCommandResult &values)>;
+  kiv::lorb::comm::CommandPtr readParameterLater(int category, int id, int index, int number,
+                                                 const kiv::lorb::sysex::BlockNumber &blocks,
+                                                 int memType, QObject *context, ReadDone done);
   // 0 bulk transfers allowed, 12 switched off on the keyboard, 1 no answer.
   int checkBulkSessionEnabled();
   // How many synchronous waits gave up so far (see synchronousWaitGaveUp).

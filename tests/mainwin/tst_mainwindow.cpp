@@ -20,6 +20,12 @@
 #include "tests/emu/emufixture.h"
 #include "tests/phrase/phrasetestutil.h"
 #include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/emu/emuloadhandshake.h"
+#include "tests/emu/emutoneload.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "ui_toneeditorwidgetforpublish.h"
 
 #include "ui_preferencewidget.h"
 
@@ -352,6 +358,51 @@ private slots:
     QCOMPARE(view->model()->rowCount(), 1);
     for (int column = 0; column < view->model()->columnCount(); ++column)
       QVERIFY(view->model()->index(0, column).data().toString().isEmpty());
+  }
+
+  void removalWhileTheKeyboardAnswersKeepsTheToneLoadWait() {
+    // A converted tone waits for the keyboard's load when another device of
+    // the keyboard's kind is unplugged: the removal check cancels the wait,
+    // finds the keyboard still answering, and the wait is armed again, so
+    // loading the file on the keyboard still makes the tone live.
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    QTemporaryDir data;
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    if (!page->isTimbreEditorShown()) {
+      ui->drumRadioButton->setChecked(true);
+      ui->timberSelectOKPushButton->click();
+    }
+    QCOMPARE(page->waveLayout()->mode(), 1);
+    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+    QVERIFY(page->waveLayout()->addWave(
+        WaveRange{36, 36, 116, 127},
+        QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
+    page->waveLayout()->emitLayoutChanged();
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Unplug"));
+    ui->outputEditTargetToneFileButton->click();
+    QVERIFY(page->isConverted());
+    auto *comm = comm::KeyboardCommunicator::instance();
+    const auto waitRuns = [comm] {
+      return qobject_cast<comm::WaitLoadCompletedCommand *>(
+                 comm->communicationThread()->currentCommand().data()) != nullptr;
+    };
+    QTRY_VERIFY(waitRuns());
+
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(w->isKeyboardConnected());
+    QVERIFY(page->isConverted());
+    QTRY_VERIFY(waitRuns() && page->delegate().isWaiting());
+    QTest::qWait(20); // the wait listens once it has emptied its receive queue
+    const QString file = QDir(data.path()).filePath(QStringLiteral("Unplug.qdr"));
+    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
+    QTRY_VERIFY(page->delegate().isLiveEditing());
+    QVERIFY(ui->outputEditedToneFileButton->isEnabled());
+    ui->releaseWavePushButton->click();
   }
 
   void removalWhileCommandsRunWaitsForTheProgressPanel() {

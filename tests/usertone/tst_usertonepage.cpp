@@ -10,6 +10,7 @@
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ped/gui/parametereditorrootwidget.h"
@@ -36,6 +37,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -140,10 +144,19 @@ private slots:
   void openCancelledOtherSuffixOrDamagedFile();
   void readAfterACancelledWaitOnASilentKeyboard();
   void readBehindAWaitThatNeverEndsGivesUp();
+  void loadWaitOutlivesACancelFromOutside();
+  void readOnlyToneFileIsKept_data();
+  void readOnlyToneFileIsKept();
+  void convertAsksBeforeReplacingAnotherFile_data();
+  void convertAsksBeforeReplacingAnotherFile();
+  void pollReadsOnlyShownIdleAndNeverWaits();
+  void wheelScrollsThePageUntilThePointerEnters_data();
+  void wheelScrollsThePageUntilThePointerEnters();
 
 private:
   void dropFixture(ToneEditorWidgetForPublish &page, const QString &name, const QPointF &at);
   bool waitArmed();
+  bool waitIdle();
   void barrier();
 
   std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
@@ -220,6 +233,16 @@ bool TestUserTonePage::waitArmed() {
     return false;
   QTest::qWait(20);
   return true;
+}
+
+// Nothing queued or running: the page's poll may have the keyboard.
+bool TestUserTonePage::waitIdle() {
+  auto *comm = KeyboardCommunicatorTed::instance();
+  return QTest::qWaitFor(
+      [comm] {
+        return comm->queue().totalCount() == 0 && !comm->communicationThread()->currentCommand();
+      },
+      WaitMs);
 }
 
 void TestUserTonePage::barrier() {
@@ -588,8 +611,9 @@ void TestUserTonePage::onePollTimer() {
   page->onAppInitializeFinished();
   page->onAppInitializeFinished(); // as a restore after a failed Open does
   QCOMPARE(page->pollTimerCount(), 1);
-  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
-  QVERIFY(page->form()->freeSpaceLabel->text() != "- Byte");
+  // The keyboard's reading, not the form's text.
+  QTRY_COMPARE_WITH_TIMEOUT(page->form()->freeSpaceLabel->text(),
+                            QStringLiteral("268435456 Byte"), WaitMs);
 }
 
 // ---------------------------------------------------------------- waves and layers
@@ -725,7 +749,7 @@ void TestUserTonePage::rootBuildsThePageAndRelays() {
   // A lost connection reaches the page.
   page->form()->freeSpaceLabel->clear();
   root.onFailMidiDeviceConnection();
-  QVERIFY(page->form()->freeSpaceLabel->text().endsWith(" Byte"));
+  QTRY_VERIFY_WITH_TIMEOUT(page->form()->freeSpaceLabel->text().endsWith(" Byte"), WaitMs);
 }
 
 
@@ -945,11 +969,12 @@ void TestUserTonePage::readAfterACancelledWaitOnASilentKeyboard() {
                                comm->communicationThread()->currentCommand().data()),
                            WaitMs);
   // A read of the silent keyboard ends by its reply time-out.
+  QVERIFY(waitIdle());
   QElapsedTimer timer;
   timer.start();
   page->onTimeout();
+  QTRY_COMPARE_WITH_TIMEOUT(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"), 3000);
   QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
-  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"));
   QVERIFY(boxTexts(page.get()).isEmpty()); // no answer is not a stuck queue
   m_kbd->setFaults(EmulatedKeyboard::Faults());
 }
@@ -972,13 +997,13 @@ void TestUserTonePage::readBehindAWaitThatNeverEndsGivesUp() {
   const int gaveUp = comm->synchronousWaitsGivenUp();
   QElapsedTimer timer;
   timer.start();
-  page->onTimeout();
+  page->cacheKeyboardMemory();
   QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
   QCOMPARE(comm->synchronousWaitsGivenUp(), gaveUp + 1);
-  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"));
+  QCOMPARE(page->keyboardMemory(), 0);
   const QString text = "The keyboard did not answer in time.\nReading from the keyboard was given up.";
   QCOMPARE(boxTexts(page.get()), QStringList{text});
-  page->onTimeout(); // gives up again: still one box
+  page->cacheKeyboardMemory(); // gives up again: still one box
   QCOMPARE(boxTexts(page.get()), QStringList{text});
   closeBoxes(page.get());
 
@@ -994,10 +1019,343 @@ void TestUserTonePage::readBehindAWaitThatNeverEndsGivesUp() {
     if (m.size() > 6 && quint8(m[5]) == 0) // IPR
       ++iprs;
   QCOMPARE(iprs, 1);
+  QVERIFY(waitIdle());
   page->onTimeout();
-  QVERIFY(ui->freeSpaceLabel->text() != "- Byte");
+  QTRY_COMPARE_WITH_TIMEOUT(ui->freeSpaceLabel->text(), QStringLiteral("268435456 Byte"), WaitMs);
   kiv::lorb::comm::CommTiming::setSyncStartTimeoutMs(
       kiv::lorb::comm::CommTiming::DefaultSyncStartTimeoutMs);
+}
+
+// ---------------------------------------------------------------- keyboard and files
+
+void TestUserTonePage::loadWaitOutlivesACancelFromOutside() {
+  // The main window's removal check cancels the keyboard's load wait and
+  // then finds that the keyboard still answers (another device of its kind
+  // went away).  The page stays converted, so the wait is armed again and
+  // the keyboard's load still makes the tone live.
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Kept"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  QVERIFY(waitArmed());
+
+  auto *comm = kiv::lorb::comm::KeyboardCommunicator::instance();
+  comm->cancelWaitLoadCompleted();
+  QVERIFY(!comm->readModelNameSync().trimmed().isEmpty());
+  QVERIFY(page->isConverted());
+  QVERIFY(waitArmed());
+  QVERIFY(page->delegate().isWaiting());
+  const QString file = m_data->filePath("data/Kept.qdr");
+  QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+  QVERIFY(page->delegate().isLiveEditing());
+  QVERIFY(boxTexts(page.get()).isEmpty());
+
+  // The page's own cancel (Relocate) is not undone.
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  QTest::qWait(50);
+  QVERIFY(!page->delegate().isWaiting());
+  QVERIFY(!page->isConverted());
+}
+
+namespace {
+const QFileDevice::Permissions writeBits =
+    QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+    QFileDevice::WriteOther;
+
+QByteArray contentsOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+void TestUserTonePage::readOnlyToneFileIsKept_data() {
+  QTest::addColumn<bool>("save");
+  QTest::newRow("convert onto another read-only file") << false;
+  QTest::newRow("save onto the page's own file made read-only") << true;
+}
+
+void TestUserTonePage::readOnlyToneFileIsKept() {
+  // A tone file that cannot be written is the writer's "cannot be opened":
+  // result 1 with its message, the file and its read-only state kept.
+  QFETCH(bool, save);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Locked"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  const QString file = m_data->filePath("data/Locked.qdr");
+  const QString cannotOpen = "File Write Error:\nData File Folder Path does not exist.";
+  if (!save) {
+    QVERIFY(QDir().mkpath(m_data->filePath("data")));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the user's own tone");
+    old.close();
+  } else {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(page.get());
+    QVERIFY(waitArmed());
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+  }
+  QVERIFY(QFile::setPermissions(file, QFile::permissions(file) & ~writeBits));
+  const QByteArray before = contentsOf(file);
+  const QFileDevice::Permissions permissions = QFile::permissions(file);
+
+  m_answers << QMessageBox::Yes; // replace it, if asked
+  if (save) {
+    QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+    QVERIFY(m_questions.isEmpty()); // its own file: no question
+    QCOMPARE(boxTexts(page.get()),
+             (QStringList{cannotOpen, "The current tone data in QPN has been overwritten."}));
+  } else {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 1);
+    QCOMPARE(boxTexts(page.get()), QStringList{cannotOpen});
+    QVERIFY(!page->isConverted());
+  }
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    if (box->isVisible() && box->text() == cannotOpen)
+      vqtest::shoot(*box, QStringLiteral("usertone_readonly_%1").arg(save ? "save" : "convert"));
+  QCOMPARE(contentsOf(file), before);
+  QCOMPARE(QFile::permissions(file), permissions);
+  QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files | QDir::Hidden),
+           QStringList{"Locked.qdr"}); // no part file left behind
+  closeBoxes(page.get());
+  QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::convertAsksBeforeReplacingAnotherFile_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("existing"); // empty: none
+  QTest::addColumn<bool>("replace");     // the answer, when asked
+  QTest::addColumn<QString>("written");  // the file Convert writes
+  QTest::newRow("same name, kept") << "Kick" << "Kick.qdr" << false << "Kick.qdr";
+  QTest::newRow("same name, replaced") << "Kick" << "Kick.qdr" << true << "Kick.qdr";
+  // The writer puts its suffix in place of everything from the first ".".
+  QTest::newRow("dotted name, kept") << "Kick.v2" << "Kick.qdr" << false << "Kick.qdr";
+  QTest::newRow("dotted name, replaced") << "Piano.old" << "Piano.qdr" << true << "Piano.qdr";
+  QTest::newRow("dotted name, new file") << "Snare.v3" << "" << false << "Snare.qdr";
+  QTest::newRow("the name's own file") << "Kick.v2" << "Kick.v2" << false << "Kick.qdr";
+}
+
+void TestUserTonePage::convertAsksBeforeReplacingAnotherFile() {
+  QFETCH(QString, typed);
+  QFETCH(QString, existing);
+  QFETCH(bool, replace);
+  QFETCH(QString, written);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  ui->toneFileNameLineEdit->setText(typed);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  const QDir data(m_data->filePath("data"));
+  QVERIFY(QDir().mkpath(data.path()));
+  const QByteArray old = "another tone";
+  if (!existing.isEmpty()) {
+    QFile f(data.filePath(existing));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  const bool asked = QFile::exists(data.filePath(written));
+
+  m_answers << (replace ? QMessageBox::Yes : QMessageBox::No);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  if (asked) {
+    QCOMPARE(m_questions,
+             QStringList{written + " already exists.\nDo you want to replace it?"});
+    // The question as the message service's presenter shows it.
+    kiv::lorb::gui::MessageBoxSpec spec;
+    spec.icon = QMessageBox::Question;
+    spec.text = m_questions.first();
+    spec.buttons = {QMessageBox::Yes, QMessageBox::No};
+    spec.defaultButton = QMessageBox::No;
+    const auto box = kiv::lorb::gui::QtMessagePresenter::createBox(spec);
+    box->show();
+    vqtest::shoot(*box, QStringLiteral("usertone_replace_question_%1").arg(QTest::currentDataTag())
+                            .replace(' ', '_').remove(','));
+  } else
+    QVERIFY(m_questions.isEmpty());
+  const bool wrote = !asked || replace;
+  QCOMPARE(contentsOf(data.filePath(written)) == old, !wrote);
+  QCOMPARE(page->isConverted(), wrote);
+  if (!wrote) {
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+    return;
+  }
+  if (existing == "Kick.v2")
+    QCOMPARE(contentsOf(data.filePath(existing)), old); // a file of its own name is untouched
+  closeBoxes(page.get());
+
+  // The page's own file is replaced without a word.
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  m_questions.clear();
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QVERIFY(m_questions.isEmpty());
+  QVERIFY(page->isConverted());
+  closeBoxes(page.get());
+  QVERIFY(waitArmed());
+  QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, data.filePath(written)).result, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+
+  // Save with a name typed since, that names another tone's file: asked,
+  // and No changes, writes and sends nothing.
+  QFile other(data.filePath("Other.qdr"));
+  QVERIFY(other.open(QIODevice::WriteOnly));
+  other.write(old);
+  other.close();
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Other"));
+  barrier();
+  const int reloads = m_hs->reloadRequests().size();
+  m_answers << QMessageBox::No;
+  QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+  QCOMPARE(m_questions, QStringList{"Other.qdr already exists.\nDo you want to replace it?"});
+  QCOMPARE(contentsOf(other.fileName()), old);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  barrier();
+  QCOMPARE(m_hs->reloadRequests().size(), reloads);
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::pollReadsOnlyShownIdleAndNeverWaits() {
+  kiv::lorb::comm::CommTiming::setSyncStartTimeoutMs(300);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  auto *comm = KeyboardCommunicatorTed::instance();
+  const auto iprsSent = [this] {
+    int n = 0;
+    for (const QByteArray &m : m_kbd->receivedMessages())
+      if (m.size() > 6 && quint8(m[5]) == 0) // IPR
+        ++n;
+    return n;
+  };
+  QVERIFY(waitIdle());
+  ui->freeSpaceLabel->setText(QStringLiteral("unread"));
+
+  // Another page of the window is shown: the poll reads nothing.
+  page->hide();
+  m_kbd->clearReceivedMessages();
+  page->onTimeout();
+  barrier();
+  QCOMPARE(iprsSent(), 1); // the barrier's own
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("unread"));
+  page->show();
+
+  // The keyboard is held by a command that does not end soon (a transfer
+  // whose replace question waits): the poll is skipped at once, queues
+  // nothing and says nothing.
+  comm->enqueueWaitLoadCompleted();
+  QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                               comm->communicationThread()->currentCommand().data()),
+                           WaitMs);
+  const int gaveUp = comm->synchronousWaitsGivenUp();
+  page->onTimeout();
+  QCOMPARE(comm->queue().totalCount(), 0);
+  QCOMPARE(comm->synchronousWaitsGivenUp(), gaveUp);
+  QTest::qWait(50);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("unread"));
+  comm->cancelWaitLoadCompleted();
+  QVERIFY(waitIdle());
+
+  // Shown and idle, the keyboard silent: the poll asks and returns before
+  // any answer; the failed reading shows "- Byte" and reports nothing.
+  EmulatedKeyboard::Faults silent;
+  silent.silent = true;
+  m_kbd->setFaults(silent);
+  page->onTimeout();
+  QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("unread"));
+  QVERIFY(page->delegate().isReadingFreeWaveMemory());
+  // A reading under way answers for a second request.
+  QVERIFY(!page->delegate().readFreeWaveMemory([](const ToneEditDelegate::SystemAnswer &) {
+    QFAIL("a second reading ran");
+  }));
+  QTRY_COMPARE_WITH_TIMEOUT(ui->freeSpaceLabel->text(), QStringLiteral("- Byte"), WaitMs);
+  QVERIFY(!page->delegate().isReadingFreeWaveMemory());
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QCOMPARE(comm->synchronousWaitsGivenUp(), gaveUp);
+  m_kbd->setFaults(EmulatedKeyboard::Faults());
+  QVERIFY(waitIdle());
+  page->onTimeout();
+  QTRY_COMPARE_WITH_TIMEOUT(ui->freeSpaceLabel->text(), QStringLiteral("268435456 Byte"), WaitMs);
+  kiv::lorb::comm::CommTiming::setSyncStartTimeoutMs(
+      kiv::lorb::comm::CommTiming::DefaultSyncStartTimeoutMs);
+}
+
+// ---------------------------------------------------------------- wheel
+
+void TestUserTonePage::wheelScrollsThePageUntilThePointerEnters_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("item"); // the TONE item it writes
+  QTest::newRow("dial") << "melodyReverbSendDial" << 50;
+  QTest::newRow("spin box") << "melodyReverbSendSpinBox" << 50;
+  QTest::newRow("combo box") << "dspAlgorithmComboBox" << 78;
+}
+
+void TestUserTonePage::wheelScrollsThePageUntilThePointerEnters() {
+  QFETCH(QString, control);
+  QFETCH(int, item);
+  auto page = makePage();
+  page->resize(900, 420);
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  auto *w = page->findChild<QWidget *>(control);
+  QVERIFY(w);
+  QWidget *tab = w;
+  while (tab && ui->tabWidget->indexOf(tab) < 0)
+    tab = tab->parentWidget();
+  QVERIFY(tab);
+  ui->tabWidget->setCurrentWidget(tab);
+  QScrollArea *area = nullptr;
+  for (QWidget *up = w->parentWidget(); up && !area; up = up->parentWidget())
+    area = qobject_cast<QScrollArea *>(up);
+  QVERIFY(area);
+  QCoreApplication::processEvents();
+  QScrollBar *bar = area->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  bar->setValue(0);
+
+  const auto shown = [w] {
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+      return combo->currentIndex();
+    return w->property("value").toInt();
+  };
+  const auto stored = [&page, item] {
+    int value = -1;
+    page->delegate().getParameterValue(value, PS::TONE, 0, quint16(item), false);
+    return value;
+  };
+  // One notch down over the control's middle.
+  const auto wheel = [w] {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  const int value = shown();
+  const int data = stored();
+  vqtest::shoot(*page, QStringLiteral("usertone_wheel_%1_before").arg(control));
+  wheel();
+  QCOMPARE(shown(), value);
+  QCOMPARE(stored(), data);
+  QVERIFY(bar->value() > 0); // the page scrolled instead
+  vqtest::shoot(*page, QStringLiteral("usertone_wheel_%1_after").arg(control));
+
+  // Once the pointer is over the control, the wheel turns it.
+  const int scrolled = bar->value();
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(w, &enter);
+  wheel();
+  QVERIFY(shown() != value);
+  QVERIFY(stored() != data);
+  QCOMPARE(bar->value(), scrolled);
 }
 
 VQ_TEST_MAIN(TestUserTonePage)

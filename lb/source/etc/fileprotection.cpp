@@ -21,6 +21,11 @@ void unhideAndUnprotectFile(const QString &path) {
   QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
+bool isReadOnlyFile(const QString &path) {
+  const QFileInfo info(path);
+  return info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
+}
+
 } // namespace etc
 } // namespace lorb
 } // namespace kiv

@@ -15,6 +15,10 @@ namespace etc {
 void hideAndProtectFile(const QString &path);
 // Gives the owner write permission again, keeping the other permissions.
 void unhideAndUnprotectFile(const QString &path);
+// Whether an existing file is read-only: we may not write it, or its owner's
+// write permission is off.  The second test keeps a file its user protected
+// protected even for an account that may write anything.
+bool isReadOnlyFile(const QString &path);
 
 } // namespace etc
 } // namespace lorb

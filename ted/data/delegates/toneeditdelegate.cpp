@@ -267,6 +267,16 @@ void ToneEditDelegate::receive_load_completed(
     return;
   disconnectLoadReport();
   m_waiting = 0;
+  if (result == kiv::lorb::comm::WaitLoadCompletedCommand::Canceled) {
+    // This delegate's own cancels cut the report off first, so the wait was
+    // cancelled by someone else: the main window's removal check, when
+    // another device of the keyboard's kind went away.  While the keyboard
+    // still answers the tone is still expected: the wait is armed again.
+    // After a real removal the page relocates, or reconnection re-arms it.
+    if (communicator()->isConnected())
+      requestLoad();
+    return;
+  }
   if (result != kiv::lorb::comm::WaitLoadCompletedCommand::Completed)
     return;
   // Whatever goes wrong while the loaded tone is checked and re-addressed
@@ -349,17 +359,60 @@ ToneEditDelegate::SystemAnswer ToneEditDelegate::systemValue(int selector) {
 
 ToneEditDelegate::SystemAnswer ToneEditDelegate::waveMemoryValue4() { return systemValue(4); }
 
-ToneEditDelegate::SystemAnswer ToneEditDelegate::freeWaveMemory() {
-  const SystemAnswer total = systemValue(4);
-  if (!total.ok)
-    return SystemAnswer();
-  const SystemAnswer used = systemValue(5);
-  if (!used.ok)
+ToneEditDelegate::SystemAnswer ToneEditDelegate::freeOf(const SystemAnswer &total,
+                                                        const SystemAnswer &used) {
+  if (!total.ok || !used.ok)
     return SystemAnswer();
   SystemAnswer answer;
   answer.ok = true;
   answer.value = quint32(total.value) >= quint32(used.value) ? total.value - used.value : 0;
   return answer;
+}
+
+ToneEditDelegate::SystemAnswer ToneEditDelegate::freeWaveMemory() {
+  const SystemAnswer total = systemValue(4);
+  if (!total.ok)
+    return SystemAnswer();
+  return freeOf(total, systemValue(5));
+}
+
+bool ToneEditDelegate::readFreeWaveMemory(std::function<void(SystemAnswer)> done) {
+  if (isReadingFreeWaveMemory())
+    return false;
+  if (m_mode == NotReady || m_waiting) {
+    done(SystemAnswer());
+    return true;
+  }
+  // Both selectors and both reads are queued together, so the keyboard sees
+  // the same traffic as from freeWaveMemory() and nothing comes between a
+  // selector and its read.
+  auto total = std::make_shared<SystemAnswer>();
+  const auto answerOf = [](const kiv::ted::comm::IprExecuteCommandResult &values) {
+    SystemAnswer answer;
+    answer.ok = !values.isEmpty();
+    answer.value = answer.ok ? values.first() : 0;
+    return answer;
+  };
+  KeyboardCommunicatorTed *comm = communicator();
+  writeSystem(SystemParameter::EditorCommand, 4);
+  const kiv::lorb::comm::CommandPtr first = comm->readParameterLater(
+      PS::SYSTEM, SystemParameter::EditorData, 0, 0, BlockNumber(), PS::WORK, this,
+      [total, answerOf](const kiv::ted::comm::IprExecuteCommandResult &values) {
+        *total = answerOf(values);
+      });
+  writeSystem(SystemParameter::EditorCommand, 5);
+  const kiv::lorb::comm::CommandPtr second = comm->readParameterLater(
+      PS::SYSTEM, SystemParameter::EditorData, 0, 0, BlockNumber(), PS::WORK, this,
+      [this, total, answerOf, done](const kiv::ted::comm::IprExecuteCommandResult &values) {
+        m_memoryRead.clear();
+        done(freeOf(*total, answerOf(values)));
+      });
+  if (!first || !second) {
+    done(SystemAnswer());
+    return true;
+  }
+  m_memoryRead = second;
+  return true;
 }
 
 ToneEditDelegate::SystemAnswer ToneEditDelegate::waveMemoryValue6() { return systemValue(6); }

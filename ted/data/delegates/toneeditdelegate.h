@@ -12,7 +12,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QWeakPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +116,13 @@ public:
   SystemAnswer waveMemoryValue4();
   SystemAnswer freeWaveMemory();
   SystemAnswer waveMemoryValue6();
+  // freeWaveMemory() without waiting on the keyboard: the selector writes
+  // and the reads are queued and `done` runs later on this object's thread
+  // with the same answer.  In connection mode 0 or while a load wait is
+  // armed `done` runs at once with no answer.  False, and `done` never
+  // runs, while an earlier reading is still under way.
+  bool readFreeWaveMemory(std::function<void(SystemAnswer)> done);
+  bool isReadingFreeWaveMemory() const { return !m_memoryRead.isNull(); }
 
 signals:
   void loadCompleted();
@@ -131,6 +140,7 @@ private:
   void connectLoadReport();
   void disconnectLoadReport();
   int readSystem(quint16 id, quint16 index, bool *ok);
+  static SystemAnswer freeOf(const SystemAnswer &total, const SystemAnswer &used);
 
   int m_mode = NotReady;
   int m_waiting = 0;
@@ -138,6 +148,8 @@ private:
   int m_kind = Melody;
   int m_melodyFormat = 2;
   std::shared_ptr<TimbreEditDelegate> m_delegate;
+  // The last read of a free-memory reading still to come.
+  QWeakPointer<kiv::lorb::comm::AbstractCommand> m_memoryRead;
 };
 
 } // namespace data

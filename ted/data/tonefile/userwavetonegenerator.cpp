@@ -1,5 +1,6 @@
 #include "ted/data/tonefile/userwavetonegenerator.h"
 
+#include "lb/source/etc/fileprotection.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/crc32.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -162,6 +163,10 @@ public:
   bool open() {
     const QFileInfo fi(m_target);
     if (fi.isDir() || !QFileInfo(fi.path()).isDir())
+      return false;
+    // A read-only target is one that cannot be opened for writing: the
+    // rename would replace it (and its protection) all the same.
+    if (kiv::lorb::etc::isReadOnlyFile(m_target))
       return false;
     for (int attempt = 0; attempt < 16; ++attempt) {
       m_file.setFileName(QDir(fi.path()).filePath(

@@ -257,8 +257,7 @@ void EditorWidgetBase::registerParts(EditorPartsMixin *part, uint psId,
   connect(w, &QWidget::customContextMenuRequested, this,
           &EditorWidgetBase::showPartsContextMenu);
   part->setupContextMenu();
-  w->installEventFilter(this);
-  w->setAttribute(Qt::WA_MouseTracking);
+  watchPointer(w);
   part->lastValue = part->valueString();
 }
 
@@ -659,43 +658,64 @@ void EditorWidgetBase::setDetachedWindowVisibles(bool visible) {
 void EditorWidgetBase::resetWidgetTabPosition() {}
 void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool) {}
 
-bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event) {
-  auto *part = dynamic_cast<EditorPartsMixin *>(watched);
-  if (part) {
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::Enter:
-      part->pointerInside = true;
-      break;
-    case QEvent::Leave:
-      part->pointerInside = false;
-      break;
-    case QEvent::Wheel:
-      if (!part->pointerInside) {
-        QWidget *w = part->widget();
-        bool inScrollArea = false;
-        for (QWidget *a = w ? w->parentWidget() : nullptr; a; a = a->parentWidget())
-          if (qobject_cast<QScrollArea *>(a)) {
-            inScrollArea = true;
-            break;
-          }
-        if (inScrollArea && w->parentWidget()) {
-          // The part keeps its value and the page's scroll area scrolls.  A
-          // sent wheel event is delivered to its receiver only, so it is
-          // offered up the parents until one takes it.
-          for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
-            event->setAccepted(false);
-            QCoreApplication::sendEvent(up, event);
-            if (event->isAccepted() || up->isWindow())
-              break;
-          }
-          return true;
-        }
-      }
-      break;
-    default:
+void EditorWidgetBase::watchPointer(QWidget *control) {
+  control->installEventFilter(this);
+  control->setAttribute(Qt::WA_MouseTracking);
+}
+
+void EditorWidgetBase::followWheelRule(QWidget *control) {
+  if (!control)
+    return;
+  // Controls live as long as their screen, so entries are never removed.
+  wheelRuleControls.insert(control, false);
+  watchPointer(control);
+}
+
+bool EditorWidgetBase::applyWheelRule(QWidget *control, bool *inside, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::MouseMove:
+  case QEvent::Enter:
+    *inside = true;
+    return false;
+  case QEvent::Leave:
+    *inside = false;
+    return false;
+  case QEvent::Wheel:
+    break;
+  default:
+    return false;
+  }
+  if (*inside || !control || !control->parentWidget())
+    return false;
+  bool inScrollArea = false;
+  for (QWidget *a = control->parentWidget(); a; a = a->parentWidget())
+    if (qobject_cast<QScrollArea *>(a)) {
+      inScrollArea = true;
       break;
     }
+  if (!inScrollArea)
+    return false;
+  // The control keeps its value and the page's scroll area scrolls.  A
+  // sent wheel event is delivered to its receiver only, so it is offered
+  // up the parents until one takes it.
+  for (QWidget *up = control->parentWidget(); up; up = up->parentWidget()) {
+    event->setAccepted(false);
+    QCoreApplication::sendEvent(up, event);
+    if (event->isAccepted() || up->isWindow())
+      break;
+  }
+  return true;
+}
+
+bool EditorWidgetBase::eventFilter(QObject *watched, QEvent *event) {
+  if (auto *part = dynamic_cast<EditorPartsMixin *>(watched)) {
+    if (applyWheelRule(part->widget(), &part->pointerInside, event))
+      return true;
+  } else {
+    const auto plain = wheelRuleControls.find(watched);
+    if (plain != wheelRuleControls.end() &&
+        applyWheelRule(qobject_cast<QWidget *>(watched), &plain.value(), event))
+      return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -139,6 +139,10 @@ public:
   void rebindPart(EditorPartsMixin *part, const BlockNumber &blocks, int psIndex);
   void rebindPartIndex(EditorPartsMixin *part, int psIndex);
   void rebindParts(const QList<EditorPartsMixin *> &parts, const BlockNumber &blocks);
+  // Gives a control that is not a part (a screen that writes its values
+  // itself) the wheel rule of parts: a wheel over it before the pointer has
+  // entered or moved over it scrolls the page and leaves its value alone.
+  void followWheelRule(QWidget *control);
 
   // ---- tree
   void addChildEditor(EditorWidgetBase *child);
@@ -291,6 +295,16 @@ protected:
 
 private:
   QHash<EditorPartsMixin *, QSharedPointer<const ValueConversion>> m_conversions;
+
+  // Watches a control for the wheel rule (enter, move, leave and wheel).
+  void watchPointer(QWidget *control);
+  // The wheel rule for a control whose pointer-inside state is *inside;
+  // true when the event went to the page instead of the control.
+  bool applyWheelRule(QWidget *control, bool *inside, QEvent *event);
+
+  // Pointer-inside states of the controls given followWheelRule.
+  QHash<const QObject *, bool> wheelRuleControls;
+
   void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
                          QList<EditorPartsMixin *> *order);
 };

@@ -6,6 +6,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/comm/communicationthread.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -13,12 +14,15 @@
 #include "ted/gui/usertone/usertoneresources.h"
 #include "widgets/wavemap/wavekeynames.h"
 
+#include <QAbstractSlider>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsScene>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -142,6 +146,7 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   setupInstEnvelopes();
   setupLayerEnvelopes();
   setupDspPanel();
+  applyWheelRuleToControls();
 
   toneTabPage = ui->tabWidget->widget(1);
   lfoTabPage = ui->tabWidget->widget(3);
@@ -149,6 +154,19 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   ui->keyScaleMinusPushButton->setEnabled(false);
 
   readEditStateAtStartup();
+}
+
+void ToneEditorWidgetForPublish::applyWheelRuleToControls() {
+  // The pages are long and scrolled with the wheel: a dial, spin box or
+  // combo box passing under a still pointer must not take the turn (and
+  // send it to the keyboard).
+  for (QWidget *w : findChildren<QWidget *>()) {
+    if (qobject_cast<QScrollBar *>(w))
+      continue;
+    if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w) ||
+        qobject_cast<QComboBox *>(w))
+      followWheelRule(w);
+  }
 }
 
 ToneEditorWidgetForPublish::~ToneEditorWidgetForPublish() {
@@ -381,6 +399,8 @@ void ToneEditorWidgetForPublish::clearEditState(bool resetName) {
 void ToneEditorWidgetForPublish::on_createNewToneButton_clicked() {
   if (ask(tr_("Do you want to discard the applied changes?")) != QMessageBox::Yes)
     return;
+  // A new tone: the file of the old one is no longer this page's to replace.
+  ownToneFile.clear();
   toneEditDelegate.clearWorkFolder();
   clearEditState(true);
   refreshWaveLayoutInfo();
@@ -432,6 +452,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
     }
     return;
   }
+  ownToneFile = QFileInfo(path).absoluteFilePath();
   ui->waveLayout->setMode(kind);
   setTimbreType(kind);
   ui->toneFileNameLineEdit->setText(QFileInfo(path).completeBaseName());
@@ -471,23 +492,48 @@ int ToneEditorWidgetForPublish::pollTimerCount() const {
 // ---------------------------------------------------------------- memory
 
 namespace {
-// The memory readings are synchronous: without a keyboard the GUI thread
-// does not wait for answers that cannot come.
+// Without a keyboard no reading is asked for: its answers cannot come.
 bool keyboardConnected() {
   return kiv::ted::comm::KeyboardCommunicatorTed::instance()->isConnected();
+}
+
+// Connected, and no command runs or waits in the queue.
+bool keyboardIdle() {
+  auto *comm = kiv::ted::comm::KeyboardCommunicatorTed::instance();
+  if (!comm->isConnected() || comm->queue().totalCount() != 0)
+    return false;
+  const auto *thread = comm->communicationThread();
+  return !thread || !thread->currentCommand();
 }
 } // namespace
 
 void ToneEditorWidgetForPublish::updateFreeSpaceLabel() {
   if (toneEditDelegate.isWaiting())
     return;
-  const auto free = keyboardConnected() ? toneEditDelegate.freeWaveMemory()
-                                        : ToneEditDelegate::SystemAnswer();
+  if (!keyboardConnected()) {
+    showFreeSpace(ToneEditDelegate::SystemAnswer());
+    return;
+  }
+  // The answer comes later; a reading still under way answers for this one.
+  toneEditDelegate.readFreeWaveMemory(
+      [this](const ToneEditDelegate::SystemAnswer &free) { showFreeSpace(free); });
+}
+
+void ToneEditorWidgetForPublish::showFreeSpace(const ToneEditDelegate::SystemAnswer &free) {
+  if (!ui)
+    return;
   ui->freeSpaceLabel->setText(free.ok ? QStringLiteral("%1 Byte").arg(uint(free.value))
                                       : QStringLiteral("- Byte"));
 }
 
-void ToneEditorWidgetForPublish::onTimeout() { updateFreeSpaceLabel(); }
+void ToneEditorWidgetForPublish::onTimeout() {
+  // The poll never competes for the keyboard: a hidden page reads nothing,
+  // and a poll that cannot have the keyboard at once (a transfer runs, a
+  // question of one waits, a load is awaited) is skipped.
+  if (!isVisible() || !keyboardIdle())
+    return;
+  updateFreeSpaceLabel();
+}
 
 void ToneEditorWidgetForPublish::onKeyboardWaitGaveUp() {
   // One box is enough: the poll may give up again while it is open.

@@ -152,6 +152,11 @@ public:
   // data folder.
   QString toneFilePathWithoutSuffix() const;
   bool checkToneFileWriteResult(int result);
+  // Whether the tone may go to `path` (the file the writer will really
+  // write): a new file, the page's own file (the one it last wrote or
+  // opened), or another file the user agrees to replace.
+  bool mayWriteToneFile(const QString &path);
+  QString ownToneFilePath() const { return ownToneFile; }
   // Called by the delegate's loadCompleted(): live editing begins.
   void on_syncPushButton_clicked();
 
@@ -296,6 +301,10 @@ private:
   bool buildMelodySources(kiv::ted::data::ToneEditDelegate::SourceList &sources);
   bool buildLayerSources(kiv::ted::data::ToneEditDelegate::SourceList &sources);
   void setSizeLabels(int size);
+  void showFreeSpace(const kiv::ted::data::ToneEditDelegate::SystemAnswer &free);
+  // Makes the wheel over the page's value controls follow the framework's
+  // rule for bound controls.
+  void applyWheelRuleToControls();
   void setNotAvailable();
   void setConvertEnabledUnlessConverted(bool enabled);
   void formatSwitched(int format);
@@ -313,6 +322,7 @@ private:
   QHash<WaveArea *, QPointF> convertPositions;
   QHash<WaveArea *, QRectF> convertRects;
   int keyboardMemoryLimit = 0;
+  QString ownToneFile; // absolute; empty until the page writes or opens one
   QSettings editStateSettings;
   QWidget *toneTabPage = nullptr;
   QWidget *lfoTabPage = nullptr;

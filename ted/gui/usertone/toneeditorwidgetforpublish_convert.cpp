@@ -55,6 +55,14 @@ bool ToneEditorWidgetForPublish::checkToneFileWriteResult(int result) {
   }
 }
 
+bool ToneEditorWidgetForPublish::mayWriteToneFile(const QString &path) {
+  const QFileInfo target(path);
+  if (!target.exists() || target.absoluteFilePath() == ownToneFile)
+    return true;
+  return ask(tr_("%1 already exists.\nDo you want to replace it?").arg(target.fileName())) ==
+         QMessageBox::Yes;
+}
+
 void ToneEditorWidgetForPublish::restoreMelodyArrangement() {
   // The saved arrangement was valid as a whole: every area goes straight
   // back, since moving them one by one through the collision handling
@@ -226,10 +234,17 @@ void ToneEditorWidgetForPublish::on_outputEditTargetToneFileButton_clicked() {
     showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
     return;
   }
+  // The writer puts the kind's suffix in place of everything from the
+  // name's first ".": the question is about the file really written.
+  if (!mayWriteToneFile(toneEditDelegate.toneFilePathFor(path))) {
+    giveArrangementBack();
+    return;
+  }
   if (!checkToneFileWriteResult(toneEditDelegate.writeToneFile(path))) {
     giveArrangementBack();
     return;
   }
+  ownToneFile = QFileInfo(toneEditDelegate.writtenToneFilePath()).absoluteFilePath();
   enterConverted();
   showNote(QMessageBox::Information,
            tr_("The procedure completed successfully.\nLoad the file into QPN by using USB Flash "
@@ -247,16 +262,21 @@ void ToneEditorWidgetForPublish::enterConverted() {
 }
 
 void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
-  const QString typed = ui->toneFileNameLineEdit->text();
-  toneEditDelegate.setToneName(typed.isEmpty() ? QStringLiteral("NO_NAME") : typed);
   const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
   kiv::lorb::etc::makePathIfMissing(folder);
   const QString path = toneFilePathWithoutSuffix();
+  // A name typed since Convert may point at another tone's file: Save asks
+  // as Convert does, and changes, writes and sends nothing when it may not
+  // replace it.
+  if (!path.isEmpty() && !mayWriteToneFile(toneEditDelegate.toneFilePathFor(path)))
+    return;
+  const QString typed = ui->toneFileNameLineEdit->text();
+  toneEditDelegate.setToneName(typed.isEmpty() ? QStringLiteral("NO_NAME") : typed);
   int result = 1;
   if (path.isEmpty())
     showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
-  else
-    checkToneFileWriteResult(result = toneEditDelegate.writeToneFile(path));
+  else if (checkToneFileWriteResult(result = toneEditDelegate.writeToneFile(path)))
+    ownToneFile = QFileInfo(toneEditDelegate.writtenToneFilePath()).absoluteFilePath();
   toneEditDelegate.loadWrittenTone();
   showNote(QMessageBox::Information, result != 0
                                          ? tr_("The current tone data in QPN has been overwritten.")
