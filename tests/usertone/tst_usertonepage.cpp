@@ -104,6 +104,15 @@ void closeBoxes(QWidget *page) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The parameter reads (IPR) the keyboard received.
+int readRequestsReceived(EmulatedKeyboard &keyboard) {
+  int n = 0;
+  for (const QByteArray &m : keyboard.receivedMessages())
+    if (m.size() > 6 && quint8(m[5]) == 0)
+      ++n;
+  return n;
+}
+
 QString suffixOf(int kind) {
   return kind == 1 ? QStringLiteral(".qdr") : kind == 2 ? QStringLiteral(".qlt")
                                                          : QStringLiteral(".qtn");
@@ -1014,11 +1023,7 @@ void TestUserTonePage::readBehindAWaitThatNeverEndsGivesUp() {
   QTRY_VERIFY_WITH_TIMEOUT(!comm->communicationThread()->currentCommand(), WaitMs);
   m_kbd->clearReceivedMessages();
   barrier();
-  int iprs = 0;
-  for (const QByteArray &m : m_kbd->receivedMessages())
-    if (m.size() > 6 && quint8(m[5]) == 0) // IPR
-      ++iprs;
-  QCOMPARE(iprs, 1);
+  QCOMPARE(readRequestsReceived(*m_kbd), 1);
   QVERIFY(waitIdle());
   page->onTimeout();
   QTRY_COMPARE_WITH_TIMEOUT(ui->freeSpaceLabel->text(), QStringLiteral("268435456 Byte"), WaitMs);
@@ -1229,13 +1234,6 @@ void TestUserTonePage::pollReadsOnlyShownIdleAndNeverWaits() {
   Ui::ToneEditorWidgetForPublish *ui = page->form();
   chooseKind(*page, 0);
   auto *comm = KeyboardCommunicatorTed::instance();
-  const auto iprsSent = [this] {
-    int n = 0;
-    for (const QByteArray &m : m_kbd->receivedMessages())
-      if (m.size() > 6 && quint8(m[5]) == 0) // IPR
-        ++n;
-    return n;
-  };
   QVERIFY(waitIdle());
   ui->freeSpaceLabel->setText(QStringLiteral("unread"));
 
@@ -1244,7 +1242,7 @@ void TestUserTonePage::pollReadsOnlyShownIdleAndNeverWaits() {
   m_kbd->clearReceivedMessages();
   page->onTimeout();
   barrier();
-  QCOMPARE(iprsSent(), 1); // the barrier's own
+  QCOMPARE(readRequestsReceived(*m_kbd), 1); // the barrier's own
   QCOMPARE(ui->freeSpaceLabel->text(), QStringLiteral("unread"));
   page->show();
 
