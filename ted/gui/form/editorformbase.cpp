@@ -1,0 +1,297 @@
+#include "ted/gui/form/editorformbase.h"
+#include "ui_editorformbase.h"
+
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/form/formresources.h"
+#include "ted/gui/framework/editorerrorlog.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::ted::data::ToneEditorSettings;
+
+namespace {
+
+// The count key of each entry of the memory-type box: Preset, Work, Preset2.
+int countKind(int memTypeIndex) {
+  switch (memTypeIndex) {
+  case 1:
+    return ToneEditorSettings::WorkNumber;
+  case 2:
+    return ToneEditorSettings::Preset2Number;
+  default:
+    return ToneEditorSettings::PresetNumber;
+  }
+}
+
+int listKind(int memTypeIndex) {
+  switch (memTypeIndex) {
+  case 1:
+    return ToneEditorSettings::WorkList;
+  case 2:
+    return ToneEditorSettings::Preset2List;
+  default:
+    return ToneEditorSettings::PresetList;
+  }
+}
+
+} // namespace
+
+
+EditorFormBase::EditorFormBase(Category category, QWidget *parent)
+    : QWidget(parent), ui(new Ui::EditorFormBase) {
+  ensureFormResources();
+  psData = new PsDataContainer(category, this);
+  ui->setupUi(this);
+  ui->psListLockedLabel->hide();
+  setupMenus();
+  connect(ui->psTreeWidget, SIGNAL(itemSelectionChanged()), this, SLOT(loadSelectedPsFiles()));
+  connect(ui->searchLineEdit, SIGNAL(textChanged(QString)), ui->psTreeWidget,
+          SLOT(changeItemVisibleByName(QString)));
+  connect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList()));
+  connect(psData, SIGNAL(loaded()), this, SLOT(setPsDataToWidget()));
+  connect(psData, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer()));
+}
+
+EditorFormBase::~EditorFormBase() {
+  // The linked containers go before psData, whose list points at them.
+  psData->linkedContainers.clear();
+  linkedPsData.clear();
+  delete ui;
+}
+
+EditorFormBase::Category EditorFormBase::category() const { return psData->category; }
+
+void EditorFormBase::setupMenus() {
+  auto *bar = new QMenuBar(this);
+  layout()->setMenuBar(bar);
+  const QKeySequence none;
+
+  QMenu *file = bar->addMenu(QStringLiteral("File"));
+  file->addAction(QStringLiteral("Create New File"), this, SLOT(createPsFile()),
+                  QKeySequence(QStringLiteral("Ctrl+N")));
+  createAction = file->actions().last();
+  file->addAction(QStringLiteral("Import Existing File"), this, SLOT(importPsFile()),
+                  QKeySequence(QStringLiteral("Ctrl+I")));
+  importAction = file->actions().last();
+  file->addAction(QStringLiteral("Copy From Existing File"), this, SLOT(copyFromPsFile()),
+                  QKeySequence(QStringLiteral("Ctrl+E")));
+  file->addSeparator();
+  file->addAction(QStringLiteral("Save Overwrite"), this, SLOT(saveOverwritePsFile()),
+                  QKeySequence(QStringLiteral("Ctrl+S")));
+  file->addAction(QStringLiteral("Save As..."), this, SLOT(saveToOtherPsFile()),
+                  QKeySequence(QStringLiteral("Shift+Ctrl+S")));
+
+  QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->addAction(QStringLiteral("Undo"), this, SLOT(undoCurrentData()),
+                  QKeySequence(QStringLiteral("Ctrl+Z")));
+  edit->addAction(QStringLiteral("Redo"), this, SLOT(redoCurrentData()),
+                  QKeySequence(QStringLiteral("Ctrl+Y")));
+  edit->addSeparator();
+  edit->addAction(QStringLiteral("Reload List Items"), this, SLOT(reloadListItems()),
+                  QKeySequence(QStringLiteral("Ctrl+L")));
+  edit->addSeparator();
+  edit->addAction(QStringLiteral("Reset Current Data"), this, SLOT(resetCurrentData()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+R")));
+  edit->addSeparator();
+  edit->addAction(QStringLiteral("Send All Parameters"), this, SLOT(sendAllParameters()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F1")));
+  edit->addAction(QStringLiteral("Send All Parameters (by Bulk Dump)"), this,
+                  SLOT(sendAllParametersByBulkDump()), none);
+  edit->addSeparator();
+  edit->addAction(QStringLiteral("Receive All Parameters"), this, SLOT(receiveAllParameters()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F2")));
+  edit->addAction(QStringLiteral("Receive All Parameters (by Bulk Dump)"), this,
+                  SLOT(receiveAllParametersByBulkDump()), none);
+  edit->addSeparator();
+  edit->addAction(QStringLiteral("Output C Source"), this, SLOT(outputCSource()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+O")));
+  edit->addAction(QStringLiteral("Output ParameterList CSV File"), this, SLOT(outputCsv()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+L")));
+  edit->addAction(QStringLiteral("Set Editing Ps File Down"), this, SLOT(setEditingPsFileDown()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
+  edit->addAction(QStringLiteral("Set Editing Ps File Up"), this, SLOT(setEditingPsFileUp()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
+
+  QMenu *view = bar->addMenu(QStringLiteral("&View"));
+  view->addAction(QStringLiteral("Change Parts View Mode"), this, SLOT(changePartsViewMode()),
+                  QKeySequence(QStringLiteral("Ctrl+Shift+V")));
+
+  QMenu *etc = bar->addMenu(QStringLiteral("&Etc"));
+  etc->addAction(QStringLiteral("Get All Parameter Bit Placement"), this,
+                 SLOT(getAllParameterBitPlacement()), none);
+  etc->addAction(QStringLiteral("Get All User Data && Save To C Source"), this,
+                 SLOT(getAllUserDataAndSaveToCSource()), none);
+}
+
+void EditorFormBase::setEditorWidget(EditorWidgetBase *screen) {
+  connect(screen, SIGNAL(otherEditorRequired(int, QString)), this,
+          SIGNAL(otherEditorRequired(int, QString)));
+  editorWidget = screen;
+  auto *box = new QVBoxLayout(ui->widget);
+  box->addWidget(screen);
+  screen->psList = &psList;
+  screen->setPsDataContainer(psData);
+  screen->reloadListItems();
+  screen->setupParts();
+  screen->resize(screen->minimumSizeHint());
+}
+
+void EditorFormBase::initializeForm() {
+  setWindowTitle(PS::categoryInfo(category()).name + QStringLiteral(" Editor"));
+  ui->memTypeComboBox->setCurrentIndex(0);
+  reloadPsList();
+}
+
+int EditorFormBase::unlockPsData() { return psData->unlock(); }
+
+void EditorFormBase::warn(const QString &title, const QString &text) {
+  kiv::lorb::gui::MessageBoxSpec spec;
+  spec.icon = QMessageBox::Warning;
+  spec.title = title;
+  spec.text = text;
+  spec.buttons = {QMessageBox::Ok};
+  spec.defaultButton = QMessageBox::Ok;
+  kiv::lorb::gui::MessageDialog::presenter()->present(spec);
+}
+
+// ---------------------------------------------------------------- the list
+
+QString EditorFormBase::psListPath(int memTypeIndex) const {
+  return formSetting(ToneEditorSettings::categoryKey(category(), listKind(memTypeIndex))).toString();
+}
+
+QString EditorFormBase::currentPsListPath() const {
+  return psListPath(ui->memTypeComboBox->currentIndex());
+}
+
+QString EditorFormBase::currentPsName() const {
+  const QTreeWidgetItem *item = ui->psTreeWidget->currentItem();
+  return item ? item->text(1) : QString();
+}
+
+int EditorFormBase::currentRow() const {
+  return ui->psTreeWidget->currentIndex().isValid() ? ui->psTreeWidget->currentIndex().row() : -1;
+}
+
+QStringList EditorFormBase::psNames() const { return psList.names; }
+
+void EditorFormBase::reloadPsList() {
+  const int index = ui->memTypeComboBox->currentIndex();
+  const uint count =
+      formSetting(ToneEditorSettings::categoryKey(category(), countKind(index))).toUInt();
+  reloadPsList(-1, count);
+}
+
+void EditorFormBase::reloadPsList(int mtIdx, uint psCount) {
+  psList.names.clear();
+  ui->psTreeWidget->clear();
+  const QString path = mtIdx == -1 ? currentPsListPath() : psListPath(mtIdx);
+  try {
+    psList.load(path);
+  } catch (...) {
+    psList.names.clear();
+    logEditorError(PS::categoryInfo(category()).name,
+                   QStringLiteral("PsList Not Found: ") + path);
+  }
+  if (uint(psList.names.size()) > psCount)
+    warn(QStringLiteral("Warning"), QStringLiteral("%1 PsList is more %2 datas than the number from iniFile.")
+                                        .arg(PS::categoryInfo(category()).name)
+                                        .arg(uint(psList.names.size()) - psCount));
+  ui->psListLockedLabel->setVisible(psList.hasExtraLines);
+  createAction->setEnabled(!psList.hasExtraLines);
+  importAction->setEnabled(!psList.hasExtraLines);
+  if (psCount == 0) {
+    ui->psTreeWidget->clear();
+    ui->widget->setEnabled(false);
+    return;
+  }
+  // Only a shorter list is filled up; a list that reaches the count keeps
+  // its names and gets no placeholder.
+  psList.padTo(int(qMin<uint>(psCount, uint(INT_MAX))));
+  QHash<QString, bool> highlights;
+  for (auto it = unsavedBuffer.constBegin(); it != unsavedBuffer.constEnd(); ++it)
+    highlights.insert(it.key(), true);
+  ui->psTreeWidget->reloadItems(psList.names, highlights);
+  ui->psTreeWidget->setCurrentItem(ui->psTreeWidget->topLevelItem(0));
+  ui->widget->setEnabled(true);
+  if (!QFile::exists(path)) {
+    try {
+      psList.save(path);
+    } catch (...) {
+      logEditorError(PS::categoryInfo(category()).name,
+                     QStringLiteral("PsList Not Written: ") + path);
+    }
+  }
+}
+
+void EditorFormBase::setEditingPsFileUp() {
+  const QModelIndex cur = ui->psTreeWidget->currentIndex();
+  ui->psTreeWidget->setCurrentIndex(ui->psTreeWidget->model()->index(cur.row() - 1, cur.column()));
+}
+
+void EditorFormBase::setEditingPsFileDown() {
+  const QModelIndex cur = ui->psTreeWidget->currentIndex();
+  ui->psTreeWidget->setCurrentIndex(ui->psTreeWidget->model()->index(cur.row() + 1, cur.column()));
+}
+
+void EditorFormBase::selectPsFile(int row) {
+  ui->searchLineEdit->clear();
+  ui->psTreeWidget->setCurrentItem(ui->psTreeWidget->topLevelItem(row));
+}
+
+void EditorFormBase::selectEachPsFile() {
+  for (int row = 0; row < ui->psTreeWidget->topLevelItemCount(); ++row)
+    selectPsFile(row);
+}
+
+void EditorFormBase::selectPsFileByName(const QString &name) {
+  const int row = psList.names.indexOf(name);
+  if (row >= 0)
+    selectPsFile(row);
+}
+
+// ------------------------------------------------------ screen relays, close
+
+void EditorFormBase::undoCurrentData() {
+  if (editorWidget)
+    editorWidget->undoCurrentData();
+}
+
+void EditorFormBase::redoCurrentData() {
+  if (editorWidget)
+    editorWidget->redoCurrentData();
+}
+
+void EditorFormBase::changePartsViewMode() {
+  partsViewMode = !partsViewMode;
+  if (editorWidget)
+    editorWidget->setInputBoxEnabled(partsViewMode);
+}
+
+void EditorFormBase::closeEvent(QCloseEvent *event) {
+  QWidget::closeEvent(event);
+  ToneEditorSettings *settings = ToneEditorSettings::instance();
+  if (!settings)
+    return;
+  if (event->isAccepted() && !isMaximized())
+    settings->setValue(ToneEditorSettings::categoryKey(category(), ToneEditorSettings::WindowGeometry),
+                       QVariant(geometry()));
+  settings->writeFiles();
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,174 @@
+#pragma once
+// The developer editor's window for one parameter-set category: the list
+// of the category's parameter-set files of one memory type, the category's
+// screen, the container it edits, an unsaved buffer of every changed set,
+// and the menus of the file, transfer and export commands.
+//
+// A form is opened by constructing one of the eighteen subclasses
+// (editorforms.h), running initializeForm() and showing it; openEditorForm
+// (formopener.h) does that and unlocks the container.
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/pslist.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QCloseEvent;
+class QIODevice;
+class QTemporaryFile;
+
+namespace Ui {
+class EditorFormBase;
+}
+
+namespace kiv {
+namespace ted {
+namespace data {
+class PsDataContainer;
+}
+namespace gui {
+
+class EditorWidgetBase;
+
+class EditorFormBase : public QWidget {
+  Q_OBJECT
+public:
+  using Category = kiv::lorb::sysex::PS::Category;
+  using MemType = kiv::lorb::sysex::PS::MemType;
+  using PsDataContainer = kiv::ted::data::PsDataContainer;
+
+  EditorFormBase(Category category, QWidget *parent = nullptr);
+  ~EditorFormBase() override;
+
+  // Title, first memory type, list loaded (its first row made current).
+  void initializeForm();
+  // One step down the container's lock counter; the new count.
+  int unlockPsData();
+
+  Category category() const;
+  PsDataContainer *psDataContainer() const { return psData; }
+  EditorWidgetBase *screen() const { return editorWidget; }
+  const kiv::ted::data::PsList &currentPsList() const { return psList; }
+
+  // ---- list (pslist)
+  QString currentPsName() const;
+  QString psListPath(int memTypeIndex) const;
+  QString currentPsListPath() const;
+  void selectPsFile(int row);
+  void selectPsFileByName(const QString &name);
+  void selectEachPsFile();
+  QStringList psNames() const;
+
+  // ---- files
+  // The memory type named (letter case ignored) by 0..4; 5 for none.
+  static int memTypeOfName(const QString &name);
+  QString psDirectory() const;
+  QString psFilePath(const QString &baseName) const;
+  void savePsFile(const QString &baseName);
+  void replaceCurrentPsListEntry(const QString &baseName);
+  void discardUnsavedBuffer(const QString &baseName);
+  void commitUnsavedBuffer(const QString &baseName);
+  QStringList unsavedPsNames() const;
+  // Whether a name may become a file name in the category folder: not
+  // empty, no "/", "\", ".." or control characters.
+  static bool isAcceptablePsName(const QString &baseName);
+
+  // ---- exports
+  static void writeParameterBitPlacement(Category category);
+  static QString sourceOutputPath(const QString &pattern, Category category, MemType memType);
+  static QString psSourceFileName(Category category, MemType memType);
+  static QString psGroupHeaderFileName(Category category, MemType memType);
+  // Throws the device's error text (QString) when it cannot be opened.
+  static void writePsGroupIndexHeader(Category category, MemType memType,
+                                      const kiv::ted::data::PsList &list, QIODevice *device);
+  // The storage mode of "Output C Source" for a memory type.
+  static int sourceStorageMode(Category category, MemType memType);
+  // Where the EXTTBL form's C-source name takes the output target chosen
+  // in the EXTTBL screen from; without one, or when it answers "---", the
+  // name has no target.
+  static void setExtTblOutputTargetProvider(std::function<QString()> provider);
+
+signals:
+  void otherEditorRequired(int category, QString name);
+
+public slots:
+  void outputCSource(const QString &text, bool psList);
+  void outputCSource();
+  void outputCsv();
+  void reloadListItems();
+  void getAllParameterBitPlacement();
+  void reloadPsList();
+  void reloadPsList(int mtIdx, uint psCount);
+
+protected slots:
+  bool loadPsFile();
+  bool loadPsFile(const QString &baseName, PsDataContainer *container);
+  void loadSelectedPsFiles();
+
+private slots:
+  void createPsFile();
+  void importPsFile();
+  void importPsFile(const QString &filePath);
+  void copyFromPsFile();
+  void copyFromPsFile(const QString &filePath);
+  void saveOverwritePsFile();
+  void saveToOtherPsFile();
+  void resetCurrentData();
+  void undoCurrentData();
+  void redoCurrentData();
+  void changePartsViewMode();
+  void sendAllParameters();
+  void sendAllParametersByBulkDump();
+  void receiveAllParameters();
+  void receiveAllParametersByBulkDump();
+  QMap<QString, QString> receiveAllParametersByBulkDump(kiv::lorb::sysex::PS::Category category,
+                                                        int psNumber,
+                                                        kiv::lorb::sysex::PS::MemType memType);
+  void setEditingPsFileUp();
+  void setEditingPsFileDown();
+  void setPsDataToWidget();
+  void setPsDataToUnsavedBuffer();
+  void setPsDataToUnsavedBuffer(const QString &baseName);
+  void setPsDataToUnsavedBuffer(const QString &baseName, PsDataContainer *container);
+  void getAllUserDataAndSaveToCSource();
+
+protected:
+  // Installs the category's screen; each subclass constructor calls it once.
+  void setEditorWidget(EditorWidgetBase *screen);
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void setupMenus();
+  QString askNewPsName(const QString &title);
+  QString askPsFilePath(const QString &caption);
+  // The memory type the form's memory-type box names.
+  MemType currentMemType() const;
+  int currentRow() const;
+  void warn(const QString &title, const QString &text);
+  // The memory type and number chosen in the selection dialog; false when
+  // it was cancelled.
+  bool askKeyboardSet(MemType *memType, int *number);
+
+  Ui::EditorFormBase *ui;
+  kiv::ted::data::PsList psList;
+  PsDataContainer *psData;
+  QList<QSharedPointer<PsDataContainer>> linkedPsData;
+  EditorWidgetBase *editorWidget = nullptr;
+  QHash<QString, QSharedPointer<QTemporaryFile>> unsavedBuffer;
+  bool partsViewMode = false;
+  QAction *createAction = nullptr;
+  QAction *importAction = nullptr;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

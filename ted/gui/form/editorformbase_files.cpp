@@ -1,0 +1,319 @@
+// The editor form's parameter-set files: where they live, loading the
+// selected sets, the unsaved buffer of changed sets, and the commands of
+// the "File" and "&Edit" menus that create, import, copy, save and reset.
+
+#include "ted/gui/form/editorformbase.h"
+#include "ui_editorformbase.h"
+
+#include "lb/source/gui/filechooser.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/form/formdialogs.h"
+#include "ted/gui/form/formresources.h"
+#include "ted/gui/framework/editorerrorlog.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::ted::data::ToneEditorSettings;
+
+namespace {
+const QString kPlaceholder = QStringLiteral("//NA");
+}
+
+int EditorFormBase::memTypeOfName(const QString &name) {
+  const QString lower = name.toLower();
+  for (int t = PS::PRESET; t <= PS::DWL; ++t)
+    if (PS::memTypeName(t).toLower() == lower)
+      return t;
+  return PS::NO_MEMTYPE;
+}
+
+EditorFormBase::MemType EditorFormBase::currentMemType() const {
+  return memTypeOfName(ui->memTypeComboBox->currentText());
+}
+
+bool EditorFormBase::isAcceptablePsName(const QString &baseName) {
+  if (baseName.isEmpty() || baseName == QLatin1String(".") || baseName.contains(QLatin1String("..")) ||
+      baseName.contains(QLatin1Char('/')) || baseName.contains(QLatin1Char('\\')))
+    return false;
+  for (const QChar c : baseName)
+    if (c.category() == QChar::Other_Control)
+      return false;
+  return true;
+}
+
+QString EditorFormBase::psDirectory() const {
+  return formSetting(ToneEditorSettings::categoryKey(category(), ToneEditorSettings::Directory))
+      .toString();
+}
+
+QString EditorFormBase::psFilePath(const QString &baseName) const {
+  return QDir(psDirectory()).absoluteFilePath(PsDataContainer::fileName(category(), baseName));
+}
+
+QString EditorFormBase::askNewPsName(const QString &title) {
+  for (;;) {
+    bool ok = false;
+    const QString name = FormDialogs::askText(this, title, QStringLiteral("File Name"), &ok);
+    if (!ok || name.isEmpty())
+      return QString();
+    if (!isAcceptablePsName(name)) {
+      warn(QStringLiteral("warning"), name + QStringLiteral(" is not a valid file name."));
+      continue;
+    }
+    if (QFile::exists(psFilePath(name))) {
+      warn(QStringLiteral("warning"), name + QStringLiteral(" is already exists."));
+      continue;
+    }
+    return name;
+  }
+}
+
+QString EditorFormBase::askPsFilePath(const QString &caption) {
+  const QString lower = PS::categoryInfo(category()).name.toLower();
+  return kiv::lorb::gui::FileChooser::openFileName(
+      this, caption, psDirectory(), QStringLiteral("ps files (*.%1);;all files (*.*)").arg(lower));
+}
+
+// ------------------------------------------------------------------ loading
+
+bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *container) {
+  if (baseName == kPlaceholder || !isAcceptablePsName(baseName))
+    return false;
+  const auto buffered = unsavedBuffer.constFind(baseName);
+  const QString path =
+      buffered != unsavedBuffer.constEnd() ? buffered.value()->fileName() : psFilePath(baseName);
+  try {
+    container->load(path, baseName, currentMemType(), currentRow());
+    return true;
+  } catch (...) {
+    container->restoreBackup(false);
+    logEditorError(PS::categoryInfo(category()).name, QStringLiteral("File Not Found: ") + path);
+    return false;
+  }
+}
+
+bool EditorFormBase::loadPsFile() {
+  const bool ok = loadPsFile(currentPsName(), psData);
+  if (editorWidget)
+    editorWidget->setEnabled(ok);
+  return ok;
+}
+
+void EditorFormBase::loadSelectedPsFiles() {
+  psData->linkedContainers.clear();
+  linkedPsData.clear();
+  loadPsFile();
+  const QString current = currentPsName();
+  for (QTreeWidgetItem *item : ui->psTreeWidget->selectedItems()) {
+    const QString name = item->text(1);
+    if (name == current)
+      continue;
+    QSharedPointer<PsDataContainer> linked(new PsDataContainer(category()));
+    if (!loadPsFile(name, linked.data()))
+      continue;
+    linkedPsData.append(linked);
+    connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
+    psData->linkedContainers.append(linked.data());
+  }
+}
+
+void EditorFormBase::setPsDataToWidget() {
+  if (editorWidget)
+    editorWidget->setPsDataContainer(psData);
+}
+
+// ---------------------------------------------------------- unsaved buffer
+
+void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName, PsDataContainer *container) {
+  // A placeholder or an empty row names no file, so it keeps no buffer.
+  if (!isAcceptablePsName(baseName) || baseName == kPlaceholder || !container)
+    return;
+  auto entry = unsavedBuffer.find(baseName);
+  if (entry == unsavedBuffer.end()) {
+    QSharedPointer<QTemporaryFile> tmp(new QTemporaryFile);
+    if (!tmp->open()) {
+      logEditorError(PS::categoryInfo(category()).name,
+                     QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+      return;
+    }
+    tmp->close();
+    entry = unsavedBuffer.insert(baseName, tmp);
+    ui->psTreeWidget->setItemHighlightedByName(baseName, true);
+  }
+  try {
+    container->save(entry.value()->fileName());
+  } catch (...) {
+    logEditorError(PS::categoryInfo(category()).name,
+                   QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+  }
+}
+
+void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName) {
+  auto *container = qobject_cast<PsDataContainer *>(sender());
+  setPsDataToUnsavedBuffer(baseName, container ? container : psData);
+}
+
+void EditorFormBase::setPsDataToUnsavedBuffer() { setPsDataToUnsavedBuffer(currentPsName()); }
+
+void EditorFormBase::discardUnsavedBuffer(const QString &baseName) {
+  if (!unsavedBuffer.isEmpty())
+    unsavedBuffer.remove(baseName);
+  ui->psTreeWidget->setItemHighlightedByName(baseName, false);
+}
+
+void EditorFormBase::commitUnsavedBuffer(const QString &baseName) {
+  const auto entry = unsavedBuffer.constFind(baseName);
+  if (entry == unsavedBuffer.constEnd() || !isAcceptablePsName(baseName))
+    return;
+  QFile in(entry.value()->fileName());
+  if (!in.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray bytes = in.readAll();
+  in.close();
+  try {
+    writeWholeFile(psFilePath(baseName), bytes);
+  } catch (const QString &error) {
+    // The buffer stays: nothing of the set is lost.
+    logEditorError(PS::categoryInfo(category()).name, error);
+    return;
+  }
+  discardUnsavedBuffer(baseName);
+}
+
+QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys(); }
+
+// ----------------------------------------------------------------- commands
+
+void EditorFormBase::savePsFile(const QString &baseName) {
+  if (!isAcceptablePsName(baseName) || baseName == kPlaceholder)
+    return;
+  try {
+    psData->save(psFilePath(baseName));
+  } catch (...) {
+    // The file is written whole or not at all; the buffer stays until then.
+    saveToOtherPsFile();
+    return;
+  }
+  discardUnsavedBuffer(baseName);
+}
+
+void EditorFormBase::saveOverwritePsFile() { savePsFile(currentPsName()); }
+
+void EditorFormBase::saveToOtherPsFile() {
+  const QString name = askNewPsName(QStringLiteral("Save As ..."));
+  if (!name.isEmpty())
+    savePsFile(name);
+}
+
+void EditorFormBase::replaceCurrentPsListEntry(const QString &baseName) {
+  const int row = currentRow();
+  if (row < 0 || row >= psList.names.size())
+    return;
+  psList.names[row] = baseName;
+  try {
+    psList.save(currentPsListPath());
+  } catch (...) {
+    logEditorError(PS::categoryInfo(category()).name,
+                   QStringLiteral("PsList Not Written: ") + currentPsListPath());
+  }
+  reloadPsList();
+  ui->psTreeWidget->setCurrentItem(ui->psTreeWidget->topLevelItem(row));
+}
+
+void EditorFormBase::createPsFile() {
+  const QString name = askNewPsName(QStringLiteral("Input New Ps Name"));
+  if (name.isEmpty())
+    return;
+  psData->restoreBackup(false);
+  savePsFile(name);
+  replaceCurrentPsListEntry(name);
+}
+
+void EditorFormBase::importPsFile() {
+  importPsFile(askPsFilePath(QStringLiteral("Select Import File")));
+}
+
+void EditorFormBase::importPsFile(const QString &filePath) {
+  if (filePath.isEmpty() || currentRow() < 0)
+    return;
+  const QString name = QFileInfo(filePath).completeBaseName();
+  if (!isAcceptablePsName(name)) {
+    warn(QStringLiteral("warning"), name + QStringLiteral(" is not a valid file name."));
+    return;
+  }
+  QFile source(filePath);
+  if (!source.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray bytes = source.readAll();
+  source.close();
+  // The set becomes one of the category folder's files, so the list entry
+  // loads it from there.
+  const QString target = psFilePath(name);
+  if (QFileInfo(target).absoluteFilePath() != QFileInfo(filePath).absoluteFilePath()) {
+    if (QFile::exists(target)) {
+      kiv::lorb::gui::MessageBoxSpec spec;
+      spec.icon = QMessageBox::Question;
+      spec.title = QStringLiteral("warning");
+      spec.text = name + QStringLiteral(" is already exists. Replace it?");
+      spec.buttons = {QMessageBox::Yes, QMessageBox::No};
+      spec.defaultButton = QMessageBox::No;
+      if (kiv::lorb::gui::MessageDialog::presenter()->present(spec) != QMessageBox::Yes)
+        return;
+    }
+    try {
+      writeWholeFile(target, bytes);
+    } catch (const QString &error) {
+      warn(QStringLiteral("warning"), error);
+      return;
+    }
+  }
+  // The imported file replaces what was buffered under its name.
+  discardUnsavedBuffer(name);
+  replaceCurrentPsListEntry(name);
+}
+
+void EditorFormBase::copyFromPsFile() {
+  copyFromPsFile(askPsFilePath(QStringLiteral("Select Copy-Source File")));
+}
+
+void EditorFormBase::copyFromPsFile(const QString &filePath) {
+  const QString name = currentPsName();
+  if (filePath.isEmpty() || name == kPlaceholder || !isAcceptablePsName(name))
+    return;
+  try {
+    psData->load(filePath, name, currentMemType(), currentRow());
+  } catch (...) {
+    return;
+  }
+  setPsDataToUnsavedBuffer(name, psData);
+}
+
+void EditorFormBase::resetCurrentData() {
+  const QString name = currentPsName();
+  discardUnsavedBuffer(name);
+  loadPsFile(name, psData);
+  if (editorWidget)
+    editorWidget->reloadFromPsData();
+}
+
+void EditorFormBase::reloadListItems() {
+  reloadPsList();
+  if (editorWidget)
+    editorWidget->reloadListItems();
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,88 @@
+// The editor form's whole-set transfers with the keyboard: item by item
+// with single-parameter messages, or as one bulk transfer of the set's
+// byte image, at a memory type and number chosen in PsSelectionDialog.
+
+#include "ted/gui/form/editorformbase.h"
+
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/pscontaineroperations.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/form/formdialogs.h"
+#include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/framework/editorerrorlog.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <memory>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
+  std::unique_ptr<PsSelectionDialog> dialog(new PsSelectionDialog(category(), this));
+  if (FormDialogs::exec(dialog.get()) != QDialog::Accepted)
+    return false;
+  *memType = dialog->selectedMemType;
+  *number = dialog->selectedNumber;
+  return true;
+}
+
+void EditorFormBase::sendAllParameters() { kiv::ted::data::sendAllParameters(psData); }
+
+void EditorFormBase::sendAllParametersByBulkDump() {
+  MemType memType = PS::PRESET;
+  int number = 0;
+  if (!askKeyboardSet(&memType, &number))
+    return;
+  kiv::ted::data::bulkSendOne(psData, memType, number);
+}
+
+void EditorFormBase::receiveAllParameters() {
+  MemType memType = PS::PRESET;
+  int number = 0;
+  if (!askKeyboardSet(&memType, &number))
+    return;
+  kiv::ted::data::receiveAllParameters(psData, memType, number);
+  if (editorWidget)
+    editorWidget->setPsDataContainer(psData);
+}
+
+QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Category category,
+                                                                      int psNumber,
+                                                                      PS::MemType memType) {
+  const QByteArray image =
+      PsDataContainer::communicator()->receivePsData(nullptr, category, psNumber, memType);
+  if (image.isEmpty()) {
+    logEditorError(QString(), QStringLiteral("Bulk Receive Error"));
+    return {};
+  }
+  QObject owner;
+  auto *received = new PsDataContainer(category, &owner);
+  received->unlock();
+  for (const auto &pair : kiv::ted::data::PsStructCodec::decode(category, image))
+    received->values.insert(pair.first, received->valueStringForKey(pair.first, pair.second));
+  return received->values;
+}
+
+void EditorFormBase::receiveAllParametersByBulkDump() {
+  MemType memType = PS::PRESET;
+  int number = 0;
+  if (!askKeyboardSet(&memType, &number))
+    return;
+  const QMap<QString, QString> values = receiveAllParametersByBulkDump(category(), number, memType);
+  if (values.isEmpty())
+    return;
+  psData->values = values;
+  if (editorWidget)
+    editorWidget->setPsDataContainer(psData);
+  // Kept in the set's unsaved buffer like any other change, so choosing
+  // another row does not lose it.
+  setPsDataToUnsavedBuffer(currentPsName(), psData);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

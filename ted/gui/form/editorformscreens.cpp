@@ -1,0 +1,111 @@
+// The screen of each developer editor form: the one place where a screen
+// is wired into its form.  A screen issue replaces its form's placeholder
+// line by its own class, e.g.
+//   EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
+//     return new ToneEditorWidget(parent);
+//   }
+// (and includes its header).  The form's container, list, file names and
+// settings keys keep the form's own category whatever the screen reports.
+
+#include "ted/gui/form/editorforms.h"
+#include "ted/gui/form/placeholdereditorwidget.h"
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+// ExtTblEditorWidget, ted/gui/tables
+EditorWidgetBase *ExtTblEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::EXTTBL, parent);
+}
+
+// TableEditorWidget, ted/gui/tables
+EditorWidgetBase *TableEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::TABLE, parent);
+}
+
+// WaveParamEditorWidget, ted/gui/wave
+EditorWidgetBase *WaveParamEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::WAVEPARAM, parent);
+}
+
+// SplitEditorWidget, ted/gui/split
+EditorWidgetBase *SplitEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::SPLIT, parent);
+}
+
+// InstEditorWidget, ted/gui/split
+EditorWidgetBase *InstEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::INST, parent);
+}
+
+// PianoEditorWidget, ted/gui/piano
+EditorWidgetBase *PianoEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::PIANO, parent);
+}
+
+// MelodyEditorWidget, ted/gui/piano
+EditorWidgetBase *MelodyEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::MELODY, parent);
+}
+
+// DrumEditorWidget, ted/gui/drum
+EditorWidgetBase *DrumEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::DRUM, parent);
+}
+
+// ToneEditorWidget, ted/gui/tone
+EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::TONE, parent);
+}
+
+// SystemEditorWidget, ted/gui/dsp
+EditorWidgetBase *SystemEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::SYSTEM, parent);
+}
+
+// ResonatorEditorWidget, ted/gui/tables
+EditorWidgetBase *ResonatorEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::RESONATOR, parent);
+}
+
+// LMMelodyEditorWidget, ted/gui/lm
+EditorWidgetBase *LMMelodyEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::LMMELODY, parent);
+}
+
+// LMPianoEditorWidget, ted/gui/lm
+EditorWidgetBase *LMPianoEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::LMPIANO, parent);
+}
+
+// LayerToneEditorWidget, ted/gui/layertone
+EditorWidgetBase *LayerToneEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::LAYERTONE, parent);
+}
+
+// PatchEditorWidget, ted/gui/patch
+EditorWidgetBase *PatchEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::PATCH, parent);
+}
+
+// SpecEditorWidget, ted/gui/spec
+EditorWidgetBase *SpecEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::SPEC, parent);
+}
+
+// StretchTuneEditorWidget, ted/gui/tables
+EditorWidgetBase *StretchTuneEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::STRETCHTUNE, parent);
+}
+
+// ToneStretchTuneEditorWidget, ted/gui/tables
+EditorWidgetBase *ToneStretchTuneEditor::createScreen(QWidget *parent) {
+  return new PlaceholderEditorWidget(PS::TONESTRETCHTUNE, parent);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,84 @@
+#include "ted/gui/form/pslisttreewidget.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+PsListTreeWidget::PsListTreeWidget(QWidget *parent) : QTreeWidget(parent) {
+  header()->setSectionsMovable(false);
+}
+
+void PsListTreeWidget::mouseMoveEvent(QMouseEvent *) {}
+
+void PsListTreeWidget::reloadItems(const QStringList &names,
+                                   const QHash<QString, bool> &highlights) {
+  setUpdatesEnabled(false);
+  clear();
+  QList<QTreeWidgetItem *> rows;
+  rows.reserve(names.size());
+  for (int i = 0; i < names.size(); ++i) {
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, QString::number(i));
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(1, names.at(i));
+    const auto h = highlights.constFind(names.at(i));
+    if (h != highlights.constEnd())
+      setItemHighlighted(item, h.value());
+    rows.append(item);
+  }
+  addTopLevelItems(rows);
+  const int digits = QString::number(qMax(1, names.size())).size();
+  header()->setSectionResizeMode(0, QHeaderView::Fixed);
+  header()->setSectionResizeMode(1, QHeaderView::Interactive);
+  const int width = (digits + 1) * QFontMetrics(font()).horizontalAdvance(QLatin1Char('8'));
+  // The style's smallest section would widen a short number column.
+  header()->setMinimumSectionSize(qMin(header()->minimumSectionSize(), width));
+  setColumnWidth(0, width);
+  setUpdatesEnabled(true);
+}
+
+void PsListTreeWidget::setItemHighlighted(QTreeWidgetItem *item, bool highlighted) {
+  if (!item)
+    return;
+  const QTreeWidgetItem plain;
+  for (int c = 0; c < qMax(1, columnCount()); ++c) {
+    if (highlighted) {
+      item->setBackground(c, QBrush(Qt::yellow, Qt::SolidPattern));
+    } else {
+      item->setBackground(c, plain.background(0));
+      item->setForeground(c, plain.foreground(0));
+    }
+  }
+}
+
+bool PsListTreeWidget::isItemHighlighted(const QTreeWidgetItem *item) const {
+  return item && item->background(1).style() == Qt::SolidPattern &&
+         item->background(1).color() == QColor(Qt::yellow);
+}
+
+int PsListTreeWidget::setItemHighlightedByName(const QString &name, bool highlighted) {
+  int n = 0;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem *item = topLevelItem(i);
+    if (item->text(1) == name) {
+      setItemHighlighted(item, highlighted);
+      ++n;
+    }
+  }
+  return n;
+}
+
+void PsListTreeWidget::changeItemVisibleByName(const QString &text) {
+  const QString needle = text.toLower();
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem *item = topLevelItem(i);
+    item->setHidden(!item->text(1).toLower().contains(needle));
+  }
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,45 @@
+#pragma once
+// Asks which memory type and which set number of the keyboard a whole-set
+// transfer of an editor form uses.  Each entry of the memory-type box
+// stands for one memory type ("Preset" 0, "Work" 3, "User" 1), and the
+// number runs over that memory type's sets; a memory type without sets
+// cannot be chosen (Ok is disabled).
+
+#include "lb/source/midi/ps/ps.h"
+
+#include <QDialog>
+
+namespace Ui {
+class PsSelectionDialog;
+}
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class PsSelectionDialog : public QDialog {
+  Q_OBJECT
+public:
+  PsSelectionDialog(kiv::lorb::sysex::PS::Category category, QWidget *parent = nullptr);
+  ~PsSelectionDialog() override;
+
+  // The memory type an entry of the box stands for.
+  static kiv::lorb::sysex::PS::MemType memTypeOfEntry(int index);
+
+  kiv::lorb::sysex::PS::CategoryInfo categoryInfo;
+  kiv::lorb::sysex::PS::Category selectedCategory;
+  kiv::lorb::sysex::PS::MemType selectedMemType = kiv::lorb::sysex::PS::PRESET;
+  int selectedNumber = 0;
+
+private slots:
+  void resetNumberFader();
+  void on_buttonBox_rejected();
+  void on_buttonBox_accepted();
+
+private:
+  Ui::PsSelectionDialog *ui;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

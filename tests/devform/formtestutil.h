@@ -1,0 +1,146 @@
+#pragma once
+// Helpers of the developer editor form tests: tone-editor settings in a
+// temporary folder (category folders and list files), captured message
+// boxes and scripted dialogs, and reaching the form's widgets by name.
+
+#include "lb/source/gui/filechooser.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/form/editorformbase.h"
+#include "ted/gui/form/formdialogs.h"
+#include "ted/gui/form/pslisttreewidget.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace formtest {
+
+using kiv::ted::data::ToneEditorSettings;
+using kiv::ted::gui::EditorFormBase;
+
+inline bool writeFile(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Settings over a temporary folder, installed as the process-wide ones.
+// Each category gets the folder "<dir>/sets/<category>"; list files live
+// in "<dir>/lists".
+struct Env {
+  QTemporaryDir dir;
+  ToneEditorSettings *settings = nullptr;
+  std::shared_ptr<kiv::lorb::gui::RecordingMessagePresenter> boxes =
+      std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+  std::shared_ptr<kiv::lorb::gui::MessagePresenter> oldPresenter;
+  QStringList typedNames; // answers of the text question, in order
+
+  Env() {
+    settings = ToneEditorSettings::create(dir.filePath("ToneEditor"));
+    // Every category's sets live in the temporary folder.
+    for (const auto &info : kiv::lorb::sysex::PS::allCategoryInfos())
+      settings->setValue(key(info.category, ToneEditorSettings::Directory),
+                         dir.filePath(QString("sets/%1").arg(info.category)));
+    oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    boxes->defaultAnswer = QMessageBox::Ok;
+    kiv::ted::gui::FormDialogs::setTextHandler(
+        [this](QWidget *, const QString &, const QString &, bool *ok) {
+          *ok = !typedNames.isEmpty();
+          return typedNames.isEmpty() ? QString() : typedNames.takeFirst();
+        });
+  }
+  ~Env() {
+    kiv::ted::gui::FormDialogs::setTextHandler({});
+    kiv::ted::gui::FormDialogs::setExecHandler({});
+    kiv::lorb::gui::FileChooser::setOpenFileHandler({});
+    kiv::lorb::gui::FileChooser::setSaveFileHandler({});
+    kiv::lorb::gui::MessageDialog::setPresenter(oldPresenter);
+  }
+
+  void set(const QString &key, const QVariant &value) { settings->setValue(key, value); }
+  QString key(int category, int kind) const { return ToneEditorSettings::categoryKey(category, kind); }
+
+  QString folder(int category) {
+    const QString path = dir.filePath(QString("sets/%1").arg(category));
+    QDir().mkpath(path);
+    set(key(category, ToneEditorSettings::Directory), path);
+    return path;
+  }
+  // The list file of a memory-type box entry (0 Preset, 1 Work, 2 Preset2)
+  // with its count; `content` null leaves the file missing.
+  QString list(int category, int entry, const QByteArray &content, uint count) {
+    static const int listKinds[] = {ToneEditorSettings::PresetList, ToneEditorSettings::WorkList,
+                                    ToneEditorSettings::Preset2List};
+    static const int countKinds[] = {ToneEditorSettings::PresetNumber, ToneEditorSettings::WorkNumber,
+                                     ToneEditorSettings::Preset2Number};
+    const QString path = dir.filePath(QString("lists/%1_%2.lst").arg(category).arg(entry));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!content.isNull())
+      writeFile(path, content);
+    set(key(category, listKinds[entry]), path);
+    set(key(category, countKinds[entry]), count);
+    return path;
+  }
+  // A parameter-set file of the category folder.
+  QString writeSet(int category, const QString &name, const QList<QPair<QString, QString>> &values) {
+    QByteArray text;
+    for (const auto &v : values)
+      text += v.first.toUtf8() + '\t' + v.second.toUtf8() + '\n';
+    const QString path =
+        QDir(folder(category)).filePath(kiv::ted::data::PsDataContainer::fileName(category, name));
+    writeFile(path, text);
+    return path;
+  }
+};
+
+inline QTreeWidget *tree(EditorFormBase *f) { return f->findChild<QTreeWidget *>("psTreeWidget"); }
+inline kiv::ted::gui::PsListTreeWidget *psTree(EditorFormBase *f) {
+  return f->findChild<kiv::ted::gui::PsListTreeWidget *>("psTreeWidget");
+}
+inline QComboBox *memTypeBox(EditorFormBase *f) { return f->findChild<QComboBox *>("memTypeComboBox"); }
+
+inline QStringList rowNames(EditorFormBase *f) {
+  QStringList names;
+  for (int i = 0; i < tree(f)->topLevelItemCount(); ++i)
+    names << tree(f)->topLevelItem(i)->text(1);
+  return names;
+}
+
+inline bool rowHighlighted(EditorFormBase *f, int row) {
+  return psTree(f)->isItemHighlighted(tree(f)->topLevelItem(row));
+}
+
+// The menu entry with the text, searched in every menu of the form's bar.
+inline QAction *menuAction(EditorFormBase *f, const QString &text) {
+  for (QMenu *menu : f->findChild<QMenuBar *>()->findChildren<QMenu *>())
+    for (QAction *a : menu->actions())
+      if (a->text() == text)
+        return a;
+  return nullptr;
+}
+
+inline bool trigger(EditorFormBase *f, const QString &text) {
+  QAction *a = menuAction(f, text);
+  if (!a)
+    return false;
+  a->trigger();
+  return true;
+}
+
+} // namespace formtest

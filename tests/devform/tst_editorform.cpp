@@ -1,0 +1,441 @@
+// The developer editor form: its menus, the parameter-set file list, the
+// file commands with the unsaved buffer, and the eighteen forms.
+
+#include "tests/support/testmain.h"
+
+#include "formtestutil.h"
+#include "tests/container/recordinglink.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/form/editorforms.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/form/placeholdereditorwidget.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+// A screen that records what the form passes it.
+class RecordingScreen : public EditorWidgetBase {
+public:
+  using EditorWidgetBase::EditorWidgetBase;
+  Category psCategory() const override { return PS::DRUM; }
+  void setInputBoxEnabled(bool enabled) override { inputBox << enabled; }
+  QList<bool> inputBox;
+};
+
+class RecordingForm : public EditorFormBase {
+public:
+  RecordingForm() : EditorFormBase(PS::DRUM) {
+    screen = new RecordingScreen(this);
+    setEditorWidget(screen);
+  }
+  RecordingScreen *screen;
+};
+
+const QString kDrumLevel = QStringLiteral("0|DRUM_DRUM_INSTRUMENTS_VOLUME|0");
+
+} // namespace
+
+class TstEditorForm : public QObject {
+  Q_OBJECT
+  // Single-parameter writes go here, not to a keyboard.
+  kiv::ted::data::RecordingLink m_link;
+
+private slots:
+  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
+
+  void menusAsBuilt() {
+    Env env;
+    DrumEditor form;
+    QStringList got;
+    for (QAction *top : form.findChild<QMenuBar *>()->actions()) {
+      got << "menu " + top->text();
+      for (QAction *a : top->menu()->actions())
+        got << (a->isSeparator() ? QString("-")
+                                 : a->text() + " [" + a->shortcut().toString(QKeySequence::PortableText) + "]");
+    }
+    const QStringList expected = {
+        "menu File", "Create New File [Ctrl+N]", "Import Existing File [Ctrl+I]",
+        "Copy From Existing File [Ctrl+E]", "-", "Save Overwrite [Ctrl+S]", "Save As... [Ctrl+Shift+S]",
+        "menu &Edit", "Undo [Ctrl+Z]", "Redo [Ctrl+Y]", "-", "Reload List Items [Ctrl+L]", "-",
+        "Reset Current Data [Ctrl+Alt+Shift+R]", "-", "Send All Parameters [Ctrl+Alt+Shift+F1]",
+        "Send All Parameters (by Bulk Dump) []", "-", "Receive All Parameters [Ctrl+Alt+Shift+F2]",
+        "Receive All Parameters (by Bulk Dump) []", "-", "Output C Source [Ctrl+Alt+Shift+O]",
+        "Output ParameterList CSV File [Ctrl+Alt+Shift+L]", "Set Editing Ps File Down [Ctrl+Shift+Down]",
+        "Set Editing Ps File Up [Ctrl+Shift+Up]", "menu &View", "Change Parts View Mode [Ctrl+Shift+V]",
+        "menu &Etc", "Get All Parameter Bit Placement []", "Get All User Data && Save To C Source []"};
+    QCOMPARE(got, expected);
+    // Before initializeForm: no list, the generated title.
+    QCOMPARE(form.windowTitle(), QString("Form"));
+    QCOMPARE(tree(&form)->topLevelItemCount(), 0);
+    QVERIFY(form.findChild<QLabel *>("psListLockedLabel")->isHidden());
+    QVERIFY(!form.findChild<QLabel *>("label")->pixmap(Qt::ReturnByValue).isNull()); // :/glass.png
+  }
+
+  void listFile_data() {
+    QTest::addColumn<QByteArray>("content"); // null: no list file
+    QTest::addColumn<uint>("count");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QByteArray>("fileAfter"); // null: no file
+    QTest::newRow("short list padded, file kept")
+        << QByteArray("a\nb\nc\n") << 5u << QStringList{"a", "b", "c", "//NA", "//NA"} << false
+        << QByteArray("a\nb\nc\n");
+    QTest::newRow("full list: no placeholder")
+        << QByteArray("a\nb\nc\n") << 3u << QStringList{"a", "b", "c"} << false << QByteArray("a\nb\nc\n");
+    QTest::newRow("missing file created")
+        << QByteArray() << 4u << QStringList{"//NA", "//NA", "//NA", "//NA"} << false
+        << QByteArray("//NA\n//NA\n//NA\n//NA\n");
+    QTest::newRow("comment locks") << QByteArray("# list\na\n") << 2u << QStringList{"a", "//NA"} << true
+                                   << QByteArray("# list\na\n");
+    QTest::newRow("blank line locks") << QByteArray("a\n\nb\n") << 2u << QStringList{"a", "b"} << true
+                                      << QByteArray("a\n\nb\n");
+    QTest::newRow("count 0: empty, host disabled") << QByteArray("") << 0u << QStringList{} << false
+                                                   << QByteArray("");
+  }
+  void listFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(uint, count);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, locked);
+    QFETCH(QByteArray, fileAfter);
+    Env env;
+    env.folder(PS::DRUM);
+    const QString path = env.list(PS::DRUM, 0, content, count);
+    DrumEditor form;
+    form.initializeForm();
+    QCOMPARE(form.windowTitle(), QString("Drum Editor"));
+    QCOMPARE(rowNames(&form), rows);
+    for (int i = 0; i < rows.size(); ++i)
+      QCOMPARE(tree(&form)->topLevelItem(i)->text(0), QString::number(i));
+    QCOMPARE(form.findChild<QLabel *>("psListLockedLabel")->isHidden(), !locked);
+    QCOMPARE(menuAction(&form, "Create New File")->isEnabled(), !locked);
+    QCOMPARE(menuAction(&form, "Import Existing File")->isEnabled(), !locked);
+    QCOMPARE(form.findChild<QWidget *>("widget")->isEnabled(), count > 0);
+    QCOMPARE(QFile::exists(path), !fileAfter.isNull());
+    if (!fileAfter.isNull())
+      QCOMPARE(readFile(path), fileAfter);
+    QVERIFY(env.boxes->shown.isEmpty());
+  }
+
+  void longerListWarns() {
+    Env env;
+    env.list(PS::DRUM, 0, "a\nb\nc\n", 1);
+    DrumEditor form;
+    form.initializeForm();
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Warning"));
+    QCOMPARE(env.boxes->shown.first().text, QString("Drum PsList is more 2 datas than the number from iniFile."));
+    QCOMPARE(rowNames(&form), QStringList({"a", "b", "c"}));
+  }
+
+  void workListKeys() {
+    Env env;
+    env.list(PS::DRUM, 0, "p\n", 1);
+    env.list(PS::DRUM, 1, "w1\nw2\n", 2);
+    QCOMPARE(env.key(PS::DRUM, ToneEditorSettings::WorkList), QString("Drum_WorkList"));
+    QCOMPARE(env.key(PS::DRUM, ToneEditorSettings::WorkNumber), QString("Drum_WorkNumber"));
+    DrumEditor form;
+    form.initializeForm();
+    QCOMPARE(rowNames(&form), QStringList({"p"}));
+    memTypeBox(&form)->setCurrentIndex(1);
+    QCOMPARE(rowNames(&form), QStringList({"w1", "w2"}));
+    QCOMPARE(tree(&form)->currentItem(), tree(&form)->topLevelItem(0));
+  }
+
+  void numberColumnAndFilter() {
+    Env env;
+    QByteArray names;
+    for (int i = 0; i < 12; ++i)
+      names += QByteArray(i % 4 == 0 ? "xAbx" : i % 4 == 1 ? "aB" : i % 4 == 2 ? "a_b" : "cab") +
+               QByteArray::number(i) + '\n';
+    env.list(PS::DRUM, 0, names, 12);
+    DrumEditor form;
+    form.initializeForm();
+    QCOMPARE(tree(&form)->columnWidth(0), 3 * QFontMetrics(tree(&form)->font()).horizontalAdvance('8'));
+    form.findChild<QLineEdit *>("searchLineEdit")->setText("ab");
+    for (int i = 0; i < 12; ++i)
+      QCOMPARE(tree(&form)->topLevelItem(i)->isHidden(), i % 4 == 2);
+    form.findChild<QLineEdit *>("searchLineEdit")->clear();
+    for (int i = 0; i < 12; ++i)
+      QVERIFY(!tree(&form)->topLevelItem(i)->isHidden());
+  }
+
+  void memTypeOfName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("Preset") << "Preset" << 0;
+    QTest::newRow("Work") << "Work" << 3;
+    QTest::newRow("PRESET2") << "PRESET2" << 2;
+    QTest::newRow("user") << "user" << 1;
+    QTest::newRow("Dwl") << "Dwl" << 4;
+    QTest::newRow("unknown") << "Special" << 5;
+    QTest::newRow("empty") << "" << 5;
+  }
+  void memTypeOfName() {
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QCOMPARE(EditorFormBase::memTypeOfName(name), type);
+  }
+
+  void stepsAndSelection() {
+    Env env;
+    env.folder(PS::DRUM);
+    env.list(PS::DRUM, 0, "a\nb\nc\n", 3);
+    DrumEditor form;
+    form.initializeForm();
+    QCOMPARE(form.currentPsName(), QString("a"));
+    QVERIFY(trigger(&form, "Set Editing Ps File Down"));
+    QCOMPARE(form.currentPsName(), QString("b"));
+    QCOMPARE(tree(&form)->selectedItems().size(), 1);
+    QVERIFY(trigger(&form, "Set Editing Ps File Up"));
+    QVERIFY(trigger(&form, "Set Editing Ps File Up")); // above the first row: none
+    QCOMPARE(form.currentPsName(), QString());
+    form.selectPsFileByName("c");
+    QCOMPARE(form.currentPsName(), QString("c"));
+    form.selectPsFileByName("zzz");
+    QCOMPARE(form.currentPsName(), QString("c"));
+  }
+
+  // Edits go to the unsaved buffer (row yellow), survive changing rows,
+  // and leave it on Save Overwrite or Reset Current Data.
+  void unsavedBuffer() {
+    Env env;
+    const QString file = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\n", 2);
+    EditorFormBase *form = openEditorForm(PS::DRUM, nullptr, false);
+    QVERIFY(form);
+    std::unique_ptr<EditorFormBase> owner(form);
+    auto *c = form->psDataContainer();
+    QVERIFY(!c->isLocked());
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("100"));
+    QVERIFY(form->screen()->isEnabled());
+
+    c->setValueForKey("90", kDrumLevel);
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QVERIFY(rowHighlighted(form, 0));
+    QVERIFY(!rowHighlighted(form, 1));
+    c->setValueForKey("80", kDrumLevel);
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+
+    form->selectPsFile(1);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("20"));
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("80")); // from the buffer
+    QCOMPARE(readFile(file), QByteArray(kDrumLevel.toUtf8() + "\t100\n"));
+
+    QVERIFY(trigger(form, "Save Overwrite"));
+    QCOMPARE(readFile(file), QByteArray(kDrumLevel.toUtf8() + "\t80\n"));
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    QVERIFY(!rowHighlighted(form, 0));
+
+    c->setValueForKey("70", kDrumLevel);
+    QVERIFY(rowHighlighted(form, 0));
+    QVERIFY(trigger(form, "Reset Current Data"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("80"));
+    QVERIFY(!rowHighlighted(form, 0));
+    QVERIFY(form->unsavedPsNames().isEmpty());
+
+    // Committing writes the buffered bytes whole and drops the entry.
+    c->setValueForKey("60", kDrumLevel);
+    form->commitUnsavedBuffer("a");
+    QCOMPARE(readFile(file), QByteArray(kDrumLevel.toUtf8() + "\t60\n"));
+    QVERIFY(form->unsavedPsNames().isEmpty());
+  }
+
+  // A buffered set whose file cannot be written keeps its buffer.
+  void failedWriteKeepsBuffer() {
+    Env env;
+    const QString folder = env.folder(PS::DRUM);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.list(PS::DRUM, 0, "a\n", 1);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    form->psDataContainer()->setValueForKey("90", kDrumLevel);
+    // The set's file becomes a folder: it cannot be replaced.
+    const QString path = form->psFilePath("a");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    form->commitUnsavedBuffer("a");
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QVERIFY(trigger(form.get(), "Save Overwrite")); // asks for another name: none given
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QVERIFY(rowHighlighted(form.get(), 0));
+    Q_UNUSED(folder);
+  }
+
+  void createNewFile() {
+    Env env;
+    const QString folder = env.folder(PS::DRUM);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n//NA\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    form->selectPsFile(1);
+    QVERIFY(!form->screen()->isEnabled()); // a placeholder row is never loaded
+    env.typedNames = QStringList{"a", "../x", "new"};
+    QVERIFY(trigger(form.get(), "Create New File"));
+    QCOMPARE(env.boxes->shown.size(), 2);
+    QCOMPARE(env.boxes->shown.at(0).title, QString("warning"));
+    QCOMPARE(env.boxes->shown.at(0).text, QString("a is already exists."));
+    QCOMPARE(env.boxes->shown.at(1).text, QString("../x is not a valid file name."));
+    QVERIFY(QFile::exists(QDir(folder).filePath("new.drum")));
+    QVERIFY(!QFile::exists(QDir(folder).filePath("../x.drum")));
+    QCOMPARE(readFile(list), QByteArray("a\nnew\n"));
+    QCOMPARE(form->currentPsName(), QString("new"));
+    QVERIFY(form->screen()->isEnabled());
+  }
+
+  void importCopiesIntoFolder() {
+    Env env;
+    const QString folder = env.folder(PS::DRUM);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.writeSet(PS::DRUM, "taken", {{kDrumLevel, "1"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n//NA\n", 2);
+    const QString outside = env.dir.filePath("elsewhere/imp.drum");
+    writeFile(outside, kDrumLevel.toUtf8() + "\t33\n");
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    form->selectPsFile(1);
+    QString answer = outside;
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &caption, const QString &, const QString &filter) {
+          [&] {
+            QCOMPARE(caption, QString("Select Import File"));
+            QCOMPARE(filter, QString("ps files (*.drum);;all files (*.*)"));
+          }();
+          return answer;
+        });
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(readFile(QDir(folder).filePath("imp.drum")), readFile(outside));
+    QCOMPARE(readFile(list), QByteArray("a\nimp\n"));
+    QCOMPARE(form->currentPsName(), QString("imp"));
+    QCOMPARE(form->psDataContainer()->valueForKey(kDrumLevel), QString("33"));
+
+    // A file of a name the folder has: asked first; No keeps the folder's.
+    const QString other = env.dir.filePath("elsewhere/taken.drum");
+    writeFile(other, kDrumLevel.toUtf8() + "\t44\n");
+    answer = other;
+    env.boxes->answers = {QMessageBox::No};
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().text, QString("taken is already exists. Replace it?"));
+    QCOMPARE(readFile(QDir(folder).filePath("taken.drum")), QByteArray(kDrumLevel.toUtf8() + "\t1\n"));
+    QCOMPARE(readFile(list), QByteArray("a\nimp\n"));
+    env.boxes->answers = {QMessageBox::Yes};
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(readFile(QDir(folder).filePath("taken.drum")), readFile(other));
+    QCOMPARE(readFile(list), QByteArray("a\ntaken\n"));
+
+    // A cancelled dialog does nothing.
+    answer.clear();
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(readFile(list), QByteArray("a\ntaken\n"));
+  }
+
+  void copyFromGoesToBuffer() {
+    Env env;
+    const QString file = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.list(PS::DRUM, 0, "a\n", 1);
+    const QString source = env.dir.filePath("src.drum");
+    writeFile(source, kDrumLevel.toUtf8() + "\t5\n");
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return source; });
+    QVERIFY(trigger(form.get(), "Copy From Existing File"));
+    QCOMPARE(form->psDataContainer()->valueForKey(kDrumLevel), QString("5"));
+    QCOMPARE(form->psDataContainer()->name, QString("a"));
+    QVERIFY(rowHighlighted(form.get(), 0));
+    QCOMPARE(readFile(file), QByteArray(kDrumLevel.toUtf8() + "\t100\n"));
+  }
+
+  void replaceWithoutRowDoesNothing() {
+    Env env;
+    const QString list = env.list(PS::DRUM, 0, "a\nb\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    tree(form.get())->setCurrentItem(nullptr);
+    form->replaceCurrentPsListEntry("x");
+    QCOMPARE(form->psNames(), QStringList({"a", "b"}));
+    QCOMPARE(readFile(list), QByteArray("a\nb\n"));
+  }
+
+  void partsViewModeAndUndo() {
+    Env env;
+    RecordingForm form;
+    QVERIFY(trigger(&form, "Change Parts View Mode"));
+    QVERIFY(trigger(&form, "Change Parts View Mode"));
+    QCOMPARE(form.screen->inputBox, QList<bool>({true, false}));
+    QCOMPARE(form.screen->psList, &form.currentPsList());
+    QCOMPARE(form.screen->parentWidget(), form.findChild<QWidget *>("widget"));
+  }
+
+  void closeStoresGeometry_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximized") << true;
+  }
+  void closeStoresGeometry() {
+    QFETCH(bool, maximized);
+    Env env;
+    const QString key = env.key(PS::DRUM, ToneEditorSettings::WindowGeometry);
+    QCOMPARE(key, QString("Drum_WindowGeometry"));
+    env.set(key, QVariant());
+    env.list(PS::DRUM, 0, "a\n", 1);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM));
+    if (maximized)
+      form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QFile::remove(env.settings->iniPath());
+    QVERIFY(form->close());
+    QCOMPARE(env.settings->value(key).isNull(), maximized);
+    if (!maximized)
+      QCOMPARE(env.settings->value(key).toRect(), form->geometry());
+    QVERIFY(QFile::exists(env.settings->iniPath())); // written either way
+  }
+
+  // Every form: its category, title, file names and settings keys; the
+  // tone stretch-tune form works on 22, its placeholder reports 22 too.
+  void eighteenForms_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("title");
+    const QList<QPair<int, QString>> all = {
+        {PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
+        {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
+        {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
+        {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
+        {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
+        {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
+        {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
+    for (const auto &f : all)
+      QTest::newRow(qPrintable(f.second)) << f.first << f.second;
+  }
+  void eighteenForms() {
+    QFETCH(int, category);
+    QFETCH(QString, title);
+    Env env;
+    const QString folder = env.folder(category);
+    env.list(category, 0, "one\n", 1);
+    env.writeSet(category, "one", {});
+    std::unique_ptr<EditorFormBase> form(createEditorForm(category));
+    QVERIFY(form);
+    QCOMPARE(form->metaObject()->superClass(), &EditorFormBase::staticMetaObject);
+    QCOMPARE(int(form->category()), category);
+    QCOMPARE(int(form->psDataContainer()->category), category);
+    QVERIFY(qobject_cast<PlaceholderEditorWidget *>(form->screen()));
+    QCOMPARE(int(form->screen()->psCategory()), category);
+    form->initializeForm();
+    QCOMPARE(form->windowTitle(), title + " Editor");
+    QCOMPARE(form->psFilePath("one"), QDir(folder).absoluteFilePath("one." + title.toLower()));
+    QCOMPARE(form->psNames(), QStringList{"one"});
+    QVERIFY(form->screen()->isEnabled()); // loaded from its file
+    QVERIFY(menuAction(form.get(), "Output C Source"));
+  }
+};
+
+VQ_TEST_MAIN(TstEditorForm)
+#include "tst_editorform.moc"
