@@ -1,0 +1,222 @@
+// Whole-set transfers of the developer editor form against the emulated
+// keyboard: the selection dialog's memory types and number range, sends
+// item by item and by bulk dump, receives into the form's buffer.
+
+#include "tests/support/testmain.h"
+
+#include "formtestutil.h"
+
+#include "lb/source/comm/basekeyboardcommunicator.h"
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psnames.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/framework/simplefader.h"
+#include "tests/emu/emubulk.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emusystem.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::emu::EmulatedKeyboard;
+using kiv::emu::ParameterKey;
+namespace PS = kiv::lorb::sysex::PS;
+namespace comm = kiv::lorb::comm;
+
+namespace {
+const QString kFormat = QStringLiteral("|WAVEPARAM_WAVE_FORMAT|0");
+const QString kKey = QStringLiteral("|WAVEPARAM_ORIGINAL_KEY|0");
+int keyId() { return PS::parameterId(PS::WAVEPARAM, "WAVEPARAM_ORIGINAL_KEY"); }
+int formatId() { return PS::parameterId(PS::WAVEPARAM, "WAVEPARAM_WAVE_FORMAT"); }
+} // namespace
+
+class TstFormTransfer : public QObject {
+  Q_OBJECT
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<EmulatedKeyboard> m_kbd;
+  std::unique_ptr<kiv::emu::EmuSystem> m_sys;
+  std::unique_ptr<kiv::emu::EmuBulk> m_bulk;
+
+  // The dialog answers with the entry and number; false cancels.
+  static void answerDialog(int entry, int number, bool ok = true) {
+    FormDialogs::setExecHandler([=](QDialog *d) {
+      d->findChild<QComboBox *>("memType")->setCurrentIndex(entry);
+      d->findChild<SimpleFader *>("number")->setValue(quint64(number));
+      auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
+      QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+      return d->result();
+    });
+  }
+
+  // A WAVEPARAM form on "name" of a 10-entry list of the box entry.
+  static std::unique_ptr<EditorFormBase> openForm(Env &env, int entry, int row) {
+    QByteArray names;
+    for (int i = 0; i < 10; ++i)
+      names += "w" + QByteArray::number(i) + '\n';
+    env.list(PS::WAVEPARAM, entry, names, 10);
+    for (int i = 0; i < 10; ++i)
+      env.writeSet(PS::WAVEPARAM, "w" + QString::number(i), {{kFormat, "PCM"}, {kKey, QString::number(60 + i)}});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(entry);
+    form->selectPsFile(row);
+    return form;
+  }
+
+private slots:
+  void initTestCase() {
+    comm::CommTiming::setReplyTimeoutMs(200);
+    comm::CommTiming::setHandshakeTimeoutMs(300);
+    comm::BaseKeyboardCommunicator::setDeviceHandlerSetup(
+        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
+    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(m_backend);
+    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, "QP-N Keyboard");
+    m_sys = std::make_unique<kiv::emu::EmuSystem>(*m_kbd);
+    m_bulk = std::make_unique<kiv::emu::EmuBulk>(*m_kbd, *m_sys);
+    QVERIFY(kiv::ted::data::PsDataContainer::communicator()->isConnected());
+    kiv::ted::data::PsItemStringTable::registerFixedLists();
+  }
+
+  void cleanupTestCase() {
+    delete kiv::ted::data::PsDataContainer::communicator();
+    m_bulk.reset();
+    m_sys.reset();
+    m_kbd.reset();
+    kiv::platform::setMidiBackend(nullptr);
+    comm::BaseKeyboardCommunicator::setDeviceHandlerSetup({});
+    comm::CommTiming::resetDefaults();
+  }
+
+  void init() { m_kbd->setFaults(EmulatedKeyboard::Faults()); }
+  void cleanup() { FormDialogs::setExecHandler({}); }
+
+  // Each entry stands for its memory type; the number runs over that
+  // type's sets; a type without sets cannot be chosen.
+  void selectionDialog_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("memType");
+    QTest::addColumn<int>("maximum"); // -1: no sets, Ok disabled
+    QTest::newRow("Drum Preset") << int(PS::DRUM) << 0 << int(PS::PRESET) << 39;
+    QTest::newRow("Drum Work") << int(PS::DRUM) << 1 << int(PS::WORK) << 4;
+    QTest::newRow("Drum User") << int(PS::DRUM) << 2 << int(PS::USER) << 29;
+    QTest::newRow("Inst Work: none") << int(PS::INST) << 1 << int(PS::WORK) << -1;
+    QTest::newRow("Tone Work") << int(PS::TONE) << 1 << int(PS::WORK) << 47;
+  }
+  void selectionDialog() {
+    QFETCH(int, category);
+    QFETCH(int, entry);
+    QFETCH(int, memType);
+    QFETCH(int, maximum);
+    PsSelectionDialog dialog(category);
+    QCOMPARE(dialog.findChild<QLineEdit *>("category")->text(), PS::categoryInfo(category).name);
+    auto *box = dialog.findChild<QComboBox *>("memType");
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(entry), QStringList({"Preset", "Work", "User"}).at(entry));
+    box->setCurrentIndex(entry);
+    auto *number = dialog.findChild<SimpleFader *>("number");
+    QCOMPARE(number->value(), quint64(0));
+    QCOMPARE(number->minimum(), quint64(0));
+    QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QCOMPARE(ok->isEnabled(), maximum >= 0);
+    if (maximum < 0)
+      return;
+    QCOMPARE(number->maximum(), quint64(maximum));
+    number->setValue(quint64(maximum) + 5); // clamped
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(int(dialog.selectedMemType), memType);
+    QCOMPARE(dialog.selectedNumber, maximum);
+    QCOMPARE(int(dialog.selectedCategory), category);
+  }
+
+  // A set loaded from row 7 of the Preset2 list is sent to Preset2 #7.
+  void sendAllItemByItem() {
+    Env env;
+    auto form = openForm(env, 2, 7);
+    QCOMPARE(form->currentPsName(), QString("w7"));
+    QCOMPARE(form->psDataContainer()->memoryType, int(PS::PRESET2));
+    QCOMPARE(form->psDataContainer()->dataNumber, 7);
+    const ParameterKey key(PS::WAVEPARAM, PS::PRESET2, 7, keyId(), 0);
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    QTRY_VERIFY(m_kbd->hasValue(key));
+    QCOMPARE(m_kbd->value(key), 67u);
+    QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEPARAM, PS::PRESET2, 7, formatId(), 0)),
+             quint32(form->psDataContainer()->intValueForKey(kFormat))); // "PCM" as its number
+  }
+
+  // A bulk send puts the set's image on the keyboard byte for byte; a bulk
+  // receive brings another back into the form's buffer.
+  void bulkSendAndReceive() {
+    Env env;
+    auto form = openForm(env, 0, 3);
+    auto *c = form->psDataContainer();
+    answerDialog(2, 5); // User #5
+    QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+    const QByteArray sent = kiv::ted::data::toBulkImage(c);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, 5), sent);
+
+    // The keyboard's User #6 differs in the original key.
+    kiv::ted::data::PsDataContainer other(PS::WAVEPARAM);
+    other.values.insert(kFormat, "Store");
+    other.values.insert(kKey, "40");
+    const QByteArray image = kiv::ted::data::toBulkImage(&other);
+    m_bulk->setArea(PS::WAVEPARAM, PS::USER, 6, image);
+    answerDialog(2, 6);
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+    QCOMPARE(c->valueForKey(kKey), QString("40"));
+    QCOMPARE(c->valueForKey(kFormat), QString("Store"));
+    // Kept in the buffer: choosing another row and back shows it again.
+    QVERIFY(rowHighlighted(form.get(), 3));
+    form->selectPsFile(4);
+    QCOMPARE(c->valueForKey(kKey), QString("64"));
+    form->selectPsFile(3);
+    QCOMPARE(c->valueForKey(kKey), QString("40"));
+    QCOMPARE(readFile(form->psFilePath("w3")), QByteArray(kFormat.toUtf8() + "\tPCM\n" + kKey.toUtf8() + "\t63\n"));
+
+    // Cancelled: nothing moves.
+    answerDialog(2, 5, false);
+    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
+    QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+    QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
+  }
+
+  void receiveItemByItem() {
+    Env env;
+    auto form = openForm(env, 0, 1);
+    m_kbd->setValue(ParameterKey(PS::WAVEPARAM, PS::USER, 9, keyId(), 0), 50);
+    answerDialog(2, 9);
+    QVERIFY(trigger(form.get(), "Receive All Parameters"));
+    QCOMPARE(form->psDataContainer()->valueForKey(kKey), QString("50"));
+    QVERIFY(rowHighlighted(form.get(), 1));
+  }
+
+  void bulkReceiveWithoutKeyboard() {
+    Env env;
+    auto form = openForm(env, 0, 2);
+    const auto before = form->psDataContainer()->values;
+    EmulatedKeyboard::Faults silent;
+    silent.silent = true;
+    m_kbd->setFaults(silent);
+    answerDialog(0, 0);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+  }
+};
+
+VQ_TEST_MAIN(TstFormTransfer)
+#include "tst_formtransfer.moc"
