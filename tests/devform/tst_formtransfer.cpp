@@ -215,6 +215,40 @@ private slots:
     QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
     QCOMPARE(form->psDataContainer()->values, before);
     QVERIFY(form->unsavedPsNames().isEmpty());
+
+    // Fetching the user sets into C source: three tries, then "Error.",
+    // and the chosen file is not written.
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    for (int i = 0; i < 3; ++i)
+      QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString());
+    QCOMPARE(env.boxes->shown.first().text, QString("Error."));
+    QVERIFY(!QFile::exists(output));
+  }
+
+  // The user sets arrive one per list entry and become one C array.
+  void userDataToSource() {
+    Env env;
+    auto form = openForm(env, 0, 0);
+    kiv::ted::data::PsDataContainer set(PS::WAVEPARAM);
+    for (int i = 0; i < 10; ++i) {
+      set.values.insert(kKey, QString::number(30 + i));
+      m_bulk->setArea(PS::WAVEPARAM, PS::USER, i, kiv::ted::data::toBulkImage(&set));
+    }
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    const QByteArray source = readFile(output);
+    QVERIFY(source.contains("#ifndef WIN32")); // storage mode 1
+    QCOMPARE(source.count("// WaveParam Parameter Set Preset Data."), 1);
+    QCOMPARE(source.count("// WaveParam "), 1 + 10); // the heading and one line per set
+    QVERIFY(source.contains("// WaveParam 9  "));
+    QVERIFY(env.boxes->shown.isEmpty());
   }
 };
 
