@@ -11,6 +11,7 @@
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/form/psselectiondialog.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -396,6 +397,41 @@ private slots:
     if (!maximized)
       QCOMPARE(env.settings->value(key).toRect(), form->geometry());
     QVERIFY(QFile::exists(env.settings->iniPath())); // written either way
+  }
+
+  // Pictures (VQ_SHOTS): the form at its own size with a list whose
+  // second row is buffered, and a locked list of a form without sets.
+  void pictures() {
+    Env env;
+    env.writeSet(PS::DRUM, "Standard Kit", {{kDrumLevel, "100"}});
+    env.writeSet(PS::DRUM, "Room Kit", {{kDrumLevel, "100"}});
+    env.list(PS::DRUM, 0, "Standard Kit\nRoom Kit\nPower Kit\nBrush Kit\n", 6);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM));
+    form->selectPsFile(1);
+    form->psDataContainer()->setValueForKey("90", kDrumLevel);
+    form->selectPsFile(0);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->size(), QSize(664, 533));
+    vqtest::shoot(*form, "editorform_drum");
+
+    env.list(PS::TONE, 0, "# factory list\nPiano 1\nPiano 2\n", 2);
+    std::unique_ptr<EditorFormBase> locked(openEditorForm(PS::TONE));
+    locked->findChild<QLineEdit *>("searchLineEdit")->setText("2");
+    QVERIFY(QTest::qWaitForWindowExposed(locked.get()));
+    vqtest::shoot(*locked, "editorform_tone_locked");
+
+    env.list(PS::PIANO, 0, "", 0);
+    std::unique_ptr<EditorFormBase> empty(openEditorForm(PS::PIANO));
+    QVERIFY(QTest::qWaitForWindowExposed(empty.get()));
+    vqtest::shoot(*empty, "editorform_piano_nosets");
+
+    PsSelectionDialog dialog(PS::INST);
+    dialog.findChild<QComboBox *>("memType")->setCurrentIndex(1); // Work: no sets
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    vqtest::shoot(dialog, "psselectiondialog_inst_work");
+    dialog.findChild<QComboBox *>("memType")->setCurrentIndex(2);
+    vqtest::shoot(dialog, "psselectiondialog_inst_user");
   }
 
   // Every form: its category, title, file names and settings keys; the
