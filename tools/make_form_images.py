@@ -5,24 +5,9 @@ right) and writes it as a 16 x 16 PNG.  Run once; the PNG is committed as
 resources/form/glass.png."""
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def png(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+from make_usertone_images import png
 
 
 def glass(size=16):

@@ -6,21 +6,15 @@
 
 #include "formtestutil.h"
 
-#include "lb/source/comm/basekeyboardcommunicator.h"
-#include "lb/source/comm/commtiming.h"
-#include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
-#include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/psselectiondialog.h"
 #include "ted/gui/framework/simplefader.h"
-#include "tests/emu/emubulk.h"
-#include "tests/emu/emulatedkeyboard.h"
-#include "tests/emu/emusystem.h"
+#include "tests/emu/emufixture.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -30,7 +24,6 @@ using namespace kiv::ted::gui;
 using kiv::emu::EmulatedKeyboard;
 using kiv::emu::ParameterKey;
 namespace PS = kiv::lorb::sysex::PS;
-namespace comm = kiv::lorb::comm;
 
 namespace {
 const QString kFormat = QStringLiteral("|WAVEPARAM_WAVE_FORMAT|0");
@@ -42,10 +35,11 @@ int formatId() { return PS::parameterId(PS::WAVEPARAM, "WAVEPARAM_WAVE_FORMAT");
 class TstFormTransfer : public QObject {
   Q_OBJECT
 
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<kiv::emu::EmuSystem> m_sys;
-  std::unique_ptr<kiv::emu::EmuBulk> m_bulk;
+  // The keyboard with its bulk side; the forms talk to it through the
+  // process-wide communicator.
+  kiv::emu::EmuFixture m_emu;
+  EmulatedKeyboard *m_kbd = nullptr;
+  kiv::emu::EmuBulk *m_bulk = nullptr;
 
   // The dialog answers with the entry and number; false cancels.
   static void answerDialog(int entry, int number, bool ok = true) {
@@ -74,27 +68,20 @@ class TstFormTransfer : public QObject {
 
 private slots:
   void initTestCase() {
-    comm::CommTiming::setReplyTimeoutMs(200);
-    comm::CommTiming::setHandshakeTimeoutMs(300);
-    comm::BaseKeyboardCommunicator::setDeviceHandlerSetup(
-        [](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(300); });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    m_kbd = std::make_unique<EmulatedKeyboard>(m_backend, "QP-N Keyboard");
-    m_sys = std::make_unique<kiv::emu::EmuSystem>(*m_kbd);
-    m_bulk = std::make_unique<kiv::emu::EmuBulk>(*m_kbd, *m_sys);
+    kiv::emu::EmuFixture::Options options;
+    options.replyTimeoutMs = 200;
+    options.handshakeTimeoutMs = 300;
+    options.bulkSessions = true;
+    m_emu.install(options);
+    m_kbd = m_emu.kbd.get();
+    m_bulk = m_emu.bulk.get();
     QVERIFY(kiv::ted::data::PsDataContainer::communicator()->isConnected());
     kiv::ted::data::PsItemStringTable::registerFixedLists();
   }
 
   void cleanupTestCase() {
     delete kiv::ted::data::PsDataContainer::communicator();
-    m_bulk.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    kiv::platform::setMidiBackend(nullptr);
-    comm::BaseKeyboardCommunicator::setDeviceHandlerSetup({});
-    comm::CommTiming::resetDefaults();
+    m_emu.uninstall();
   }
 
   void init() { m_kbd->setFaults(EmulatedKeyboard::Faults()); }
