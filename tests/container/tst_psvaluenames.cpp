@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRect>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace kiv::ted::data;
@@ -349,16 +350,46 @@ private slots:
     QCOMPARE(again.value("SourceOutputPath").toString(), QString("Out"));
   }
 
-  void enabledInstanceBesideProgram() {
+  // Without a settings file of its own (the running program), the shared
+  // file is read beside the program when it is there (shipped defaults)
+  // and never written; the per-user file lives in the user's configuration
+  // folder, so an installed program writes nothing into its own folder.
+  void enabledInstanceOfTheInstalledProgram() {
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
-    const QDir dir(QCoreApplication::applicationDirPath());
-    const QString missing = dir.filePath("no-such-settings-file.ini");
-    ToneEditorSettings s(missing, true);
-    QCOMPARE(s.iniPath(), dir.filePath(base + ".ini"));
-    QCOMPARE(s.userIniPath(), dir.filePath(base + ".user.ini"));
-    QVERIFY(QFile::exists(s.iniPath()));
-    QFile::remove(s.iniPath());
-    QFile::remove(s.userIniPath());
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString shipped = programDir.filePath(base + ".ini");
+    const QString userBesideProgram = programDir.filePath(base + ".user.ini");
+    QFile::remove(shipped);
+    QFile::remove(userBesideProgram);
+    const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QStringLiteral("/ORNAK/ULT/VelmoraQPN"));
+    const QString user = config.filePath(base + ".user.ini");
+    QFile::remove(user);
+    {
+      ToneEditorSettings s(QString(), true);
+      QCOMPARE(s.iniPath(), shipped);
+      QCOMPARE(s.userIniPath(), user);
+      QCOMPARE(s.value("Tone_Directory").toString(), QString("Data"));
+    }
+    QVERIFY(!QFile::exists(shipped));
+    QVERIFY(!QFile::exists(userBesideProgram));
+    QVERIFY(QFile::exists(user));
+
+    const QByteArray defaults = "[General]\nTone_Directory=Shipped\n";
+    writeFile(shipped, defaults);
+    {
+      ToneEditorSettings s(programDir.filePath("no-such-settings-file.ini"), true);
+      QCOMPARE(s.value("Tone_Directory").toString(), QString("Shipped"));
+      s.setValue("SourceOutputPath", "Mine");
+      s.writeFiles();
+    }
+    QFile file(shipped);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), defaults);
+    QCOMPARE(QSettings(user, QSettings::IniFormat).value("SourceOutputPath").toString(), QString("Mine"));
+    QVERIFY(!QFile::exists(userBesideProgram));
+    QFile::remove(shipped);
+    QFile::remove(user);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/etc/settings.h"
 #include "lb/source/midi/ps/ps.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QRect>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
@@ -48,10 +50,15 @@ ToneEditorSettings::ToneEditorSettings(const QString &path, bool enabled)
     userIniPath_ = QDir(given.absolutePath())
                        .filePath(given.baseName() + QStringLiteral(".user.ini"));
   } else {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QDir dir(QCoreApplication::applicationDirPath());
-    iniPath_ = dir.filePath(program.baseName() + QStringLiteral(".ini"));
-    userIniPath_ = dir.filePath(program.baseName() + QStringLiteral(".user.ini"));
+    // The installed program: shipped defaults beside it, read only, and the
+    // user's own file in the user's configuration folder, beside the
+    // program's main settings.
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    iniPath_ = QDir(QCoreApplication::applicationDirPath()).filePath(base + QStringLiteral(".ini"));
+    sharedWritable_ = false;
+    const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QLatin1Char('/') + lorb::etc::Settings::organizationName());
+    userIniPath_ = config.filePath(base + QStringLiteral(".user.ini"));
   }
   readFiles();
   writeFiles();
@@ -126,13 +133,18 @@ void ToneEditorSettings::readFiles() {
 void ToneEditorSettings::writeFiles() {
   if (!enabled_)
     return;
-  QSettings shared(iniPath_, QSettings::IniFormat);
   QSettings user(userIniPath_, QSettings::IniFormat);
+  std::unique_ptr<QSettings> shared;
+  if (sharedWritable_)
+    shared = std::make_unique<QSettings>(iniPath_, QSettings::IniFormat);
   for (const KeyDef &d : keyDefs()) {
-    QSettings &s = d.perUser ? user : shared;
-    s.setValue(d.key, values_.value(d.key));
+    if (d.perUser)
+      user.setValue(d.key, values_.value(d.key));
+    else if (shared)
+      shared->setValue(d.key, values_.value(d.key));
   }
-  shared.sync();
+  if (shared)
+    shared->sync();
   user.sync();
 }
 

@@ -34,7 +34,11 @@ public:
   };
 
   // When enabled: picks the two file paths from `path`, then reads and
-  // writes both files at once, so they hold every key afterwards.
+  // writes both files at once, so they hold every key afterwards.  A path
+  // that names no existing file selects the installed program's files: the
+  // shared "<program>.ini" beside the program (shipped defaults, read when
+  // present and never written) and "<program>.user.ini" in the user's
+  // configuration folder.
   ToneEditorSettings(const QString &path, bool enabled);
 
   // Display name of the category, "_" and the key word of the kind (only
@@ -79,6 +83,8 @@ private:
   QString iniPath_;
   QString userIniPath_;
   bool enabled_;
+  // False for the defaults shipped beside the program: read, never written.
+  bool sharedWritable_ = true;
 };
 
 } // namespace data
