@@ -134,7 +134,10 @@ public:
   QSettings &editState() { return editStateSettings; }
 
   // --- memory readings
+  // Asks the keyboard for its free wave memory and returns at once; the
+  // label shows the reading, or "- Byte", when the answers are in.
   void updateFreeSpaceLabel();
+  // The wave-memory capacity for the data-size check (a waiting read).
   void cacheKeyboardMemory();
   int keyboardMemory() const { return keyboardMemoryLimit; }
   int pollTimerCount() const;
