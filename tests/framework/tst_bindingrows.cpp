@@ -143,8 +143,8 @@ private slots:
     QCOMPARE(fine->value(), 0);
     // A user change goes through the conversion into the container.
     fine->setValue(99);
-    QVERIFY(host.expectStored(keyOf(PS::PATCH, 229, BN{2}), QStringLiteral("1023")));
-    QVERIFY(host.expectSent(keyOf(PS::PATCH, 229, BN{2}), 1023));
+    QVERIFY(host.expectStored(keyOf(PS::PATCH, 229, BN{2}), QStringLiteral("1019")));
+    QVERIFY(host.expectSent(keyOf(PS::PATCH, 229, BN{2}), 1019));
     QCOMPARE(host.writes().first().dataNumber, 4);
     QCOMPARE(host.undoCount(), 1);
     screen->undoCurrentData();

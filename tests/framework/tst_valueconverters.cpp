@@ -120,16 +120,76 @@ private slots:
   }
 
   void fineTuneDial() {
+    // One dial step per 5.12 item units (the developer editor's decision).
     QCOMPARE(sliderPositionFromValue(512), 0);
     QCOMPARE(sliderPositionFromValue(1023), 99);
+    QCOMPARE(sliderPositionFromValue(1019), 99);
     QCOMPARE(sliderPositionFromValue(1), -99);
     QCOMPARE(sliderPositionFromValue(0), -99);
     QCOMPARE(valueFromSliderPosition(0), 512);
-    QCOMPARE(valueFromSliderPosition(99), 1023);
-    QCOMPARE(valueFromSliderPosition(-99), 1);
+    QCOMPARE(valueFromSliderPosition(99), 1019);
+    QCOMPARE(valueFromSliderPosition(-99), 5);
     QCOMPARE(valueFromSliderPosition(150), 1023);
     for (int p = -99; p <= 99; ++p)
       QCOMPARE(sliderPositionFromValue(valueFromSliderPosition(p)), p);
+  }
+
+  // The fine-tune pair every later screen shares, as a table both ways.
+  void fineTuneTable_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("position");
+    QTest::newRow("centre") << 512 << 0;
+    QTest::newRow("one step up") << 517 << 1;
+    QTest::newRow("one step down") << 507 << -1;
+    QTest::newRow("top position") << 1019 << 99;
+    QTest::newRow("bottom position") << 5 << -99;
+  }
+  void fineTuneTable() {
+    QFETCH(int, stored);
+    QFETCH(int, position);
+    QCOMPARE(sliderPositionFromValue(stored), position);
+    QCOMPARE(valueFromSliderPosition(position), stored);
+  }
+
+  // Below -offset the offset converter gives the control's bottom, 0.
+  void offsetBelowRange() {
+    const ValueOffsetConverter c;
+    QCOMPARE(c.toControlValue(65279), qint64(0)); // -257
+    QCOMPARE(c.toControlValue(32768), qint64(0)); // -32768
+    QCOMPARE(toOffset256Value(65000), qint64(0));
+  }
+
+  // Every converter over its whole input range: what a control shows
+  // comes back as the stored value it came from.
+  void roundTripsWholeRange() {
+    const CoarseFineShiftConverter shift;
+    for (quint32 v = 0; v < 65536; ++v) {
+      qint64 k = 0, f = 0;
+      shift.split(v, &k, &f);
+      if (shift.join(k, f) != qint64(v) || k < 1 || k > 127 || f < 0 || f > 1023)
+        QFAIL(qPrintable(QString("shift %1 -> (%2, %3)").arg(v).arg(k).arg(f)));
+    }
+    const CoarseFineStepConverter step;
+    for (int v = 0; v < 16384; ++v) {
+      qint64 k = 0, f = 0;
+      step.split(v, &k, &f);
+      if (step.join(k, f) != v || f < 64 || f > 192)
+        QFAIL(qPrintable(QString("step %1 -> (%2, %3)").arg(v).arg(k).arg(f)));
+    }
+    const ValueOffsetConverter offset;
+    for (int signedValue = -256; signedValue <= 32767; ++signedValue) {
+      const qint64 stored = quint16(qint16(signedValue));
+      if (offset.toStoredValue(offset.toControlValue(stored)) != stored)
+        QFAIL(qPrintable(QString("offset %1").arg(stored)));
+    }
+    for (qint64 control = 0; control <= 1023; ++control)
+      QCOMPARE(offset.toControlValue(offset.toStoredValue(control)), control);
+    for (int p = 0; p < 512; ++p)
+      QCOMPARE(positionFromSignedValue(signedValueFromPosition(p)), p);
+    for (int p = -99; p <= 99; ++p)
+      QCOMPARE(sliderPositionFromValue(valueFromSliderPosition(p)), p);
+    for (int v = 0; v <= 1023; ++v)
+      QVERIFY(qAbs(valueFromSliderPosition(sliderPositionFromValue(v)) - qBound(5, v, 1019)) <= 3);
   }
 
   void namedConversions_data() {
@@ -144,7 +204,7 @@ private slots:
     QTest::newRow("half resolution top") << "half" << "255" << "127" << "255";
     QTest::newRow("signed16") << "signed16" << "65535" << "-1" << "65535";
     QTest::newRow("value offset") << "valueOffset" << "65280" << "0" << "65280";
-    QTest::newRow("fine tune") << "fineTune" << "1023" << "99" << "1023";
+    QTest::newRow("fine tune") << "fineTune" << "1019" << "99" << "1019";
     QTest::newRow("no number reads 0") << "offset" << "x" << "-64" << "0";
   }
   void namedConversions() {

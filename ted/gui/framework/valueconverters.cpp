@@ -67,7 +67,8 @@ qint64 CoarseFineStepConverter::join(qint64 coarse, qint64 fine) const {
 }
 
 qint64 ValueOffsetConverter::toControlValue(qint64 stored) const {
-  return qint64(qint16(quint16(stored & 0xFFFF))) + offset;
+  // A control starts at 0: a value below -offset shows as its bottom.
+  return qMax<qint64>(0, qint64(qint16(quint16(stored & 0xFFFF))) + offset);
 }
 
 qint64 ValueOffsetConverter::toStoredValue(qint64 control) const {
@@ -104,19 +105,22 @@ quint16 signedValueFromPosition(qint32 position) {
 }
 
 namespace {
+// One dial step is 512 / 100 item units, so the dial's ends stop short of
+// the item's: 512 <-> 0, 517 <-> 1, 1019 <-> 99, 5 <-> -99.  Every dial
+// position maps to its own value and back.
 constexpr int FineCentre = 512;
-constexpr int FineSpan = 511; // 1 .. 1023 around the centre
+constexpr int FineMaximum = 1023;
 constexpr int DialSpan = 99;
 } // namespace
 
 qint32 sliderPositionFromValue(qint32 stored) {
-  const double p = std::round(double(stored - FineCentre) * DialSpan / FineSpan);
-  return qint32(qBound(-double(DialSpan), p, double(DialSpan)));
+  const long p = std::lround(double(qint64(stored) - FineCentre) * 100.0 / 512.0);
+  return qint32(qBound(long(-DialSpan), p, long(DialSpan)));
 }
 
 qint32 valueFromSliderPosition(qint32 position) {
-  const int p = qBound(-DialSpan, position, DialSpan);
-  return FineCentre + qint32(std::lround(double(p) * FineSpan / DialSpan));
+  const long v = FineCentre + std::lround(double(position) * 512.0 / 100.0);
+  return qint32(qBound(0L, v, long(FineMaximum)));
 }
 
 } // namespace gui

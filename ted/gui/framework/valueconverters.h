@@ -46,7 +46,8 @@ private:
   qint32 m_step = 128;
 };
 
-// A signed 16-bit value shown as value + offset.
+// A signed 16-bit value shown as value + offset; a value below -offset
+// shows as 0.
 class ValueOffsetConverter {
 public:
   ValueOffsetConverter() = default;
@@ -66,8 +67,11 @@ int positionFromSignedValue(qint64 value);
 quint16 signedValueFromPosition(qint32 position);
 
 // The fine tune of a part (a 10-bit item, 0..1023, centre 512) on a dial of
-// -99..+99: the centre is 0, the ends are the item's ends (1 and 1023; a
-// stored 0 shows -99), every dial position maps to its own value and back.
+// -99..+99, one dial step per 5.12 item units, rounded:
+// position = clamp(round((v - 512) x 100 / 512), -99, 99),
+// value = clamp(512 + round(p x 512 / 100), 0, 1023); 512 <-> 0, 517 <-> 1,
+// 1019 <-> 99, 5 <-> -99.  Every dial position maps to its own value and
+// back.  The same pair serves every screen that shows a fine tune this way.
 qint32 sliderPositionFromValue(qint32 stored);
 qint32 valueFromSliderPosition(qint32 position);
 
