@@ -391,12 +391,12 @@ private slots:
     if (maximized)
       form->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QFile::remove(env.settings->iniPath());
+    QFile::remove(env.settings->userIniPath());
     QVERIFY(form->close());
     QCOMPARE(env.settings->value(key).isNull(), maximized);
     if (!maximized)
       QCOMPARE(env.settings->value(key).toRect(), form->geometry());
-    QVERIFY(QFile::exists(env.settings->iniPath())); // written either way
+    QVERIFY(QFile::exists(env.settings->userIniPath())); // written either way
   }
 
   // Pictures (VQ_SHOTS): the form at its own size with a list whose
