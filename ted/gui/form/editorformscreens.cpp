@@ -101,7 +101,9 @@ EditorWidgetBase *StretchTuneEditor::createScreen(QWidget *parent) {
   return new PlaceholderEditorWidget(PS::STRETCHTUNE, parent);
 }
 
-// ToneStretchTuneEditorWidget, ted/gui/tables
+// ToneStretchTuneEditorWidget, ted/gui/tables.  Its screen reports the
+// form's category, 22 (TONESTRETCHTUNE), so its controls take the records
+// and value lists of 22, not those of the stretch-tune category 19.
 EditorWidgetBase *ToneStretchTuneEditor::createScreen(QWidget *parent) {
   return new PlaceholderEditorWidget(PS::TONESTRETCHTUNE, parent);
 }
