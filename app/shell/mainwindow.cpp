@@ -496,12 +496,13 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     commandProgressIndicator->requestCancelWithoutConfirm();
   }
   event->accept();
+  // The geometry and every detached tab reach the file in one write, so
+  // closing does not rewrite the settings file once per tab.
   etc::Settings *s = settings();
-  if (!isMaximized()) {
+  if (!isMaximized())
     s->windowGeometry = geometry();
-    s->save();
-  }
   saveDetachedTabs();
+  s->save();
   QApplication::closeAllWindows();
 }
 

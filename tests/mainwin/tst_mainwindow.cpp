@@ -2,6 +2,9 @@
 
 #include "app/shell/mainwindow.h"
 #include "app/shell/preferencewidget.h"
+#include "app/shell/startup.h"
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/etc/multiplerundetector.h"
 #include "lb/source/comm/datareplaceuserconfirmchecker.h"
 #include "lb/source/gui/transfer/keyboardtreeview.h"
 #include "lb/source/comm/keyboardcommunicator.h"
@@ -36,6 +39,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace kiv::lorb;
 using gui::MainWindow;
@@ -562,6 +566,49 @@ private slots:
     QVERIFY(w->close());
     QCOMPARE(presenter->shown.size(), 2); // no second question for the cancel
     QCOMPARE(cancel.count(), 1);
+  }
+
+  // Closing ends the program promptly: once the window is gone the
+  // single-instance lock is free for the next start, and the teardown waits
+  // on no time-out (each is set far longer than the teardown may take here),
+  // even with the keyboard connected and a load wait running.
+  void closingReleasesTheLockPromptly() {
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const int reply = comm::CommTiming::replyTimeoutMs();
+    const int handshake = comm::CommTiming::handshakeTimeoutMs();
+    const int longWait = 20000;
+    comm::CommTiming::setReplyTimeoutMs(longWait);
+    comm::CommTiming::setHandshakeTimeoutMs(longWait);
+    bool lockHeldWhileShown = false;
+    bool connectedWhileShown = false;
+    QElapsedTimer sinceClose;
+    gui::StartupHooks hooks;
+    hooks.beforeShow = [&](MainWindow &w) {
+      QTimer::singleShot(0, &w, [&] {
+        connectedWhileShown = w.isKeyboardConnected();
+        lockHeldWhileShown = etc::MultipleRunDetector().multipleRun;
+        comm::KeyboardCommunicator::instance()->enqueueWaitLoadCompleted();
+        sinceClose.start();
+        w.close();
+      });
+    };
+    const int result = gui::runProgram(*qApp, hooks);
+    const qint64 teardown = sinceClose.elapsed();
+    const bool lockFree = !etc::MultipleRunDetector().multipleRun;
+    // The communicator outlives the window here (the application object
+    // would end it): the wait ends for the tests that follow.
+    comm::KeyboardCommunicator::instance()->cancelWaitLoadCompleted();
+    comm::CommTiming::setReplyTimeoutMs(reply);
+    comm::CommTiming::setHandshakeTimeoutMs(handshake);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    QCOMPARE(result, 0);
+    QVERIFY(connectedWhileShown);
+    QVERIFY(lockHeldWhileShown);
+    QVERIFY(lockFree);
+    QVERIFY2(teardown < longWait / 2, qPrintable(QString::number(teardown)));
   }
 
   void geometryIsSavedAndRestored() {

@@ -44,7 +44,6 @@ void DetachableTabSettings::save(QSettings *store) const {
   if (!maximized)
     store->setValue(QStringLiteral("%1-Geometry").arg(name), geometry);
   store->endGroup();
-  store->sync();
 }
 
 void DetachableTabSettings::load(QSettings *store, const QString &id) {
@@ -179,7 +178,10 @@ void Settings::save() {
   s.sync();
 }
 
-void Settings::saveDetachableTabSettings(const DetachableTabSettings &s) { s.save(m_store); }
+void Settings::saveDetachableTabSettings(const DetachableTabSettings &s) {
+  s.save(m_store);
+  m_store->sync();
+}
 
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, const QString &id) {
   s.load(m_store, id);

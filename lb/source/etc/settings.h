@@ -21,8 +21,8 @@ struct DetachableTabSettings {
   QRect geometry;         // geometry of the tab's page window
   bool maximized = false; // whether that window is maximised
 
-  // Writes "<name>-Detached" and, unless maximised, "<name>-Geometry", then
-  // flushes the store.
+  // Writes "<name>-Detached" and, unless maximised, "<name>-Geometry" into
+  // the store; the caller flushes it (once for all the tabs it writes).
   void save(QSettings *store) const;
   // Fills detached and geometry from the entries of key id; name and
   // maximized are left alone.
