@@ -350,46 +350,51 @@ private slots:
     QCOMPARE(again.value("SourceOutputPath").toString(), QString("Out"));
   }
 
-  // Without a settings file of its own (the running program), the shared
-  // file is read beside the program when it is there (shipped defaults)
-  // and never written; the per-user file lives in the user's configuration
-  // folder, so an installed program writes nothing into its own folder.
+  // Without a settings file of its own (the running program), both files
+  // live in the user's configuration folder, so an installed program writes
+  // nothing into its own folder; a shared file shipped beside the program
+  // gives the defaults the user's copy does not hold, and is never written.
   void enabledInstanceOfTheInstalledProgram() {
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString shipped = programDir.filePath(base + ".ini");
     const QString userBesideProgram = programDir.filePath(base + ".user.ini");
-    QFile::remove(shipped);
-    QFile::remove(userBesideProgram);
     const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                       QStringLiteral("/ORNAK/ULT/VelmoraQPN"));
+    const QString shared = config.filePath(base + ".ini");
     const QString user = config.filePath(base + ".user.ini");
-    QFile::remove(user);
+    for (const QString &path : {shipped, userBesideProgram, shared, user})
+      QFile::remove(path);
     {
       ToneEditorSettings s(QString(), true);
-      QCOMPARE(s.iniPath(), shipped);
+      QCOMPARE(s.iniPath(), shared);
       QCOMPARE(s.userIniPath(), user);
+      QCOMPARE(s.shippedIniPath(), shipped);
       QCOMPARE(s.value("Tone_Directory").toString(), QString("Data"));
     }
     QVERIFY(!QFile::exists(shipped));
     QVERIFY(!QFile::exists(userBesideProgram));
+    QVERIFY(QFile::exists(shared));
     QVERIFY(QFile::exists(user));
 
+    // A fresh user of a program shipped with defaults.
+    QFile::remove(shared);
     const QByteArray defaults = "[General]\nTone_Directory=Shipped\n";
     writeFile(shipped, defaults);
     {
       ToneEditorSettings s(programDir.filePath("no-such-settings-file.ini"), true);
       QCOMPARE(s.value("Tone_Directory").toString(), QString("Shipped"));
-      s.setValue("SourceOutputPath", "Mine");
+      QCOMPARE(s.value("Tone_PresetList").toString(), QString("List/PresetTone.lst"));
+      s.setValue("Tone_Directory", "Mine");
       s.writeFiles();
     }
     QFile file(shipped);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), defaults);
-    QCOMPARE(QSettings(user, QSettings::IniFormat).value("SourceOutputPath").toString(), QString("Mine"));
+    QCOMPARE(QSettings(shared, QSettings::IniFormat).value("Tone_Directory").toString(), QString("Mine"));
     QVERIFY(!QFile::exists(userBesideProgram));
-    QFile::remove(shipped);
-    QFile::remove(user);
+    for (const QString &path : {shipped, shared, user})
+      QFile::remove(path);
   }
 };
 

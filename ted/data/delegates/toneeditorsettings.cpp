@@ -50,14 +50,15 @@ ToneEditorSettings::ToneEditorSettings(const QString &path, bool enabled)
     userIniPath_ = QDir(given.absolutePath())
                        .filePath(given.baseName() + QStringLiteral(".user.ini"));
   } else {
-    // The installed program: shipped defaults beside it, read only, and the
-    // user's own file in the user's configuration folder, beside the
-    // program's main settings.
+    // The installed program writes nothing into its own folder: both files
+    // live in the user's configuration folder, beside the program's main
+    // settings, and a shared file shipped beside the program gives the
+    // defaults of the shared keys the user's copy does not hold yet.
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
-    iniPath_ = QDir(QCoreApplication::applicationDirPath()).filePath(base + QStringLiteral(".ini"));
-    sharedWritable_ = false;
+    shippedIniPath_ = QDir(QCoreApplication::applicationDirPath()).filePath(base + QStringLiteral(".ini"));
     const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                       QLatin1Char('/') + lorb::etc::Settings::organizationName());
+    iniPath_ = config.filePath(base + QStringLiteral(".ini"));
     userIniPath_ = config.filePath(base + QStringLiteral(".user.ini"));
   }
   readFiles();
@@ -124,27 +125,29 @@ void ToneEditorSettings::readFiles() {
     return;
   QSettings shared(iniPath_, QSettings::IniFormat);
   QSettings user(userIniPath_, QSettings::IniFormat);
+  std::unique_ptr<QSettings> shipped;
+  if (!shippedIniPath_.isEmpty() && QFileInfo::exists(shippedIniPath_))
+    shipped = std::make_unique<QSettings>(shippedIniPath_, QSettings::IniFormat);
   for (const KeyDef &d : keyDefs()) {
-    QSettings &s = d.perUser ? user : shared;
-    values_.insert(d.key, s.value(d.key, d.defaultValue));
+    if (d.perUser) {
+      values_.insert(d.key, user.value(d.key, d.defaultValue));
+    } else {
+      const QVariant fallback = shipped ? shipped->value(d.key, d.defaultValue) : d.defaultValue;
+      values_.insert(d.key, shared.value(d.key, fallback));
+    }
   }
 }
 
 void ToneEditorSettings::writeFiles() {
   if (!enabled_)
     return;
+  QSettings shared(iniPath_, QSettings::IniFormat);
   QSettings user(userIniPath_, QSettings::IniFormat);
-  std::unique_ptr<QSettings> shared;
-  if (sharedWritable_)
-    shared = std::make_unique<QSettings>(iniPath_, QSettings::IniFormat);
   for (const KeyDef &d : keyDefs()) {
-    if (d.perUser)
-      user.setValue(d.key, values_.value(d.key));
-    else if (shared)
-      shared->setValue(d.key, values_.value(d.key));
+    QSettings &s = d.perUser ? user : shared;
+    s.setValue(d.key, values_.value(d.key));
   }
-  if (shared)
-    shared->sync();
+  shared.sync();
   user.sync();
 }
 

@@ -35,10 +35,10 @@ public:
 
   // When enabled: picks the two file paths from `path`, then reads and
   // writes both files at once, so they hold every key afterwards.  A path
-  // that names no existing file selects the installed program's files: the
-  // shared "<program>.ini" beside the program (shipped defaults, read when
-  // present and never written) and "<program>.user.ini" in the user's
-  // configuration folder.
+  // that names no existing file selects the installed program's files, both
+  // in the user's configuration folder ("<program>.ini" and
+  // "<program>.user.ini"); a "<program>.ini" shipped beside the program
+  // gives the shared keys' defaults and is never written.
   ToneEditorSettings(const QString &path, bool enabled);
 
   // Display name of the category, "_" and the key word of the kind (only
@@ -54,6 +54,7 @@ public:
 
   QString iniPath() const { return iniPath_; }
   QString userIniPath() const { return userIniPath_; }
+  QString shippedIniPath() const { return shippedIniPath_; }
   bool isEnabled() const { return enabled_; }
 
   // The process-wide instance; null until one is installed.
@@ -83,8 +84,9 @@ private:
   QString iniPath_;
   QString userIniPath_;
   bool enabled_;
-  // False for the defaults shipped beside the program: read, never written.
-  bool sharedWritable_ = true;
+  // The installed program's shipped defaults of the shared keys, beside
+  // the program; read when present, never written.  Empty otherwise.
+  QString shippedIniPath_;
 };
 
 } // namespace data
