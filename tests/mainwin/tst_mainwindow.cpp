@@ -362,6 +362,8 @@ private slots:
     QCOMPARE(view->model()->rowCount(), 1);
     for (int column = 0; column < view->model()->columnCount(); ++column)
       QVERIFY(view->model()->index(0, column).data().toString().isEmpty());
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    vqtest::shoot(*w, QStringLiteral("transfer_disconnected"));
   }
 
   void removalWhileTheKeyboardAnswersKeepsTheToneLoadWait() {
