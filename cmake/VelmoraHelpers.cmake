@@ -1,10 +1,43 @@
-# vq_add_library(<name> [DIRS <folders...>] [TREES <folders...>] DEPS <libraries...>)
+# Precompiled headers (cmake/pch) cut the time spent parsing Qt's headers,
+# which is most of a source's compile time here.
+option(VQ_PCH "Use precompiled headers" ON)
+
+# vq_use_pch(<target> core|gui|test)
+# The first library of a kind builds the header; the later ones of that kind
+# reuse it, since they compile with the same flags.
+function(vq_use_pch target kind)
+  if(NOT VQ_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY VQ_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY VQ_PCH_OWNER_${kind} ${target})
+    target_precompile_headers(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/vq_${kind}_pch.h>")
+  endif()
+endfunction()
+
+# Test and benchmark code needs no heavy optimisation: -O1 compiles it
+# noticeably faster than -O2, while the libraries under test keep the build
+# type's flags.
+function(vq_test_code_options target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+# vq_add_library(<name> [DIRS <folders...>] [TREES <folders...>] DEPS <libraries...>
+#                [PRIVATE_DEPS <libraries...>] [PCH core|gui])
 # A static library made of every .cpp/.h file of the given folders: DIRS
 # takes a folder alone, TREES a folder with all its subfolders (an area that
 # keeps its parts in rooms).  Plus resources/<name>.qrc and
-# resources/<name>_*.qrc.
+# resources/<name>_*.qrc.  PRIVATE_DEPS are libraries whose headers only the
+# area's own sources include.  PCH names the precompiled header the library's
+# sources share: "core" (Qt Core only) or "gui" (the default, with widgets).
 function(vq_add_library name)
-  cmake_parse_arguments(A "" "" "DIRS;TREES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "PCH" "DIRS;TREES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB s CONFIGURE_DEPENDS
@@ -31,6 +64,12 @@ function(vq_add_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  # Libraries only the area's own sources include (their flags stay inside).
+  target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+  if(NOT A_PCH)
+    set(A_PCH gui)
+  endif()
+  vq_use_pch(${name} ${A_PCH})
   # Headers that inherit a form class include its generated ui_<form>.h;
   # let the users of the library find those too.
   target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
@@ -42,6 +81,16 @@ function(vq_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vq_testsupport Qt5::Test ${A_LIBS})
+  # Every test program is compiled with the same flags (vq_testsupport
+  # brings them all), so they share the support library's precompiled header.
+  if(VQ_PCH)
+    target_precompile_headers(${name} REUSE_FROM vq_testsupport)
+    # A test's moc output is included by its own source; the generated
+    # compilation file is empty and not worth loading the header for.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  vq_test_code_options(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)

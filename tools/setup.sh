@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(cmake g++ ninja-build ccache pkg-config
+PACKAGES=(cmake g++ lld ninja-build ccache pkg-config
           qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins
           libminizip-dev zlib1g-dev librtmidi-dev libasound2-dev libjack-dev libudev-dev
           sox unzip python3)

@@ -1,0 +1,40 @@
+// Precompiled header of the libraries that use Qt Core only: the Qt and
+// standard headers that most of their sources include.
+#pragma once
+#ifdef __cplusplus
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QThread>
+#include <QVariant>
+#include <QVector>
+#include <QtEndian>
+#include <QtGlobal>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+#endif
