@@ -1,0 +1,449 @@
+// The DSP editor screen: the long-value fader, the value-name delegates,
+// the parameter units of every algorithm, a change of algorithm against the
+// emulated keyboard, reloads that write nothing and the enable button.
+
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/dsp/dspeditorwidget.h"
+#include "ted/gui/dsp/dsplongparameterfader.h"
+#include "ted/gui/dsp/dspparameterdelegate.h"
+#include "ted/gui/dsp/dspparameterunitwidget.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/simplefader.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kiv::ted::data::DspAlgorithm;
+using kiv::ted::data::DspAlgorithmList;
+using kiv::ted::data::DspParameter;
+using kiv::ted::data::PsDataContainer;
+using kiv::ted::data::PsItemStringTable;
+using namespace kiv::ted::gui;
+using vqtest::ScreenHost;
+using BN = kiv::lorb::sysex::BlockNumber;
+using Shows = AbstractDspParameterUnitWidget::Shows;
+
+namespace {
+
+const DspAlgorithm &algorithmNamed(const QString &displayName) {
+  static DspAlgorithmList list;
+  if (list.isEmpty())
+    list.fill();
+  const DspAlgorithm *a = list.findByDisplayName(displayName);
+  Q_ASSERT(a);
+  return *a;
+}
+
+// The stored number of an entry of the screen's 7-bit or long array.
+int stored(DspEditorWidget *screen, bool isLong, int index) {
+  PsDataContainer *c = screen->psDataContainer();
+  const int id = isLong ? screen->parameter16ItemId() : screen->parameter7ItemId();
+  return c->intValue(id, BN(), uint(index));
+}
+
+void chooseAlgorithm(DspEditorWidget *screen, const QString &displayName) {
+  screen->algorithmCombo()->setValueFromString(displayName);
+}
+
+} // namespace
+
+class TestDspEditor : public QObject {
+  Q_OBJECT
+private slots:
+  // ---------------------------------------------------- long-value fader
+  void longFaderShowsAndEmitsValuePlusOffset_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<quint64>("internal");
+    QTest::addColumn<qint64>("emitted");
+    QTest::newRow("centre, internal 0") << qint64(0x80000) << quint64(0) << qint64(524288);
+    QTest::newRow("centre, 0x72000") << qint64(0x80000) << quint64(0x72000) << qint64(0xF2000);
+    QTest::newRow("centre, top wraps") << qint64(0x80000) << quint64(0xFFFFF) << qint64(0x7FFFF);
+    QTest::newRow("no offset, masked") << qint64(0) << quint64(0x1FFFFF) << qint64(0xFFFFF);
+  }
+  void longFaderShowsAndEmitsValuePlusOffset() {
+    QFETCH(qint64, offset);
+    QFETCH(quint64, internal);
+    QFETCH(qint64, emitted);
+    DspLongParameterFader fader;
+    fader.setRange(0, 0x1FFFFF);
+    fader.setNumberBase(1);
+    fader.setValueOffset(offset);
+    QSignalSpy spy(&fader, SIGNAL(psDataChangeRequired(QString)));
+    fader.setValue(internal);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().at(0).toString(), QString::number(emitted));
+    QCOMPARE(fader.lineEdit()->text(), QString::number(emitted, 16).toUpper());
+    QCOMPARE(fader.valueString(), QString::number(emitted));
+  }
+
+  // A reload hands the fader the stored number; the first nudge after it
+  // must write that number plus or minus one, not the number plus the offset.
+  void longFaderReloadThenStepWritesStoredPlusMinusOne_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<qint64>("written");
+    QTest::newRow("centre, up") << qint64(0x80000) << int(Qt::Key_Up) << qint64(466945);
+    QTest::newRow("centre, down") << qint64(0x80000) << int(Qt::Key_Down) << qint64(466943);
+    QTest::newRow("no offset, up") << qint64(0) << int(Qt::Key_Up) << qint64(466945);
+  }
+  void longFaderReloadThenStepWritesStoredPlusMinusOne() {
+    QFETCH(qint64, offset);
+    QFETCH(int, key);
+    QFETCH(qint64, written);
+    DspLongParameterFader fader;
+    fader.setRange(1, 0xFFFFF);
+    fader.setCenterOffset(offset);
+    fader.setValueFromString(QStringLiteral("466944"));
+    QCOMPARE(fader.valueString(), QStringLiteral("466944"));
+    QSignalSpy spy(&fader, SIGNAL(psDataChangeRequired(QString)));
+    fader.setValueByLineEditKeyEvent(key);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().at(0).toString(), QString::number(written));
+  }
+
+  void longFaderTypedTextRoundTrips() {
+    DspLongParameterFader fader;
+    fader.setRange(1, 0xFFFFF);
+    fader.setNumberBase(1);
+    fader.setValueOffset(0x80000);
+    fader.setValue(0x72000);
+    QSignalSpy spy(&fader, SIGNAL(psDataChangeRequired(QString)));
+    fader.lineEdit()->setText(QStringLiteral("F2000")); // what it shows
+    fader.setValueByLineEdit();
+    QCOMPARE(fader.value(), quint64(0x72000));
+    fader.lineEdit()->setText(QStringLiteral("zz")); // no number
+    fader.setValueByLineEdit();
+    QCOMPARE(fader.value(), quint64(0x72000));
+    QCOMPARE(spy.last().at(0).toString(), QString::number(0xF2000));
+    // Setting the offset alone shows nothing new.
+    const QString shown = fader.lineEdit()->text();
+    fader.setValueOffset(0);
+    QCOMPARE(fader.lineEdit()->text(), shown);
+  }
+
+  // ----------------------------------------------------------- delegate
+  void delegateAnswersPerAlgorithmAndEntry_data() {
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("nameCount");
+    QTest::addColumn<QString>("nameOfDefault");
+    QTest::addColumn<int>("defaultValue");
+    QTest::newRow("Eq1Frequency") << "Equalizer" << 0 << 20 << "1.3kHz" << 11;
+    QTest::newRow("Eq1Gain numeric") << "Equalizer" << 1 << 0 << "" << 64;
+    QTest::newRow("Through") << "Through" << 0 << 0 << "" << 0;
+    QTest::newRow("name, not display name") << "Reflection" << 0 << 0 << "" << 0;
+    QTest::newRow("a number") << "5" << 0 << 0 << "" << 0;
+    QTest::newRow("index beyond") << "Equalizer" << 31 << 0 << "" << 0;
+  }
+  void delegateAnswersPerAlgorithmAndEntry() {
+    QFETCH(QString, algorithm);
+    QFETCH(int, index);
+    QFETCH(int, nameCount);
+    QFETCH(QString, nameOfDefault);
+    QFETCH(int, defaultValue);
+    DspAlgorithmList list;
+    list.fill();
+    PsDataContainer container(kiv::lorb::sysex::PS::DSP);
+    while (container.isLocked())
+      container.unlock();
+    container.setValue(algorithm, 2, BN(), 0, false);
+    DspParameterDelegate delegate;
+    delegate.fill(list);
+    delegate.update(&container, BN(), index);
+    QCOMPARE(delegate.currentAlgorithmName(), algorithm);
+    QCOMPARE(delegate.names().size(), nameCount);
+    QCOMPARE(delegate.values().size(), nameCount);
+    QCOMPARE(delegate.auxiliaryList().size(), nameCount);
+    QCOMPARE(delegate.defaultValue(), defaultValue);
+    if (nameCount)
+      QCOMPARE(delegate.names().at(defaultValue), nameOfDefault);
+  }
+
+  void toneDelegateReadsItsOwnAlgorithmItem() {
+    DspAlgorithmList list;
+    list.fill();
+    PsDataContainer tone(kiv::lorb::sysex::PS::TONE);
+    while (tone.isLocked())
+      tone.unlock();
+    tone.setValue(QStringLiteral("Equalizer"), 78, BN(), 0, false);
+    ToneDspParameterDelegate delegate;
+    delegate.fill(list);
+    delegate.update(&tone, BN(), 0);
+    QCOMPARE(delegate.currentAlgorithmName(), QStringLiteral("Equalizer"));
+    QCOMPARE(delegate.names().size(), 20);
+  }
+
+  // ------------------------------------------------ units, per algorithm
+  void everyAlgorithmBuildsItsUnits_data() {
+    QTest::addColumn<QString>("algorithm");
+    DspAlgorithmList list;
+    list.fill();
+    QCOMPARE(list.size(), 21);
+    for (const DspAlgorithm &a : list)
+      QTest::newRow(qPrintable(a.displayName)) << a.displayName;
+  }
+  void everyAlgorithmBuildsItsUnits() {
+    QFETCH(QString, algorithm);
+    const DspAlgorithm &a = algorithmNamed(algorithm);
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    // From another algorithm, so that the change is one.
+    chooseAlgorithm(screen, algorithm == QLatin1String("Delay") ? "Chorus" : "Delay");
+    chooseAlgorithm(screen, algorithm);
+    QCOMPARE(screen->currentAlgorithm(), screen->algorithmList().findByDisplayName(algorithm));
+
+    const auto units7 = screen->parameter7UnitList();
+    const auto units16 = screen->parameter16UnitList();
+    QCOMPARE(units7.size(), 32);
+    QCOMPARE(units16.size(), 16);
+    int shown7 = 0, shown16 = 0;
+    for (auto *u : units7)
+      shown7 += u->shows() != Shows::Empty;
+    for (auto *u : units16)
+      shown16 += u->shows() != Shows::Empty;
+    QCOMPARE(shown7, a.parameters7.size());
+    QCOMPARE(shown16, a.parameters16.size());
+
+    for (int j = 0; j < a.parameters7.size(); ++j) {
+      const DspParameter &p = a.parameters7.at(j);
+      AbstractDspParameterUnitWidget *u = units7.at(j);
+      QCOMPARE(u->nameLabel()->text(), p.key);
+      const int def = p.type->mapDefaultValue(p.defaultValue);
+      if (p.type->hasValueNames()) {
+        QCOMPARE(u->shows(), Shows::Names);
+        QCOMPARE(u->comboBox()->count(), p.maximum - p.minimum + 1);
+        QCOMPARE(u->comboBox()->currentIndex(), def - p.minimum);
+      } else {
+        QCOMPARE(u->shows(), Shows::Dial);
+        QCOMPARE(u->fader()->minimum(), p.minimum);
+        QCOMPARE(u->fader()->maximum(), p.maximum);
+        QCOMPARE(u->fader()->centerValue(), p.centre);
+        QCOMPARE(u->fader()->value(), def);
+      }
+      QCOMPARE(stored(screen, false, j), def);
+    }
+    for (int j = 0; j < a.parameters16.size(); ++j) {
+      const DspParameter &p = a.parameters16.at(j);
+      AbstractDspParameterUnitWidget *u = units16.at(j);
+      QCOMPARE(u->nameLabel()->text(), p.key);
+      QCOMPARE(u->shows(), Shows::LongFader);
+      QCOMPARE(u->simpleFader()->minimum(), quint64(p.minimum));
+      QCOMPARE(u->simpleFader()->maximum(), quint64(p.maximum));
+      QCOMPARE(u->simpleFader()->valueOffset(), qint64(p.centre));
+      // The default is stored as itself, also below the centre.
+      QCOMPARE(stored(screen, true, j), p.defaultValue);
+    }
+  }
+
+  void phaserManualStoresItsDefault() {
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Rotary"));
+    const DspAlgorithm &a = algorithmNamed(QStringLiteral("Rotary"));
+    int j = 0;
+    while (a.parameters16.at(j).key != QLatin1String("PhaserManual"))
+      ++j;
+    QCOMPARE(stored(screen, true, j), 466944);
+    QCOMPARE(screen->parameter16UnitList().at(j)->simpleFader()->lineEdit()->text(),
+             QStringLiteral("72000"));
+  }
+
+  void equalizerUnitsShowNamesAndDial() {
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Equalizer"));
+    auto *frequency = screen->parameter7UnitList().at(0);
+    QCOMPARE(frequency->nameLabel()->text(), QStringLiteral("Eq1Frequency"));
+    QCOMPARE(frequency->comboBox()->count(), 20);
+    QCOMPARE(frequency->comboBox()->currentText(), QStringLiteral("1.3kHz"));
+    QVERIFY(host.expectStored(host.container()->makeKey(3, BN(), 0), QStringLiteral("1.3kHz")));
+    auto *gain = screen->parameter7UnitList().at(1);
+    QCOMPARE(gain->nameLabel()->text(), QStringLiteral("Eq1Gain"));
+    QCOMPARE(gain->fader()->minimum(), 52);
+    QCOMPARE(gain->fader()->maximum(), 76);
+    QCOMPARE(gain->fader()->centerValue(), 64);
+    QCOMPARE(gain->fader()->value(), 64);
+    vqtest::shoot(*screen, QStringLiteral("dsp_equalizer"));
+  }
+
+  // ------------------------------------------- change of the algorithm
+  void delayToTremoloKeepsTheEntriesBeyond() {
+    ScreenHost host({true, 0});
+    QVERIFY(host.keyboard());
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Delay"));
+    const DspAlgorithm &delay = algorithmNamed(QStringLiteral("Delay"));
+    const DspAlgorithm &tremolo = algorithmNamed(QStringLiteral("Tremolo"));
+    QCOMPARE(delay.parameters7.size(), 12);
+    QCOMPARE(tremolo.parameters7.size(), 5);
+    // Delay's values off their defaults, so that a kept value shows.
+    QStringList before;
+    QList<quint32> onKeyboard;
+    using kiv::emu::ParameterKey;
+    const auto keyboardKey = [](int j) {
+      return ParameterKey(kiv::lorb::sysex::PS::TONE, kiv::lorb::sysex::PS::WORK, 0, 79, j);
+    };
+    for (int j = 0; j < 12; ++j) {
+      const DspParameter &p = delay.parameters7.at(j);
+      const int v = p.defaultValue == p.minimum ? p.maximum : p.minimum;
+      host.container()->setIntValue(v, 79, BN(), uint(j), true);
+      before << host.container()->value(79, BN(), uint(j));
+    }
+    for (int j = 0; j < 12; ++j) {
+      const DspParameter &p = delay.parameters7.at(j);
+      const quint32 v = quint32(p.defaultValue == p.minimum ? p.maximum : p.minimum);
+      QTRY_COMPARE(host.keyboard()->value(keyboardKey(j)), v);
+      onKeyboard << v;
+    }
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+    chooseAlgorithm(screen, QStringLiteral("Tremolo"));
+    for (int j = 0; j < 5; ++j) {
+      const DspParameter &p = tremolo.parameters7.at(j);
+      const int def = p.type->mapDefaultValue(p.defaultValue);
+      QCOMPARE(stored(screen, false, j), def);
+      QVERIFY(host.expectSent(host.container()->makeKey(79, BN(), uint(j)), def));
+    }
+    for (int j = 5; j < 12; ++j) {
+      QCOMPARE(host.container()->value(79, BN(), uint(j)), before.at(j));
+      QCOMPARE(host.keyboard()->value(keyboardKey(j)), onKeyboard.at(j));
+      QVERIFY(host.writesOf(host.container()->makeKey(79, BN(), uint(j))).isEmpty());
+      QCOMPARE(screen->parameter7UnitList().at(j)->shows(), Shows::Empty);
+    }
+    // The change of algorithm is one undo step; the defaults add none.
+    QCOMPARE(host.undoCount(), undoBefore + 1);
+  }
+
+  void throughSwitchesDynamicPanningOff_data() {
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("panning");
+    QTest::newRow("Through") << "Through" << 0;
+    QTest::newRow("Chorus") << "Chorus" << 1;
+  }
+  void throughSwitchesDynamicPanningOff() {
+    QFETCH(QString, algorithm);
+    QFETCH(int, panning);
+    ScreenHost host({true, 0});
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, algorithm == QLatin1String("Through") ? "Chorus" : "Through");
+    host.clearWrites();
+    chooseAlgorithm(screen, algorithm);
+    QVERIFY(host.expectSent(host.container()->makeKey(75, BN(), 0), panning));
+    if (algorithm == QLatin1String("Through")) {
+      for (auto *u : screen->parameter7UnitList())
+        QCOMPARE(u->shows(), Shows::Empty);
+      for (auto *u : screen->parameter16UnitList())
+        QCOMPARE(u->shows(), Shows::Empty);
+    }
+  }
+
+  void reloadWritesNoDefault() {
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Chorus"));
+    const DspAlgorithm &chorus = algorithmNamed(QStringLiteral("Chorus"));
+    const DspParameter &p = chorus.parameters7.at(0);
+    const int v = p.defaultValue == p.minimum ? p.maximum : p.minimum;
+    host.container()->setIntValue(v, 3, BN(), 0, false);
+    host.clearWrites();
+    screen->reload();
+    QVERIFY(host.expectNothingSent());
+    QCOMPARE(stored(screen, false, 0), v);
+  }
+
+  void unknownAlgorithmLeavesTheUnits() {
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Chorus"));
+    QList<Shows> before;
+    for (auto *u : screen->parameter7UnitList())
+      before << u->shows();
+    host.container()->setValue(QStringLiteral("RotaryDrive"), 2, BN(), 0, false);
+    screen->reload();
+    QVERIFY(!screen->currentAlgorithm());
+    for (int i = 0; i < before.size(); ++i)
+      QCOMPARE(screen->parameter7UnitList().at(i)->shows(), before.at(i));
+  }
+
+  // ------------------------------------------------------ enable button
+  void enableButtonSavesAndRestoresTheBlock_data() {
+    QTest::addColumn<bool>("tone");
+    QTest::newRow("DSP setting") << false;
+    QTest::newRow("tone") << true;
+  }
+  void enableButtonSavesAndRestoresTheBlock() {
+    QFETCH(bool, tone);
+    ScreenHost host;
+    DspEditorWidget *screen = tone ? new ToneDspEditorWidget : new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Chorus"));
+    const DspParameter &p = algorithmNamed(QStringLiteral("Chorus")).parameters7.at(0);
+    const int v = p.defaultValue == p.minimum ? p.maximum : p.minimum;
+    host.container()->setIntValue(v, screen->parameter7ItemId(), BN(), 0, true);
+
+    QPushButton *button = screen->enableButton();
+    button->click();
+    QVERIFY(button->isChecked());
+    QCOMPARE(host.container()->value(screen->algorithmItemId(), BN(), 0),
+             QStringLiteral("Through"));
+    QVERIFY(!screen->algorithmCombo()->isEnabled());
+    vqtest::shoot(*screen, tone ? QStringLiteral("dsp_tone_through")
+                                : QStringLiteral("dsp_setting_through"));
+
+    button->click();
+    QVERIFY(screen->algorithmCombo()->isEnabled());
+    QCOMPARE(host.container()->value(screen->algorithmItemId(), BN(), 0),
+             QStringLiteral("Chorus"));
+    QCOMPARE(stored(screen, false, 0), v);
+    QCOMPARE(screen->parameter7UnitList().at(0)->shows(), Shows::Dial);
+  }
+
+  void reloadAlgorithmListSelectsTheFirst() {
+    ScreenHost host;
+    auto *screen = new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    screen->reloadAlgorithmList(5);
+    const QStringList five = [&] {
+      QStringList l;
+      for (int i = 0; i < screen->algorithmCombo()->count(); ++i)
+        l << screen->algorithmCombo()->itemText(i);
+      return l;
+    }();
+    screen->algorithmCombo()->setCurrentIndex(-1);
+    screen->reloadAlgorithmList(0);
+    QCOMPARE(screen->algorithmCombo()->count(), five.size());
+    QCOMPARE(five.size(), 21);
+    QCOMPARE(screen->algorithmCombo()->currentIndex(), 0);
+    QCOMPARE(screen->algorithmCombo()->currentText(), QStringLiteral("Through"));
+  }
+
+  void screensRendered() {
+    ScreenHost host;
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Drive Rotary"));
+    screen->adjustSize();
+    vqtest::shoot(*screen, QStringLiteral("dsp_tone_driverotary"));
+    chooseAlgorithm(screen, QStringLiteral("Delay"));
+    screen->adjustSize();
+    vqtest::shoot(*screen, QStringLiteral("dsp_tone_delay"));
+  }
+};
+
+VQ_TEST_MAIN(TestDspEditor)
+#include "tst_dspeditor.moc"
