@@ -5,6 +5,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/dsp/dspparameterdelegate.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
+#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -34,13 +35,8 @@ const BindingRow kToneRows[] = {
     {"dspAlgorithm", "TONE_TONE_DSP_ALGORITHM", 78, {}},
 };
 
-QGridLayout *grid(QWidget *on, const char *name) {
-  auto *layout = new QGridLayout(on);
-  layout->setObjectName(QLatin1String(name));
-  layout->setContentsMargins(3, 3, 3, 3);
-  layout->setSpacing(3);
-  return layout;
-}
+// The screen's layouts all have margins and spacing 3.
+QGridLayout *grid(QWidget *on, const char *name) { return formbuild::grid(on, name, 3, 3); }
 
 } // namespace
 

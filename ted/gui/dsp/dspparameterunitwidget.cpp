@@ -4,6 +4,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/dsp/dspeditorwidget.h"
 #include "ted/gui/dsp/dsplongparameterfader.h"
+#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -19,19 +20,10 @@ namespace gui {
 
 namespace {
 
-QGridLayout *grid(QWidget *on, const char *name) {
-  auto *layout = new QGridLayout(on);
-  layout->setObjectName(QLatin1String(name));
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  return layout;
-}
+using formbuild::holder;
 
-QWidget *holder(QWidget *parent, const char *name) {
-  auto *w = new QWidget(parent);
-  w->setObjectName(QLatin1String(name));
-  return w;
-}
+// The unit's layouts are tight: no margins, no spacing.
+QGridLayout *grid(QWidget *on, const char *name) { return formbuild::grid(on, name, 0, 0); }
 
 // The entry's controls, bound to the 7-bit item (combo box and dial) and
 // to the long item (fader) of the screen's kind of parameter set.

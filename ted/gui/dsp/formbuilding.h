@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers for the forms of the DSP screens and the memory monitors,
+// which build their widgets in code: named layouts and holder widgets.
+
+#include <QGridLayout>
+#include <QWidget>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+namespace formbuild {
+
+// A grid layout set on `on`, with its object name, margins and spacing.
+inline QGridLayout *grid(QWidget *on, const char *name, int margin, int spacing) {
+  auto *layout = new QGridLayout(on);
+  layout->setObjectName(QLatin1String(name));
+  layout->setContentsMargins(margin, margin, margin, margin);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+// A plain widget with an object name.
+inline QWidget *holder(QWidget *parent, const char *name) {
+  auto *w = new QWidget(parent);
+  w->setObjectName(QLatin1String(name));
+  return w;
+}
+
+} // namespace formbuild
+} // namespace gui
+} // namespace ted
+} // namespace kiv
