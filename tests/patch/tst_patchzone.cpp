@@ -1,0 +1,468 @@
+// The zone page: the zone unit's bindings (the form's table, the walk over
+// all four zones), its range rules and controller resets, the zone
+// synchroniser's tone rule, the key-range keyboard and the assignment
+// target lists.
+
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/editorpartscombobox.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/partssynchronizer.h"
+#include "ted/gui/patch/patchassigntargets.h"
+#include "ted/gui/patch/patchzoneunitwidget.h"
+#include "ted/gui/patch/patchzonewidget.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+
+using namespace kiv::ted::gui;
+using kiv::emu::ParameterKey;
+using kiv::ted::data::PsDataContainer;
+using BN = kiv::lorb::sysex::BlockNumber;
+
+namespace {
+
+QString patchKey(int id, const BN &blocks, int index = 0) {
+  return PsDataContainer::makeCategoryKey(kiv::lorb::sysex::PS::Category(2), id, blocks,
+                                          uint(index));
+}
+
+ParameterKey patchWork(int id, QList<quint16> blocks) {
+  return ParameterKey(2, 3, 0, id, 0, blocks);
+}
+
+// The rows of the binding table a walk can set to both ends one after the
+// other: the key and velocity range rows are left to their rule tests (the
+// rules pull a low end back below its high end).
+QVector<BindingRow> walkableRows() {
+  int count = 0;
+  const BindingRow *rows = PatchZoneUnitWidget::bindingRows(&count);
+  QVector<BindingRow> kept;
+  for (int i = 0; i < count; ++i) {
+    const QByteArray name(rows[i].control);
+    if (!name.startsWith("mixerKeyRange") && !name.startsWith("mixerVeloRange"))
+      kept << rows[i];
+  }
+  return kept;
+}
+
+// A zone page on the emulated keyboard.
+struct ZonePage {
+  vqtest::ScreenHost host{{true}};
+  PatchZoneWidget *page = new PatchZoneWidget;
+  bool install() { return host.install(page); }
+  PatchZoneUnitWidget *unit(int z) const { return page->zoneUnits().value(z); }
+  template <class T> T *control(int z, const char *name) const {
+    return unit(z)->findChild<T *>(QLatin1String(name));
+  }
+};
+
+// A screen with one bound target control of the first slider's first
+// assignment, as the slider assignment editor has.
+class TargetScreen : public EditorWidgetBase {
+public:
+  TargetScreen() {
+    target = new EditorPartsComboBox(this);
+    target->setObjectName(QStringLiteral("Target"));
+  }
+  void setupParts() override {
+    static const BindingRow rows[] = {
+        {"Target", "PATCH_ETC_SLIDER_ASSIGNABLE_PARAM", 264, {0, 0}}};
+    bindRows(this, rows);
+  }
+  Category psCategory() const override { return Category(2); }
+  EditorPartsComboBox *target;
+};
+
+// The control changes the keyboard received, in order (status nibble B).
+QList<QByteArray> controlChanges(kiv::emu::EmulatedKeyboard *emu) {
+  QList<QByteArray> list;
+  for (const QByteArray &m : emu->receivedMessages())
+    if (!m.isEmpty() && (quint8(m.at(0)) & 0xF0) == 0xB0)
+      list << m;
+  return list;
+}
+
+} // namespace
+
+class TestPatchZone : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    // The tone list the tone combo box shows (one name per tone number).
+    QStringList tones;
+    for (int i = 0; i < 1820; ++i)
+      tones << QStringLiteral("%1 Tone").arg(i, 4, 10, QChar('0'));
+    kiv::ted::data::PsItemStringTable::registerList(2, 228, tones);
+  }
+
+  // The form's "edits" column: every bound control and its item.
+  void formEditsColumnEqualsTable() {
+    const QList<QPair<QString, QString>> edits = {
+        {"zoneEnable", "PATCH_ETC_ZONE_ZONE_ENABLE"},
+        {"toneNum", "PATCH_PART_TONE_NUM"},
+        {"mixerKeyRangeLow", "PATCH_ETC_ZONE_KEYRANGE_LOW"},
+        {"mixerKeyRangeHi", "PATCH_ETC_ZONE_KEYRANGE_HI"},
+        {"mixerVeloRangeLow", "PATCH_ETC_ZONE_VELRANGE_LOW"},
+        {"mixerVeloRangeHi", "PATCH_ETC_ZONE_VELRANGE_HI"},
+        {"mixerBendRangeDown", "PATCH_ETC_ZONE_BENDRANGE_LOW"},
+        {"mixerBendRangeUp", "PATCH_ETC_ZONE_BENDRANGE_HI"},
+        {"mixerPan", "PATCH_PART_PAN"},
+        {"mixerCoarseTune", "PATCH_PART_COARSE_TUNE"},
+        {"mixerFineTune", "PATCH_PART_FINE_TUNE"},
+        {"mixerChoSend", "PATCH_PART_CHO_SEND"},
+        {"mixerDelSend", "PATCH_PART_DEL_SEND"},
+        {"mixerRevSend", "PATCH_PART_REV_SEND"},
+        {"mixerVol", "PATCH_PART_VOLUME"},
+        {"mixerResoEnable", "PATCH_PART_RESONANCE_ENABLE"},
+        {"mixerResoRetLev", "PATCH_PART_RESONANCE_RETURN_LEVEL"},
+        {"knob1Enable", "PATCH_ETC_ZONE_KNOB1_ENABLE"},
+        {"knob2Enable", "PATCH_ETC_ZONE_KNOB2_ENABLE"},
+        {"knob3Enable", "PATCH_ETC_ZONE_KNOB3_ENABLE"},
+        {"knob4Enable", "PATCH_ETC_ZONE_KNOB4_ENABLE"},
+        {"sli1Enable", "PATCH_ETC_ZONE_SLIDER1_ENABLE"},
+        {"sli2Enable", "PATCH_ETC_ZONE_SLIDER2_ENABLE"},
+        {"sli3Enable", "PATCH_ETC_ZONE_SLIDER3_ENABLE"},
+        {"sli4Enable", "PATCH_ETC_ZONE_SLIDER4_ENABLE"},
+        {"sli5Enable", "PATCH_ETC_ZONE_SLIDER5_ENABLE"},
+        {"sli6Enable", "PATCH_ETC_ZONE_SLIDER6_ENABLE"},
+        {"wheelEnable", "PATCH_ETC_ZONE_WHEEL_ENABLE"},
+        {"benderEnable", "PATCH_ETC_ZONE_BENDER_ENABLE"},
+        {"pedal1Enable", "PATCH_ETC_ZONE_PEDAL1_ENABLE"},
+        {"pedal2Enable", "PATCH_ETC_ZONE_PEDAL2_ENABLE"},
+        {"arpEnable", "PATCH_ETC_ZONE_ARPEGGIO_ENABLE"},
+        {"target", "PATCH_ETC_ZONE_ARPEGGIO_TARGET"},
+        {"arpNumCombo", "PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER"},
+        {"phraseNumCombo", "PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER"},
+        {"orgKey", "PATCH_ETC_ZONE_ARPEGGIO_ORIGINAL_KEY"},
+        {"midiOctShift", "PATCH_ETC_ZONE_OCTAVESHIFT"},
+        {"midiTranspose", "PATCH_ETC_ZONE_TRANSPOSE"},
+        {"midiOutCh", "PATCH_ETC_MIDI_OUTCH"},
+        {"midiGenOut", "PATCH_ETC_MIDI_GENOUT"},
+        {"midiMidiOut", "PATCH_ETC_MIDI_MIDIOUT"},
+        {"midiUSBOut", "PATCH_ETC_MIDI_USBOUT"},
+        {"progBankOut", "PATCH_ETC_ZONE_PROGBANK_MIDI_OUT"},
+        {"BankMSB", "PATCH_ETC_ZONE_PROGBANK_BANK_MSB"},
+        {"BankLSB", "PATCH_ETC_ZONE_PROGBANK_BANK_LSB"},
+        {"ProgChange", "PATCH_ETC_ZONE_PROGBANK_PROGRAM_CHANGE"}};
+    int count = 0;
+    const BindingRow *rows = PatchZoneUnitWidget::bindingRows(&count);
+    QCOMPARE(count, 46);
+    QSet<QPair<QString, QString>> table;
+    for (int i = 0; i < count; ++i)
+      table.insert({QLatin1String(rows[i].control), QLatin1String(rows[i].item)});
+    const QSet<QPair<QString, QString>> form(edits.begin(), edits.end());
+    QCOMPARE(form.size(), 46);
+    QCOMPARE(table, form);
+  }
+
+  void tableWalkedForAllZones() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    const QVector<BindingRow> rows = walkableRows();
+    for (int z = 0; z < 4; ++z) {
+      QCOMPARE(zone.unit(z)->findChild<QGroupBox *>("zoneGroupBox")->title(),
+               QStringLiteral("Zone %1").arg(z + 1));
+      QVERIFY2(vqtest::walkBindingTable(zone.host, zone.unit(z), rows.constData(), rows.size(),
+                                        BindContext{{quint16(z)}}),
+               qPrintable(QStringLiteral("zone %1").arg(z)));
+    }
+  }
+
+  void programChangeShowsStoredPlusOne() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *container = zone.host.container();
+    auto *dial = zone.control<EditorPartsDial2>(1, "ProgChange");
+    container->lockOverride = true;
+    container->setIntValue(0, 313, BN{1}, 0, false);
+    container->lockOverride = false;
+    zone.unit(1)->reload();
+    QCOMPARE(dial->value(), 1);
+    zone.host.clearWrites();
+    dial->setValue(128);
+    QVERIFY(zone.host.expectSent(patchKey(313, BN{1}), 127));
+    QCOMPARE(zone.control<EditorPartsDial2>(1, "mixerFineTune")->minimum(), -99);
+    QVERIFY(!zone.control<EditorPartsDial2>(1, "mixerResoRetLev")->isEnabled());
+  }
+
+  void valueLists() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *orgKey = zone.control<QComboBox>(2, "orgKey");
+    QCOMPARE(orgKey->count(), 129);
+    QCOMPARE(orgKey->itemText(128), QStringLiteral("Fix"));
+    QCOMPARE(orgKey->itemText(0), QStringLiteral("C -1"));
+    auto *outCh = zone.control<QComboBox>(2, "midiOutCh");
+    QCOMPARE(outCh->count(), 48);
+    QCOMPARE(outCh->itemText(47), QStringLiteral("48"));
+    QCOMPARE(zone.control<QComboBox>(2, "mixerKeyRangeLow")->count(), 128);
+  }
+
+  void rangeRules() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *veloLow = zone.control<EditorPartsDial2>(0, "mixerVeloRangeLow");
+    auto *veloHigh = zone.control<EditorPartsDial2>(0, "mixerVeloRangeHi");
+    veloLow->setValue(20);
+    veloHigh->setValue(100);
+    veloHigh->setValue(20);
+    QCOMPARE(veloHigh->value(), 21);
+    veloLow->setValue(21);
+    QCOMPARE(veloLow->value(), 20);
+    auto *keyLow = zone.control<QComboBox>(0, "mixerKeyRangeLow");
+    auto *keyHigh = zone.control<QComboBox>(0, "mixerKeyRangeHi");
+    keyLow->setCurrentIndex(10);
+    keyHigh->setCurrentIndex(50);
+    keyLow->setCurrentIndex(60);
+    QCOMPARE(keyLow->currentIndex(), 50);
+    keyHigh->setCurrentIndex(40);
+    QCOMPARE(keyHigh->currentIndex(), 50);
+    keyLow->setCurrentIndex(50);
+    QCOMPARE(keyLow->currentIndex(), 50); // equal ends stay
+    QCOMPARE(zone.host.container()->intValue(286, BN{0}, 0), 50);
+  }
+
+  void bendRangeStoresTheLargerUnsent() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    zone.control<EditorPartsDial2>(3, "mixerBendRangeUp")->setValue(5);
+    zone.host.clearWrites();
+    zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->setValue(12);
+    QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
+    QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
+  }
+
+  // Switching a controller off resets the controllers assigned to it on
+  // the zone's channel, as the keyboard's work memory names them.
+  void enableSwitchOffResetsAssignedControllers_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QList<int>>("firstBlocks"); // {} for the wheel
+    QTest::newRow("knob3") << "knob3Enable" << 255 << QList<int>{2};
+    QTest::newRow("pedal2") << "pedal2Enable" << 614 << QList<int>{1};
+    QTest::newRow("wheel") << "wheelEnable" << 273 << QList<int>{};
+  }
+  void enableSwitchOffResetsAssignedControllers() {
+    QFETCH(QString, control);
+    QFETCH(int, item);
+    QFETCH(QList<int>, firstBlocks);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *emu = zone.host.keyboard();
+    const bool pedal = item == 614;
+    for (int a = 0; a < 2; ++a) {
+      QList<quint16> blocks;
+      for (int b : firstBlocks)
+        blocks << quint16(b);
+      blocks << quint16(a);
+      // Assignment 0: CC11 (expression), assignment 1: CC1 (modulation).
+      emu->setValue(patchWork(item, blocks), a == 0 ? 12 : 2);
+    }
+    auto *sw = zone.control<EditorPartsIlluminatedSwitchButton>(1, qPrintable(control));
+    sw->setState(true);
+    emu->clearReceivedMessages();
+    sw->setState(false);
+    QList<QByteArray> expected{QByteArray::fromHex("b10b7f")};
+    if (!pedal)
+      expected << QByteArray::fromHex("b10100");
+    QTRY_COMPARE(controlChanges(emu), expected);
+    // Switching it on again resets nothing.
+    emu->clearReceivedMessages();
+    sw->setState(true);
+    QVERIFY(controlChanges(emu).isEmpty());
+  }
+
+  void benderOffCentresTheBend() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *emu = zone.host.keyboard();
+    auto *sw = zone.control<EditorPartsIlluminatedSwitchButton>(2, "benderEnable");
+    sw->setState(true);
+    emu->clearReceivedMessages();
+    sw->setState(false);
+    QVERIFY(emu->waitForReceived(2));
+    bool found = false;
+    for (const QByteArray &m : emu->receivedMessages())
+      found = found || m == QByteArray::fromHex("e20040");
+    QVERIFY(found);
+  }
+
+  // A drum tone reaches zone 1 only, a Tessel Layer tone zones 1 and 2, a
+  // melody tone every synchronised zone.
+  void toneNumberSync_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QList<int>>("reached");
+    QTest::newRow("drum in zone 2") << 6 << 1 << QList<int>{0};
+    QTest::newRow("Tessel Layer in zone 3") << 9 << 2 << QList<int>{0, 1};
+    QTest::newRow("melody in zone 1") << 5 << 0 << QList<int>{1, 2, 3};
+  }
+  void toneNumberSync() {
+    QFETCH(int, category);
+    QFETCH(int, origin);
+    QFETCH(QList<int>, reached);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    const int tone = kiv::lorb::data::KeyboardInfo::currentOrDefault()->toneNumberOf(category, 5);
+    QVERIFY(tone > 0);
+    auto *sync = zone.page->partsSynchronizer();
+    QVERIFY(sync);
+    for (int z = 0; z < 4; ++z)
+      sync->setGroupState(QString::number(z), true);
+    auto *container = zone.host.container();
+    int before[4];
+    for (int z = 0; z < 4; ++z)
+      before[z] = container->intValue(228, BN{quint16(z)}, 0);
+    zone.control<QComboBox>(origin, "toneNum")->setCurrentIndex(tone);
+    QCOMPARE(container->intValue(228, BN{quint16(origin)}, 0), tone);
+    for (int z = 0; z < 4; ++z) {
+      if (z == origin)
+        continue;
+      const int expected = reached.contains(z) ? tone : before[z];
+      QVERIFY2(container->intValue(228, BN{quint16(z)}, 0) == expected,
+               qPrintable(QStringLiteral("zone %1").arg(z + 1)));
+    }
+  }
+
+  // The mend: a chosen tone outside the tone list selects nothing.
+  void selectingAToneOutsideTheListWritesNothing() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *combo = zone.control<QComboBox>(0, "toneNum");
+    const int before = combo->currentIndex();
+    zone.host.clearWrites();
+    zone.unit(0)->onSelectTone(true, 5, 100000, QString());
+    QCOMPARE(combo->currentIndex(), before);
+    QVERIFY(zone.host.expectNothingSent());
+  }
+
+  // Dragging zone 1's low handle to the next C and releasing it sets the
+  // zone unit's low key, which is sent; the bar follows.
+  void keyboardDragSetsKeyRange() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    zone.page->resize(1400, 1200);
+    auto *keys = zone.page->keyboard();
+    QVERIFY(keys);
+    zone.control<QComboBox>(0, "mixerKeyRangeHi")->setCurrentIndex(127);
+    zone.control<QComboBox>(0, "mixerKeyRangeLow")->setCurrentIndex(0);
+    keys->grab(); // paints, reading the ranges
+    QCOMPARE(keys->lowKey(0), 0);
+    QCOMPARE(keys->handleX(0), 7);
+    QCOMPARE(keys->keyAt(10), 0);
+    QCOMPARE(keys->keyAt(11), 1);
+    QCOMPARE(keys->keyAt(19), 2);
+    QCOMPARE(keys->keyAt(33), 4);
+    QCOMPARE(keys->keyAt(1041), 127);
+    zone.host.clearWrites();
+    QTest::mousePress(keys, Qt::LeftButton, {}, QPoint(7, 11));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 11), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(keys, &move);
+    QCOMPARE(keys->lowKey(0), 12);
+    QVERIFY(zone.host.writes().isEmpty()); // nothing until the drop
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, QPoint(100, 11));
+    QCOMPARE(zone.control<QComboBox>(0, "mixerKeyRangeLow")->currentIndex(), 12);
+    QVERIFY(zone.host.expectSent(patchKey(286, BN{0}), 12));
+  }
+
+  // A press on a key plays it on the channel of each enabled zone holding
+  // it; the release stops it.
+  void keyboardPressPlaysOnTheZonesChannel() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *emu = zone.host.keyboard();
+    for (int z = 0; z < 4; ++z)
+      zone.control<EditorPartsIlluminatedSwitchButton>(z, "zoneEnable")->setState(z == 1);
+    zone.control<QComboBox>(1, "mixerKeyRangeHi")->setCurrentIndex(127);
+    zone.control<QComboBox>(1, "mixerKeyRangeLow")->setCurrentIndex(0);
+    zone.page->resize(1400, 1200);
+    auto *keys = zone.page->keyboard();
+    emu->clearReceivedMessages();
+    QTest::mousePress(keys, Qt::LeftButton, {}, QPoint(495, 52)); // middle C
+    QVERIFY(emu->waitForReceived(1));
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, QPoint(495, 52));
+    QVERIFY(emu->waitForReceived(2));
+    QList<QByteArray> notes;
+    for (const QByteArray &m : emu->receivedMessages())
+      if (!m.isEmpty() && (quint8(m.at(0)) & 0xE0) == 0x80)
+        notes << m;
+    QCOMPARE(notes, (QList<QByteArray>{QByteArray::fromHex("913c64"), QByteArray::fromHex("813c00")}));
+  }
+
+  void controllerNames() {
+    const QStringList names = controllerTargetNames(1);
+    QCOMPARE(names.size(), 98);
+    QCOMPARE(names.at(0), QStringLiteral("CC00:Bank MSB"));
+    QCOMPARE(names.at(2), QStringLiteral("CC02:"));
+    QCOMPARE(names.at(11), QStringLiteral("CC11:Express"));
+    QCOMPARE(names.at(12), QStringLiteral("CC12:"));
+    QCOMPARE(names.at(97), QStringLiteral("CC97:"));
+    QCOMPARE(controllerTargetNames(1), names);
+    const auto knob = assignTargetList(AssignTargetKind::KnobSlider, true);
+    QCOMPARE(knob.first(), qMakePair(QStringLiteral("No Assign"), 0));
+    QCOMPARE(knob.at(12), qMakePair(QStringLiteral("CC11:Express"), 12));
+    QVERIFY(knob.contains(qMakePair(QStringLiteral("Layer  1 On/Off"), 180)));
+    QCOMPARE(knob.last(), qMakePair(QStringLiteral("Pedal2 OffRate"), 171));
+    const auto pedal = assignTargetList(AssignTargetKind::Pedal, false);
+    QVERIFY(!pedal.contains(qMakePair(QStringLiteral("Zone On/Off"), 176)));
+    QCOMPARE(pedal.last(), qMakePair(QStringLiteral("Audio Str/Stp"), 175));
+    QCOMPARE(pedal.size(), knob.size() - 10); // the ten extended targets
+    QCOMPARE(mixerPartItemIds(), (QList<int>{234, 236, 229, 230, 232, 233}));
+  }
+
+  // "CC11:Express" as a slider's target sends CC 11 = 127 on each zone
+  // whose slider enable is on; "CC07:Volume" sends nothing.
+  void newTargetResetsController_data() {
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QList<QByteArray>>("expected");
+    QTest::newRow("CC11:Express") << 12
+        << QList<QByteArray>{QByteArray::fromHex("b00b7f"), QByteArray::fromHex("b20b7f")};
+    QTest::newRow("CC07:Volume") << 8 << QList<QByteArray>{};
+    QTest::newRow("No Assign") << 0 << QList<QByteArray>{};
+  }
+  void newTargetResetsController() {
+    QFETCH(int, target);
+    QFETCH(QList<QByteArray>, expected);
+    vqtest::ScreenHost host({true});
+    auto *screen = new TargetScreen;
+    QVERIFY(host.install(screen));
+    auto *emu = host.keyboard();
+    for (int z = 0; z < 4; ++z)
+      emu->setValue(patchWork(298, {quint16(z)}), z == 0 || z == 2 ? 1 : 0);
+    auto *container = host.container();
+    container->lockOverride = true;
+    container->setIntValue(target, 264, BN{0, 0}, 0, false);
+    container->lockOverride = false;
+    emu->clearReceivedMessages();
+    resetControllerForNewTarget(screen, screen->target, 298);
+    QTRY_COMPARE(controlChanges(emu), expected);
+  }
+
+  void pictures() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *container = zone.host.container();
+    const int lows[4] = {0, 48, 60, 36};
+    const int highs[4] = {59, 71, 127, 47};
+    for (int z = 0; z < 4; ++z) {
+      zone.control<EditorPartsIlluminatedSwitchButton>(z, "zoneEnable")->setState(z != 3);
+      zone.control<QComboBox>(z, "mixerKeyRangeHi")->setCurrentIndex(highs[z]);
+      zone.control<QComboBox>(z, "mixerKeyRangeLow")->setCurrentIndex(lows[z]);
+      zone.control<EditorPartsDial2>(z, "mixerPan")->setValue(30 + 20 * z);
+    }
+    Q_UNUSED(container);
+    zone.page->resize(1400, 1250);
+    vqtest::shoot(*zone.page, "zone-page");
+    vqtest::shoot(*zone.unit(0), "zone-unit-1");
+  }
+};
+
+VQ_TEST_MAIN(TestPatchZone)
+#include "tst_patchzone.moc"
