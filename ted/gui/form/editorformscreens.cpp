@@ -9,6 +9,7 @@
 
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/tables/curvetableeditors.h"
 
 namespace kiv {
 namespace ted {
@@ -18,12 +19,14 @@ namespace PS = kiv::lorb::sysex::PS;
 
 // ExtTblEditorWidget, ted/gui/tables
 EditorWidgetBase *ExtTblEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::EXTTBL, parent);
+  // The C-source export names its file after the screen's output target.
+  setExtTblOutputTargetProvider(&ExtTblEditorWidget::outputTargetName);
+  return new ExtTblEditorWidget(parent);
 }
 
 // TableEditorWidget, ted/gui/tables
 EditorWidgetBase *TableEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::TABLE, parent);
+  return new TableEditorWidget(parent);
 }
 
 // WaveParamEditorWidget, ted/gui/wave

@@ -1,0 +1,178 @@
+#pragma once
+// The screens of the curve tables: TABLE (128 values of 0..127 as the
+// elements of one item) and EXTTBL (256 values of 0..65535, one per block).
+// The user shapes the table as a Bezier curve in the screen's graph; every
+// curve the graph computes is written into the container (and so to the
+// keyboard) as one undo step, with the node layout stored beside the table
+// under elements the keyboard never receives, so the curve can be shown
+// again when the set is reopened.
+
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/tables/curvetablegraph.h"
+
+#include <QPointer>
+
+class QLineEdit;
+
+namespace Ui {
+class TableEditorWidget;
+class ExtTblEditorWidget;
+} // namespace Ui
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class EditorPartsComboBox;
+class SimpleFader;
+class CurveTableUndoItem;
+
+// What the two table screens share: the node fields, the buttons, the hidden
+// value fader and the recording of a curve's writes as one undo step.
+class CurveTableEditorBase : public EditorWidgetBase, public CurveGraphOwner {
+  Q_OBJECT
+public:
+  explicit CurveTableEditorBase(QWidget *parent = nullptr);
+  ~CurveTableEditorBase() override;
+
+  virtual uint tableItemId() const { return 0; }
+  virtual int tableSize() const = 0;
+
+  void updateNodeEdit() override;
+  CurveGraphBase *graph() const { return m_graph; }
+  // Shows the node layout and curve stored in the container (undo, redo).
+  virtual void showStoredLayout() = 0;
+
+public slots:
+  void reload() override;
+
+protected slots:
+  void changeBlock(const QString &text);
+  void reloadGraph();
+  void reloadGraph(kiv::lorb::sysex::PS::Category category, uint itemId);
+  void on_clearButton_clicked();
+  void on_straightButton_clicked();
+  void on_executeButton_clicked();
+  void changeNodeEditNum(const QString &text);
+
+protected:
+  // Finds the widgets the two forms share by name; run after the form is set up.
+  void takeFormWidgets();
+  // Binds the hidden value fader to the table item (block numbers `blocks`).
+  void bindValueFader(const kiv::lorb::sysex::BlockNumber &blocks);
+  // Appends the node (element 1, element 2) of blocks 0, 1, ... up to
+  // `lastBlock` while both are stored.
+  void restoreNodes(int lastBlock);
+
+  // The writes of one curve: each is stored at once and recorded, and
+  // finishCurveWrites pushes them as one undo step.
+  void beginCurveWrites();
+  void writeTableValue(const kiv::lorb::sysex::BlockNumber &blocks, uint index,
+                       const QString &text, bool send);
+  void finishCurveWrites();
+
+  CurveGraphBase *m_graph = nullptr;
+  SimpleFader *m_valueFader = nullptr;
+  EditorPartsComboBox *m_blockBox = nullptr;
+  EditorPartsComboBox *m_countBox = nullptr;
+  EditorPartsComboBox *m_nodeNumberBox = nullptr;
+  EditorPartsComboBox *m_outputTargetBox = nullptr;
+  QLineEdit *m_nodeXEdit = nullptr;
+  QLineEdit *m_nodeYEdit = nullptr;
+  QLineEdit *m_firstValueEdit = nullptr;
+  QLineEdit *m_lastValueEdit = nullptr;
+  bool m_restoring = false; // showing a stored layout: its writes are no user step
+
+private:
+  CurveTableUndoItem *m_pending = nullptr;
+};
+
+class TableEditorWidget : public CurveTableEditorBase {
+  Q_OBJECT
+public:
+  explicit TableEditorWidget(QWidget *parent = nullptr);
+  ~TableEditorWidget() override;
+
+  void setupParts() override;
+  void setPsDataContainer(kiv::ted::data::PsDataContainer *container) override;
+  Category psCategory() const override { return kiv::lorb::sysex::PS::TABLE; }
+  int tableSize() const override { return 128; }
+
+  static int firstNodeY() { return s_firstNodeY; }
+  static int lastNodeY() { return s_lastNodeY; }
+  static QString outputTargetName() { return s_outputTargetName; }
+
+  void curveComputed(const QList<QPoint> &curve, const QList<QPoint> &nodes) override;
+  void setGraphValuetoTable(const QList<QPoint> &curve, const QList<QPoint> &nodes) {
+    curveComputed(curve, nodes);
+  }
+  void showStoredLayout() override;
+
+  // Writes the MIDI arrange data of tables 2 and 3 into `folder`, named after
+  // the set; false with a message in *error when it cannot.
+  bool writeMidiArrangeData(const QString &folder, QString *error) const;
+  // The folder chooser of "Out MIDI Arrange Data" (tests set their own).
+  static void setExportFolderChooser(std::function<QString(QWidget *)> chooser);
+
+private slots:
+  void changeNodeCount(const QString &text);
+  void on_setnodeButton_clicked();
+  void on_outarrangeButton_clicked();
+  void on_miditestenableCheckBox_toggled(bool checked);
+  void setTableFirstValue(const QString &text);
+  void setTableLastValue(const QString &text);
+  void settableValuetoGraph(int x, int y, int num);
+  void setMidiArrangeVol(const QString &text);
+  void setOutputCSourceNum(const QString &text);
+
+private:
+  bool isMidiTable() const;
+  void restoreLayout();
+
+  Ui::TableEditorWidget *ui;
+  static int s_firstNodeY;
+  static int s_lastNodeY;
+  static QString s_outputTargetName;
+};
+
+class ExtTblEditorWidget : public CurveTableEditorBase {
+  Q_OBJECT
+public:
+  explicit ExtTblEditorWidget(QWidget *parent = nullptr);
+  ~ExtTblEditorWidget() override;
+
+  void setupParts() override;
+  void setPsDataContainer(kiv::ted::data::PsDataContainer *container) override;
+  Category psCategory() const override { return kiv::lorb::sysex::PS::EXTTBL; }
+  int tableSize() const override { return 256; }
+
+  static int extTblFirstValue() { return s_firstValue; }
+  static int extTblLastValue() { return s_lastValue; }
+  static QString outputTargetName() { return s_outputTargetName; }
+
+  void curveComputed(const QList<QPoint> &curve, const QList<QPoint> &nodes) override;
+  void setGraphValuetoExtTbl(const QList<QPoint> &curve, const QList<QPoint> &nodes) {
+    curveComputed(curve, nodes);
+  }
+  void showStoredLayout() override;
+
+private slots:
+  void changeNodeCount(const QString &text);
+  void on_setnodeButton_clicked();
+  void setExtTblFirstValue(const QString &text);
+  void setExtTblLastValue(const QString &text);
+  void setExtTblValuetoGraph(int x, int y, int index);
+  void setOutputCSourceNum(const QString &text);
+
+private:
+  void restoreLayout();
+
+  Ui::ExtTblEditorWidget *ui;
+  static int s_firstValue;
+  static int s_lastValue;
+  static QString s_outputTargetName;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
