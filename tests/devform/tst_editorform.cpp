@@ -435,7 +435,7 @@ private slots:
   }
 
   // Every form: its category, title, file names and settings keys; the
-  // tone stretch-tune form works on 22, its placeholder reports 22 too.
+  // tone stretch-tune form works on 22, its screen reports 22 too.
   void eighteenForms_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("title");
@@ -462,7 +462,7 @@ private slots:
     QCOMPARE(form->metaObject()->superClass(), &EditorFormBase::staticMetaObject);
     QCOMPARE(int(form->category()), category);
     QCOMPARE(int(form->psDataContainer()->category), category);
-    QVERIFY(qobject_cast<PlaceholderEditorWidget *>(form->screen()));
+    QVERIFY(form->screen()); // its own screen, or a placeholder until one is built
     QCOMPARE(int(form->screen()->psCategory()), category);
     form->initializeForm();
     QCOMPARE(form->windowTitle(), title + " Editor");

@@ -189,6 +189,30 @@ void CurveTableEditorBase::restoreNodes(int lastBlock) {
   }
 }
 
+void CurveTableEditorBase::writeNodeLayout(const QList<QPoint> &nodes) {
+  const BlockNumber block0{0};
+  writeTableValue(block0, kCount, QString::number(m_countBox->currentText().toInt() + 1), false);
+  writeTableValue(block0, kFirstText, m_firstValueEdit->text(), false);
+  writeTableValue(block0, kLastText, m_lastValueEdit->text(), false);
+  for (int k = 0; k < nodes.size(); ++k) {
+    writeTableValue(BlockNumber{quint16(k)}, kNodeX, QString::number(nodes.at(k).x()), false);
+    writeTableValue(BlockNumber{quint16(k)}, kNodeY, QString::number(nodes.at(k).y()), false);
+  }
+}
+
+void CurveTableEditorBase::changeNodeCount(const QString &text) {
+  const int count = text.toInt();
+  setGraphDegree(count + 1);
+  if (container)
+    container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
+}
+
+void CurveTableEditorBase::on_setnodeButton_clicked() {
+  moveNode(m_nodeXEdit->text().toInt(), m_graph->height() - m_nodeYEdit->text().toInt(),
+           m_nodeNumberBox->currentText().toInt());
+  m_graph->refreshCurve();
+}
+
 void CurveTableEditorBase::beginCurveWrites() {
   delete m_pending;
   m_pending = new CurveTableUndoItem(this);
@@ -319,13 +343,6 @@ void TableEditorWidget::showStoredLayout() {
   m_restoring = false;
 }
 
-void TableEditorWidget::changeNodeCount(const QString &text) {
-  const int count = text.toInt();
-  TableGraph::setCurveDegree(count + 1);
-  if (container)
-    container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
-}
-
 void TableEditorWidget::setTableFirstValue(const QString &text) {
   s_firstNodeY = m_graph->height() - 4 * tableValueOf(text);
   settableValuetoGraph(0, s_firstNodeY, 0);
@@ -338,13 +355,6 @@ void TableEditorWidget::setTableLastValue(const QString &text) {
 
 void TableEditorWidget::settableValuetoGraph(int x, int y, int num) {
   m_graph->setNode(QPoint(qMax(0, x), qMin(512, y)), num);
-}
-
-void TableEditorWidget::on_setnodeButton_clicked() {
-  settableValuetoGraph(ui->nodePointXValueEdit->text().toInt(),
-                       m_graph->height() - ui->nodePointYValueEdit->text().toInt(),
-                       ui->nodePointEditWidget->currentText().toInt());
-  m_graph->refreshCurve();
 }
 
 void TableEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QPoint> &nodes) {
@@ -366,15 +376,7 @@ void TableEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QP
       v = qBound(0, (h - curve.at(i).y()) / 4 - 1, 127);
     writeTableValue({}, uint(i), QString::number(v), true);
   }
-  const BlockNumber block0{0};
-  writeTableValue(block0, kCount, QString::number(ui->nodePointMaxWidget->currentText().toInt() + 1),
-                  false);
-  writeTableValue(block0, kFirstText, ui->firstValueEdit->text(), false);
-  writeTableValue(block0, kLastText, ui->lastValueEdit->text(), false);
-  for (int k = 0; k < nodes.size(); ++k) {
-    writeTableValue(BlockNumber{quint16(k)}, kNodeX, QString::number(nodes.at(k).x()), false);
-    writeTableValue(BlockNumber{quint16(k)}, kNodeY, QString::number(nodes.at(k).y()), false);
-  }
+  writeNodeLayout(nodes);
   finishCurveWrites();
 }
 
@@ -532,13 +534,6 @@ void ExtTblEditorWidget::restoreLayout() {
   m_graph->setCurveValid(true);
 }
 
-void ExtTblEditorWidget::changeNodeCount(const QString &text) {
-  const int count = text.toInt();
-  ExtTblGraph::setCurveDegree(count + 1);
-  if (container)
-    container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
-}
-
 void ExtTblEditorWidget::setExtTblFirstValue(const QString &text) {
   s_firstValue = extValueOf(text);
   setExtTblValuetoGraph(0, m_graph->height() + 1 - (s_firstValue >> 7), 0);
@@ -552,13 +547,6 @@ void ExtTblEditorWidget::setExtTblLastValue(const QString &text) {
 
 void ExtTblEditorWidget::setExtTblValuetoGraph(int x, int y, int index) {
   m_graph->setNode(QPoint(x, y), index);
-}
-
-void ExtTblEditorWidget::on_setnodeButton_clicked() {
-  setExtTblValuetoGraph(ui->nodePointXValueEdit->text().toInt(),
-                        m_graph->height() - ui->nodePointYValueEdit->text().toInt(),
-                        ui->nodePointEditWidget->currentText().toInt());
-  m_graph->refreshCurve();
 }
 
 void ExtTblEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QPoint> &nodes) {
@@ -576,15 +564,7 @@ void ExtTblEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<Q
   }
   writeTableValue(BlockNumber{0}, 0, QString::number(s_firstValue), true);
   writeTableValue(BlockNumber{quint16(n - 1)}, 0, QString::number(s_lastValue), true);
-  const BlockNumber block0{0};
-  writeTableValue(block0, kCount, QString::number(ui->nodePointMaxWidget->currentText().toInt() + 1),
-                  false);
-  writeTableValue(block0, kFirstText, ui->firstValueEdit->text(), false);
-  writeTableValue(block0, kLastText, ui->lastValueEdit->text(), false);
-  for (int k = 0; k < nodes.size(); ++k) {
-    writeTableValue(BlockNumber{quint16(k)}, kNodeX, QString::number(nodes.at(k).x()), false);
-    writeTableValue(BlockNumber{quint16(k)}, kNodeY, QString::number(nodes.at(k).y()), false);
-  }
+  writeNodeLayout(nodes);
   finishCurveWrites();
 }
 

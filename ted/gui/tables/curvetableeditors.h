@@ -54,8 +54,17 @@ protected slots:
   void on_straightButton_clicked();
   void on_executeButton_clicked();
   void changeNodeEditNum(const QString &text);
+  void changeNodeCount(const QString &text);
+  void on_setnodeButton_clicked();
 
 protected:
+  // The class-wide curve degree of the screen's graph.
+  virtual void setGraphDegree(int degree) = 0;
+  // Moves node `index` to (x, y) as the node fields' "Set" asks.
+  virtual void moveNode(int x, int y, int index) = 0;
+  // Stores the element count, the two typed values and the node positions
+  // beside the table (never sent).
+  void writeNodeLayout(const QList<QPoint> &nodes);
   // Finds the widgets the two forms share by name; run after the form is set up.
   void takeFormWidgets();
   // Binds the hidden value fader to the table item (block numbers `blocks`).
@@ -114,9 +123,11 @@ public:
   // The folder chooser of "Out MIDI Arrange Data" (tests set their own).
   static void setExportFolderChooser(std::function<QString(QWidget *)> chooser);
 
+protected:
+  void setGraphDegree(int degree) override { TableGraph::setCurveDegree(degree); }
+  void moveNode(int x, int y, int index) override { settableValuetoGraph(x, y, index); }
+
 private slots:
-  void changeNodeCount(const QString &text);
-  void on_setnodeButton_clicked();
   void on_outarrangeButton_clicked();
   void on_miditestenableCheckBox_toggled(bool checked);
   void setTableFirstValue(const QString &text);
@@ -156,9 +167,11 @@ public:
   }
   void showStoredLayout() override;
 
+protected:
+  void setGraphDegree(int degree) override { ExtTblGraph::setCurveDegree(degree); }
+  void moveNode(int x, int y, int index) override { setExtTblValuetoGraph(x, y, index); }
+
 private slots:
-  void changeNodeCount(const QString &text);
-  void on_setnodeButton_clicked();
   void setExtTblFirstValue(const QString &text);
   void setExtTblLastValue(const QString &text);
   void setExtTblValuetoGraph(int x, int y, int index);
