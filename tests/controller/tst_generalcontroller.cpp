@@ -64,7 +64,7 @@ class TestGeneralController : public QObject {
       box->setCurrentIndex(value);
       emit box->activated(value);
     } else if (kind == "click") {
-      QTest::mouseClick(child<QAbstractButton>(arg), Qt::LeftButton);
+      child<QAbstractButton>(arg)->click();
     } else if (kind == "type") {
       QLineEdit *line = child<QLineEdit>("lineEdit_MMSender");
       line->clear();
@@ -208,12 +208,21 @@ private slots:
   void keyReleasedOutside() {
     QPushButton *key = child<QPushButton>("key61");
     const QList<QByteArray> on = capture([&] {
-      QTest::mousePress(key, Qt::LeftButton);
-      QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+      // Sent straight to the key, so no double click is made of two
+      // quick presses.
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(key, &press);
+      QMouseEvent leave(QEvent::MouseMove, QPointF(-20, -20), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(key, &leave);
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-20, -20), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(key, &release);
     });
     QCOMPARE(on, QList<QByteArray>{hex("90 3d 5a")});
     QVERIFY(key->isChecked());
-    const QList<QByteArray> again = capture([&] { QTest::mouseClick(key, Qt::LeftButton); });
+    const QList<QByteArray> again = capture([&] { key->click(); });
     QCOMPARE(again, (QList<QByteArray>{hex("90 3d 5a"), hex("90 3d 00")}));
     QVERIFY(!key->isChecked());
   }
