@@ -89,6 +89,15 @@ QList<QByteArray> controlChanges(kiv::emu::EmulatedKeyboard *emu) {
   return list;
 }
 
+// The note on and off messages the keyboard received, in order.
+QList<QByteArray> noteMessages(kiv::emu::EmulatedKeyboard *emu) {
+  QList<QByteArray> list;
+  for (const QByteArray &m : emu->receivedMessages())
+    if (!m.isEmpty() && (quint8(m.at(0)) & 0xE0) == 0x80)
+      list << m;
+  return list;
+}
+
 } // namespace
 
 class TestPatchZone : public QObject {
@@ -331,6 +340,70 @@ private slots:
     }
   }
 
+  // The return level reaches only the zones whose return-level dial is
+  // enabled (their tone uses resonance).
+  void returnLevelSyncOnlyToEnabledDials() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *sync = zone.page->partsSynchronizer();
+    for (int z = 0; z < 4; ++z)
+      sync->setGroupState(QString::number(z), true);
+    zone.control<EditorPartsDial2>(2, "mixerResoRetLev")->setEnabled(true);
+    auto *container = zone.host.container();
+    const int before = container->intValue(233, BN{1}, 0);
+    zone.control<EditorPartsDial2>(0, "mixerResoRetLev")->setValue(before == 100 ? 101 : 100);
+    const int set = container->intValue(233, BN{0}, 0);
+    QVERIFY(set != before);
+    QCOMPARE(container->intValue(233, BN{2}, 0), set);
+    QCOMPARE(container->intValue(233, BN{1}, 0), before);
+    QCOMPARE(container->intValue(233, BN{3}, 0), before);
+    QCOMPARE(zone.host.undoCount(), 1);
+  }
+
+  // Switching the general MIDI out off silences the zone's channel before
+  // the portamento mode is sent again.
+  void midiOutOffSendsAllSoundOffFirst() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *emu = zone.host.keyboard();
+    auto *sw = zone.control<EditorPartsIlluminatedSwitchButton>(2, "midiGenOut");
+    sw->setState(true);
+    emu->clearReceivedMessages();
+    sw->setState(false);
+    QTRY_VERIFY(!controlChanges(emu).isEmpty());
+    QCOMPARE(controlChanges(emu).first(), QByteArray::fromHex("b27800")); // all sound off
+    // The zone's work tone's portamento mode (TONE item 94) is written back.
+    bool portamento = false;
+    for (const vqtest::SentWrite &w : zone.host.writes())
+      portamento = portamento || (w.category == 3 && w.id == 94 && w.dataNumber == 2);
+    QVERIFY(portamento);
+  }
+
+  // A send level changed in the zone's work tone elsewhere shows in the
+  // zone unit; the same change for another zone's tone does not.
+  void toneSendMirrored_data() {
+    QTest::addColumn<int>("dataNumber");
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("the zone's tone") << 1 << true;
+    QTest::newRow("another zone's tone") << 2 << false;
+  }
+  void toneSendMirrored() {
+    QFETCH(int, dataNumber);
+    QFETCH(bool, mirrored);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    PsDataContainer tone(kiv::lorb::sysex::PS::Category(3));
+    tone.dataNumber = dataNumber;
+    tone.lockOverride = true;
+    tone.setIntValue(77, 50, BN{}, 0, false); // reverb send
+    const QString key = tone.makeKey(50, BN{}, 0);
+    auto *rev = zone.control<EditorPartsDial2>(1, "mixerRevSend");
+    const int before = rev->value();
+    zone.page->notifyPsDataChanged(&tone, key);
+    QCOMPARE(rev->value(), mirrored ? 77 : before);
+    QCOMPARE(zone.host.container()->intValue(238, BN{1}, 0), mirrored ? 77 : before);
+  }
+
   // The mend: a chosen tone outside the tone list selects nothing.
   void selectingAToneOutsideTheListWritesNothing() {
     ZonePage zone;
@@ -386,14 +459,10 @@ private slots:
     auto *keys = zone.page->keyboard();
     emu->clearReceivedMessages();
     QTest::mousePress(keys, Qt::LeftButton, {}, QPoint(495, 52)); // middle C
-    QVERIFY(emu->waitForReceived(1));
+    const QList<QByteArray> on{QByteArray::fromHex("913c64")};
+    QTRY_COMPARE(noteMessages(emu), on);
     QTest::mouseRelease(keys, Qt::LeftButton, {}, QPoint(495, 52));
-    QVERIFY(emu->waitForReceived(2));
-    QList<QByteArray> notes;
-    for (const QByteArray &m : emu->receivedMessages())
-      if (!m.isEmpty() && (quint8(m.at(0)) & 0xE0) == 0x80)
-        notes << m;
-    QCOMPARE(notes, (QList<QByteArray>{QByteArray::fromHex("913c64"), QByteArray::fromHex("813c00")}));
+    QTRY_COMPARE(noteMessages(emu), on + QList<QByteArray>{QByteArray::fromHex("813c00")});
   }
 
   void controllerNames() {

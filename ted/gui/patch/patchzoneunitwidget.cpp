@@ -102,6 +102,17 @@ int presetCountOf(int psCategory) {
   return model && category ? model->presetNames(category).size() : 0;
 }
 
+// A hidden combo's index as a selection: the model's presets of the
+// category first, then its user items.
+std::function<void(int, int *, int *, int *)> presetsFirst(int psCategory) {
+  return [psCategory](int index, int *memType, int *category, int *number) {
+    const int presets = presetCountOf(psCategory);
+    *category = psCategory;
+    *memType = index < presets ? 0 : 1;
+    *number = index < presets ? index : index - presets;
+  };
+}
+
 void tagControlBlocks(QSet<QWidget *> &set, const QList<QWidget *> &switches) {
   for (int i = 0; i < switches.size(); ++i) {
     switches.at(i)->setProperty("CTRL_BLOCK", i);
@@ -191,23 +202,13 @@ void PatchZoneUnitWidget::setupParts() {
   // phrase number: the user items.
   ItemSelector::Options arp;
   arp.category = 34;
-  arp.fromIndex = [](int index, int *memType, int *category, int *number) {
-    const int presets = presetCountOf(34);
-    *category = 34;
-    *memType = index < presets ? 0 : 1;
-    *number = index < presets ? index : index - presets;
-  };
+  arp.fromIndex = presetsFirst(34);
   arp.toIndex = [](int memType, int, int number) { return memType == 0 ? number : number + 100; };
   ItemSelector::link(ui->arpNumCombo, ui->arpNumButton, arp);
   ItemSelector::Options phrase;
   phrase.category = 35;
   phrase.hideSpecialType = true;
-  phrase.fromIndex = [](int index, int *memType, int *category, int *number) {
-    const int presets = presetCountOf(35);
-    *category = 35;
-    *memType = index < presets ? 0 : 1;
-    *number = index < presets ? index : index - presets;
-  };
+  phrase.fromIndex = presetsFirst(35);
   phrase.toIndex = [](int, int, int number) { return number; };
   ItemSelector::link(ui->phraseNumCombo, ui->phraseNumButton, phrase);
 
