@@ -404,6 +404,17 @@ private slots:
     QCOMPARE(zone.host.container()->intValue(238, BN{1}, 0), mirrored ? 77 : before);
   }
 
+  // A reload marks the zones' tone data saved in the editor's copy, unsent.
+  void reloadMarksToneDataSaved() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    zone.host.clearWrites();
+    zone.page->reload();
+    for (int z = 0; z < 4; ++z)
+      QCOMPARE(zone.host.container()->intValue(319, BN{quint16(z)}, 0), 1);
+    QVERIFY(zone.host.writesOf(patchKey(319, BN{0})).isEmpty());
+  }
+
   // The mend: a chosen tone outside the tone list selects nothing.
   void selectingAToneOutsideTheListWritesNothing() {
     ZonePage zone;
