@@ -7,6 +7,7 @@
 // (and includes its header).  The form's container, list, file names and
 // settings keys keep the form's own category whatever the screen reports.
 
+#include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/tables/curvetableeditors.h"
@@ -66,7 +67,7 @@ EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
 
 // SystemEditorWidget, ted/gui/dsp
 EditorWidgetBase *SystemEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::SYSTEM, parent);
+  return new SystemEditorWidget(parent);
 }
 
 // ResonatorEditorWidget, ted/gui/tables
