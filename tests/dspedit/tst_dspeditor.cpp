@@ -432,6 +432,20 @@ private slots:
     QCOMPARE(screen->algorithmCombo()->currentText(), QStringLiteral("Through"));
   }
 
+  // The timbre type is read from the keyboard; every type offers the same
+  // algorithms.
+  void reloadAlgorithmListReadsTheTimbreType() {
+    ScreenHost host({true, 0});
+    host.keyboard()->setValue(
+        kiv::emu::ParameterKey(kiv::lorb::sysex::PS::TONE, kiv::lorb::sysex::PS::WORK, 0, 1, 0), 5);
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    screen->algorithmCombo()->clear();
+    screen->reloadAlgorithmList();
+    QCOMPARE(screen->algorithmCombo()->count(), 21);
+    QCOMPARE(screen->algorithmCombo()->currentIndex(), 0);
+  }
+
   void screensRendered() {
     ScreenHost host;
     auto *screen = new ToneDspEditorWidget;
