@@ -388,6 +388,18 @@ private slots:
     fir->findChild<QPushButton *>("verifyButton")->click();
     QCOMPARE(warnings(), QStringList{"Result of Verify:OK"});
     boxes->shown.clear();
+    // A word that reads wrong once and then right still passes.
+    int selections = 0;
+    host->keyboard()->addWriteObserver(
+        [&](EmulatedKeyboard &k, const ParameterKey &key, const QList<quint32> &values) {
+          if (key.category == 0 && key.id == 156 && values.value(0) == 7 && ++selections == 1)
+            k.setValue(ParameterKey::system(157), 0xFFFFF);
+        });
+    fir->findChild<QPushButton *>("verifyButton")->click();
+    QCOMPARE(selections, 2);
+    QCOMPARE(warnings(), QStringList{"Result of Verify:OK"});
+    boxes->shown.clear();
+    // Four wrong reads in a row fail it.
     memory.words[156][7] = 1;
     fir->findChild<QPushButton *>("verifyButton")->click();
     QCOMPARE(warnings(), QStringList{"Result of Verify:NG"});
