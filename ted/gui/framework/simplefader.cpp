@@ -1,5 +1,9 @@
 #include "ted/gui/framework/simplefader.h"
 
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/undobuffer.h"
+
 #include "ui_simplefader.h"
 
 #include <QKeyEvent>
@@ -21,6 +25,7 @@ void MouseTracker::mousePressEvent(QMouseEvent *event) {
   m_pressed = true;
   setFrameShadow(QFrame::Sunken);
   event->accept();
+  emit pressed();
 }
 
 void MouseTracker::mouseMoveEvent(QMouseEvent *event) {
@@ -36,6 +41,7 @@ void MouseTracker::mouseReleaseEvent(QMouseEvent *event) {
   m_pressed = false;
   setFrameShadow(QFrame::Raised);
   event->accept();
+  emit released();
 }
 
 void SimpleFaderLineEdit::keyPressEvent(QKeyEvent *event) {
@@ -49,6 +55,8 @@ void SimpleFaderLineEdit::keyPressEvent(QKeyEvent *event) {
 SimpleFader::SimpleFader(QWidget *parent) : QWidget(parent), ui(new Ui::SimpleFader) {
   ui->setupUi(this);
   connect(ui->tracker, &MouseTracker::tracking, this, &SimpleFader::setValueByDrag);
+  connect(ui->tracker, &MouseTracker::pressed, this, &SimpleFader::beginDrag);
+  connect(ui->tracker, &MouseTracker::released, this, &SimpleFader::endDrag);
   connect(ui->lineEdit, &QLineEdit::textEdited, this, &SimpleFader::changeLineEditTextColor);
   connect(ui->lineEdit, &QLineEdit::returnPressed, this, &SimpleFader::setValueByLineEdit);
   connect(ui->lineEdit, &SimpleFaderLineEdit::keyPressed, this,
@@ -210,6 +218,54 @@ void SimpleFader::resetLineEditTextColor() {
   QPalette p = ui->lineEdit->palette();
   p.setColor(QPalette::Text, m_normalTextColor);
   ui->lineEdit->setPalette(p);
+}
+
+bool SimpleFader::isEditingFinished() const { return !ui->tracker->isPressed(); }
+
+QString SimpleFader::valueBeforeChange() const {
+  if (!m_valueAtPress.isNull() && !ui->tracker->isPressed()) {
+    const QString v = m_valueAtPress;
+    m_valueAtPress = QString();
+    return v;
+  }
+  return EditorPartsMixin::valueBeforeChange();
+}
+
+void SimpleFader::beginDrag() { m_valueAtPress = EditorPartsMixin::valueBeforeChange(); }
+
+void SimpleFader::endDrag() {
+  if (m_timer.isActive()) {
+    // The last value of the drag is still pending: announcing it now makes
+    // the drag's undo step.
+    m_timer.stop();
+    showValue(qint64(m_pendingValue));
+    return;
+  }
+  if (m_valueAtPress.isNull())
+    return;
+  const QString atPress = m_valueAtPress;
+  m_valueAtPress = QString();
+  EditorWidgetBase *owner = ownerEditor.data();
+  if (!owner || !owner->psDataContainer() || owner->psDataContainer()->isLocked())
+    return;
+  // Every value of the drag is already written: only the undo step is left,
+  // from the value at the press to the value now stored.
+  if (EditorPartsMixin::valueBeforeChange() == atPress)
+    return;
+  EditorPartsUndoBufferItem item;
+  const QString key = owner->partKey(this);
+  QList<EditorPartsMixin *> related = owner->relatedParts(this);
+  if (!related.contains(this))
+    related.prepend(this);
+  for (EditorPartsMixin *r : related) {
+    if (!r->isUndoTarget())
+      continue;
+    const QString now = r->valueFromPsData(owner->psDataContainer());
+    const bool sameItem = r == this || owner->partKey(r->widget()) == key;
+    item.addRecord(r, sameItem ? atPress : now, now);
+  }
+  if (item.recordCount() > 0)
+    owner->pushUndoItem(item);
 }
 
 void SimpleFader::emitPsDataChangeRequired(const QString &text) {

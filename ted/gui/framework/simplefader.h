@@ -32,6 +32,8 @@ public:
 
 signals:
   void tracking(int dx);
+  void pressed();
+  void released();
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
@@ -109,6 +111,11 @@ public:
   void setValueTextList(const QStringList &names) override;
   QString valueString() const override;
   void setParameterAttrib(const PsParameterAttrib *attrib) override;
+  // A drag on the tracker is one gesture: every announced value is written
+  // at once, but the undo step is made at the release, with the value the
+  // item held at the press as its old value.
+  bool isEditingFinished() const override;
+  QString valueBeforeChange() const override;
 
 signals:
   void valueChanged(qint64 value);
@@ -123,6 +130,8 @@ public slots:
   void resetLineEditTextColor();
   void timerSlot();
   void emitPsDataChangeRequired(const QString &text);
+  void beginDrag();
+  void endDrag();
 
 protected:
   qint64 rangeMinimum() const override { return qint64(quint32(m_minimum)); }
@@ -135,6 +144,7 @@ private:
   static quint64 saturatedAdd(quint64 v, qint64 step);
 
   Ui::SimpleFader *ui;
+  mutable QString m_valueAtPress; // stored text at the press of a drag
   quint64 m_maximum = 100;
   quint64 m_minimum = 0;
   quint64 m_value = 0;

@@ -1,0 +1,409 @@
+#include "ted/gui/envelope/envelopeeditorwidget.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "lb/source/midi/ps/psnames.h"
+#include "ted/gui/framework/bindingrows.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/simplefader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+// ------------------------------------------------------------- constants
+
+namespace {
+// clang-format off
+const EnvelopeEditorConstants envelopeTable[] = {
+  // category  title  level name  id  shift  rate name  id  rate max  loop name  id  envelopes  steps  bipolar  three names  hold
+  {PS::INST, "InstKffEnvelopeEditor", "INST_KFF_ENV_STEP_RATE_GAIN_LEVEL", 25, 6, "INST_KFF_ENV_STEP_RATE_GAIN_RATE", 26, 1023, "INST_LOOP_ENV_CONTROL_KFF_STEP_NUMBER", 22, 1, 7, false, false, 5},
+  {PS::INST, "InstTvaEnvelopeEditor", "INST_TVA_ENV_STEP_RATE_LEVEL_LEVEL", 29, 7, "INST_TVA_ENV_STEP_RATE_LEVEL_RATE", 30, 1023, "INST_LOOP_ENV_CONTROL_TVA_STEP_NUMBER", 24, 1, 7, false, false, 5},
+  {PS::INST, "InstTvfEnvelopeEditor", "INST_TVF_ENV_STEP_RATE_LEVEL_LEVEL", 27, 7, "INST_TVF_ENV_STEP_RATE_LEVEL_RATE", 28, 1023, "INST_LOOP_ENV_CONTROL_TVF_STEP_NUMBER", 23, 1, 7, false, false, 5},
+  {PS::SPLIT, "SplitKffEnvelopeEditor", "SPLIT_KFF_ENV_STEP_RATE_GAIN_LEVEL", 43, 6, "SPLIT_KFF_ENV_STEP_RATE_GAIN_RATE", 44, 1023, "SPLIT_LOOP_ENV_CONTROL_KFF_STEP_NUMBER", 40, 4, 7, false, false, 5},
+  {PS::SPLIT, "SplitTvaEnvelopeEditor", "SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL", 47, 7, "SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE", 48, 1023, "SPLIT_LOOP_ENV_CONTROL_TVA_STEP_NUMBER", 42, 4, 7, false, false, 5},
+  {PS::SPLIT, "SplitTvfEnvelopeEditor", "SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL", 45, 7, "SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE", 46, 1023, "SPLIT_LOOP_ENV_CONTROL_TVF_STEP_NUMBER", 41, 4, 7, false, false, 5},
+  {PS::TONE, "ToneKffEnvelopeEditor", "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_KFF_ENV_LEVEL", 10, 0, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_KFF_ENV_RATE", 11, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::TONE, "ToneTvaEnvelopeEditor", "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_LEVEL", 17, 0, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_RATE", 18, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::TONE, "ToneTvfEnvelopeEditor", "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENV_LEVEL", 15, 0, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENV_RATE", 16, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::TONE, "ToneKeyOffKffEnvelopeEditor", "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_KFF_ENV_LEVEL", 28, 0, "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_KFF_ENV_RATE", 29, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::TONE, "ToneKeyOffTvaEnvelopeEditor", "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_TVA_ENV_LEVEL", 35, 0, "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_TVA_ENV_RATE", 36, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::TONE, "ToneKeyOffTvfEnvelopeEditor", "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_TVF_ENV_LEVEL", 33, 0, "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_TVF_ENV_RATE", 34, 0, nullptr, 255, 1, 7, true, false, 5},
+  {PS::DRUM, "DrumPitchEnvelopeEditor", "DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_LEVEL", 16, 0, "DRUM_DRUM_INSTRUMENTS_PITCH_ENVELOPE_RATE", 17, 0, nullptr, 255, 1, 3, true, true, 255},
+  {PS::TONE, "TonePitchEnvelopeEditor", "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_LEVEL", 6, 0, "TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE", 7, 0, nullptr, 255, 1, 3, true, true, 255},
+  {PS::TONE, "ToneKeyOffPitchEnvelopeEditor", "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_PITCH_ENV_LEVEL", 24, 0, "TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_PITCH_ENV_RATE", 25, 0, nullptr, 255, 1, 3, true, true, 255},
+};
+// clang-format on
+static_assert(sizeof(envelopeTable) / sizeof(envelopeTable[0]) == int(EnvelopeClass::Count),
+              "one row per envelope editor class");
+
+template <EnvelopeClass W> EnvelopeEditorWidget *make(QWidget *parent) {
+  return new ConstantEnvelopeEditorWidget<W>(parent);
+}
+
+quint32 attribMaximum(PS::Category category, uint id) {
+  return PsGetParameterAttrib(category, id).maximum;
+}
+
+// The fader maximum of a stored maximum m shown shifted right by s bits.
+qint64 shiftedMaximum(quint32 m, int s) { return qint64((quint64(m) + 1) >> s) - 1; }
+
+ValueConversion shiftConversion(const char *name, int shift) {
+  if (shift <= 0)
+    return conv::identity();
+  return conv::custom(QLatin1String(name), [shift](qint64 v) { return qint64(quint64(v) >> shift); },
+                      [shift](qint64 f) { return qint64(quint64(f) << shift); });
+}
+} // namespace
+
+const EnvelopeEditorConstants &envelopeEditorConstants(EnvelopeClass which) {
+  const int i = qBound(0, int(which), int(EnvelopeClass::Count) - 1);
+  return envelopeTable[i];
+}
+
+EnvelopeEditorWidget *createEnvelopeEditor(EnvelopeClass which, QWidget *parent) {
+  using F = EnvelopeEditorWidget *(*)(QWidget *);
+  static const F factories[] = {
+      make<EnvelopeClass::InstKff>,       make<EnvelopeClass::InstTva>,
+      make<EnvelopeClass::InstTvf>,       make<EnvelopeClass::SplitKff>,
+      make<EnvelopeClass::SplitTva>,      make<EnvelopeClass::SplitTvf>,
+      make<EnvelopeClass::ToneKff>,       make<EnvelopeClass::ToneTva>,
+      make<EnvelopeClass::ToneTvf>,       make<EnvelopeClass::ToneKeyOffKff>,
+      make<EnvelopeClass::ToneKeyOffTva>, make<EnvelopeClass::ToneKeyOffTvf>,
+      make<EnvelopeClass::DrumPitch>,     make<EnvelopeClass::TonePitch>,
+      make<EnvelopeClass::ToneKeyOffPitch>};
+  const int i = int(which);
+  if (i < 0 || i >= int(EnvelopeClass::Count))
+    return nullptr;
+  return factories[i](parent);
+}
+
+// ----------------------------------------------------------------- forms
+
+namespace envforms {
+struct EnvelopeStepUnitWidget {
+  QGridLayout *gridLayout;
+  QLabel *label, *levelLabel, *rateLabel;
+  SimpleFader *level, *rate;
+
+  void setupUi(QWidget *w) {
+    if (w->objectName().isEmpty())
+      w->setObjectName(QStringLiteral("EnvelopeStepUnitWidget"));
+    gridLayout = new QGridLayout(w);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    label = new QLabel(QStringLiteral("TextLabel"), w);
+    label->setObjectName(QStringLiteral("label"));
+    levelLabel = new QLabel(QStringLiteral("Level"), w);
+    levelLabel->setObjectName(QStringLiteral("levelLabel"));
+    level = new SimpleFader(w);
+    level->setObjectName(QStringLiteral("level"));
+    rateLabel = new QLabel(QStringLiteral("Rate"), w);
+    rateLabel->setObjectName(QStringLiteral("rateLabel"));
+    rate = new SimpleFader(w);
+    rate->setObjectName(QStringLiteral("rate"));
+    gridLayout->addWidget(label, 0, 1);
+    gridLayout->addWidget(levelLabel, 1, 0);
+    gridLayout->addWidget(level, 1, 1, 1, 2);
+    gridLayout->addWidget(rateLabel, 2, 0);
+    gridLayout->addWidget(rate, 2, 1, 1, 2);
+    w->setWindowTitle(QStringLiteral("Form"));
+    QMetaObject::connectSlotsByName(w);
+  }
+};
+
+struct EnvelopeEditorWidget {
+  QVBoxLayout *verticalLayout_2;
+  QWidget *widget_2;
+  QHBoxLayout *horizontalLayout;
+  QLabel *envelopeNumberLabel, *loopEnvelopeControlLabel, *label_4;
+  QComboBox *envelopeNumber;
+  SimpleFader *loopEnvelopeControl;
+  QToolButton *allLevelUp, *allLevelDown;
+  TvaEnvelopeGraph *graphWidget;
+  QFrame *stepBase;
+  QHBoxLayout *horizontalLayout_2;
+
+  void setupUi(QWidget *w) {
+    if (w->objectName().isEmpty())
+      w->setObjectName(QStringLiteral("EnvelopeEditorWidget"));
+    verticalLayout_2 = new QVBoxLayout(w);
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    widget_2 = new QWidget(w);
+    widget_2->setObjectName(QStringLiteral("widget_2"));
+    horizontalLayout = new QHBoxLayout(widget_2);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    envelopeNumberLabel = new QLabel(QStringLiteral("Envelope Number"), widget_2);
+    envelopeNumberLabel->setObjectName(QStringLiteral("envelopeNumberLabel"));
+    envelopeNumber = new QComboBox(widget_2);
+    envelopeNumber->setObjectName(QStringLiteral("envelopeNumber"));
+    loopEnvelopeControlLabel = new QLabel(QStringLiteral("Loop Env Control"), widget_2);
+    loopEnvelopeControlLabel->setObjectName(QStringLiteral("loopEnvelopeControlLabel"));
+    loopEnvelopeControl = new SimpleFader(widget_2);
+    loopEnvelopeControl->setObjectName(QStringLiteral("loopEnvelopeControl"));
+    label_4 = new QLabel(QStringLiteral("All Level Shift"), widget_2);
+    label_4->setObjectName(QStringLiteral("label_4"));
+    allLevelUp = new QToolButton(widget_2);
+    allLevelUp->setObjectName(QStringLiteral("allLevelUp"));
+    allLevelUp->setArrowType(Qt::UpArrow);
+    allLevelUp->setAutoRepeat(true);
+    allLevelDown = new QToolButton(widget_2);
+    allLevelDown->setObjectName(QStringLiteral("allLevelDown"));
+    allLevelDown->setArrowType(Qt::DownArrow);
+    allLevelDown->setAutoRepeat(true);
+    horizontalLayout->addWidget(envelopeNumberLabel);
+    horizontalLayout->addWidget(envelopeNumber);
+    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addWidget(loopEnvelopeControlLabel);
+    horizontalLayout->addWidget(loopEnvelopeControl);
+    horizontalLayout->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    horizontalLayout->addWidget(label_4);
+    horizontalLayout->addWidget(allLevelUp);
+    horizontalLayout->addWidget(allLevelDown);
+    verticalLayout_2->addWidget(widget_2);
+    graphWidget = new TvaEnvelopeGraph(w);
+    graphWidget->setObjectName(QStringLiteral("graphWidget"));
+    graphWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    verticalLayout_2->addWidget(graphWidget);
+    stepBase = new QFrame(w);
+    stepBase->setObjectName(QStringLiteral("stepBase"));
+    stepBase->setFrameShape(QFrame::StyledPanel);
+    stepBase->setFrameShadow(QFrame::Raised);
+    horizontalLayout_2 = new QHBoxLayout(stepBase);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    verticalLayout_2->addWidget(stepBase);
+    w->setWindowTitle(QStringLiteral("Form"));
+    QMetaObject::connectSlotsByName(w);
+  }
+};
+} // namespace envforms
+
+// ------------------------------------------------------------- step unit
+
+EnvelopeStepUnitWidget::EnvelopeStepUnitWidget(int stepIndex, EnvelopeEditorWidget *owner)
+    : EditorWidgetBase(owner), ui(new envforms::EnvelopeStepUnitWidget), editor(owner),
+      m_stepIndex(stepIndex) {
+  ui->setupUi(this);
+  setPsDataContainer(owner->psDataContainer());
+}
+
+EnvelopeStepUnitWidget::~EnvelopeStepUnitWidget() { delete ui; }
+
+SimpleFader *EnvelopeStepUnitWidget::levelFader() const { return ui->level; }
+SimpleFader *EnvelopeStepUnitWidget::rateFader() const { return ui->rate; }
+
+EnvelopeStepUnitWidget::Category EnvelopeStepUnitWidget::psCategory() const {
+  return editor->psCategory();
+}
+
+EnvelopeStepUnitWidget::BlockNumber EnvelopeStepUnitWidget::blocksFor(int envelope) const {
+  BlockNumber blocks;
+  const Category c = psCategory();
+  if (c == PS::INST || c == PS::SPLIT)
+    blocks.append(quint16(envelope));
+  else if (c == PS::DRUM)
+    blocks.append(quint16(editor->instrumentBlock));
+  blocks.append(quint16(m_stepIndex));
+  return blocks;
+}
+
+void EnvelopeStepUnitWidget::setupParts() {
+  const QStringList names = editor->stepNames();
+  ui->label->setText(names.value(m_stepIndex));
+  if (m_stepIndex != 0) {
+    ui->levelLabel->hide();
+    ui->rateLabel->hide();
+  } else {
+    ui->rate->hide();
+  }
+  const Category c = psCategory();
+  const int levelShift = editor->levelShift(), rateShift = editor->rateShift();
+  const qint64 levelMax = shiftedMaximum(attribMaximum(c, editor->levelParameterId()), levelShift);
+  const qint64 rateMax = editor->rateMaximum() != 0
+                             ? editor->rateMaximum()
+                             : shiftedMaximum(attribMaximum(c, editor->rateParameterId()), rateShift);
+  const BlockNumber blocks = blocksFor(0);
+  const RowBlocks rowBlocks = blocks.size() == 2 ? RowBlocks{Unit0, Unit1} : RowBlocks{Unit0};
+  const QByteArray levelName = PS::parameterName(c, int(editor->levelParameterId())).toLatin1();
+  const QByteArray rateName = PS::parameterName(c, int(editor->rateParameterId())).toLatin1();
+  const BindingRow rows[] = {
+      {"level", levelName.constData(), editor->levelParameterId(), rowBlocks, 0,
+       shiftConversion("level shift", levelShift), ControlRange(0, levelMax)},
+      {"rate", rateName.constData(), editor->rateParameterId(), rowBlocks, 0,
+       shiftConversion("rate shift", rateShift), ControlRange(0, rateMax)},
+  };
+  bindRows(this, rows, BindContext{blocks, 0});
+}
+
+void EnvelopeStepUnitWidget::switchEnvelopeNumber(int envelope) {
+  rebindParts(parts(), blocksFor(envelope));
+}
+
+void EnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part) {
+  // A drum unit always follows the instrument chosen on its editor.
+  if (psCategory() == PS::DRUM && part) {
+    BlockNumber blocks = part->psBlocks();
+    if (!blocks.isEmpty() && blocks.first() != quint16(editor->instrumentBlock)) {
+      blocks[0] = quint16(editor->instrumentBlock);
+      part->setPsBlocks(blocks);
+    }
+  }
+  EditorWidgetBase::reloadWidget(part);
+}
+
+void EnvelopeStepUnitWidget::increaseLevel() {
+  ui->level->setValue(ui->level->value() + 1);
+}
+
+void EnvelopeStepUnitWidget::decreaseLevel() {
+  if (ui->level->value() != 0)
+    ui->level->setValue(ui->level->value() - 1);
+}
+
+// ---------------------------------------------------------------- editor
+
+QStringList EnvelopeEditorWidget::sevenStepNames() {
+  static const QStringList names = {
+      QStringLiteral("Initial"), QStringLiteral("Attack"),    QStringLiteral("Decay 1"),
+      QStringLiteral("Decay 2"), QStringLiteral("Decay 3"),   QStringLiteral("Release 1"),
+      QStringLiteral("Release 2")};
+  return names;
+}
+
+QStringList EnvelopeEditorWidget::threeStepNames() {
+  static const QStringList names = {QStringLiteral("Initial"), QStringLiteral("Attack"),
+                                    QStringLiteral("Release")};
+  return names;
+}
+
+EnvelopeEditorWidget::EnvelopeEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new envforms::EnvelopeEditorWidget) {
+  ui->setupUi(this);
+}
+
+EnvelopeEditorWidget::~EnvelopeEditorWidget() { delete ui; }
+
+TvaEnvelopeGraph *EnvelopeEditorWidget::graph() const { return ui->graphWidget; }
+QComboBox *EnvelopeEditorWidget::envelopeNumberBox() const { return ui->envelopeNumber; }
+QWidget *EnvelopeEditorWidget::loopControl() const { return ui->loopEnvelopeControl; }
+QToolButton *EnvelopeEditorWidget::allLevelUpButton() const { return ui->allLevelUp; }
+QToolButton *EnvelopeEditorWidget::allLevelDownButton() const { return ui->allLevelDown; }
+int EnvelopeEditorWidget::currentEnvelope() const { return qMax(0, ui->envelopeNumber->currentIndex()); }
+
+void EnvelopeEditorWidget::setupParts() {
+  setWindowTitle(editorTitle());
+  ui->graphWidget->bipolar = isBipolar();
+  ui->graphWidget->update();
+  ui->envelopeNumber->clear();
+  for (int i = 0; i < envelopeCount(); ++i)
+    ui->envelopeNumber->addItem(QString::number(i));
+  connect(ui->envelopeNumber, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &EnvelopeEditorWidget::switchEnvelopeNumber, Qt::UniqueConnection);
+  if (container)
+    connect(container,
+            qOverload<PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint>(
+                &kiv::ted::data::PsDataContainer::changed),
+            this, qOverload<PS::Category, uint>(&EnvelopeEditorWidget::reloadGraph),
+            Qt::UniqueConnection);
+  instrumentBlock = 0;
+  if (loopParameterId() == 255) {
+    ui->loopEnvelopeControl->setEnabled(false);
+    ui->loopEnvelopeControl->hide();
+    ui->loopEnvelopeControlLabel->hide();
+  } else {
+    ui->loopEnvelopeControl->setEnabled(true);
+    const QByteArray loopName = PS::parameterName(psCategory(), int(loopParameterId())).toLatin1();
+    const BindingRow rows[] = {{"loopEnvelopeControl", loopName.constData(), loopParameterId(), {Unit0}}};
+    bindRows(this, rows, BindContext{{0}, 0});
+  }
+  if (envelopeCount() < 2) {
+    ui->envelopeNumber->hide();
+    ui->envelopeNumberLabel->hide();
+  }
+  for (int i = 0; i < stepCount(); ++i) {
+    auto *unit = new EnvelopeStepUnitWidget(i, this);
+    addChildEditor(unit);
+    ui->horizontalLayout_2->addWidget(unit);
+    units.append(unit);
+  }
+  switchEnvelopeNumber(currentEnvelope());
+}
+
+void EnvelopeEditorWidget::switchEnvelopeNumber(int envelope) {
+  if (envelope < 0)
+    return;
+  if (!parts().isEmpty())
+    rebindParts(parts(), BlockNumber{quint16(envelope)});
+  for (EnvelopeStepUnitWidget *unit : units)
+    unit->switchEnvelopeNumber(envelope);
+  reloadFromPsData();
+}
+
+void EnvelopeEditorWidget::reload() { EditorWidgetBase::reload(); }
+
+void EnvelopeEditorWidget::reloadFromPsData() {
+  EditorWidgetBase::reloadFromPsData();
+  reloadGraph();
+}
+
+void EnvelopeEditorWidget::reloadGraph() { reloadGraph(psCategory(), levelParameterId()); }
+
+void EnvelopeEditorWidget::reloadGraph(PS::Category category, uint id) {
+  if (category != psCategory() || (id != levelParameterId() && id != rateParameterId()))
+    return;
+  if (!container)
+    return;
+  EnvelopePoints points;
+  const int envelope = currentEnvelope();
+  for (int i = 0; i < stepCount(); ++i) {
+    BlockNumber blocks;
+    if (category == PS::INST || category == PS::SPLIT)
+      blocks.append(quint16(envelope));
+    else if (category == PS::DRUM)
+      blocks.append(quint16(instrumentBlock));
+    blocks.append(quint16(i));
+    points.append(qMakePair(container->uintValue(int(levelParameterId()), blocks, 0),
+                            container->uintValue(int(rateParameterId()), blocks, 0)));
+  }
+  ui->graphWidget->setSustainStep(sustainStep());
+  ui->graphWidget->setLevelMaximum(int(qMin<quint32>(attribMaximum(category, levelParameterId()), 0x7fffffff)));
+  ui->graphWidget->setPoints(points);
+  ui->graphWidget->update();
+}
+
+void EnvelopeEditorWidget::on_allLevelUp_clicked() {
+  for (EnvelopeStepUnitWidget *unit : units)
+    unit->increaseLevel();
+}
+
+void EnvelopeEditorWidget::on_allLevelDown_clicked() {
+  for (EnvelopeStepUnitWidget *unit : units)
+    unit->decreaseLevel();
+}
+
+void EnvelopeEditorWidget::wheelEvent(QWheelEvent *event) {
+  QWidget *under = childAt(event->pos());
+  if (!under)
+    under = QApplication::widgetAt(mapToGlobal(event->pos()));
+  if (under == ui->allLevelUp || under == ui->allLevelDown) {
+    const QPoint d = event->angleDelta();
+    const int delta = d.y() != 0 ? d.y() : d.x();
+    (delta < 0 ? ui->allLevelDown : ui->allLevelUp)->click();
+  }
+  event->accept();
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,397 @@
+// The envelope editors on the screen host: the fifteen table-made classes,
+// step units, envelope switching, "All Level Shift", the pitch editors with
+// coarse and fine, the level/time editors, and a real mouse drag.
+
+#include "tests/support/testmain.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/envelope/envelopeeditorwidget.h"
+#include "ted/gui/envelope/leveltimeenvelopeeditorwidget.h"
+#include "ted/gui/envelope/pitchenvelopeeditorwidget.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/simplefader.h"
+#include "tests/support/screenhost/screenhost.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kiv::ted::gui;
+namespace PS = kiv::lorb::sysex::PS;
+using BN = kiv::lorb::sysex::BlockNumber;
+using vqtest::ScreenHost;
+
+Q_DECLARE_METATYPE(kiv::ted::gui::EnvelopeClass)
+
+namespace {
+EditorPartsMixin *mixin(QWidget *w) { return dynamic_cast<EditorPartsMixin *>(w); }
+
+QString key(ScreenHost &host, int id, const BN &blocks) {
+  return host.container()->makeKey(id, blocks, 0);
+}
+
+// A screen that hosts envelope editors as the timbre screens do.
+class HostScreen : public EditorWidgetBase {
+public:
+  explicit HostScreen(PS::Category c) : category(c) {}
+  Category psCategory() const override { return category; }
+  PS::Category category;
+};
+} // namespace
+
+class TestEnvelopeEditors : public QObject {
+  Q_OBJECT
+private slots:
+  void everyClassBindsFromItsRow_data() {
+    QTest::addColumn<EnvelopeClass>("which");
+    for (int i = 0; i < int(EnvelopeClass::Count); ++i)
+      QTest::newRow(envelopeEditorConstants(EnvelopeClass(i)).title) << EnvelopeClass(i);
+  }
+  void everyClassBindsFromItsRow() {
+    QFETCH(EnvelopeClass, which);
+    const EnvelopeEditorConstants &k = envelopeEditorConstants(which);
+    ScreenHost host;
+    auto *host2 = new HostScreen(k.category);
+    QVERIFY(host.install(host2));
+    EnvelopeEditorWidget *e = createEnvelopeEditor(which, host2);
+    host2->addDetachedChildEditor(e);
+    QVERIFY2(host.bindingErrors().isEmpty(), qPrintable(host.bindingErrors().join("\n")));
+    QVERIFY2(takeBindingErrors().isEmpty(), "a row did not bind");
+    QCOMPARE(e->windowTitle(), QLatin1String(k.title));
+    QCOMPARE(e->stepUnits().size(), k.stepCount);
+    QCOMPARE(e->graph()->bipolar, k.bipolar);
+    QCOMPARE(e->envelopeNumberBox()->count(), k.envelopeCount);
+    QCOMPARE(e->envelopeNumberBox()->isHidden(), k.envelopeCount < 2);
+    QCOMPARE(e->loopControl()->isHidden(), k.loopId == 255);
+    QCOMPARE(e->parts().size(), k.loopId == 255 ? 0 : 1);
+    const QStringList names = k.threeStepNames ? QStringList{"Initial", "Attack", "Release"}
+                                               : EnvelopeEditorWidget::sevenStepNames();
+    for (int i = 0; i < k.stepCount; ++i) {
+      EnvelopeStepUnitWidget *u = e->stepUnits().at(i);
+      QCOMPARE(u->findChild<QLabel *>("label")->text(), names.at(i));
+      QCOMPARE(u->rateFader()->isHidden(), i == 0);
+      QCOMPARE(u->findChild<QLabel *>("levelLabel")->isHidden(), i != 0);
+      QCOMPARE(u->parts().size(), 2);
+      BN expected;
+      if (k.category == PS::INST || k.category == PS::SPLIT || k.category == PS::DRUM)
+        expected << 0;
+      expected << quint16(i);
+      QCOMPARE(mixin(u->levelFader())->psBlocks(), expected);
+      QCOMPARE(mixin(u->rateFader())->psId(), k.rateId);
+    }
+    // The graph holds one point per step with the stored maximum on top.
+    QCOMPARE(e->graph()->points.size(), k.stepCount);
+    QCOMPARE(quint32(e->graph()->levelMaximum), PsGetParameterAttrib(k.category, k.levelId).maximum);
+    QCOMPARE(e->graph()->curve().holdIndex, k.sustainStep == 255 ? -1 : 5);
+    e->resize(760, 420);
+    if (which == EnvelopeClass::SplitTva || which == EnvelopeClass::TonePitch ||
+        which == EnvelopeClass::ToneKff) {
+      for (int i = 0; i < k.stepCount; ++i) {
+        host.container()->setValue(QString::number((i * 37 % 7 + 1) * (PsGetParameterAttrib(k.category, k.levelId).maximum / 8)),
+                                   int(k.levelId), mixin(e->stepUnits().at(i)->levelFader())->psBlocks(), 0, false);
+        host.container()->setValue(QString::number(300 + 90 * i), int(k.rateId),
+                                   mixin(e->stepUnits().at(i)->rateFader())->psBlocks(), 0, false);
+      }
+      e->reload();
+      vqtest::shoot(*e, QLatin1String(k.title));
+    }
+  }
+
+  void levelShiftShowsAndWritesShifted() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::INST);
+    QVERIFY(host.install(screen));
+    auto *e = new InstTvaEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    const QString k = key(host, 29, BN{0, 3});
+    host.container()->setValue(QStringLiteral("300"), 29, BN{0, 3}, 0, false);
+    e->reload();
+    SimpleFader *level = e->stepUnits().at(3)->levelFader();
+    QCOMPARE(level->value(), quint64(2));
+    QCOMPARE(level->maximum(), quint64(((16383 + 1) >> 7) - 1));
+    QCOMPARE(e->stepUnits().at(3)->rateFader()->maximum(), quint64(1023));
+    host.clearWrites();
+    e->stepUnits().at(3)->increaseLevel();
+    QVERIFY(host.expectSent(k, 384));
+    QCOMPARE(host.undoCount(), 1);
+    // At 0 "decrease" writes nothing; at the maximum "increase" stays there.
+    host.clearWrites();
+    e->stepUnits().at(0)->decreaseLevel();
+    QVERIFY(host.expectNothingSent());
+    level->setValue(level->maximum());
+    e->stepUnits().at(3)->increaseLevel();
+    QCOMPARE(level->value(), level->maximum());
+    QVERIFY(host.expectStored(k, QString::number(127 << 7)));
+  }
+
+  void splitEnvelopeNumberRebindsAndRedraws() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::SPLIT);
+    QVERIFY(host.install(screen));
+    auto *e = new SplitKffEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    QCOMPARE(e->envelopeNumberBox()->count(), 4);
+    QCOMPARE(e->envelopeNumberBox()->itemText(3), QStringLiteral("3"));
+    for (int i = 0; i < 7; ++i)
+      host.container()->setValue(QString::number(1000 + i), 43, BN{2, quint16(i)}, 0, false);
+    host.clearWrites();
+    e->envelopeNumberBox()->setCurrentIndex(2);
+    QVERIFY(host.expectNothingSent());
+    QCOMPARE(mixin(e->loopControl())->psBlocks(), BN{2});
+    for (int i = 0; i < 7; ++i) {
+      QCOMPARE(mixin(e->stepUnits().at(i)->levelFader())->psBlocks(), (BN{2, quint16(i)}));
+      QCOMPARE(mixin(e->stepUnits().at(i)->rateFader())->psBlocks(), (BN{2, quint16(i)}));
+      QCOMPARE(e->graph()->points.at(i).first, uint(1000 + i));
+    }
+    QCOMPARE(e->stepUnits().at(4)->levelFader()->value(), quint64(1004 >> 6));
+    // A change of a step in another envelope redraws this one; another item leaves it.
+    e->graph()->points.clear();
+    host.container()->setValue(QStringLiteral("5"), 44, BN{0, 1}, 0, false);
+    QCOMPARE(e->graph()->points.size(), 7);
+    e->graph()->points.clear();
+    host.container()->setValue(QStringLiteral("5"), 40, BN{0}, 0, false);
+    QVERIFY(e->graph()->points.isEmpty());
+  }
+
+  void drumEditorFollowsTheInstrument() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::DRUM);
+    QVERIFY(host.install(screen));
+    auto *e = new DrumPitchEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    host.container()->setValue(QStringLiteral("200"), 16, BN{5, 1}, 0, false);
+    e->instrumentBlock = 5;
+    e->reload();
+    QCOMPARE(mixin(e->stepUnits().at(1)->levelFader())->psBlocks(), (BN{5, 1}));
+    QCOMPARE(e->stepUnits().at(1)->levelFader()->value(), quint64(200));
+    QCOMPARE(e->graph()->points.at(1).first, 200u);
+  }
+
+  void allLevelShiftButtonsAndWheel() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::TONE);
+    QVERIFY(host.install(screen));
+    auto *e = new ToneTvaEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    e->stepUnits().at(2)->levelFader()->setValue(255);
+    host.clearWrites();
+    const quint64 before0 = e->stepUnits().at(0)->levelFader()->value();
+    e->allLevelUpButton()->click();
+    QCOMPARE(e->stepUnits().at(0)->levelFader()->value(), before0 + 1);
+    QCOMPARE(e->stepUnits().at(2)->levelFader()->value(), quint64(255));
+    QCOMPARE(host.writes().size(), 7);
+    // A positive wheel turn over "allLevelDown" raises (it clicks "allLevelUp").
+    e->resize(700, 400);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    QToolButton *down = e->allLevelDownButton();
+    const QPoint at = down->mapTo(e, down->rect().center());
+    QWheelEvent wheel(at, e->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(e, &wheel);
+    QCOMPARE(e->stepUnits().at(0)->levelFader()->value(), before0 + 2);
+  }
+
+  void pitchCoarseFine_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("coarse");
+    QTest::addColumn<QString>("fine");
+    QTest::newRow("8192") << 8192 << "0" << "0";
+    QTest::newRow("8256") << 8256 << "0" << "64";
+    QTest::newRow("8257") << 8257 << "1" << "-63";
+    QTest::newRow("8063") << 8063 << "-1" << "-1";
+  }
+  void pitchCoarseFine() {
+    QFETCH(int, stored);
+    QFETCH(QString, coarse);
+    QFETCH(QString, fine);
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::INST);
+    QVERIFY(host.install(screen));
+    auto *e = new InstPitchEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    QCOMPARE(e->windowTitle(), QStringLiteral("InstPitchEnvelopeEditor"));
+    host.container()->setValue(QString::number(stored), 4, BN{1}, 0, false);
+    e->reload();
+    PitchEnvelopeStepUnitWidget *u = e->stepUnits().at(1);
+    QCOMPARE(u->coarseFader()->lineEdit()->text(), coarse);
+    QCOMPARE(u->fineFader()->lineEdit()->text(), fine);
+    QCOMPARE(e->graph()->pitchPoints.size(), 4);
+    QCOMPARE(e->graph()->pitchPoints.at(1).first, double(stored));
+    QCOMPARE(e->graph()->pitchPoints.at(2), qMakePair(double(stored), 0.0));
+  }
+
+  void pitchFineMinimumWritesTheJoin() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::SPLIT);
+    QVERIFY(host.install(screen));
+    auto *e = new SplitPitchEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    host.container()->setValue(QStringLiteral("8192"), 3, BN{2}, 0, false);
+    e->reload();
+    PitchEnvelopeStepUnitWidget *u = e->stepUnits().at(2);
+    host.clearWrites();
+    u->fineFader()->setValue(0); // shown -128
+    QVERIFY(host.expectSent(key(host, 3, BN{2}), 8064));
+    QCOMPARE(host.undoCount(), 1);
+    QVERIFY(!u->rateFader()->isHidden());
+    QVERIFY(e->stepUnits().at(0)->rateFader()->isHidden());
+    QVERIFY(u->findChild<QLabel *>("coarseLabel")->isHidden());
+    QCOMPARE(e->graph()->pitchPoints.at(3).first, 8064.0);
+    for (int i = 0; i < 3; ++i)
+      host.container()->setValue(QString::number(6000 + 2500 * i), 3, BN{quint16(i)}, 0, false);
+    host.container()->setValue(QStringLiteral("500"), 4, BN{1}, 0, false);
+    host.container()->setValue(QStringLiteral("700"), 4, BN{2}, 0, false);
+    e->reload();
+    e->resize(584, 408);
+    vqtest::shoot(*e, QStringLiteral("SplitPitchEnvelopeEditor"));
+  }
+
+  void levelTimeEditors_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("oscillator");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("levelMax");
+    QTest::addColumn<bool>("centre");
+    QTest::newRow("amp") << 0 << 0 << "OSC1 Amp Envelope" << 7 << "Release 2" << 127 << false;
+    QTest::newRow("pitch") << 1 << 5 << "OSC6 Pitch Envelope" << 4 << "Release" << 511 << true;
+    QTest::newRow("filter") << 2 << 1 << "OSC2 Filter Envelope" << 7 << "Release 2" << 127 << false;
+  }
+  void levelTimeEditors() {
+    QFETCH(int, kind);
+    QFETCH(int, oscillator);
+    QFETCH(QString, title);
+    QFETCH(int, steps);
+    QFETCH(QString, last);
+    QFETCH(int, levelMax);
+    QFETCH(bool, centre);
+    ScreenHost host;
+    LevelTimeEnvelopeEditorWidget *e = nullptr;
+    if (kind == 0)
+      e = new LayerToneAmpEnvelopeEditorWidget(oscillator);
+    else if (kind == 1)
+      e = new LayerTonePitchEnvelopeEditorWidget(oscillator);
+    else
+      e = new LayerToneFilterEnvelopeEditorWidget(oscillator);
+    QVERIFY(host.install(e));
+    QCOMPARE(e->windowTitle(), title);
+    QCOMPARE(e->units().size(), steps);
+    QCOMPARE(e->parts().size(), 2 * steps);
+    QCOMPARE(e->envelopeGraph()->bipolar, centre);
+    QCOMPARE(e->units().first()->findChild<QLabel *>("label")->text(), QStringLiteral("Initial"));
+    QCOMPARE(e->units().last()->findChild<QLabel *>("label")->text(), last);
+    QVERIFY(e->units().first()->timeFader()->isHidden());
+    QVERIFY(!e->units().first()->findChild<QLabel *>("timeLabel")->isHidden());
+    QVERIFY(e->units().at(1)->findChild<QLabel *>("timeLabel")->isHidden());
+    QCOMPARE(e->units().at(1)->levelFader()->maximum(), quint64(levelMax));
+    // All times 0: every point at 1023; a time of 127 (the maximum) at 0.
+    for (const EnvelopePoint &p : e->envelopeGraph()->points)
+      QCOMPARE(p.second, 1023u);
+    const int timeId = kind == 0 ? 38 : kind == 1 ? 21 : 31;
+    const int levelId = kind == 0 ? 37 : kind == 1 ? 20 : 30;
+    host.container()->setValue(QStringLiteral("127"), timeId, BN{quint16(oscillator), 1}, 0, false);
+    QCOMPARE(e->envelopeGraph()->points.at(1).second, 0u);
+    // A time above the maximum shows as the maximum.
+    host.container()->setValue(QStringLiteral("200"), timeId, BN{quint16(oscillator), 2}, 0, false);
+    QCOMPARE(e->envelopeGraph()->points.at(2).second, 0u);
+    // Another oscillator's step redraws too; another item does not.
+    e->envelopeGraph()->points.clear();
+    host.container()->setValue(QStringLiteral("9"), levelId, BN{quint16((oscillator + 1) % 6), 0}, 0, false);
+    QCOMPARE(e->envelopeGraph()->points.size(), steps);
+    e->envelopeGraph()->points.clear();
+    host.container()->setValue(QStringLiteral("9"), 32, BN{quint16(oscillator)}, 0, false);
+    QVERIFY(e->envelopeGraph()->points.isEmpty());
+    for (int i = 0; i < steps; ++i) {
+      host.container()->setValue(QString::number((i * 3 % 5 + 1) * levelMax / 6), levelId,
+                                 BN{quint16(oscillator), quint16(i)}, 0, false);
+      host.container()->setValue(QString::number(20 + 12 * i), timeId,
+                                 BN{quint16(oscillator), quint16(i)}, 0, false);
+    }
+    e->reload();
+    e->resize(760, 360);
+    vqtest::shoot(*e, title.simplified().replace(' ', '_'));
+  }
+
+  void levelTimeFilterStepWritesItsKey() {
+    ScreenHost host;
+    auto *e = new LayerToneFilterEnvelopeEditorWidget(1);
+    QVERIFY(host.install(e));
+    host.clearWrites();
+    e->units().at(3)->timeFader()->setValue(40);
+    QVERIFY(host.expectSent(QStringLiteral("1:3|LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_TIME|0"), 40));
+    QCOMPARE(host.writes().size(), 1);
+    // decrease at 0 leaves 0, increase at the maximum leaves the maximum.
+    host.clearWrites();
+    e->units().at(2)->decreaseLevel();
+    QVERIFY(host.expectNothingSent());
+    e->units().at(2)->levelFader()->setValue(127);
+    e->units().at(2)->increaseLevel();
+    QCOMPARE(e->units().at(2)->levelFader()->value(), quint64(127));
+  }
+
+  void levelTimeInsideTheShell() {
+    ScreenHost host({false, 0, true});
+    auto *e = new LayerToneAmpEnvelopeEditorWidget(0);
+    QVERIFY(host.install(e));
+    QVERIFY(e->envelopeGraph()->isHidden());
+    QCOMPARE(e->layout()->contentsMargins(), QMargins());
+    host.clearWrites();
+    e->units().at(1)->levelFader()->setValue(12);
+    QVERIFY(host.expectSent(QStringLiteral("0:1|LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL|0"), 12));
+  }
+
+  void negativeOscillatorIsRefused() {
+    ScreenHost host;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("oscillator number -1 refused"));
+    auto *e = new LayerToneAmpEnvelopeEditorWidget(-1);
+    QVERIFY(host.install(e));
+    QVERIFY(!e->hasOscillator());
+    QVERIFY(e->units().isEmpty());
+    QVERIFY(e->parts().isEmpty());
+    host.container()->setValue(QStringLiteral("3"), 37, BN{0, 0}, 0, false);
+    QVERIFY(e->envelopeGraph()->points.isEmpty());
+  }
+
+  void dragWithTheMouseWritesPerStepAndUndoesPerDrag() {
+    ScreenHost host;
+    auto *e = new LayerToneAmpEnvelopeEditorWidget(0);
+    QVERIFY(host.install(e));
+    e->resize(760, 360);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    SimpleFader *level = e->units().at(2)->levelFader();
+    // A clock that moves on 50 ms per reading: every move is announced.
+    qint64 now = 0;
+    level->setClock([&now] { return now += 50; });
+    level->setAnnounceInterval(20);
+    level->setDragLength(127);
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+    QWidget *tracker = level->tracker();
+    const QPoint start = tracker->rect().center();
+    QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 5; ++i) {
+      QMouseEvent move(QEvent::MouseMove, start + QPoint(i * 2, 0), tracker->mapToGlobal(start + QPoint(i * 2, 0)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tracker, &move);
+    }
+    QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+    const QString k = QStringLiteral("0:2|LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL|0");
+    const auto w = host.writesOf(k);
+    QCOMPARE(w.size(), 5);
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(w.at(i).value, 2 * (i + 1));
+    QCOMPARE(e->envelopeGraph()->points.at(2).first, 10u);
+    // The whole drag is one undo step, back to the value at the press.
+    QCOMPARE(host.undoCount() - undoBefore, 1);
+    e->undoCurrentData();
+    QCOMPARE(host.container()->valueForKey(k), QStringLiteral("0"));
+    QCOMPARE(level->value(), quint64(0));
+  }
+};
+
+VQ_TEST_MAIN(TestEnvelopeEditors)
+#include "tst_envelopeeditors.moc"
