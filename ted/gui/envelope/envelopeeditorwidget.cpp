@@ -2,6 +2,7 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "ted/gui/envelope/stepunitform.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
@@ -93,35 +94,7 @@ EnvelopeEditorWidget *createEnvelopeEditor(EnvelopeClass which, QWidget *parent)
 // ----------------------------------------------------------------- forms
 
 namespace envforms {
-struct EnvelopeStepUnitWidget {
-  QGridLayout *gridLayout;
-  QLabel *label, *levelLabel, *rateLabel;
-  SimpleFader *level, *rate;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("EnvelopeStepUnitWidget"));
-    gridLayout = new QGridLayout(w);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    label = new QLabel(QStringLiteral("TextLabel"), w);
-    label->setObjectName(QStringLiteral("label"));
-    levelLabel = new QLabel(QStringLiteral("Level"), w);
-    levelLabel->setObjectName(QStringLiteral("levelLabel"));
-    level = new SimpleFader(w);
-    level->setObjectName(QStringLiteral("level"));
-    rateLabel = new QLabel(QStringLiteral("Rate"), w);
-    rateLabel->setObjectName(QStringLiteral("rateLabel"));
-    rate = new SimpleFader(w);
-    rate->setObjectName(QStringLiteral("rate"));
-    gridLayout->addWidget(label, 0, 1);
-    gridLayout->addWidget(levelLabel, 1, 0);
-    gridLayout->addWidget(level, 1, 1, 1, 2);
-    gridLayout->addWidget(rateLabel, 2, 0);
-    gridLayout->addWidget(rate, 2, 1, 1, 2);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
+struct EnvelopeStepUnitWidget : StepUnitForm {};
 
 struct EnvelopeEditorWidget {
   QVBoxLayout *verticalLayout_2;
@@ -194,14 +167,14 @@ struct EnvelopeEditorWidget {
 EnvelopeStepUnitWidget::EnvelopeStepUnitWidget(int stepIndex, EnvelopeEditorWidget *owner)
     : EditorWidgetBase(owner), ui(new envforms::EnvelopeStepUnitWidget), editor(owner),
       m_stepIndex(stepIndex) {
-  ui->setupUi(this);
+  ui->setupUi(this, "EnvelopeStepUnitWidget", "rate", "Rate", false);
   setPsDataContainer(owner->psDataContainer());
 }
 
 EnvelopeStepUnitWidget::~EnvelopeStepUnitWidget() { delete ui; }
 
 SimpleFader *EnvelopeStepUnitWidget::levelFader() const { return ui->level; }
-SimpleFader *EnvelopeStepUnitWidget::rateFader() const { return ui->rate; }
+SimpleFader *EnvelopeStepUnitWidget::rateFader() const { return ui->second; }
 
 EnvelopeStepUnitWidget::Category EnvelopeStepUnitWidget::psCategory() const {
   return editor->psCategory();
@@ -223,9 +196,9 @@ void EnvelopeStepUnitWidget::setupParts() {
   ui->label->setText(names.value(m_stepIndex));
   if (m_stepIndex != 0) {
     ui->levelLabel->hide();
-    ui->rateLabel->hide();
+    ui->secondLabel->hide();
   } else {
-    ui->rate->hide();
+    ui->second->hide();
   }
   const Category c = psCategory();
   const int levelShift = editor->levelShift(), rateShift = editor->rateShift();
@@ -262,14 +235,9 @@ void EnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part) {
   EditorWidgetBase::reloadWidget(part);
 }
 
-void EnvelopeStepUnitWidget::increaseLevel() {
-  ui->level->setValue(ui->level->value() + 1);
-}
+void EnvelopeStepUnitWidget::increaseLevel() { ui->stepLevel(1); }
 
-void EnvelopeStepUnitWidget::decreaseLevel() {
-  if (ui->level->value() != 0)
-    ui->level->setValue(ui->level->value() - 1);
-}
+void EnvelopeStepUnitWidget::decreaseLevel() { ui->stepLevel(-1); }
 
 // ---------------------------------------------------------------- editor
 

@@ -3,6 +3,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "ted/gui/envelope/stepunitform.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
@@ -54,38 +55,7 @@ struct LevelTimeEnvelopeEditorWidget {
   }
 };
 
-struct LevelTimeEnvelopeStepUnitWidget {
-  QGridLayout *gridLayout;
-  QLabel *label, *levelLabel, *timeLabel;
-  SimpleFader *level, *time;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("LevelTimeEnvelopeStepUnitWidget"));
-    w->resize(313, 312);
-    gridLayout = new QGridLayout(w);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    label = new QLabel(QStringLiteral("TextLabel"), w);
-    label->setObjectName(QStringLiteral("label"));
-    levelLabel = new QLabel(QStringLiteral("Level"), w);
-    levelLabel->setObjectName(QStringLiteral("levelLabel"));
-    level = new SimpleFader(w);
-    level->setObjectName(QStringLiteral("level"));
-    level->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    timeLabel = new QLabel(QStringLiteral("Time"), w);
-    timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    time = new SimpleFader(w);
-    time->setObjectName(QStringLiteral("time"));
-    time->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    gridLayout->addWidget(label, 0, 1);
-    gridLayout->addWidget(levelLabel, 1, 0);
-    gridLayout->addWidget(level, 1, 1, 1, 2);
-    gridLayout->addWidget(timeLabel, 2, 0);
-    gridLayout->addWidget(time, 2, 1, 1, 2);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
+struct LevelTimeEnvelopeStepUnitWidget : StepUnitForm {};
 } // namespace envforms
 
 // ------------------------------------------------------------- step unit
@@ -94,7 +64,8 @@ LevelTimeEnvelopeStepUnitWidget::LevelTimeEnvelopeStepUnitWidget(
     quint16 oscillator, int stepIndex, LevelTimeEnvelopeEditorWidget *owner)
     : EditorWidgetBase(owner), ui(new envforms::LevelTimeEnvelopeStepUnitWidget), editor(owner),
       oscillatorNumber(oscillator), step(stepIndex) {
-  ui->setupUi(this);
+  ui->setupUi(this, "LevelTimeEnvelopeStepUnitWidget", "time", "Time", true);
+  resize(313, 312);
   switchEnvelopeNumber();
   setPsDataContainer(owner->psDataContainer());
 }
@@ -102,7 +73,7 @@ LevelTimeEnvelopeStepUnitWidget::LevelTimeEnvelopeStepUnitWidget(
 LevelTimeEnvelopeStepUnitWidget::~LevelTimeEnvelopeStepUnitWidget() { delete ui; }
 
 SimpleFader *LevelTimeEnvelopeStepUnitWidget::levelFader() const { return ui->level; }
-SimpleFader *LevelTimeEnvelopeStepUnitWidget::timeFader() const { return ui->time; }
+SimpleFader *LevelTimeEnvelopeStepUnitWidget::timeFader() const { return ui->second; }
 
 LevelTimeEnvelopeStepUnitWidget::Category LevelTimeEnvelopeStepUnitWidget::psCategory() const {
   return editor->psCategory();
@@ -111,10 +82,10 @@ LevelTimeEnvelopeStepUnitWidget::Category LevelTimeEnvelopeStepUnitWidget::psCat
 void LevelTimeEnvelopeStepUnitWidget::setupParts() {
   ui->label->setText(editor->stepNames().value(step));
   if (step == 0) {
-    ui->time->hide();
+    ui->second->hide();
   } else {
     ui->levelLabel->hide();
-    ui->timeLabel->hide();
+    ui->secondLabel->hide();
   }
   const Category c = psCategory();
   const QByteArray levelName = PS::parameterName(c, int(editor->levelItemId())).toLatin1();
@@ -132,14 +103,9 @@ void LevelTimeEnvelopeStepUnitWidget::switchEnvelopeNumber() {
     part->setPsBlocks(blocks);
 }
 
-void LevelTimeEnvelopeStepUnitWidget::increaseLevel() {
-  ui->level->setValue(ui->level->value() + 1);
-}
+void LevelTimeEnvelopeStepUnitWidget::increaseLevel() { ui->stepLevel(1); }
 
-void LevelTimeEnvelopeStepUnitWidget::decreaseLevel() {
-  if (ui->level->value() != 0)
-    ui->level->setValue(ui->level->value() - 1);
-}
+void LevelTimeEnvelopeStepUnitWidget::decreaseLevel() { ui->stepLevel(-1); }
 
 // ---------------------------------------------------------------- editor
 
