@@ -98,6 +98,25 @@ private slots:
     }
   }
 
+  void stepUnitTablesWalk_data() {
+    QTest::addColumn<EnvelopeClass>("which");
+    QTest::newRow("inst tva, shift 7") << EnvelopeClass::InstTva;
+    QTest::newRow("split kff, shift 6") << EnvelopeClass::SplitKff;
+    QTest::newRow("tone key-off tvf") << EnvelopeClass::ToneKeyOffTvf;
+    QTest::newRow("drum pitch") << EnvelopeClass::DrumPitch;
+  }
+  void stepUnitTablesWalk() {
+    QFETCH(EnvelopeClass, which);
+    ScreenHost host({true, 0});
+    auto *screen = new HostScreen(envelopeEditorConstants(which).category);
+    QVERIFY(host.install(screen));
+    EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
+    screen->addDetachedChildEditor(e);
+    EnvelopeStepUnitWidget *u = e->stepUnits().at(2);
+    const QVector<BindingRow> rows = u->bindingRows();
+    QVERIFY(vqtest::walkBindingTable(host, u, rows.constData(), rows.size(), u->bindingContext()));
+  }
+
   void levelShiftShowsAndWritesShifted() {
     ScreenHost host;
     auto *screen = new HostScreen(PS::INST);

@@ -140,7 +140,7 @@ private slots:
     g.gridLayout->addWidget(v, 0, 2);
     g.gridLayout->addWidget(h, 1, 0, 1, 2);
     h->setMinimumHeight(18);
-    v->setMinimumWidth(12);
+    v->setFixedWidth(14);
     g.resize(320, 140);
     g.setLevelMaximum(100);
     g.setPoints({{0, 1023}, {100, 300}, {70, 600}, {70, 600}, {40, 600}, {40, 800}, {0, 300}});

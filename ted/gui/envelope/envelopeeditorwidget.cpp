@@ -200,23 +200,27 @@ void EnvelopeStepUnitWidget::setupParts() {
   } else {
     ui->second->hide();
   }
+  const QVector<BindingRow> rows = bindingRows();
+  bindRows(this, rows.constData(), rows.size(), bindingContext());
+}
+
+QVector<BindingRow> EnvelopeStepUnitWidget::bindingRows() const {
   const Category c = psCategory();
   const int levelShift = editor->levelShift(), rateShift = editor->rateShift();
   const qint64 levelMax = shiftedMaximum(attribMaximum(c, editor->levelParameterId()), levelShift);
   const qint64 rateMax = editor->rateMaximum() != 0
                              ? editor->rateMaximum()
                              : shiftedMaximum(attribMaximum(c, editor->rateParameterId()), rateShift);
-  const BlockNumber blocks = blocksFor(0);
-  const RowBlocks rowBlocks = blocks.size() == 2 ? RowBlocks{Unit0, Unit1} : RowBlocks{Unit0};
-  const QByteArray levelName = PS::parameterName(c, int(editor->levelParameterId())).toLatin1();
-  const QByteArray rateName = PS::parameterName(c, int(editor->rateParameterId())).toLatin1();
-  const BindingRow rows[] = {
-      {"level", levelName.constData(), editor->levelParameterId(), rowBlocks, 0,
+  const RowBlocks rowBlocks = blocksFor(0).size() == 2 ? RowBlocks{Unit0, Unit1} : RowBlocks{Unit0};
+  auto *self = const_cast<EnvelopeStepUnitWidget *>(this);
+  self->m_levelName = PS::parameterName(c, int(editor->levelParameterId())).toLatin1();
+  self->m_rateName = PS::parameterName(c, int(editor->rateParameterId())).toLatin1();
+  return {
+      {"level", m_levelName.constData(), editor->levelParameterId(), rowBlocks, 0,
        shiftConversion("level shift", levelShift), ControlRange(0, levelMax)},
-      {"rate", rateName.constData(), editor->rateParameterId(), rowBlocks, 0,
+      {"rate", m_rateName.constData(), editor->rateParameterId(), rowBlocks, 0,
        shiftConversion("rate shift", rateShift), ControlRange(0, rateMax)},
   };
-  bindRows(this, rows, BindContext{blocks, 0});
 }
 
 void EnvelopeStepUnitWidget::switchEnvelopeNumber(int envelope) {

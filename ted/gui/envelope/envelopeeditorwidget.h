@@ -9,7 +9,10 @@
 // reload() when its instrument changes.
 
 #include "ted/gui/envelope/tvaenvelopegraph.h"
+#include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QVector>
 
 #include <QStringList>
 
@@ -46,6 +49,10 @@ public:
   int stepIndex() const { return m_stepIndex; }
   SimpleFader *levelFader() const;
   SimpleFader *rateFader() const;
+  // The unit's binding rows ("level", "rate") with their shift conversions
+  // and fader ranges, and the context they are bound with.
+  QVector<BindingRow> bindingRows() const;
+  BindContext bindingContext() const { return BindContext{blocksFor(0), 0}; }
   // The unit's block numbers for envelope `envelope` (INST, SPLIT), the
   // editor's instrument (DRUM) or none (other categories), then the step.
   BlockNumber blocksFor(int envelope) const;
@@ -59,6 +66,7 @@ private:
   envforms::EnvelopeStepUnitWidget *ui;
   EnvelopeEditorWidget *editor;
   int m_stepIndex;
+  QByteArray m_levelName, m_rateName; // item names the rows point to
 };
 
 class EnvelopeEditorWidget : public EditorWidgetBase {
