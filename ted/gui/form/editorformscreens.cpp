@@ -10,6 +10,7 @@
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/gui/tables/curvetableeditors.h"
 
 namespace kiv {
@@ -100,16 +101,16 @@ EditorWidgetBase *SpecEditor::createScreen(QWidget *parent) {
   return new PlaceholderEditorWidget(PS::SPEC, parent);
 }
 
-// StretchTuneEditorWidget, ted/gui/tables
+// StretchTuneEditorWidget, ted/gui/stretchtune
 EditorWidgetBase *StretchTuneEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::STRETCHTUNE, parent);
+  return new StretchTuneEditorWidget(parent);
 }
 
-// ToneStretchTuneEditorWidget, ted/gui/tables.  Its screen reports the
+// ToneStretchTuneEditorWidget, ted/gui/stretchtune.  Its screen reports the
 // form's category, 22 (TONESTRETCHTUNE), so its controls take the records
 // and value lists of 22, not those of the stretch-tune category 19.
 EditorWidgetBase *ToneStretchTuneEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::TONESTRETCHTUNE, parent);
+  return new ToneStretchTuneEditorWidget(parent);
 }
 
 } // namespace gui

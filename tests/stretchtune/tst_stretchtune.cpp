@@ -1,0 +1,251 @@
+// The stretch-tune screens: key names and curve geometry, the Tuning fader
+// on one or both layers, re-targeting without writes, the copies between
+// blocks, the on-screen keyboard choosing the key, and the edit mode.
+
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/simplefader.h"
+#include "ted/gui/stretchtune/stretchtuneeditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace kiv::ted::gui;
+using kiv::lorb::sysex::BlockNumber;
+
+namespace {
+
+template <class T> T *child(QWidget *screen, const char *name) {
+  T *w = screen->findChild<T *>(QLatin1String(name));
+  if (!w)
+    qFatal("no widget %s", name);
+  return w;
+}
+
+QString tuneKey(vqtest::ScreenHost &host, int layer, int split, int key) {
+  return host.container()->makeKey(0, BlockNumber{quint16(layer), quint16(split)}, uint(key));
+}
+
+} // namespace
+
+class TstStretchTune : public QObject {
+  Q_OBJECT
+private slots:
+  void keyNames();
+  void curveGeometry_data();
+  void curveGeometry();
+  void setUpSelectsFirstKey();
+  void tuningOnOneOrBothLayers_data();
+  void tuningOnOneOrBothLayers();
+  void retargetingWritesNothing();
+  void copies();
+  void keyboardChoosesKey();
+  void toneScreen();
+  void editMode();
+  void pictures();
+};
+
+void TstStretchTune::keyNames() {
+  const QStringList names = pianoKeyNames();
+  QCOMPARE(names.size(), 88);
+  QCOMPARE(names.at(0), QString("A  0"));
+  QCOMPARE(names.at(1), QString("Bb 0"));
+  QCOMPARE(names.at(3), QString("C  1"));
+  QCOMPARE(names.at(9), QString("F# 1"));
+  QCOMPARE(names.at(11), QString("Ab 1"));
+  QCOMPARE(names.at(87), QString("C  8"));
+  QCOMPARE(pianoKeyNames(), names);
+}
+
+void TstStretchTune::curveGeometry_data() {
+  QTest::addColumn<int>("value");
+  QTest::addColumn<int>("range");
+  QTest::addColumn<int>("y");
+  QTest::newRow("middle, full") << 512 << 1024 << 60;
+  QTest::newRow("middle, 25%") << 512 << 256 << 60;
+  QTest::newRow("top, 25%") << 640 << 256 << 0;
+  QTest::newRow("bottom, 25%") << 384 << 256 << 120;
+  QTest::newRow("top, full") << 1024 << 1024 << 0;
+  QTest::newRow("top, 50%") << 768 << 512 << 0;
+}
+
+void TstStretchTune::curveGeometry() {
+  QFETCH(int, value);
+  QFETCH(int, range);
+  QTEST(StretchTuneGraphWidget::valueY(value, range, 120), "y");
+  QCOMPARE(StretchTuneGraphWidget::keyX(1, 16), 16); // B flat 0, a black key
+  QCOMPARE(StretchTuneGraphWidget::keyX(2, 16), 24); // B0, a white key
+  QCOMPARE(StretchTuneGraphWidget::keyX(87, 16), 51 * 16 + 8);
+}
+
+void TstStretchTune::setUpSelectsFirstKey() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  QCOMPARE(child<QComboBox>(screen, "keyNumber")->currentIndex(), 0);
+  QCOMPARE(child<QComboBox>(screen, "keyNumber")->count(), 88);
+  QCOMPARE(screen->keyNum(), 0);
+  QCOMPARE(screen->range(), 1024);
+  QCOMPARE(screen->tuning()->value(), quint64(512));
+  QCOMPARE(screen->layerNum(), 0);
+  QCOMPARE(screen->splitNum(), 0);
+  QVERIFY(host.writes().isEmpty());
+}
+
+void TstStretchTune::tuningOnOneOrBothLayers_data() {
+  QTest::addColumn<bool>("both");
+  QTest::newRow("selected layer") << false;
+  QTest::newRow("1 and 2") << true;
+}
+
+void TstStretchTune::tuningOnOneOrBothLayers() {
+  QFETCH(bool, both);
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  screen->show();
+  child<QRadioButton>(screen, "layer2")->click();
+  child<QRadioButton>(screen, "split3")->click();
+  child<QCheckBox>(screen, "layer1and2")->setChecked(both);
+  QCOMPARE(child<QRadioButton>(screen, "layer1")->isVisible(), !both);
+  QCOMPARE(child<QWidget>(screen, "copy_to_one_widget")->isVisible(), !both);
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(40);
+  host.clearWrites();
+  screen->tuning()->setValue(600);
+  const QList<vqtest::SentWrite> writes = host.writes();
+  if (both) {
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(writes.at(0).key, tuneKey(host, 0, 2, 40)); // layer 0 first
+    QCOMPARE(writes.at(1).key, tuneKey(host, 1, 2, 40));
+  } else {
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).key, tuneKey(host, 1, 2, 40));
+  }
+  QCOMPARE(writes.last().value, 600);
+  QVERIFY(host.expectUndoCount(1));
+  // Unchecked again, the earlier layer is still the chosen one.
+  child<QCheckBox>(screen, "layer1and2")->setChecked(false);
+  QVERIFY(child<QRadioButton>(screen, "layer2")->isChecked());
+  QCOMPARE(screen->layerNum(), 1);
+}
+
+void TstStretchTune::retargetingWritesNothing() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  host.container()->setValue("700", 0, BlockNumber{0, 0}, 5, false);
+  child<QCheckBox>(screen, "layer1and2")->setChecked(true);
+  host.clearWrites();
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(5);
+  QCOMPARE(screen->tuning()->value(), quint64(700));
+  child<QRadioButton>(screen, "split2")->click();
+  child<QComboBox>(child<QWidget>(screen, "frame"), "rangeMode")->setCurrentIndex(2);
+  QCOMPARE(screen->range(), 256);
+  QVERIFY(host.writes().isEmpty());
+  QVERIFY(!host.container()->containsItem(0, BlockNumber{1, 0}, 5));
+}
+
+void TstStretchTune::copies() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  host.container()->setValue("300", 0, BlockNumber{1, 2}, 10, false);
+  host.container()->setValue("900", 0, BlockNumber{0, 0}, 10, false);
+  child<QComboBox>(screen, "copyLayer1")->setCurrentIndex(1);
+  child<QComboBox>(screen, "copySplit1")->setCurrentIndex(2);
+  host.clearWrites();
+  child<QPushButton>(screen, "copybutton1")->click();
+  QCOMPARE(host.writes().size(), 7 * 88);
+  QVERIFY(host.writesOf(tuneKey(host, 1, 2, 10)).isEmpty());
+  QVERIFY(host.expectStored(tuneKey(host, 0, 0, 10), "300"));
+  QVERIFY(host.expectStored(tuneKey(host, 0, 3, 87), "512")); // never written: the default
+  QCOMPARE(screen->tuning()->value(), quint64(300));          // reloaded
+
+  host.clearWrites();
+  child<QComboBox>(screen, "copyLayer2")->setCurrentIndex(1);
+  child<QComboBox>(screen, "copyLayer3")->setCurrentIndex(1);
+  child<QPushButton>(screen, "copybutton2")->click();
+  QVERIFY(host.writes().isEmpty()); // the same block: nothing to copy
+  child<QComboBox>(screen, "copySplit3")->setCurrentIndex(3);
+  child<QPushButton>(screen, "copybutton2")->click();
+  QCOMPARE(host.writes().size(), 88);
+}
+
+void TstStretchTune::keyboardChoosesKey() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  screen->show();
+  StretchTuneKeyWidget *keyboard = screen->keyUnit()->keyboard();
+  QTest::mouseClick(keyboard, Qt::LeftButton, {}, QPoint(24, 55)); // B0, below the black keys
+  QCOMPARE(screen->keyNum(), 2);
+  QCOMPARE(child<QComboBox>(screen, "keyNumber")->currentIndex(), 2);
+  QCOMPARE(keyboard->currentKey(), 2);
+  QCOMPARE(screen->tuning()->widget()->property("PSINDEX").toInt(), 2);
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(7);
+  QCOMPARE(screen->keyNum(), 7);
+  QCOMPARE(keyboard->currentKey(), 2); // the highlight follows clicks only
+  QVERIFY(host.writes().isEmpty());
+}
+
+void TstStretchTune::toneScreen() {
+  vqtest::ScreenHost host;
+  auto *screen = new ToneStretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  QCOMPARE(int(screen->psCategory()), int(kiv::lorb::sysex::PS::TONESTRETCHTUNE));
+  int values[2] = {0, 0};
+  QCOMPARE(screen->keyTuneValues(3, values), -1);
+  QCOMPARE(values[0], 512);
+  QVERIFY(child<QWidget>(screen, "layoutLayerSplit")->findChildren<EditorWidgetBase *>().isEmpty());
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(3);
+  QVERIFY(host.writes().isEmpty());
+  screen->tuning()->setValue(520);
+  QVERIFY(host.expectSent(host.container()->makeKey(0, {}, 3), 520));
+}
+
+void TstStretchTune::editMode() {
+  vqtest::ScreenHost host({/*emulatedKeyboard*/ true});
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  const kiv::emu::ParameterKey mode = kiv::emu::ParameterKey::system(76);
+  auto *box = child<QCheckBox>(screen, "enableEditMode");
+  box->setChecked(true);
+  QTRY_VERIFY(host.keyboard()->hasValue(mode) && host.keyboard()->value(mode) == 1);
+  box->setChecked(false);
+  QTRY_COMPARE(host.keyboard()->value(mode), quint32(0));
+  QVERIFY(host.expectUndoCount(0));
+}
+
+void TstStretchTune::pictures() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  for (int key = 0; key < 88; ++key) {
+    host.container()->setValue(QString::number(512 + (key - 44) * 3), 0, BlockNumber{0, 0},
+                               uint(key), false);
+    host.container()->setValue(QString::number(512 - (key - 44) * 2), 0, BlockNumber{1, 0},
+                               uint(key), false);
+  }
+  screen->show();
+  QTest::mouseClick(screen->keyUnit()->keyboard(), Qt::LeftButton, {}, QPoint(16 * 23 + 8, 55));
+  child<QComboBox>(screen, "rangeMode")->setCurrentIndex(1);
+  vqtest::shoot(*screen, "stretchtune-editor");
+  child<QCheckBox>(screen, "layer1and2")->setChecked(true);
+  vqtest::shoot(*screen, "stretchtune-editor-both-layers");
+
+  vqtest::ScreenHost toneHost;
+  auto *tone = new ToneStretchTuneEditorWidget;
+  QVERIFY(toneHost.install(tone));
+  for (int key = 0; key < 88; ++key)
+    toneHost.container()->setValue(QString::number(512 + (key % 12) * 10), 0, {}, uint(key), false);
+  tone->show();
+  child<QComboBox>(tone, "keyNumber")->setCurrentIndex(50);
+  vqtest::shoot(*tone, "tonestretchtune-editor");
+}
+
+VQ_TEST_MAIN(TstStretchTune)
+#include "tst_stretchtune.moc"
