@@ -35,6 +35,8 @@ QString tuneKey(vqtest::ScreenHost &host, int layer, int split, int key) {
 class TstStretchTune : public QObject {
   Q_OBJECT
 private slots:
+  // First: the process-wide communicator then finds the emulated keyboard.
+  void editMode();
   void keyNames();
   void curveGeometry_data();
   void curveGeometry();
@@ -45,7 +47,6 @@ private slots:
   void copies();
   void keyboardChoosesKey();
   void toneScreen();
-  void editMode();
   void pictures();
 };
 
@@ -155,6 +156,8 @@ void TstStretchTune::copies() {
   QVERIFY(host.install(screen));
   host.container()->setValue("300", 0, BlockNumber{1, 2}, 10, false);
   host.container()->setValue("900", 0, BlockNumber{0, 0}, 10, false);
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(10);
+  QCOMPARE(screen->tuning()->value(), quint64(900));
   child<QComboBox>(screen, "copyLayer1")->setCurrentIndex(1);
   child<QComboBox>(screen, "copySplit1")->setCurrentIndex(2);
   host.clearWrites();
@@ -233,6 +236,7 @@ void TstStretchTune::pictures() {
   screen->show();
   QTest::mouseClick(screen->keyUnit()->keyboard(), Qt::LeftButton, {}, QPoint(16 * 23 + 8, 55));
   child<QComboBox>(screen, "rangeMode")->setCurrentIndex(1);
+  screen->resize(screen->minimumSizeHint()); // as the editor window sizes it
   vqtest::shoot(*screen, "stretchtune-editor");
   child<QCheckBox>(screen, "layer1and2")->setChecked(true);
   vqtest::shoot(*screen, "stretchtune-editor-both-layers");

@@ -131,7 +131,9 @@ void StretchTuneEditorWidget::applyTuningAddress() {
   m_mirrorAllowed = true;
 }
 
-void StretchTuneEditorWidget::reloadTuning() { reloadWidget(ui->Tuning); }
+// Under the container's lock, like every re-targeting: the fader's shown
+// value is not written back.
+void StretchTuneEditorWidget::reloadTuning() { applyTuningAddress(); }
 
 void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
   if (partWidget != ui->Tuning || !container)
@@ -379,7 +381,7 @@ void StretchTuneGraphWidget::paintEvent(QPaintEvent *) {
   const int selected = m_unit->keyNum();
   const QPen otherPen(Qt::gray, 2, Qt::SolidLine);
   const QPen currentPen(Qt::green, 2, Qt::SolidLine);
-  const QPen dotPen(Qt::red, 8);
+  const QPen dotPen(Qt::red, 8, Qt::SolidLine, Qt::RoundCap);
   QPoint previousCurrent;
   QPoint previousOther;
   for (int i = 0; i < kKeyCount; ++i) {
