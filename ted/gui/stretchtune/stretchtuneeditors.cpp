@@ -52,6 +52,8 @@ QStringList pianoKeyNames() {
 AbstractStretchTuneEditorWidget::AbstractStretchTuneEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent), ui(new Ui::AbstractStretchTuneEditorWidget) {
   ui->setupUi(this);
+  connect(ui->keyNumber, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &AbstractStretchTuneEditorWidget::setStretchTuneKeyNum);
 }
 
 AbstractStretchTuneEditorWidget::~AbstractStretchTuneEditorWidget() { delete ui; }
@@ -64,6 +66,15 @@ void AbstractStretchTuneEditorWidget::setupParts() {
   ui->rangeMode->addItems({QStringLiteral("full mode"), QStringLiteral("50% mode"),
                            QStringLiteral("25% mode")});
   m_range = 1024;
+}
+
+void AbstractStretchTuneEditorWidget::setStretchTuneKeyNum(int key) {
+  if (key < 0 || key >= kKeyCount)
+    return;
+  m_keyNum = key;
+  ui->keyNumber->setCurrentIndex(key);
+  applyTuningAddress();
+  repaintKeyUnit();
 }
 
 void AbstractStretchTuneEditorWidget::reload() {
@@ -97,10 +108,7 @@ void AbstractStretchTuneEditorWidget::on_rangeMode_currentIndexChanged(int index
 // ================================================================ STRETCHTUNE
 
 StretchTuneEditorWidget::StretchTuneEditorWidget(QWidget *parent)
-    : AbstractStretchTuneEditorWidget(parent) {
-  connect(ui->keyNumber, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &StretchTuneEditorWidget::setStretchTuneKeyNum);
-}
+    : AbstractStretchTuneEditorWidget(parent) {}
 
 void StretchTuneEditorWidget::setupParts() {
   static const BindingRow rows[] = {
@@ -112,15 +120,6 @@ void StretchTuneEditorWidget::setupParts() {
   placeInto(ui->layoutLayerSplit, selector);
   addKeyUnit();
   AbstractStretchTuneEditorWidget::setupParts();
-}
-
-void StretchTuneEditorWidget::setStretchTuneKeyNum(int key) {
-  if (key < 0 || key >= kKeyCount)
-    return;
-  m_keyNum = key;
-  ui->keyNumber->setCurrentIndex(key);
-  applyTuningAddress();
-  repaintKeyUnit();
 }
 
 void StretchTuneEditorWidget::applyTuningAddress() {
@@ -161,10 +160,7 @@ int StretchTuneEditorWidget::keyTuneValues(int key, int *values) {
 // ================================================================ TONESTRETCHTUNE
 
 ToneStretchTuneEditorWidget::ToneStretchTuneEditorWidget(QWidget *parent)
-    : AbstractStretchTuneEditorWidget(parent) {
-  connect(ui->keyNumber, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &ToneStretchTuneEditorWidget::setStretchTuneKeyNum);
-}
+    : AbstractStretchTuneEditorWidget(parent) {}
 
 void ToneStretchTuneEditorWidget::setupParts() {
   static const BindingRow rows[] = {
@@ -173,15 +169,6 @@ void ToneStretchTuneEditorWidget::setupParts() {
   bindRows(this, rows);
   addKeyUnit();
   AbstractStretchTuneEditorWidget::setupParts();
-}
-
-void ToneStretchTuneEditorWidget::setStretchTuneKeyNum(int key) {
-  if (key < 0 || key >= kKeyCount)
-    return;
-  m_keyNum = key;
-  ui->keyNumber->setCurrentIndex(key);
-  applyTuningAddress();
-  repaintKeyUnit();
 }
 
 void ToneStretchTuneEditorWidget::applyTuningAddress() {

@@ -51,7 +51,8 @@ public:
   StretchTuneKeyUnitWidget *keyUnit() const { return m_keyUnit; }
 
 public slots:
-  virtual void setStretchTuneKeyNum(int key) = 0;
+  // Selects a key: the list, the Tuning fader and the curve follow.
+  virtual void setStretchTuneKeyNum(int key);
 
 private slots:
   void on_enableEditMode_toggled(bool checked);
@@ -89,9 +90,6 @@ public:
   void setSplitNum(int split) { m_splitNum = qBound(0, split, 3); }
   void setLayer1and2(bool both) { m_layer1and2 = both; }
 
-public slots:
-  void setStretchTuneKeyNum(int key) override;
-
 private:
   int m_layerNum = 0;
   int m_splitNum = 0;
@@ -110,9 +108,6 @@ public:
   Category psCategory() const override { return kiv::lorb::sysex::PS::TONESTRETCHTUNE; }
   void applyTuningAddress() override;
   int keyTuneValues(int key, int *values) override;
-
-public slots:
-  void setStretchTuneKeyNum(int key) override;
 };
 
 // Chooses the layer and split the STRETCHTUNE screen edits, and copies whole
