@@ -10,6 +10,7 @@
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/gui/tables/curvetableeditors.h"
 
@@ -98,7 +99,7 @@ EditorWidgetBase *PatchEditor::createScreen(QWidget *parent) {
 
 // SpecEditorWidget, ted/gui/spec
 EditorWidgetBase *SpecEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::SPEC, parent);
+  return new SpecEditorWidget(parent);
 }
 
 // StretchTuneEditorWidget, ted/gui/stretchtune

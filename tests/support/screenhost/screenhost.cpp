@@ -53,6 +53,10 @@ public:
       *ok = false;
     return 0;
   }
+  void sendResetAllControllers(int channel) override {
+    if (m_next)
+      m_next->sendResetAllControllers(channel);
+  }
   int sendPsDataSync(const QList<Record> &records, const Options &options) override {
     return m_next ? m_next->sendPsDataSync(records, options) : 1;
   }
