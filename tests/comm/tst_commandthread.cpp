@@ -512,6 +512,37 @@ private slots:
     thread.reset();
     QVERIFY(log.lines().contains("second:deleted"));
   }
+
+  // A command taken off the queue still counts at its priority until it
+  // ends: at its start (before any session of it opens) it is no longer
+  // queued but is counted; a finished() receiver sees it gone.
+  void takenCommandCountsUntilItEnds() {
+    Log log;
+    QSemaphore entered, gate;
+    auto thread = std::make_unique<CommunicationThread>();
+    CommandQueue &queue = thread->queue();
+    std::atomic<int> atStart{-1}, queuedAtStart{-1}, atFinish{-1}, otherAtStart{-1};
+    auto *c = gateCommand("heavy", &log, &entered, &gate);
+    connect(c, &AbstractCommand::started, c, [&] {
+      queuedAtStart = queue.count(4);
+      atStart = queue.countIncludingTaken(4);
+      otherAtStart = queue.countIncludingTaken(3);
+    }, Qt::DirectConnection);
+    connect(c, qOverload<QVariant>(&AbstractCommand::finished), c,
+            [&] { atFinish = queue.countIncludingTaken(4); }, Qt::DirectConnection);
+    queue.enqueue(CommandPtr(c), 4);
+    QCOMPARE(queue.countIncludingTaken(4), 1);
+    thread->start();
+    QVERIFY(entered.tryAcquire(1, 30000));
+    QCOMPARE(queuedAtStart.load(), 0);
+    QCOMPARE(atStart.load(), 1);
+    QCOMPARE(otherAtStart.load(), 0);
+    QCOMPARE(queue.countIncludingTaken(4), 1);
+    gate.release();
+    QVERIFY(waitFor(log, "heavy:deleted", 30000));
+    QCOMPARE(atFinish.load(), 0);
+    QCOMPARE(queue.countIncludingTaken(4), 0);
+  }
 };
 
 VQ_TEST_MAIN_CORE(TestCommandThread)

@@ -47,6 +47,61 @@ using gui::MainWindow;
 namespace {
 const QString keyboardNotice = QStringLiteral("usb:vid_0b5e&pid_2a71:/devices/pci0000:00/usb1/1-2");
 const QString otherNotice = QStringLiteral("usb:vid_046d&pid_c52b:/devices/pci0000:00/usb1/1-3");
+
+// A command that holds the communication thread until it is released, so a
+// test's "while the line is busy" never depends on how fast the machine is.
+struct HoldState {
+  std::atomic<bool> open{false};
+  std::atomic<bool> started{false};
+  std::atomic<bool> gone{false};
+};
+
+class HoldCommand : public comm::AbstractCommand {
+public:
+  explicit HoldCommand(std::shared_ptr<HoldState> state)
+      : comm::AbstractCommand(nullptr), m_state(std::move(state)) {}
+  ~HoldCommand() override { m_state->gone.store(true); }
+  QVariant result() override { return QVariant(); }
+
+protected:
+  void step() override {
+    m_state->started.store(true);
+    if (m_state->open.load())
+      finish();
+    else
+      QThread::msleep(1);
+  }
+  bool clearQueueBeforeStart() const override { return false; }
+
+private:
+  std::shared_ptr<HoldState> m_state;
+};
+
+// Holds the communication thread from the moment the thread takes the hold
+// until release() or the hold's destruction.
+class ThreadHold {
+public:
+  // Priority 0 runs before anything queued; a hold at the last priority,
+  // released at once, ends after everything queued before it (it goes
+  // straight into the queue, so it counts as no long transfer).
+  explicit ThreadHold(int priority = 0) : m_state(std::make_shared<HoldState>()) {
+    comm::CommandPtr command(new HoldCommand(m_state));
+    if (priority == 0)
+      comm::KeyboardCommunicator::instance()->enqueue(command, 0);
+    else
+      comm::KeyboardCommunicator::instance()->queue().enqueue(command, priority);
+  }
+  ~ThreadHold() { release(); }
+  ThreadHold(const ThreadHold &) = delete;
+  ThreadHold &operator=(const ThreadHold &) = delete;
+  void release() { m_state->open.store(true); }
+  bool holding() const { return m_state->started.load() && !m_state->open.load(); }
+  // True once the held command has run to its end and is gone.
+  bool ended() const { return m_state->gone.load(); }
+
+private:
+  std::shared_ptr<HoldState> m_state;
+};
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -76,10 +131,14 @@ class TestMainWindow : public QObject {
 
   static int queued() { return comm::KeyboardCommunicator::instance()->queue().totalCount(); }
 
-  // Keeps the communication thread busy with one running command for ms.
-  void occupyCommunicationThread(int ms) {
-    comm::KeyboardCommunicator::instance()->enqueueWait(ms, 0);
-    QTRY_COMPARE(queued(), 0);
+  // Keeps the communication thread busy with one running command until the
+  // hold is released (or goes).
+  // The caller checks holding() (the thread has started the hold).
+  static std::unique_ptr<ThreadHold> occupyCommunicationThread() {
+    auto hold = std::make_unique<ThreadHold>();
+    const bool held = QTest::qWaitFor([&] { return hold->holding(); }, 20000);
+    Q_UNUSED(held)
+    return hold;
   }
 
 private slots:
@@ -234,20 +293,22 @@ private slots:
     MainWindow::ConnectionTiming shortWait = timing;
     shortWait.firstAnswerTimeout = 150;
     MainWindow::setConnectionTiming(shortWait);
-    // The line is held far longer than the time-out; building the window
-    // itself can take a few seconds on a loaded machine, so the check is
-    // only that start-up went on before the line was free again.
-    const int hold = 5000;
-    occupyCommunicationThread(hold);
-    QElapsedTimer clock;
-    clock.start();
+    // The line is held until start-up has gone on: however long building
+    // the window takes, start-up went on while the line was still held.
+    auto hold = occupyCommunicationThread();
+    QVERIFY(hold->holding());
     auto w = makeWindow();
     MainWindow::setConnectionTiming(timing);
-    QVERIFY2(clock.elapsed() < hold - 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(hold->holding());
     QVERIFY(w->windowTitle().endsWith(QStringLiteral("<Disconnected>")));
     QVERIFY(!w->isKeyboardConnected());
     // The held line frees; the late answer finds no device open.
-    QTest::qWait(int(qMax<qint64>(0, hold - clock.elapsed())) + 300);
+    hold->release();
+    QTRY_VERIFY_WITH_TIMEOUT(hold->ended(), 20000);
+    ThreadHold last(comm::CommandQueue::PriorityCount - 1);
+    last.release();
+    QTRY_VERIFY_WITH_TIMEOUT(last.ended(), 20000);
+    QCoreApplication::processEvents();
     QVERIFY(!w->isKeyboardConnected());
     usb->emitArrival(keyboardNotice);
     QTRY_VERIFY(w->isKeyboardConnected());
@@ -435,7 +496,8 @@ private slots:
     auto w = makeWindow();
     QSignalSpy preference(w.get(), &MainWindow::preferenceModeTransitioned);
     QSignalSpy parameterEdit(w.get(), &MainWindow::parameterEditModeTransitioned);
-    occupyCommunicationThread(400);
+    auto hold = occupyCommunicationThread();
+    QVERIFY(hold->holding());
     auto *communicator = comm::KeyboardCommunicator::instance();
     communicator->enqueueWait(10, 3);
     communicator->enqueueWait(10, 4);
@@ -512,7 +574,8 @@ private slots:
     auto w = makeWindow();
     auto *communicator = comm::KeyboardCommunicator::instance();
     QSignalSpy ended(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded);
-    occupyCommunicationThread(1000);
+    auto hold = occupyCommunicationThread();
+    QVERIFY(hold->holding());
     QTemporaryDir data;
     const QString missing = data.filePath(QStringLiteral("missing.mid"));
     communicator->enqueuePhraseConvert(missing, data.filePath(QStringLiteral("a.QPH")), {}, {});

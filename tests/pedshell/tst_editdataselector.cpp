@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <functional>
 
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::emu::EmulatedKeyboard;
@@ -39,6 +40,12 @@ using kiv::ped::gui::EditDataSelector;
 namespace {
 constexpr int ExistenceId = kiv::lorb::sysex::PS::SystemParameter::CurrentPsExistence;
 constexpr int DrumUserToneBase = 420; // drum user area n is user tone area 420 + n
+// Reads the emulated keyboard answers get the program's own reply time-out,
+// so a loaded machine never turns an answer into a retry; only the tests
+// whose reads are meant to go unanswered wait a short time for each.
+constexpr int AnsweredReplyMs = kiv::lorb::comm::CommTiming::DefaultReplyTimeoutMs;
+constexpr int UnansweredReplyMs = 25;
+constexpr int WalkMs = 20000;
 
 QTreeWidget *listOf(EditDataSelector &d) { return d.findChild<QTreeWidget *>(QStringLiteral("dataList")); }
 QRadioButton *radio(EditDataSelector &d, const char *name) {
@@ -86,7 +93,7 @@ private slots:
     qRegisterMetaType<kiv::lorb::comm::AreaData>();
     kiv::lorb::comm::CommTiming::setSyncPollMs(1);
     kiv::lorb::comm::CommTiming::setIdlePollMs(1);
-    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(25);
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(AnsweredReplyMs);
     m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
     kiv::platform::setMidiBackend(m_backend);
     m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
@@ -102,6 +109,13 @@ private slots:
     m_sys->clearSystemReads();
     m_sys->clearSystemWrites();
     EditDataSelector::setRetryLimit(10);
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(AnsweredReplyMs);
+  }
+
+  // The reads of this test are dropped by the keyboard: each gives up soon.
+  static void readsGoUnanswered(const std::function<bool(int, int)> &filter, EmuSystem &sys) {
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(UnansweredReplyMs);
+    sys.setReadFilter(filter);
   }
 
   void cleanupTestCase() {
@@ -128,7 +142,7 @@ private slots:
     QCOMPARE(listOf(dialog)->currentIndex().row(), 2);
     vqtest::shoot(dialog, QStringLiteral("selector-loading"));
 
-    QTRY_VERIFY(allResolved(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
     QCOMPARE(nameAt(dialog, 0), QStringLiteral("Kit One"));
     QCOMPARE(nameAt(dialog, 1), EditDataSelector::emptyText());
     QCOMPARE(nameAt(dialog, 2), QStringLiteral("Kit & Three"));
@@ -168,7 +182,7 @@ private slots:
     m_sys->clearSystemReads();
     QTest::mouseClick(radio(dialog, "user"), Qt::LeftButton);
     QCOMPARE(nameAt(dialog, 0), EditDataSelector::loadingText());
-    QTRY_VERIFY(allResolved(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
     QCOMPARE(existenceReads(), PS::categoryInfo(PS::DRUM).count[PS::USER]);
   }
 
@@ -184,14 +198,14 @@ private slots:
   void retryBudget() {
     QFETCH(int, limit);
     EditDataSelector::setRetryLimit(limit);
-    m_sys->setReadFilter([](int id, int) { return id != ExistenceId; });
+    readsGoUnanswered([](int id, int) { return id != ExistenceId; }, *m_sys);
     EditDataSelector dialog;
     const EditDataSelection sel{PS::USER, PS::PATCH, 0, QString()};
     dialog.showSelection(&sel);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Stage Setting Data Selector"));
     QCOMPARE(listOf(dialog)->topLevelItemCount(), 1);
-    QTRY_COMPARE(nameAt(dialog, 0), EditDataSelector::errorText());
+    QTRY_COMPARE_WITH_TIMEOUT(nameAt(dialog, 0), EditDataSelector::errorText(), WalkMs);
     drain();
     QCOMPARE(existenceReads(), limit + 1);
     QCOMPARE(dialog.retryCount(), limit);
@@ -199,12 +213,12 @@ private slots:
 
   void everyAreaFailingEndsInErrorsAfterTheBudget() {
     EditDataSelector::setRetryLimit(2);
-    m_sys->setReadFilter([](int id, int) { return id != ExistenceId; });
+    readsGoUnanswered([](int id, int) { return id != ExistenceId; }, *m_sys);
     EditDataSelector dialog;
     const EditDataSelection sel{PS::USER, PS::DRUM, 0, QString()};
     dialog.showSelection(&sel);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
     drain();
     const int rows = listOf(dialog)->topLevelItemCount();
     for (int i = 0; i < rows; ++i)
@@ -218,6 +232,10 @@ private slots:
     EditDataSelector::setRetryLimit(3);
     std::atomic<int> failedReads{0};
     EmuSystem *sys = m_sys.get();
+    // The failing area is asked many times, so each read gives up soon; an
+    // answered area that a loaded machine answers too late is only asked
+    // again, which this test's checks allow.
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(UnansweredReplyMs);
     m_sys->setReadFilter([sys, &failedReads](int id, int) {
       if (id == ExistenceId && sys->selectedNumber() == DrumUserToneBase + 3) {
         ++failedReads;
@@ -229,7 +247,7 @@ private slots:
     const EditDataSelection sel{PS::USER, PS::DRUM, 0, QString()};
     dialog.showSelection(&sel);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
     drain();
     QCOMPARE(nameAt(dialog, 3), EditDataSelector::errorText());
     for (int i : {0, 2, 4, 29})
@@ -251,13 +269,13 @@ private slots:
   void answersOutsideTheListAreIgnored() {
     QFETCH(int, category);
     QFETCH(int, number);
-    m_sys->setReadFilter([](int id, int) { return id != ExistenceId; });
+    readsGoUnanswered([](int id, int) { return id != ExistenceId; }, *m_sys);
     EditDataSelector::setRetryLimit(0);
     EditDataSelector dialog;
     const EditDataSelection sel{PS::USER, PS::DRUM, 0, QString()};
     dialog.showSelection(&sel);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
     drain();
     m_sys->clearSystemReads();
     const int rows = listOf(dialog)->topLevelItemCount();
@@ -362,7 +380,7 @@ private slots:
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Select User Stage Setting Area"));
     QVERIFY(listOf(dialog)->isColumnHidden(0));
     QVERIFY(!dialog.findChild<QGroupBox *>(QStringLiteral("memTypeGroupBox"))->isVisible());
-    QTRY_VERIFY(allResolved(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(allResolved(dialog), WalkMs);
   }
 
   void workItemLabelAndNameReadsTheWorkMemory_data() {

@@ -33,6 +33,7 @@ void AbstractCommand::execute() {
   while (!m_finished.load())
     step();
   end();
+  emit ended();
   if (result().userType() == QMetaType::QString)
     emit finished(result().toString());
   emit finished(result());

@@ -62,6 +62,9 @@ public:
 signals:
   void progress(int done, int total);
   void started(QVariant info);
+  // Emitted on the executing thread after end() and before finished():
+  // whatever a finished() receiver asks of the queue sees this command gone.
+  void ended();
   void finished(QVariant result);
   void finished(QString result);
   void cancelRequested();

@@ -39,9 +39,22 @@ void CommandQueue::waitForCommand(int ms) {
 CommandPtr CommandQueue::takeNext() {
   QMutexLocker lock(&m_mutex);
   const int p = firstNonEmptyPriority();
+  m_takenPriority = p;
   if (p < 0)
     return CommandPtr();
   return m_lists[p].takeFirst();
+}
+
+void CommandQueue::finishTaken() {
+  QMutexLocker lock(&m_mutex);
+  m_takenPriority = -1;
+}
+
+int CommandQueue::countIncludingTaken(int priority) const {
+  if (priority < 0 || priority >= PriorityCount)
+    return 0;
+  QMutexLocker lock(&m_mutex);
+  return m_lists[priority].size() + (m_takenPriority == priority ? 1 : 0);
 }
 
 int CommandQueue::firstNonEmptyPriority() const {

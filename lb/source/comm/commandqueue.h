@@ -28,8 +28,13 @@ public:
   // 0..4 is refused: nothing is queued and false is returned.
   bool enqueue(CommandPtr command, int priority);
   // Removes and returns the first command of the lowest-numbered non-empty
-  // list; null when every list is empty.
+  // list; null when every list is empty.  The taken command's priority is
+  // remembered as "in hand" until finishTaken(), in the same locked step as
+  // the removal, so countIncludingTaken() never misses a command that is
+  // between the queue and its start.
   CommandPtr takeNext();
+  // The command last taken has ended (or was never started).
+  void finishTaken();
   // Lowest priority whose list is not empty, or -1.
   int firstNonEmptyPriority() const;
   // Drops every command of one list; a priority outside 0..4 does nothing.
@@ -44,6 +49,9 @@ public:
   // Number of commands queued at one priority (0 outside 0..4), or in all.
   int count(int priority) const;
   int totalCount() const;
+  // count(priority), plus one while the command taken last is of that
+  // priority and has not been finished.
+  int countIncludingTaken(int priority) const;
 
   // Blocks the calling thread until a command is queued, wake() is called
   // or `ms` milliseconds have passed; returns at once when the queue holds
@@ -56,6 +64,8 @@ public:
 private:
   QList<CommandPtr> m_lists[PriorityCount];
   mutable QRecursiveMutex m_mutex;
+  // Priority of the command taken and not yet finished, or -1.
+  int m_takenPriority = -1;
   // The wake-up of an idle waiter; taken after m_mutex is released, never
   // while it is held.
   std::mutex m_wakeMutex;

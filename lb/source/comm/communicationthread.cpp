@@ -54,11 +54,18 @@ void CommunicationThread::executeCommand() {
         QMutexLocker lock(&m_currentMutex);
         m_current = command;
       }
+      // The queue counts the command as its own until it ends, so an "is a
+      // heavy command waiting or running" question never falls between the
+      // dequeue and the start; it lets go before the command's finished()
+      // receivers run.
+      connect(command.data(), &AbstractCommand::ended, this,
+              [this] { m_queue.finishTaken(); }, Qt::DirectConnection);
       command->execute();
       {
         QMutexLocker lock(&m_currentMutex);
         m_current.reset();
       }
+      m_queue.finishTaken();
       // Releasing the last reference deletes the command here.
       command.reset();
     }

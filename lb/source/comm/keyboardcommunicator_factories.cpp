@@ -319,8 +319,12 @@ QString KeyboardCommunicator::readAreaDataSync(bool *ok, int category, int numbe
 }
 
 bool KeyboardCommunicator::enqueueMultipleBulkSendEndIfIdle(int category, int number) {
-  const bool heavyQueued = queue().count(HeavyPriority) != 0;
-  if (heavyQueued || BulkDumpCommand::isAnySessionActive())
+  // A heavy command counts from its queueing until its end, including the
+  // instant between the communication thread taking it off the queue and
+  // its session opening: the queue remembers the command it handed out in
+  // the same locked step as the removal.
+  const bool heavyBusy = queue().countIncludingTaken(HeavyPriority) != 0;
+  if (heavyBusy || BulkDumpCommand::isAnySessionActive())
     return false;
   enqueueMultipleBulkSendEnd(category, number, sysex::PS::NO_MEMTYPE);
   return true;
