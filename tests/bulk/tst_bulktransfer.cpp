@@ -36,6 +36,7 @@
 #include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
+#include "tests/emu/threadhold.h"
 #include "tests/support/testmain.h"
 
 using namespace kiv::lorb::comm;
@@ -852,9 +853,14 @@ private slots:
   void seriesEndOnlyWhenIdle() {
     const int before = m_fx.bulk->seriesEnds().size();
     Receiver r;
+    // The thread is held, so the send is surely still queued when asked
+    // (else a fast send could have ended already).
+    kiv::emu::ThreadHold hold(*m_fx.comm);
+    QVERIFY(hold.waitHolding());
     m_fx.comm->enqueueBulkSend({BulkBlock(35, 1, 17, randomBytes(3000, 35))}, "S", &m_yes,
                             BulkTargetCheck(), QString(), r.wiring());
     QVERIFY(!m_fx.comm->enqueueMultipleBulkSendEndIfIdle(35, 17));
+    hold.release();
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
     QTRY_VERIFY(!BulkDumpCommand::isAnySessionActive());
     QVERIFY(m_fx.comm->enqueueMultipleBulkSendEndIfIdle(35, 17));

@@ -484,6 +484,13 @@ private slots:
       QCOMPARE(spy.count(), 1);
       QTest::qWait(1);
       QCOMPARE(spy.count(), 1);
+      // When the cancel won, the keyboard's report may still be on its way
+      // and would end the next round's wait as soon as it starts: a read
+      // answered after the report makes sure it has arrived, and the next
+      // wait drops it with the rest of the receive queue.
+      bool ok = false;
+      m_fx.comm->readParameter(0, 207, 0, 0, BlockNumber(), 3, &ok);
+      QVERIFY(ok);
     }
   }
 

@@ -26,6 +26,7 @@
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emutoneload.h"
+#include "tests/emu/threadhold.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "ui_toneeditorwidgetforpublish.h"
@@ -48,60 +49,7 @@ namespace {
 const QString keyboardNotice = QStringLiteral("usb:vid_0b5e&pid_2a71:/devices/pci0000:00/usb1/1-2");
 const QString otherNotice = QStringLiteral("usb:vid_046d&pid_c52b:/devices/pci0000:00/usb1/1-3");
 
-// A command that holds the communication thread until it is released, so a
-// test's "while the line is busy" never depends on how fast the machine is.
-struct HoldState {
-  std::atomic<bool> open{false};
-  std::atomic<bool> started{false};
-  std::atomic<bool> gone{false};
-};
-
-class HoldCommand : public comm::AbstractCommand {
-public:
-  explicit HoldCommand(std::shared_ptr<HoldState> state)
-      : comm::AbstractCommand(nullptr), m_state(std::move(state)) {}
-  ~HoldCommand() override { m_state->gone.store(true); }
-  QVariant result() override { return QVariant(); }
-
-protected:
-  void step() override {
-    m_state->started.store(true);
-    if (m_state->open.load())
-      finish();
-    else
-      QThread::msleep(1);
-  }
-  bool clearQueueBeforeStart() const override { return false; }
-
-private:
-  std::shared_ptr<HoldState> m_state;
-};
-
-// Holds the communication thread from the moment the thread takes the hold
-// until release() or the hold's destruction.
-class ThreadHold {
-public:
-  // Priority 0 runs before anything queued; a hold at the last priority,
-  // released at once, ends after everything queued before it (it goes
-  // straight into the queue, so it counts as no long transfer).
-  explicit ThreadHold(int priority = 0) : m_state(std::make_shared<HoldState>()) {
-    comm::CommandPtr command(new HoldCommand(m_state));
-    if (priority == 0)
-      comm::KeyboardCommunicator::instance()->enqueue(command, 0);
-    else
-      comm::KeyboardCommunicator::instance()->queue().enqueue(command, priority);
-  }
-  ~ThreadHold() { release(); }
-  ThreadHold(const ThreadHold &) = delete;
-  ThreadHold &operator=(const ThreadHold &) = delete;
-  void release() { m_state->open.store(true); }
-  bool holding() const { return m_state->started.load() && !m_state->open.load(); }
-  // True once the held command has run to its end and is gone.
-  bool ended() const { return m_state->gone.load(); }
-
-private:
-  std::shared_ptr<HoldState> m_state;
-};
+using kiv::emu::ThreadHold;
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -135,8 +83,8 @@ class TestMainWindow : public QObject {
   // hold is released (or goes).
   // The caller checks holding() (the thread has started the hold).
   static std::unique_ptr<ThreadHold> occupyCommunicationThread() {
-    auto hold = std::make_unique<ThreadHold>();
-    const bool held = QTest::qWaitFor([&] { return hold->holding(); }, 20000);
+    auto hold = std::make_unique<ThreadHold>(*comm::KeyboardCommunicator::instance());
+    const bool held = hold->waitHolding();
     Q_UNUSED(held)
     return hold;
   }
@@ -305,7 +253,7 @@ private slots:
     // The held line frees; the late answer finds no device open.
     hold->release();
     QTRY_VERIFY_WITH_TIMEOUT(hold->ended(), 20000);
-    ThreadHold last(comm::CommandQueue::PriorityCount - 1);
+    ThreadHold last(*comm::KeyboardCommunicator::instance(), comm::CommandQueue::PriorityCount - 1);
     last.release();
     QTRY_VERIFY_WITH_TIMEOUT(last.ended(), 20000);
     QCoreApplication::processEvents();
