@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -11,7 +12,9 @@
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
+#include <atomic>
 #include <cstdio>
+#include <map>
 #include <dlfcn.h>
 #include <set>
 #include <vector>
@@ -129,21 +132,54 @@ bool jackServerRunning(QString *why) {
   return true;
 }
 
+// A system found unavailable is not probed again for a while: one search
+// lists inputs and outputs in a row, and start-up searches twice, and each
+// JACK probe starts and joins a thread of that library.
+std::atomic<int> g_unavailableRecheckMs{RtMidiBackend::DefaultUnavailableRecheckMs};
+std::atomic<int> g_probeCount{0};
+
+std::mutex &verdictMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+// Monotonic milliseconds until which a system counts as unavailable.
+std::map<int, qint64> &unavailableUntil() {
+  static std::map<int, qint64> until;
+  return until;
+}
+qint64 monotonicMs() {
+  static QElapsedTimer clock;
+  static std::once_flag started;
+  std::call_once(started, [] { clock.start(); });
+  return clock.elapsed();
+}
+
 // Whether RtMidi may be handed this MIDI system; an unavailable one is
 // reported the first time only.
 bool apiAvailable(int api) {
+  if (api != RtMidi::LINUX_ALSA && api != RtMidi::UNIX_JACK)
+    return true;
+  {
+    std::lock_guard<std::mutex> lock(verdictMutex());
+    const auto known = unavailableUntil().find(api);
+    if (known != unavailableUntil().end() && monotonicMs() < known->second)
+      return false;
+  }
   routeJackMessages();
+  ++g_probeCount;
   QString why;
   bool available = true;
   if (api == RtMidi::LINUX_ALSA)
     available = alsaSequencerAvailable(&why);
-  else if (api == RtMidi::UNIX_JACK)
+  else
     available = jackServerRunning(&why);
-  if (available)
+  std::lock_guard<std::mutex> lock(verdictMutex());
+  if (available) {
+    unavailableUntil().erase(api);
     return true;
-  static std::mutex mutex;
+  }
+  unavailableUntil()[api] = monotonicMs() + qMax(0, g_unavailableRecheckMs.load());
   static std::set<int> reported;
-  std::lock_guard<std::mutex> lock(mutex);
   if (reported.insert(api).second)
     qCWarning(midiSystemLog).noquote() << QStringLiteral("%1 MIDI is not available (%2); its ports are not listed")
                                 .arg(QString::fromStdString(RtMidi::getApiDisplayName(RtMidi::Api(api))), why);
@@ -306,6 +342,16 @@ template <class T> QVector<MidiPortInfo> listPorts(int api) {
 }
 
 } // namespace
+
+void RtMidiBackend::setUnavailableRecheckMs(int ms) {
+  g_unavailableRecheckMs.store(ms);
+  std::lock_guard<std::mutex> lock(verdictMutex());
+  unavailableUntil().clear();
+}
+
+int RtMidiBackend::unavailableRecheckMs() { return g_unavailableRecheckMs.load(); }
+
+int RtMidiBackend::systemProbeCount() { return g_probeCount.load(); }
 
 RtMidiBackend::RtMidiBackend() = default;
 RtMidiBackend::~RtMidiBackend() = default;

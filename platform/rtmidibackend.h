@@ -26,6 +26,15 @@ public:
   // Port facts for a list of full RtMidi port names, in that order.
   static QVector<MidiPortInfo> describePorts(const QStringList &systemNames);
 
+  // How long a MIDI system (ALSA sequencer, JACK server) found unavailable
+  // is taken as such before it is probed again; setting it forgets the
+  // verdicts so far.  A system that was available is probed every time.
+  static constexpr int DefaultUnavailableRecheckMs = 1000;
+  static void setUnavailableRecheckMs(int ms);
+  static int unavailableRecheckMs();
+  // Probes of the MIDI systems made in this process (for tests).
+  static int systemProbeCount();
+
 private:
   // The RtMidi API used for ports: the first compiled one that lists ports,
   // else the first one that starts at all; -1 when none starts.

@@ -76,6 +76,37 @@ private slots:
     QVERIFY(g_logged.filter(QStringLiteral("JACK"), Qt::CaseInsensitive).size() <= 1);
     QVERIFY2(g_logged.size() <= 2, qPrintable(g_logged.join(QLatin1Char('\n'))));
   }
+
+  // A system found unavailable is taken as such for the recheck time: the
+  // listings of one search (and of start-up's two) probe it once; with no
+  // recheck time every listing probes again.
+  void unavailableSystemsAreProbedOncePerRecheckTime() {
+    using kiv::platform::RtMidiBackend;
+    if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+      QSKIP("this machine has an ALSA sequencer");
+    const QtMessageHandler previous = qInstallMessageHandler(&collect);
+    RtMidiBackend backend;
+    RtMidiBackend::setUnavailableRecheckMs(600000);
+    int before = RtMidiBackend::systemProbeCount();
+    QVERIFY(backend.inputPorts().isEmpty());
+    const int systems = RtMidiBackend::systemProbeCount() - before;
+    QVERIFY(systems >= 1);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(backend.outputPorts().isEmpty());
+      QVERIFY(backend.inputPorts().isEmpty());
+    }
+    QCOMPARE(RtMidiBackend::systemProbeCount() - before, systems);
+
+    RtMidiBackend::setUnavailableRecheckMs(0);
+    before = RtMidiBackend::systemProbeCount();
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(backend.inputPorts().isEmpty());
+      QVERIFY(backend.outputPorts().isEmpty());
+    }
+    QCOMPARE(RtMidiBackend::systemProbeCount() - before, 6 * systems);
+    RtMidiBackend::setUnavailableRecheckMs(RtMidiBackend::DefaultUnavailableRecheckMs);
+    qInstallMessageHandler(previous);
+  }
 };
 
 VQ_TEST_MAIN_CORE(TestRtMidiLog)
