@@ -1229,9 +1229,11 @@ private slots:
     kiv::lorb::data::KeyboardInfo::current = saved;
     QCOMPARE(int(got.code), 1);
     QVERIFY(!got.completed);
-    QCOMPARE(computerTrace().count(QStringLiteral("SBS 2")), 0);
-    QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC")));
+    // The reject is sent before the command ends; the keyboard takes it in
+    // on its own thread, maybe a moment after the result arrived here.
+    QTRY_VERIFY_WITH_TIMEOUT(computerTrace().last().startsWith(QLatin1String("RJC")), WaitMs);
     QVERIFY(!m_fx.bulk->isSessionOpen());
+    QCOMPARE(computerTrace().count(QStringLiteral("SBS 2")), 0);
   }
 
   // ----- unplugging (last: the keyboard is plugged in again afterwards) -------------
