@@ -1,0 +1,501 @@
+#include "ted/gui/layertone/layertoneoscunitwidget.h"
+
+#include "ted/data/container/devutilities.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/envelope/toneenvgraphwidgetsub.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsradiogroup.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/layertone/layertoneconversions.h"
+#include "widgets/switchbuttons.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace {
+// Envelope dials in step order: step 0 has only a level; every further
+// step a time and a level (the amp envelope's last step only a time).
+const char *const kPitchEnv[][2] = {{nullptr, "pitchInitLevel"},
+                                    {"pitchAttackTime", "pitchAttackLevel"},
+                                    {"pitchDecayTime", "pitchDecayLevel"},
+                                    {"pitchReleaseTime", "pitchReleaseLevel"}};
+const char *const kFilterEnv[][2] = {{nullptr, "filterInitLevel"},
+                                     {"filterAttackTime", "filterAttackLevel"},
+                                     {"filterDecay1Time", "filterDecay1Level"},
+                                     {"filterDecay2Time", "filterDecay2Level"},
+                                     {"filterDecay3Time", "filterDecay3Level"},
+                                     {"filterRelease1Time", "filterRelease1Level"},
+                                     {"filterRelease2Time", "filterRelease2Level"}};
+const char *const kAmpEnv[][2] = {{nullptr, "ampInitLevel"},
+                                  {"ampAttackTime", "ampAttackLevel"},
+                                  {"ampDecay1Time", "ampDecay1Level"},
+                                  {"ampDecay2Time", "ampDecay2Level"},
+                                  {"ampDecay3Time", "ampDecay3Level"},
+                                  {"ampRelease1Time", "ampRelease1Level"},
+                                  {"ampRelease2Time", nullptr}};
+const char *const kPitchLabels[] = {"Initial\nLevel", "Attack\nTime", "Attack\nLevel", "Decay\nTime",
+                                    "Decay\nLevel", "Release\nTime", "Release\nLevel"};
+const char *const kFilterLabels[] = {"Initial\nLevel",  "Attack\nTime",    "Attack\nLevel",
+                                     "Decay1\nTime",    "Decay1\nLevel",   "Decay2\nTime",
+                                     "Decay2\nLevel",   "Decay3\nTime",    "Decay3\nLevel",
+                                     "Release1\nTime",  "Release1\nLevel", "Release2\nTime",
+                                     "Release2\nLevel"};
+
+// Controls whose choices the unit gives itself (the items carry no names).
+const QStringList kListedControls = {
+    QStringLiteral("keyRangeLow"),         QStringLiteral("keyRangeHigh"),
+    QStringLiteral("pitchKeyFollowBase"),  QStringLiteral("filterKeyFollowBase"),
+    QStringLiteral("filterHighKeyFollowBase"), QStringLiteral("ampKeyFollowBase"),
+    QStringLiteral("ampHighKeyFollowBase"), QStringLiteral("pronounciationKeyOff")};
+
+constexpr int kPitchPanelHeight = 420;
+constexpr int kFilterPanelHeight = 620;
+constexpr int kAmpPanelHeight = 570;
+
+QFont gothicFont() {
+  QFont f(QStringLiteral("MS Gothic"));
+  f.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+  return f;
+}
+} // namespace
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
+
+// The unit's form: the controls under their object names, in labelled
+// groups.
+namespace Ui {
+using namespace kiv::ted::gui;
+using kiv::IlluminatedSwitchButton;
+class LayerToneOscUnitWidget {
+public:
+  QGroupBox *oscBase = nullptr, *pitchGroupBox = nullptr, *filterGroupBox = nullptr,
+            *ampGroupBox = nullptr, *pitchEnvelopeGroupBox = nullptr,
+            *filterEnvelopeGroupBox = nullptr, *ampEnvelopeGroupBox = nullptr;
+  QWidget *syncButtonBase = nullptr, *pitchEnvelopeWidget = nullptr,
+          *filterEnvelopeWidget = nullptr, *ampEnvelopeWidget = nullptr,
+          *pitchEnvelopeGraph = nullptr, *filterEnvelopeGraph = nullptr,
+          *ampEnvelopeGraph = nullptr;
+  IlluminatedSwitchButton *pitchEnvelopeButton = nullptr, *filterEnvelopeButton = nullptr,
+                          *ampEnvelopeButton = nullptr;
+  PsLookupComboBox *splitNumber_longStyle = nullptr, *splitUiNumber = nullptr;
+  EditorPartsRadioGroup *pronounciationKeyOff = nullptr;
+  QWidget *root = nullptr;
+
+  void setupUi(QWidget *w) {
+    w->setObjectName(QStringLiteral("LayerToneOscUnitWidget"));
+    w->setWindowTitle(QStringLiteral("Form"));
+    root = w;
+    auto *top = new QVBoxLayout(w);
+    top->setContentsMargins(0, 0, 0, 0);
+    oscBase = group(w, "oscBase", "OSC");
+    top->addWidget(oscBase);
+    auto *col = new QVBoxLayout(oscBase);
+    splitNumber_longStyle = new PsLookupComboBox(oscBase);
+    splitNumber_longStyle->setObjectName(QStringLiteral("splitNumber_longStyle"));
+    col->addWidget(splitNumber_longStyle);
+    syncButtonBase = new QWidget(oscBase);
+    syncButtonBase->setObjectName(QStringLiteral("syncButtonBase"));
+    new QHBoxLayout(syncButtonBase);
+    syncButtonBase->layout()->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(syncButtonBase);
+
+    // on/off, split, trigger, DSP and sends, ranges
+    auto *oscWidget = new QWidget(oscBase);
+    oscWidget->setObjectName(QStringLiteral("oscWidget"));
+    col->addWidget(oscWidget);
+    auto *g2 = new QGridLayout(oscWidget);
+    g2->setContentsMargins(0, 0, 0, 0);
+    splitUiNumber = new PsLookupComboBox(oscWidget);
+    splitUiNumber->setObjectName(QStringLiteral("splitUiNumber"));
+    g2->addWidget(splitUiNumber, 0, 0, 1, 3);
+    g2->addWidget(label(oscWidget, "Enable"), 0, 3);
+    g2->addWidget(make<EditorPartsIlluminatedSwitchButton>(oscWidget, "onoff"), 0, 4);
+    pronounciationKeyOff = make<EditorPartsRadioGroup>(oscWidget, "pronounciationKeyOff");
+    g2->addWidget(pronounciationKeyOff, 1, 0, 1, 3);
+    auto *trig = label(oscWidget, "0: KeyOff 1:KeyOn");
+    trig->setObjectName(QStringLiteral("pronounciationKeyOffLabel"));
+    g2->addWidget(trig, 1, 3, 1, 2);
+    g2->addWidget(label(oscWidget, "DSP"), 2, 0);
+    g2->addWidget(make<EditorPartsIlluminatedSwitchButton>(oscWidget, "dspButton"), 3, 0);
+    dialAt(g2, oscWidget, "chorusSend", "Cho\nSend", 2, 1);
+    dialAt(g2, oscWidget, "delaySend", "Delay\nSend", 2, 2);
+    dialAt(g2, oscWidget, "reverbSend", "Rev\nSend", 2, 3);
+    g2->addWidget(label(oscWidget, "Velocity Range"), 4, 0, 1, 2);
+    dialAt(g2, oscWidget, "velocityRangeLow", "Low", 5, 0);
+    dialAt(g2, oscWidget, "velocityRangeHigh", "High", 5, 1);
+    g2->addWidget(label(oscWidget, "Key Range"), 4, 2, 1, 2);
+    comboAt(g2, oscWidget, "keyRangeLow", "Low", 5, 2);
+    comboAt(g2, oscWidget, "keyRangeHigh", "High", 5, 3);
+
+    // pitch
+    pitchGroupBox = group(oscBase, "pitchGroupBox", "Pitch");
+    col->addWidget(pitchGroupBox);
+    auto *pg = new QGridLayout(pitchGroupBox);
+    dialAt(pg, pitchGroupBox, "pitchOctaveShift", "Octave\nShift", 0, 0);
+    dialAt(pg, pitchGroupBox, "pitchCent", "Fine\nTune", 0, 1);
+    dialAt(pg, pitchGroupBox, "pitchKey", "Coarse\nTune", 0, 2);
+    comboAt(pg, pitchGroupBox, "pitchKeyFollowBase", "KeyFollow\nBase", 2, 0);
+    dialAt(pg, pitchGroupBox, "pitchKeyFollow", "KeyFollow", 2, 1);
+    dialAt(pg, pitchGroupBox, "pitchSplitShift", "Split\nShift", 2, 2);
+    dialAt(pg, pitchGroupBox, "pitchLFODepth", "LFO Depth", 2, 3);
+    pitchEnvelopeGroupBox = envelope(pitchGroupBox, "pitch", &pitchEnvelopeButton,
+                                     &pitchEnvelopeWidget, &pitchEnvelopeGraph, kPitchEnv, 4,
+                                     kPitchLabels);
+    pg->addWidget(pitchEnvelopeGroupBox, 4, 0, 1, 4);
+
+    // filter
+    filterGroupBox = group(oscBase, "filterGroupBox", "Filter");
+    col->addWidget(filterGroupBox);
+    auto *fg = new QGridLayout(filterGroupBox);
+    comboAt(fg, filterGroupBox, "filterType", "Type", 0, 0);
+    dialAt(fg, filterGroupBox, "filterCutoff", "Cutoff", 0, 1);
+    dialAt(fg, filterGroupBox, "filterResonance", "Resonance", 0, 2);
+    dialAt(fg, filterGroupBox, "filterTouchSense", "Velocity\nSense", 0, 3);
+    dialAt(fg, filterGroupBox, "filterEnvelopeDepth", "Env\nDepth", 2, 0);
+    filterEnvelopeGroupBox = envelope(filterGroupBox, "filter", &filterEnvelopeButton,
+                                      &filterEnvelopeWidget, &filterEnvelopeGraph, kFilterEnv, 7,
+                                      kFilterLabels);
+    fg->addWidget(filterEnvelopeGroupBox, 2, 1, 2, 3);
+    keyFollow(fg, filterGroupBox, "filter", 4);
+    dialAt(fg, filterGroupBox, "filterLFODepth", "LFO Depth", 6, 0);
+
+    // amp
+    ampGroupBox = group(oscBase, "ampGroupBox", "Amp");
+    col->addWidget(ampGroupBox);
+    auto *ag = new QGridLayout(ampGroupBox);
+    dialAt(ag, ampGroupBox, "volume", "Vol", 0, 0);
+    dialAt(ag, ampGroupBox, "pan", "Pan", 0, 1);
+    dialAt(ag, ampGroupBox, "ampTouchSense", "Velocity\nSense", 0, 2);
+    keyFollow(ag, ampGroupBox, "amp", 2);
+    ampEnvelopeGroupBox = envelope(ampGroupBox, "amp", &ampEnvelopeButton, &ampEnvelopeWidget,
+                                   &ampEnvelopeGraph, kAmpEnv, 7, kFilterLabels);
+    ag->addWidget(ampEnvelopeGroupBox, 4, 0, 1, 4);
+    dialAt(ag, ampGroupBox, "ampLFODepth", "LFO Depth", 6, 0);
+    ampEnvelopeButton->setChecked(false);
+    col->addStretch();
+  }
+
+private:
+  template <class T> static T *make(QWidget *parent, const char *name) {
+    T *t = new T(parent);
+    t->setObjectName(QLatin1String(name));
+    return t;
+  }
+  static QLabel *label(QWidget *parent, const char *text) {
+    return new QLabel(QString::fromUtf8(text), parent);
+  }
+  static QGroupBox *group(QWidget *parent, const char *name, const char *title) {
+    auto *g = new QGroupBox(QString::fromUtf8(title), parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+  }
+  static QLabel *dialAt(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
+                        int row, int column) {
+    QLabel *l = label(parent, caption);
+    l->setAlignment(Qt::AlignCenter);
+    g->addWidget(l, row, column);
+    auto *d = make<EditorPartsDial2>(parent, name);
+    g->addWidget(d, row + 1, column);
+    return l;
+  }
+  static QLabel *comboAt(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
+                         int row, int column) {
+    QLabel *l = label(parent, caption);
+    l->setAlignment(Qt::AlignCenter);
+    g->addWidget(l, row, column);
+    g->addWidget(make<LookupComboBox>(parent, name), row + 1, column);
+    return l;
+  }
+  // The low and high key follow of the filter or amp section; the high pair
+  // sits in widgets of their own so a model without it can hide them.
+  static void keyFollow(QGridLayout *g, QWidget *parent, const char *section, int row) {
+    const QString s = QLatin1String(section);
+    QLabel *l = dialAt(g, parent, qPrintable(s + "KeyFollow"), "Low\nKeyFollow", row, 0);
+    l->setObjectName(s + "KeyFollowLabel");
+    l = comboAt(g, parent, qPrintable(s + "KeyFollowBase"), "Low Key\nFollow\nBase", row, 1);
+    l->setObjectName(s + "KeyFollowBaseLabel");
+    auto *hi = new QWidget(parent);
+    hi->setObjectName(s + "HighKeyFollowWidget");
+    auto *hl = new QGridLayout(hi);
+    hl->setContentsMargins(0, 0, 0, 0);
+    dialAt(hl, hi, qPrintable(s + "HighKeyFollow"), "High\nKeyFollow", 0, 0);
+    g->addWidget(hi, row, 2, 2, 1);
+    auto *hb = new QWidget(parent);
+    hb->setObjectName(s + "HighKeyFollowBaseWidget");
+    auto *hbl = new QGridLayout(hb);
+    hbl->setContentsMargins(0, 0, 0, 0);
+    comboAt(hbl, hb, qPrintable(s + "HighKeyFollowBase"), "High Key\nFollow\nBase", 0, 0);
+    g->addWidget(hb, row, 3, 2, 1);
+  }
+  template <int N>
+  static QGroupBox *envelope(QWidget *parent, const char *section, IlluminatedSwitchButton **button,
+                             QWidget **panel, QWidget **graph, const char *const (&steps)[N][2],
+                             int stepCount, const char *const *labels) {
+    const QString s = QLatin1String(section);
+    auto *box = new QGroupBox(parent);
+    box->setObjectName(s + "EnvelopeGroupBox");
+    auto *v = new QVBoxLayout(box);
+    *button = new IlluminatedSwitchButton(box);
+    (*button)->setObjectName(s + "EnvelopeButton");
+    (*button)->setText(QStringLiteral("  Envelope"));
+    (*button)->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    (*button)->setCheckable(true);
+    (*button)->setMinimumHeight(20);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/plus.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/images/minus.png"), QSize(), QIcon::Normal, QIcon::On);
+    (*button)->setIcon(icon);
+    v->addWidget(*button);
+    *panel = new QWidget(box);
+    (*panel)->setObjectName(s + "EnvelopeWidget");
+    v->addWidget(*panel);
+    auto *pv = new QVBoxLayout(*panel);
+    pv->setContentsMargins(0, 0, 0, 0);
+    *graph = new QWidget(*panel);
+    (*graph)->setObjectName(s + "EnvelopeGraph");
+    (*graph)->setMinimumHeight(120);
+    pv->addWidget(*graph);
+    auto *grid = new QGridLayout;
+    pv->addLayout(grid);
+    int n = 0;
+    for (int step = 0; step < stepCount; ++step)
+      for (int k = 0; k < 2; ++k)
+        if (steps[step][k]) {
+          dialAt(grid, *panel, steps[step][k], labels[n], (n / 4) * 2, n % 4);
+          ++n;
+        }
+    return box;
+  }
+};
+} // namespace Ui
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscillator, QWidget *parent)
+    : EditorWidgetBase(parent), ui(new ::Ui::LayerToneOscUnitWidget), m_oscillator(oscillator) {
+  ui->setupUi(this);
+  for (const char *name : {"pitchKeyFollowBase", "ampKeyFollowBase", "ampHighKeyFollowBase",
+                           "filterKeyFollowBase", "filterHighKeyFollowBase"})
+    if (auto *box = findChild<LookupComboBox *>(QLatin1String(name)))
+      box->setControlFont(gothicFont());
+  connect(ui->pitchEnvelopeButton, &QAbstractButton::clicked, this,
+          [this] { togglePitchEnvelopePanel(); });
+  connect(ui->filterEnvelopeButton, &QAbstractButton::clicked, this,
+          [this] { toggleFilterEnvelopePanel(); });
+  connect(ui->ampEnvelopeButton, &QAbstractButton::clicked, this,
+          [this] { toggleAmpEnvelopePanel(); });
+}
+
+LayerToneOscUnitWidget::~LayerToneOscUnitWidget() { delete ui; }
+
+QVector<BindingRow> LayerToneOscUnitWidget::oscRows() {
+  // Registration order: the order of the unit's parts list.
+  static const QVector<BindingRow> rows = [] {
+    QVector<BindingRow> r = {
+        {"pitchKey", "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_KEY", 15, {Unit0}, 0, {},
+         ControlRange(40, 88)},
+        {"pitchCent", "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_CENT", 16, {Unit0}, 0,
+         layertone::fineTuneDial(), ControlRange(0, 511, 256, 256)},
+        {"pitchLFODepth", "LAYERTONE_LAYERTONE_OSC_PITCH_LFO_LAYER_DEPTH", 12, {Unit0}, 0,
+         layertone::lfoDepthDial(), ControlRange(0, 127)},
+        {"filterLFODepth", "LAYERTONE_LAYERTONE_OSC_FILTER_LFO_LAYER_DEPTH", 13, {Unit0}, 0,
+         layertone::lfoDepthDial(), ControlRange(0, 127)},
+        {"ampLFODepth", "LAYERTONE_LAYERTONE_OSC_AMP_LFO_LAYER_DEPTH", 14, {Unit0}, 0,
+         layertone::lfoDepthDial(), ControlRange(0, 127)},
+        {"onoff", "LAYERTONE_LAYERTONE_OSC_ONOFF", 0, {Unit0}},
+        {"splitUiNumber", "LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER", 2, {Unit0}},
+        {"pan", "LAYERTONE_LAYERTONE_OSC_AMP_PAN", 33, {Unit0}},
+        {"volume", "LAYERTONE_LAYERTONE_OSC_AMP_VOLUME", 32, {Unit0}},
+        {"reverbSend", "LAYERTONE_LAYERTONE_OSC_REVERB_SEND", 9, {Unit0}},
+        {"chorusSend", "LAYERTONE_LAYERTONE_OSC_CHORUS_SEND", 10, {Unit0}},
+        {"delaySend", "LAYERTONE_LAYERTONE_OSC_DELAY_SEND", 11, {Unit0}},
+        {"keyRangeLow", "LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW", 4, {Unit0}},
+        {"keyRangeHigh", "LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH", 5, {Unit0}},
+        {"velocityRangeLow", "LAYERTONE_LAYERTONE_OSC_VELOCITY_RANGE_LOW", 6, {Unit0}},
+        {"velocityRangeHigh", "LAYERTONE_LAYERTONE_OSC_VELOCITY_RANGE_HIGH", 7, {Unit0}},
+        {"pronounciationKeyOff", "LAYERTONE_LAYERTONE_OSC_PRONOUNCIATION_KEYOFF", 3, {Unit0}},
+        {"pitchOctaveShift", "LAYERTONE_LAYERTONE_OSC_PITCH_OCTAVE_SHIFT", 17, {Unit0}},
+        {"pitchSplitShift", "LAYERTONE_LAYERTONE_OSC_PITCH_SPLIT_SHIFT", 22, {Unit0}},
+        {"pitchKeyFollowBase", "LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE", 19, {Unit0}},
+        {"pitchKeyFollow", "LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW", 18, {Unit0}},
+        {"filterType", "LAYERTONE_LAYERTONE_OSC_FILTER_TYPE", 23, {Unit0}},
+        {"filterCutoff", "LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF", 24, {Unit0}},
+        {"filterResonance", "LAYERTONE_LAYERTONE_OSC_FILTER_RESONANCE", 25, {Unit0}},
+        {"filterTouchSense", "LAYERTONE_LAYERTONE_OSC_FILTER_TOUCH_SENSITIVITY", 26, {Unit0}},
+        {"filterEnvelopeDepth", "LAYERTONE_LAYERTONE_OSC_FILTER_ENVELOPE_DEPTH", 29, {Unit0}},
+        {"filterKeyFollowBase", "LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE", 28, {Unit0}},
+        {"filterKeyFollow", "LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW", 27, {Unit0}},
+        {"ampTouchSense", "LAYERTONE_LAYERTONE_OSC_AMP_TOUCH_SENSITIVITY", 34, {Unit0}},
+        {"ampKeyFollowBase", "LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE", 36, {Unit0}},
+        {"ampKeyFollow", "LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW", 35, {Unit0}},
+        {"dspButton", "LAYERTONE_LAYERTONE_OSC_DSP", 8, {Unit0}},
+    };
+    auto envelope = [&r](const char *const (*steps)[2], int count, const char *level,
+                         uint levelId, const char *time, uint timeId) {
+      for (int s = 0; s < count; ++s) {
+        if (steps[s][0])
+          r.append({steps[s][0], time, timeId, {Unit0, s}});
+        if (steps[s][1])
+          r.append({steps[s][1], level, levelId, {Unit0, s}});
+      }
+    };
+    envelope(kPitchEnv, 4, "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_LEVEL", 20,
+             "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_TIME", 21);
+    r += QVector<BindingRow>{
+        {"filterHighKeyFollowBase", "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE",
+         40, {Unit0}},
+        {"filterHighKeyFollow", "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW", 39,
+         {Unit0}},
+        {"ampHighKeyFollowBase", "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE", 42,
+         {Unit0}},
+        {"ampHighKeyFollow", "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW", 41, {Unit0}},
+    };
+    envelope(kFilterEnv, 7, "LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_LEVEL", 30,
+             "LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_TIME", 31);
+    envelope(kAmpEnv, 7, "LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL", 37,
+             "LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_TIME", 38);
+    return r;
+  }();
+  return rows;
+}
+
+BindContext LayerToneOscUnitWidget::bindingContext() const {
+  return BindContext{{quint16(m_oscillator)}};
+}
+
+void LayerToneOscUnitWidget::setupParts() {
+  ui->oscBase->setTitle(QStringLiteral("Osc %1").arg(m_oscillator + 1));
+  ui->splitNumber_longStyle->hide();
+  ui->pronounciationKeyOff->setTitle(QStringLiteral("Start Trigger"));
+  const QVector<BindingRow> rows = oscRows();
+  bindRows(this, rows.constData(), rows.size(), bindingContext());
+  // Binding gave the note boxes the item's (empty) name list: give them the
+  // note names and show their values again.
+  reloadSpecialListItems();
+  for (EditorPartsMixin *p : parts())
+    if (kListedControls.contains(p->widget()->objectName()))
+      reloadWidget(p);
+
+  auto *pitchGraph = new LayerTonePitchEnvGraphWidgetSub(this);
+  auto *filterGraph = new LayerToneFilterEnvGraphWidgetSub(this);
+  auto *ampGraph = new LayerToneAmpEnvGraphWidgetSub(this);
+  const QPair<EditorWidgetBase *, QWidget *> graphs[] = {{pitchGraph, ui->pitchEnvelopeGraph},
+                                                         {filterGraph, ui->filterEnvelopeGraph},
+                                                         {ampGraph, ui->ampEnvelopeGraph}};
+  for (const auto &g : graphs) {
+    addChildEditor(g.first);
+    auto *l = new QHBoxLayout(g.second);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(g.first);
+  }
+  for (const char *name : {"keyRangeLow", "keyRangeHigh"})
+    if (auto *box = findChild<LookupComboBox *>(QLatin1String(name)))
+      box->setControlFont(gothicFont());
+
+  for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(0);
+  }
+}
+
+void LayerToneOscUnitWidget::reloadSpecialListItems() {
+  // The key ranges and key follow bases choose a MIDI note.
+  // The start trigger chooses 0 (key off) or 1 (key on).
+  const QStringList notes = kiv::ted::data::midiNoteNames();
+  for (const QString &name : kListedControls)
+    if (auto *p = dynamic_cast<EditorPartsMixin *>(findChild<QWidget *>(name)))
+      p->setValueTextList(name == QLatin1String("pronounciationKeyOff")
+                              ? QStringList{QStringLiteral("0"), QStringLiteral("1")}
+                              : notes);
+}
+
+QList<EditorPartsMixin *> LayerToneOscUnitWidget::relatedParts(EditorPartsMixin *part) {
+  QList<EditorPartsMixin *> list = EditorWidgetBase::relatedParts(part);
+  if (!part || part != dynamic_cast<EditorPartsMixin *>(ui->splitUiNumber))
+    return list;
+  // A split choice rewrites the split's tone items: record them all so
+  // that one undo restores them.
+  QStringList names = {"filterCutoff", "filterResonance", "filterType", "pitchKey", "pitchCent"};
+  for (const auto *steps : {&kPitchEnv[0], &kFilterEnv[0], &kAmpEnv[0]}) {
+    const int count = steps == &kPitchEnv[0] ? 4 : 7;
+    for (int s = 0; s < count; ++s) {
+      // step 0: level (no time); further steps: time before level
+      if (steps[s][0])
+        names << QLatin1String(steps[s][0]);
+      if (steps[s][1])
+        names << QLatin1String(steps[s][1]);
+    }
+  }
+  for (const QString &n : names)
+    if (auto *p = dynamic_cast<EditorPartsMixin *>(findChild<QWidget *>(n)))
+      list.append(p);
+  return list;
+}
+
+int LayerToneOscUnitWidget::envelopeStepValue(int step, int kind, bool level) const {
+  const char *const (*steps)[2] = nullptr;
+  int count = 0;
+  uint levelId = 0, timeId = 0;
+  switch (kind) {
+  case 0: steps = kPitchEnv; count = 4; levelId = 20; timeId = 21; break;
+  case 1: steps = kFilterEnv; count = 7; levelId = 30; timeId = 31; break;
+  case 2: steps = kAmpEnv; count = 7; levelId = 37; timeId = 38; break;
+  default: break;
+  }
+  const bool pitchLevel = kind == 0 && level;
+  if (!steps || step < 0 || step >= count || !steps[step][level ? 1 : 0] || !psDataContainer())
+    return pitchLevel ? 256 : 0;
+  const PsDataContainer *c = psDataContainer();
+  const QString key = c->makeKey(level ? levelId : timeId,
+                                 kiv::lorb::sysex::BlockNumber{quint16(m_oscillator), quint16(step)}, 0);
+  QString text = c->valueForKey(key);
+  if (text.isEmpty())
+    text = c->defaultValue(key);
+  const uint v = text.toUInt();
+  return int(pitchLevel ? v / 4 : v);
+}
+
+int LayerToneOscUnitWidget::TransLayerTonePitchPsLevel(int value) {
+  return layertone::pitchPsLevel(value);
+}
+
+void LayerToneOscUnitWidget::togglePanel(QWidget *panel, QAbstractButton *button, int height,
+                                         QWidget *group, QWidget *section) {
+  const bool closed = panel->minimumHeight() == 0;
+  panel->setMinimumHeight(closed ? height : 0);
+  panel->setMaximumHeight(closed ? height : 0);
+  button->setChecked(closed);
+  for (QWidget *w : {group, section, static_cast<QWidget *>(ui->oscBase),
+                     static_cast<QWidget *>(this)})
+    fitMinimumHeight(w);
+}
+
+void LayerToneOscUnitWidget::togglePitchEnvelopePanel() {
+  togglePanel(ui->pitchEnvelopeWidget, ui->pitchEnvelopeButton, kPitchPanelHeight,
+              ui->pitchEnvelopeGroupBox, ui->pitchGroupBox);
+}
+void LayerToneOscUnitWidget::toggleFilterEnvelopePanel() {
+  togglePanel(ui->filterEnvelopeWidget, ui->filterEnvelopeButton, kFilterPanelHeight,
+              ui->filterEnvelopeGroupBox, ui->filterGroupBox);
+}
+void LayerToneOscUnitWidget::toggleAmpEnvelopePanel() {
+  togglePanel(ui->ampEnvelopeWidget, ui->ampEnvelopeButton, kAmpPanelHeight,
+              ui->ampEnvelopeGroupBox, ui->ampGroupBox);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
