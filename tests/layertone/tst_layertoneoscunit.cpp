@@ -88,6 +88,7 @@ private slots:
     auto *panel = unit->findChild<QWidget *>("filterEnvelopeWidget");
     auto *button = unit->findChild<QAbstractButton *>("filterEnvelopeButton");
     QCOMPARE(panel->maximumHeight(), 0);
+    QVERIFY(!button->icon().isNull()); // the plus and minus icons are built in
     button->click();
     QCOMPARE(panel->maximumHeight(), 620);
     QVERIFY(button->isChecked());

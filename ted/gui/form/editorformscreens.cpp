@@ -10,6 +10,7 @@
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/gui/tables/curvetableeditors.h"
@@ -89,7 +90,7 @@ EditorWidgetBase *LMPianoEditor::createScreen(QWidget *parent) {
 
 // LayerToneEditorWidget, ted/gui/layertone
 EditorWidgetBase *LayerToneEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::LAYERTONE, parent);
+  return new LayerToneEditorWidget(parent);
 }
 
 // PatchEditorWidget, ted/gui/patch

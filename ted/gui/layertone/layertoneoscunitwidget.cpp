@@ -8,6 +8,7 @@
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/layertone/layertoneconversions.h"
+#include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "widgets/switchbuttons.h"
 
 #include <QGridLayout>
@@ -16,6 +17,17 @@
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used at global namespace.  The static library's
+// icons (the envelope panels' plus and minus) are registered on first use.
+static void initLayerToneResources() { Q_INIT_RESOURCE(vq_tedgui_layertone); }
+
+static void ensureLayerToneResources() {
+  static std::once_flag once;
+  std::call_once(once, initLayerToneResources);
+}
 
 namespace kiv {
 namespace ted {
@@ -56,6 +68,15 @@ const QStringList kListedControls = {
     QStringLiteral("pitchKeyFollowBase"),  QStringLiteral("filterKeyFollowBase"),
     QStringLiteral("filterHighKeyFollowBase"), QStringLiteral("ampKeyFollowBase"),
     QStringLiteral("ampHighKeyFollowBase"), QStringLiteral("pronounciationKeyOff")};
+
+// The layer tone editor the unit stands in (the unit sits in its row of
+// units), or null for a unit on its own.
+LayerToneEditorWidget *owningEditor(QWidget *unit) {
+  for (QWidget *w = unit->parentWidget(); w; w = w->parentWidget())
+    if (auto *e = qobject_cast<LayerToneEditorWidget *>(w))
+      return e;
+  return nullptr;
+}
 
 constexpr int kPitchPanelHeight = 420;
 constexpr int kFilterPanelHeight = 620;
@@ -286,17 +307,31 @@ namespace gui {
 
 LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscillator, QWidget *parent)
     : EditorWidgetBase(parent), ui(new ::Ui::LayerToneOscUnitWidget), m_oscillator(oscillator) {
+  ensureLayerToneResources();
   ui->setupUi(this);
   for (const char *name : {"pitchKeyFollowBase", "ampKeyFollowBase", "ampHighKeyFollowBase",
                            "filterKeyFollowBase", "filterHighKeyFollowBase"})
     if (auto *box = findChild<LookupComboBox *>(QLatin1String(name)))
       box->setControlFont(gothicFont());
-  connect(ui->pitchEnvelopeButton, &QAbstractButton::clicked, this,
-          [this] { togglePitchEnvelopePanel(); });
-  connect(ui->filterEnvelopeButton, &QAbstractButton::clicked, this,
-          [this] { toggleFilterEnvelopePanel(); });
-  connect(ui->ampEnvelopeButton, &QAbstractButton::clicked, this,
-          [this] { toggleAmpEnvelopePanel(); });
+  // In a layer tone editor a panel opens or closes on all six units.
+  connect(ui->pitchEnvelopeButton, &QAbstractButton::clicked, this, [this] {
+    if (auto *e = owningEditor(this))
+      e->togglePitchEnvelopes();
+    else
+      togglePitchEnvelopePanel();
+  });
+  connect(ui->filterEnvelopeButton, &QAbstractButton::clicked, this, [this] {
+    if (auto *e = owningEditor(this))
+      e->toggleFilterEnvelopes();
+    else
+      toggleFilterEnvelopePanel();
+  });
+  connect(ui->ampEnvelopeButton, &QAbstractButton::clicked, this, [this] {
+    if (auto *e = owningEditor(this))
+      e->toggleAmpEnvelopes();
+    else
+      toggleAmpEnvelopePanel();
+  });
 }
 
 LayerToneOscUnitWidget::~LayerToneOscUnitWidget() { delete ui; }

@@ -1,0 +1,268 @@
+#include "ted/gui/layertone/layertoneeditorwidget.h"
+
+#include "ted/data/container/devutilities.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/grabbablescrollarea.h"
+#include "ted/gui/layertone/layertoneoscunitwidget.h"
+#include "widgets/switchbuttons.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutex>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace {
+constexpr int kLayerTone = 9;
+
+EditorPartsDial2 *dial(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
+                       int column, int row = 0) {
+  auto *l = new QLabel(QString::fromUtf8(caption), parent);
+  l->setAlignment(Qt::AlignCenter);
+  g->addWidget(l, row, column);
+  auto *d = new EditorPartsDial2(parent);
+  d->setObjectName(QLatin1String(name));
+  g->addWidget(d, row + 1, column);
+  return d;
+}
+
+QWidget *lockSwitch(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
+                    int column) {
+  g->addWidget(new QLabel(QString::fromUtf8(caption), parent), 0, column);
+  auto *s = new EditorPartsIlluminatedSwitchButton(parent);
+  s->setObjectName(QLatin1String(name));
+  g->addWidget(s, 1, column);
+  return s;
+}
+} // namespace
+
+LayerToneSplitList LayerToneSplitList::parse(const QByteArray &text) {
+  LayerToneSplitList list;
+  for (QByteArray line : text.split('\n')) {
+    line = line.trimmed();
+    const int nul = line.indexOf('\0');
+    if (nul >= 0)
+      line.truncate(nul);
+    const QList<QByteArray> fields = line.split('\t');
+    // A line without its three fields (an empty line among them) names no
+    // split: skip it rather than read past its end.
+    if (fields.size() < 3)
+      continue;
+    const uint ui = fields.at(0).trimmed().toUInt();
+    list.uiNumbers.append(ui);
+    list.names.append(QString::fromLocal8Bit(fields.at(1)));
+    list.splitNumberOfUiNumber.insert(ui, fields.at(2).trimmed().toUInt());
+  }
+  return list;
+}
+
+const LayerToneSplitList &LayerToneEditorWidget::splitList() {
+  static QMutex mutex;
+  static bool loaded = false;
+  static LayerToneSplitList list;
+  QMutexLocker lock(&mutex);
+  if (!loaded) {
+    QFile f(QStringLiteral(":/520/LayerToneSplits.txt"));
+    if (f.open(QIODevice::ReadOnly))
+      list = LayerToneSplitList::parse(f.readAll());
+    loaded = true;
+  }
+  return list;
+}
+
+LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
+  setObjectName(QStringLiteral("LayerToneEditorWidget"));
+  auto *grid = new QGridLayout(this);
+  m_tabs = new QTabWidget(this);
+  m_tabs->setObjectName(QStringLiteral("tabWidget"));
+  m_tabs->setProperty("ID", QStringLiteral("LayerToneEdit"));
+  grid->addWidget(m_tabs, 0, 0);
+
+  // " LayerTone ": the tone's own settings, then the oscillators.
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("tabLayerTone"));
+  auto *pv = new QVBoxLayout(page);
+  auto *top = new QHBoxLayout;
+  pv->addLayout(top);
+  auto *general = new QGroupBox(page);
+  general->setObjectName(QStringLiteral("generalGroupBox"));
+  auto *gg = new QGridLayout(general);
+  dial(gg, general, "volume", "Volume", 0);
+  dial(gg, general, "detuneNumber", "Detune", 1);
+  top->addWidget(general);
+  auto *lock = new QGroupBox(QStringLiteral("Pitch Lock"), page);
+  lock->setObjectName(QStringLiteral("pitchLockGroupBox"));
+  auto *lg = new QGridLayout(lock);
+  lockSwitch(lg, lock, "pitch1and2Lock", "OSC 1-2", 0);
+  lockSwitch(lg, lock, "pitch3and4Lock", "OSC 3-4", 1);
+  lockSwitch(lg, lock, "pitch5and6Lock", "OSC 5-6", 2);
+  top->addWidget(lock);
+  auto *wave = new QWidget(page);
+  wave->setObjectName(QStringLiteral("initByWaveBase"));
+  auto *wv = new QVBoxLayout(wave);
+  wv->addWidget(new QLabel(QStringLiteral("Init By Wave"), wave));
+  m_initByWave = new kiv::IlluminatedSwitchButton(wave);
+  m_initByWave->setObjectName(QStringLiteral("overrideFromSplit"));
+  wv->addWidget(m_initByWave);
+  top->addWidget(wave);
+  top->addStretch();
+  auto *oscs = new QGroupBox(QStringLiteral("Oscillators"), page);
+  oscs->setObjectName(QStringLiteral("oscillatorsGroupBox"));
+  oscs->setFlat(true);
+  auto *ov = new QVBoxLayout(oscs);
+  auto *scroll = new GrabbableScrollArea(oscs);
+  scroll->setObjectName(QStringLiteral("scrollArea"));
+  scroll->setWidgetResizable(true);
+  auto *content = new QWidget;
+  content->setObjectName(QStringLiteral("oscillators"));
+  auto *cv = new QVBoxLayout(content);
+  m_unitRow = new QWidget(content);
+  m_unitRow->setObjectName(QStringLiteral("testWidget"));
+  cv->addWidget(m_unitRow);
+  cv->addStretch();
+  scroll->setWidget(content);
+  ov->addWidget(scroll);
+  pv->addWidget(oscs, 1);
+  m_tabs->addTab(page, QStringLiteral(" LayerTone "));
+
+  auto *dsp = new QWidget;
+  dsp->setObjectName(QStringLiteral("tabDSP"));
+  m_tabs->addTab(dsp, QStringLiteral(" DSP "));
+
+  // " LFO ": the filter/amp LFO and the pitch LFO.
+  auto *lfo = new QWidget;
+  lfo->setObjectName(QStringLiteral("tabLFO"));
+  auto *lv = new QVBoxLayout(lfo);
+  auto *amp = new QGroupBox(QStringLiteral("Filter Amp LFO"), lfo);
+  amp->setObjectName(QStringLiteral("lfoAmpGroupBox"));
+  auto *ag = new QGridLayout(amp);
+  dial(ag, amp, "lfoAmpRate", "Rate", 0);
+  auto *ampBox = new QGroupBox(QStringLiteral("Amp"), amp);
+  auto *abg = new QGridLayout(ampBox);
+  auto *filBox = new QGroupBox(QStringLiteral("Filter"), amp);
+  auto *fbg = new QGridLayout(filBox);
+  const char *const captions[] = {"Delay", "Rise", "Depth", "Mod.\nDepth", "After\nDepth"};
+  const char *const ampNames[] = {"lfoAmpAutoDelay", "lfoAmpAutoRise", "lfoAmpAutoDepth",
+                                  "lfoAmpModDepth", "lfoAmpAfterDepth"};
+  const char *const filNames[] = {"lfoFilterAutoDelay", "lfoFilterAutoRise", "lfoFilterAutoDepth",
+                                  "lfoFilterModDepth", "lfoFilterAfterDepth"};
+  for (int i = 0; i < 5; ++i) {
+    dial(abg, ampBox, ampNames[i], captions[i], i);
+    dial(fbg, filBox, filNames[i], captions[i], i);
+  }
+  ag->addWidget(ampBox, 0, 1, 2, 1);
+  ag->addWidget(filBox, 0, 2, 2, 1);
+  lv->addWidget(amp);
+  auto *vib = new QGroupBox(QStringLiteral("Pitch LFO"), lfo);
+  vib->setObjectName(QStringLiteral("lfoVibGroupBox"));
+  auto *vg = new QGridLayout(vib);
+  dial(vg, vib, "lfoVibRate", "Rate", 0);
+  dial(vg, vib, "lfoVibAutoDepth", "Depth", 1);
+  dial(vg, vib, "lfoVibAutoDelay", "Delay", 2);
+  dial(vg, vib, "lfoVibAutoRise", "Rise", 3);
+  dial(vg, vib, "lfoVibModDepth", "Mod.\nDepth", 4);
+  dial(vg, vib, "lfoVibAfterDepth", "After\nDepth", 5);
+  lv->addWidget(vib);
+  lv->addStretch();
+  m_tabs->addTab(lfo, QStringLiteral(" LFO "));
+  m_tabs->setCurrentIndex(0);
+}
+
+LayerToneEditorWidget::~LayerToneEditorWidget() = default;
+
+QVector<BindingRow> LayerToneEditorWidget::toneRows() {
+  static const QVector<BindingRow> rows = {
+      {"volume", "LAYERTONE_LAYERTONE_VOLUME", 45, {}},
+      {"lfoVibRate", "LAYERTONE_LAYERTONE_LFO_VIB_RATE", 50, {}},
+      {"lfoVibAutoDelay", "LAYERTONE_LAYERTONE_LFO_VIB_AUTO_DELAY", 51, {}},
+      {"lfoVibAutoRise", "LAYERTONE_LAYERTONE_LFO_VIB_AUTO_RISE", 52, {}},
+      {"lfoVibAutoDepth", "LAYERTONE_LAYERTONE_LFO_VIB_AUTO_DEPTH", 53, {}},
+      {"lfoVibModDepth", "LAYERTONE_LAYERTONE_LFO_VIB_MOD_DEPTH", 54, {}},
+      {"lfoVibAfterDepth", "LAYERTONE_LAYERTONE_LFO_VIB_AFTER_DEPTH", 55, {}},
+      {"lfoAmpRate", "LAYERTONE_LAYERTONE_LFO_LFO_RATE", 57, {}},
+      {"lfoAmpAutoDelay", "LAYERTONE_LAYERTONE_LFO_LFO_AMP_AUTO_DELAY", 63, {}},
+      {"lfoAmpAutoRise", "LAYERTONE_LAYERTONE_LFO_LFO_AMP_AUTO_RISE", 64, {}},
+      {"lfoAmpAutoDepth", "LAYERTONE_LAYERTONE_LFO_LFO_AMP_AUTO_DEPTH", 65, {}},
+      {"lfoAmpModDepth", "LAYERTONE_LAYERTONE_LFO_LFO_AMP_MOD_DEPTH", 66, {}},
+      {"lfoAmpAfterDepth", "LAYERTONE_LAYERTONE_LFO_LFO_AMP_AFTER_DEPTH", 67, {}},
+      {"lfoFilterAutoDelay", "LAYERTONE_LAYERTONE_LFO_LFO_FIL_AUTO_DELAY", 58, {}},
+      {"lfoFilterAutoRise", "LAYERTONE_LAYERTONE_LFO_LFO_FIL_AUTO_RISE", 59, {}},
+      {"lfoFilterAutoDepth", "LAYERTONE_LAYERTONE_LFO_LFO_FIL_AUTO_DEPTH", 60, {}},
+      {"lfoFilterModDepth", "LAYERTONE_LAYERTONE_LFO_LFO_FIL_MOD_DEPTH", 61, {}},
+      {"lfoFilterAfterDepth", "LAYERTONE_LAYERTONE_LFO_LFO_FIL_AFTER_DEPTH", 62, {}},
+      {"pitch1and2Lock", "LAYERTONE_LAYERTONE_PITCH_LOCK", 47, {}, 0},
+      {"pitch3and4Lock", "LAYERTONE_LAYERTONE_PITCH_LOCK", 47, {}, 1},
+      {"pitch5and6Lock", "LAYERTONE_LAYERTONE_PITCH_LOCK", 47, {}, 2},
+      {"detuneNumber", "LAYERTONE_LAYERTONE_DETUNE_NUMBER", 46, {}},
+  };
+  return rows;
+}
+
+void LayerToneEditorWidget::setupParts() {
+  const QVector<BindingRow> rows = toneRows();
+  bindRows(this, rows.constData(), rows.size());
+  auto *row = new QHBoxLayout(m_unitRow);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    auto *unit = new LayerToneOscUnitWidget(i, this);
+    m_units.append(unit);
+    addChildEditor(unit);
+    row->addWidget(unit, 0);
+  }
+  addCopyPasteActions(this, QStringLiteral("All Layertone"), QStringLiteral(".+"));
+  if (auto *scroll = findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea")))
+    scroll->refreshContents();
+}
+
+QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const { return m_units; }
+
+void LayerToneEditorWidget::registerSplitLists() {
+  const LayerToneSplitList &splits = splitList();
+  QList<int> values;
+  for (uint v : splits.uiNumbers)
+    values.append(int(v));
+  data::PsItemStringTable::registerList(kLayerTone, 2, splits.names, values);
+}
+
+void LayerToneEditorWidget::reloadSpecialListItems() {
+  registerSplitLists();
+  const QStringList notes = data::midiNoteNames();
+  for (int id : {4, 5, 19, 28, 36, 40, 42})
+    data::PsItemStringTable::registerList(kLayerTone, id, notes);
+}
+
+bool LayerToneEditorWidget::isInitByWave() const { return m_initByWave->state(); }
+
+void LayerToneEditorWidget::setInitByWave(bool on) { m_initByWave->setState(on); }
+
+template <class F> void LayerToneEditorWidget::toggleAll(F f) {
+  for (EditorWidgetBase *u : m_units)
+    if (auto *unit = qobject_cast<LayerToneOscUnitWidget *>(u))
+      (unit->*f)();
+  fitMinimumHeight(m_unitRow);
+}
+
+void LayerToneEditorWidget::togglePitchEnvelopes() {
+  toggleAll(&LayerToneOscUnitWidget::togglePitchEnvelopePanel);
+}
+void LayerToneEditorWidget::toggleFilterEnvelopes() {
+  toggleAll(&LayerToneOscUnitWidget::toggleFilterEnvelopePanel);
+}
+void LayerToneEditorWidget::toggleAmpEnvelopes() {
+  toggleAll(&LayerToneOscUnitWidget::toggleAmpEnvelopePanel);
+}
+
+void LayerToneEditorWidget::resetWidgetTabPosition() { m_tabs->setCurrentIndex(0); }
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,69 @@
+#pragma once
+// The developer editor screen of one layer tone (LAYERTONE): the settings of
+// the whole tone (volume, detune, pitch locks, the two LFOs), the
+// "Init By Wave" switch and six oscillator units side by side.
+
+#include "ted/gui/framework/bindingrows.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QHash>
+#include <QStringList>
+
+class QTabWidget;
+
+namespace kiv {
+class IlluminatedSwitchButton;
+namespace ted {
+namespace gui {
+
+class LayerToneOscUnitWidget;
+
+// The split list: one line per split, tab-separated fields "UI number",
+// "name", "split number".  Lines with fewer than three fields are skipped.
+struct LayerToneSplitList {
+  QStringList names;
+  QList<uint> uiNumbers;
+  QHash<uint, uint> splitNumberOfUiNumber;
+
+  static LayerToneSplitList parse(const QByteArray &text);
+};
+
+class LayerToneEditorWidget : public EditorWidgetBase {
+  Q_OBJECT
+public:
+  explicit LayerToneEditorWidget(QWidget *parent = nullptr);
+  ~LayerToneEditorWidget() override;
+
+  static QVector<BindingRow> toneRows();
+  // The process-wide split list, read once from ":/520/LayerToneSplits.txt".
+  static const LayerToneSplitList &splitList();
+
+  void refreshDisplay() override {}
+  void setupParts() override;
+  QList<EditorWidgetBase *> editorUnits() const override;
+  void reloadSpecialListItems() override;
+  Category psCategory() const override { return kiv::lorb::sysex::PS::LAYERTONE; }
+
+  virtual bool isInitByWave() const;
+  virtual void setInitByWave(bool on);
+  virtual void registerSplitLists();
+
+  void togglePitchEnvelopes();
+  void toggleFilterEnvelopes();
+  void toggleAmpEnvelopes();
+
+public slots:
+  void resetWidgetTabPosition();
+
+private:
+  template <class F> void toggleAll(F f);
+
+  QList<EditorWidgetBase *> m_units;
+  QTabWidget *m_tabs = nullptr;
+  QWidget *m_unitRow = nullptr;
+  kiv::IlluminatedSwitchButton *m_initByWave = nullptr;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
