@@ -7,6 +7,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
+#include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/support/screenhost/screenhost.h"
 
@@ -62,6 +63,62 @@ private slots:
     unit3->findChild<QAbstractButton *>("pitchEnvelopeButton")->click();
     for (EditorWidgetBase *u : screen->editorUnits())
       QCOMPARE(u->findChild<QWidget *>("pitchEnvelopeWidget")->maximumHeight(), 0);
+  }
+
+  // Copy oscillator 1, then 5; a paste into 3 writes 5's values, envelope
+  // steps included, and leaves the "Init By Wave" switch as it was.
+  void pasteWritesLastCopiedOscillator() {
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    c->setValue(QStringLiteral("11"), 24, BN{0}, 0, false);
+    c->setValue(QStringLiteral("55"), 24, BN{4}, 0, false);
+    c->setValue(QStringLiteral("99"), 38, BN{4, 5}, 0, false);
+    c->setValue(QStringLiteral("7"), 2, BN{4}, 0, false);
+    auto unit = [screen](int i) { return qobject_cast<LayerToneOscUnitWidget *>(screen->editorUnits().at(i)); };
+    unit(0)->copyOscBlock();
+    unit(4)->copyOscBlock();
+    screen->setInitByWave(true);
+    host.clearWrites();
+    unit(2)->pasteOscBlock();
+    QCOMPARE(c->value(24, BN{2}, 0), QStringLiteral("55"));
+    QCOMPARE(c->value(38, BN{2, 5}, 0), QStringLiteral("99"));
+    QCOMPARE(c->value(2, BN{2}, 0), QStringLiteral("7"));
+    QVERIFY(host.expectSent(c->makeKey(24, BN{2}, 0), 55));
+    QVERIFY(screen->isInitByWave());
+    QCOMPARE(unit(2)->findChild<EditorPartsDial2 *>("filterCutoff")->value(), 55);
+    // The other oscillators keep their values.
+    QCOMPARE(c->value(24, BN{0}, 0), QStringLiteral("11"));
+  }
+
+  void fillFromSplitSet() {
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    kiv::ted::data::PsDataContainer split(kiv::lorb::sysex::PS::SPLIT);
+    split.unlock();
+    split.setValue(QStringLiteral("90"), 15, BN{}, 0, false);     // cutoff
+    split.setValue(QStringLiteral("16383"), 14, BN{}, 0, false);  // resonance
+    for (quint16 s = 0; s < 3; ++s) {
+      split.setValue(QStringLiteral("8192"), 3, BN{s}, 0, false);
+      split.setValue(QString::number(96 + s), 4, BN{s}, 0, false);
+    }
+    split.setValue(QStringLiteral("480"), 48, BN{0, 2}, 0, false);
+    split.setValue(QStringLiteral("12800"), 47, BN{0, 2}, 0, false);
+    auto *u = qobject_cast<LayerToneOscUnitWidget *>(screen->editorUnits().at(1));
+    u->initFromSplit(&split);
+    auto *c = host.container();
+    QCOMPARE(c->intValue(24, BN{1}, 0), 90);
+    QCOMPARE(c->intValue(25, BN{1}, 0), 127);
+    for (quint16 step : {0, 1, 2, 3})
+      QCOMPARE(c->intValue(20, BN{1, step}, 0), 256);
+    QCOMPARE(c->intValue(21, BN{1, 1}, 0), 108);           // rate 97
+    QCOMPARE(c->intValue(21, BN{1, 2}, 0), 108);           // step 2 copies step 1
+    QCOMPARE(c->intValue(21, BN{1, 3}, 0), 132 - 98 / 4);  // split step 2
+    QCOMPARE(c->intValue(38, BN{1, 2}, 0), 16);
+    QCOMPARE(c->intValue(37, BN{1, 2}, 0), 100);
+    QCOMPARE(c->intValue(33, BN{1}, 0), 64);
   }
 
   void initByWaveSwitchOnlyShows() {

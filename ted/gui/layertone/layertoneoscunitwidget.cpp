@@ -440,6 +440,16 @@ void LayerToneOscUnitWidget::setupParts() {
     if (auto *box = findChild<LookupComboBox *>(QLatin1String(name)))
       box->setControlFont(gothicFont());
 
+  const QString osc = QStringLiteral("Osc %1").arg(m_oscillator + 1);
+  sharedAction(QStringLiteral("Copy %1").arg(osc), SLOT(copyOscBlock()), this);
+  sharedAction(QStringLiteral("Paste %1").arg(osc), SLOT(pasteOscBlock()), this);
+  if (psDataContainer())
+    connect(psDataContainer(),
+            qOverload<kiv::lorb::sysex::PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint>(
+                &PsDataContainer::changed),
+            this,
+            &LayerToneOscUnitWidget::onChangedPsData);
+
   for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
     panel->setMinimumHeight(0);
     panel->setMaximumHeight(0);
@@ -505,6 +515,99 @@ int LayerToneOscUnitWidget::envelopeStepValue(int step, int kind, bool level) co
 
 int LayerToneOscUnitWidget::TransLayerTonePitchPsLevel(int value) {
   return layertone::pitchPsLevel(value);
+}
+
+QVector<LayerToneOscUnitWidget::CopyEntry> LayerToneOscUnitWidget::copyEntries() {
+  QVector<CopyEntry> entries = {{QStringLiteral("Osc"), -1, QStringLiteral(".+")}};
+  for (int step = 0; step < 7; ++step) {
+    if (step < 4)
+      entries.append({QStringLiteral("Osc_PitchEnv%1").arg(step), step,
+                      QStringLiteral("LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_")});
+    entries.append({QStringLiteral("Osc_FilterEnv%1").arg(step), step,
+                    QStringLiteral("LAYERTONE_LAYERTONE_OSC_FILTER_FILTER_ENVELOPE_")});
+    entries.append({QStringLiteral("Osc_AmpEnv%1").arg(step), step,
+                    QStringLiteral("LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_")});
+  }
+  return entries;
+}
+
+void LayerToneOscUnitWidget::copyOscBlock() {
+  for (const CopyEntry &e : copyEntries()) {
+    BlockNumber blocks{quint16(m_oscillator)};
+    if (e.step >= 0)
+      blocks.append(quint16(e.step));
+    copyMatchingItems(blocks, e.pattern, e.name);
+  }
+}
+
+void LayerToneOscUnitWidget::pasteOscBlock() {
+  // The split numbers are pasted too: keep the editor's "Init By Wave"
+  // switch off meanwhile so the new split does not refill the oscillator.
+  LayerToneEditorWidget *editor = owningEditor(this);
+  if (editor) {
+    m_savedInitByWave = editor->isInitByWave();
+    if (m_savedInitByWave)
+      editor->setInitByWave(false);
+  }
+  for (const CopyEntry &e : copyEntries()) {
+    BlockNumber blocks{quint16(m_oscillator)};
+    if (e.step >= 0)
+      blocks.append(quint16(e.step));
+    pasteCopiedItems(blocks, e.name);
+  }
+  reloadFromPsData();
+  if (editor)
+    editor->setInitByWave(m_savedInitByWave);
+}
+
+void LayerToneOscUnitWidget::onChangedPsData(kiv::lorb::sysex::PS::Category category, uint psId,
+                                             kiv::lorb::sysex::BlockNumber blocks, uint index) {
+  if (category != kiv::lorb::sysex::PS::LAYERTONE || psId != 1 || blocks.isEmpty() ||
+      blocks.at(0) != m_oscillator || !psDataContainer())
+    return;
+  m_splitNumber = psDataContainer()->intValue(int(psId), blocks, index);
+}
+
+void LayerToneOscUnitWidget::renewChangedPsData() {
+  onChangedPsData(psCategory(), 1, BlockNumber{quint16(m_oscillator)}, 0);
+}
+
+void LayerToneOscUnitWidget::initFromSplit(const PsDataContainer *split) {
+  PsDataContainer *c = psDataContainer();
+  if (!c || !split)
+    return;
+  const quint16 o = quint16(m_oscillator);
+  auto read = [split](int id, const BlockNumber &blocks) {
+    return split->value(id, blocks, 0).trimmed().toInt();
+  };
+  auto write = [c](int value, int id, const BlockNumber &blocks) {
+    c->setIntValue(value, id, blocks, 0, true);
+  };
+  enum SplitItem { Key = 0, Cent = 1, PitchLevel = 3, PitchRate = 4, Type = 13, Resonance = 14,
+                   Cutoff = 15, TvfLevel = 45, TvfRate = 46, TvaLevel = 47, TvaRate = 48 };
+  write(read(Cutoff, {}), 24, {o});
+  write(read(Resonance, {}) >> 7, 25, {o});
+  c->setValue(split->value(Type, {}, 0), 23, {o}, 0, true);
+  write(read(Key, {}), 15, {o});
+  write(read(Cent, {}), 16, {o});
+  write(c->defaultIntValue(c->makeKey(33, {o}, 0)), 33, {o});
+  write(c->defaultIntValue(c->makeKey(32, {o}, 0)), 32, {o});
+  const quint16 layerStep[3] = {0, 1, 3};
+  for (int s = 0; s < 3; ++s) {
+    write(layertone::rateToTime(read(PitchRate, {quint16(s)})), 21, {o, layerStep[s]});
+    write(layertone::pitchPsLevel(read(PitchLevel, {quint16(s)})), 20, {o, layerStep[s]});
+  }
+  // Step 2 repeats step 1 when the split holds its level there.
+  const bool holds = read(PitchLevel, {2}) == read(PitchLevel, {1});
+  write(holds ? c->intValue(20, {o, 1}, 0) : 256, 20, {o, 2});
+  write(holds ? c->intValue(21, {o, 1}, 0) : 0, 21, {o, 2});
+  for (quint16 i = 0; i < 7; ++i) {
+    write(layertone::rateToTime(read(TvfRate, {0, i})), 31, {o, i});
+    write(read(TvfLevel, {0, i}) >> 7, 30, {o, i});
+    write(layertone::rateToTime(read(TvaRate, {0, i})), 38, {o, i});
+    write(read(TvaLevel, {0, i}) >> 7, 37, {o, i});
+  }
+  reloadFromPsData();
 }
 
 void LayerToneOscUnitWidget::togglePanel(QWidget *panel, QAbstractButton *button, int height,

@@ -16,6 +16,9 @@ class LayerToneOscUnitWidget;
 
 namespace kiv {
 namespace ted {
+namespace data {
+class PsDataContainer;
+}
 namespace gui {
 
 class LayerToneOscUnitWidget : public EditorWidgetBase {
@@ -37,19 +40,41 @@ public:
   Category psCategory() const override { return kiv::lorb::sysex::PS::LAYERTONE; }
   virtual int oscUnitKind() const { return 1; }
 
+  // Fills the oscillator's filter, pitch, pan, volume and envelopes from a
+  // split parameter set (category SPLIT), one item at a time with sending.
+  void initFromSplit(const kiv::ted::data::PsDataContainer *split);
+
   void togglePitchEnvelopePanel();
   void toggleFilterEnvelopePanel();
   void toggleAmpEnvelopePanel();
 
 public slots:
   int TransLayerTonePitchPsLevel(int value);
+  // The oscillator's items into the copy buffer; the buffered oscillator
+  // into this one (whatever oscillator it came from).
+  void copyOscBlock();
+  void pasteOscBlock();
+  void onChangedPsData(kiv::lorb::sysex::PS::Category category, uint psId,
+                       kiv::lorb::sysex::BlockNumber blocks, uint index);
+  void renewChangedPsData();
 
 private:
   void togglePanel(QWidget *panel, QAbstractButton *button, int height, QWidget *group,
                    QWidget *section);
 
+  // The copy-buffer entries of one oscillator, in copy and paste order:
+  // (entry name, step or -1 for the single-block items, key pattern).
+  struct CopyEntry {
+    QString name;
+    int step;
+    QString pattern;
+  };
+  static QVector<CopyEntry> copyEntries();
+
   ::Ui::LayerToneOscUnitWidget *ui;
   int m_oscillator;
+  bool m_savedInitByWave = true;
+  int m_splitNumber = 0;
 };
 
 } // namespace gui
