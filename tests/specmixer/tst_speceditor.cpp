@@ -10,6 +10,7 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "tests/specmixer/messagecapture.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/framework/editorpartsdial.h"
@@ -70,13 +71,10 @@ class TestSpecEditor : public QObject {
 
 private slots:
   void initTestCase() {
-    kiv::lorb::gui::MessageDialog::createInstance();
-    m_messages = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
-    kiv::lorb::gui::MessageDialog::setPresenter(m_messages);
-    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    m_messages = specmixertest::captureMessages();
   }
 
-  void cleanupTestCase() { kiv::lorb::gui::MessageDialog::setPresenter(nullptr); }
+  void cleanupTestCase() { specmixertest::releaseMessages(); }
 
   // Every row without a side effect goes through the generic table walk;
   // the four rows with side effects have tests of their own below.
