@@ -51,8 +51,31 @@ private slots:
     auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
     split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
     const QVector<BindingRow> rows = LayerToneOscUnitWidget::oscRows();
-    QVERIFY(vqtest::walkBindingTable(host, unit, rows.constData(), rows.size(),
-                                     unit->bindingContext()));
+    // The range ends stay ordered, so a range's high end is walked with its
+    // low end at the bottom (rows 13/14 keys, 15/16 velocities).
+    const BindContext context = unit->bindingContext();
+    auto walk = [&](int from, int to) {
+      return vqtest::walkBindingTable(host, unit, rows.constData() + from, to - from, context);
+    };
+    auto toBottom = [unit](const char *name) {
+      dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>(name))->setValueFromString("0");
+    };
+    QVERIFY(walk(0, 13));
+    toBottom("keyRangeLow");
+    QVERIFY(walk(13, 15));
+    toBottom("velocityRangeLow");
+    QVERIFY(walk(15, 26));
+    // The key follow base pairs likewise: the low bases with the high bases
+    // at the top, the high bases with the low bases at the bottom.
+    auto toTop = [unit](const char *name) {
+      dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>(name))->setValueFromString("127");
+    };
+    toTop("filterHighKeyFollowBase");
+    toTop("ampHighKeyFollowBase");
+    QVERIFY(walk(26, 39));
+    toBottom("filterKeyFollowBase");
+    toBottom("ampKeyFollowBase");
+    QVERIFY(walk(39, rows.size()));
   }
 
   void envelopePointsForGraphs() {
@@ -79,6 +102,62 @@ private slots:
     QCOMPARE(related.size(), 38); // the split and the 37 parts it rewrites
     auto *other = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("volume"));
     QCOMPARE(unit->relatedParts(other).size(), 1);
+  }
+
+  // A split choice is one undo step that also takes back the tone items
+  // the new split rewrote.
+  void oneUndoRestoresSplitAndRelatedParts() {
+    ScreenHost host;
+    auto *unit = new LayerToneOscUnitWidget(0);
+    QVERIFY(host.install(unit));
+    auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
+    split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
+    auto *c = host.container();
+    c->setValue(QStringLiteral("40"), 24, BN{0}, 0, false);
+    c->setValue(QStringLiteral("33"), 37, BN{0, 4}, 0, false);
+    const QString splitBefore = c->value(2, BN{0}, 0);
+    const int undoBefore = host.undoCount();
+    split->setValueFromString(QStringLiteral("1: Strings"));
+    QCOMPARE(host.undoCount(), undoBefore + 1);
+    QVERIFY(c->value(2, BN{0}, 0) != splitBefore);
+    // What a split fill writes, without undo steps of its own.
+    c->setValue(QStringLiteral("100"), 24, BN{0}, 0, false);
+    c->setValue(QStringLiteral("90"), 37, BN{0, 4}, 0, false);
+    unit->undoCurrentData();
+    QCOMPARE(c->value(2, BN{0}, 0), splitBefore);
+    QCOMPARE(c->value(24, BN{0}, 0), QStringLiteral("40"));
+    QCOMPARE(c->value(37, BN{0, 4}, 0), QStringLiteral("33"));
+  }
+
+  // A low end above the high end moves back to the high end; that move
+  // writes the high end's note.
+  void rangeEndsStayOrdered_data() {
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("lowId");
+    QTest::newRow("key range") << "keyRangeLow" << "keyRangeHigh" << 4;
+    QTest::newRow("velocity range") << "velocityRangeLow" << "velocityRangeHigh" << 6;
+  }
+  void rangeEndsStayOrdered() {
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, lowId);
+    ScreenHost host;
+    auto *unit = new LayerToneOscUnitWidget(3);
+    QVERIFY(host.install(unit));
+    auto *l = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>(low));
+    auto *h = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>(high));
+    auto stored = [&host](int id) { return host.container()->value(id, BN{3}, 0); };
+    h->setValueFromString(QStringLiteral("60"));
+    const QString high60 = stored(lowId + 1);
+    QCOMPARE(high60, h->valueString());
+    l->setValueFromString(QStringLiteral("70"));
+    QCOMPARE(stored(lowId), high60); // moved to the high end, which it wrote
+    QCOMPARE(l->valueString(), h->valueString());
+    QCOMPARE(stored(lowId + 1), high60);
+    l->setValueFromString(QStringLiteral("50"));
+    QCOMPARE(stored(lowId), l->valueString());
+    QVERIFY(stored(lowId) != high60);
   }
 
   void envelopePanelOpensAndCloses() {

@@ -1,5 +1,6 @@
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 
+#include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/envelope/toneenvgraphwidgetsub.h"
@@ -454,6 +455,48 @@ void LayerToneOscUnitWidget::setupParts() {
     panel->setMinimumHeight(0);
     panel->setMaximumHeight(0);
   }
+}
+
+void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+  // Range pairs stay ordered (equal allowed): a low end chosen above the
+  // high end, or a high end below the low end, writes nothing; the changed
+  // control moves to the other end, and that move writes the value.
+  auto pair = [this, partWidget](const char *low, const char *high) -> QPair<QWidget *, QWidget *> {
+    QWidget *l = findChild<QWidget *>(QLatin1String(low));
+    QWidget *h = findChild<QWidget *>(QLatin1String(high));
+    return (partWidget == l || partWidget == h) ? qMakePair(l, h) : qMakePair<QWidget *, QWidget *>(nullptr, nullptr);
+  };
+  const auto keys = pair("keyRangeLow", "keyRangeHigh");
+  if (keys.first) {
+    auto *l = static_cast<QComboBox *>(keys.first);
+    auto *h = static_cast<QComboBox *>(keys.second);
+    if (h->currentIndex() < l->currentIndex()) {
+      QComboBox *moved = partWidget == l ? l : h;
+      moved->setCurrentIndex(partWidget == l ? h->currentIndex() : l->currentIndex());
+      return;
+    }
+  }
+  const auto velocity = pair("velocityRangeLow", "velocityRangeHigh");
+  if (velocity.first) {
+    auto *l = static_cast<EditorPartsDial2 *>(velocity.first);
+    auto *h = static_cast<EditorPartsDial2 *>(velocity.second);
+    if (h->value() < l->value()) {
+      EditorPartsDial2 *moved = partWidget == l ? l : h;
+      moved->setValue(partWidget == l ? h->value() : l->value());
+      return;
+    }
+  }
+  const auto *info = kiv::lorb::data::KeyboardInfo::currentOrDefault();
+  if (info && info->hasHighKeyFollow()) {
+    for (const auto &bases : {pair("filterKeyFollowBase", "filterHighKeyFollowBase"),
+                              pair("ampKeyFollowBase", "ampHighKeyFollowBase")})
+      if (bases.first &&
+          EditorPartsComboBox::stepIndexWithin(static_cast<EditorPartsComboBox *>(partWidget),
+                                               static_cast<EditorPartsComboBox *>(bases.first),
+                                               static_cast<EditorPartsComboBox *>(bases.second), true))
+        return;
+  }
+  EditorWidgetBase::setPsDataValue(partWidget, value);
 }
 
 void LayerToneOscUnitWidget::reloadSpecialListItems() {

@@ -36,6 +36,7 @@ public:
   int envelopeStepValue(int step, int kind, bool level) const override;
   void setupParts() override;
   void reloadSpecialListItems() override;
+  void setPsDataValue(QWidget *partWidget, const QString &value) override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   Category psCategory() const override { return kiv::lorb::sysex::PS::LAYERTONE; }
   virtual int oscUnitKind() const { return 1; }
