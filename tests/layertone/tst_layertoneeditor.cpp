@@ -8,6 +8,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/support/screenhost/screenhost.h"
 
@@ -119,6 +120,39 @@ private slots:
     QCOMPARE(c->intValue(38, BN{1, 2}, 0), 16);
     QCOMPARE(c->intValue(37, BN{1, 2}, 0), 100);
     QCOMPARE(c->intValue(33, BN{1}, 0), 64);
+  }
+
+  void synchronisationKeys_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    const QString lvl = "|LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_ENVELOPE_LEVEL|0";
+    QTest::newRow("same step of two oscillators") << "2:1" + lvl << "4:1" + lvl << true;
+    QTest::newRow("another step") << "2:1" + lvl << "2:0" + lvl << false;
+    const QString cut = "|LAYERTONE_LAYERTONE_OSC_FILTER_CUTOFF|0";
+    QTest::newRow("cutoff of all oscillators") << "0" + cut << "5" + cut << true;
+    const QString depth = "|LAYERTONE_LAYERTONE_OSC_FILTER_ENVELOPE_DEPTH|0";
+    QTest::newRow("envelope depth follows the base rule") << "1" + depth << "3" + depth << true;
+  }
+  void synchronisationKeys() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    LayerTonePartsSynchronizer sync(nullptr);
+    QCOMPARE(sync.keyWithoutBlocks(a) == sync.keyWithoutBlocks(b), same);
+  }
+
+  void syncedOscillatorsFollowEachOther() {
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto unit = [screen](int i) { return qobject_cast<LayerToneOscUnitWidget *>(screen->editorUnits().at(i)); };
+    QCOMPARE(screen->syncButtons().size(), 6);
+    screen->syncButtons().at(0)->click();
+    screen->syncButtons().at(2)->click();
+    unit(0)->findChild<EditorPartsDial2 *>("filterCutoff")->setValue(33);
+    QCOMPARE(host.container()->intValue(24, BN{2}, 0), 33);
+    QVERIFY(host.container()->intValue(24, BN{1}, 0) != 33);
   }
 
   void initByWaveSwitchOnlyShows() {

@@ -45,6 +45,16 @@ QWidget *lockSwitch(QGridLayout *g, QWidget *parent, const char *name, const cha
 }
 } // namespace
 
+QString LayerTonePartsSynchronizer::keyWithoutBlocks(const QString &key) const {
+  if (key.contains(QLatin1String("ENVELOPE")) &&
+      (key.contains(QLatin1String("LEVEL")) || key.contains(QLatin1String("TIME")))) {
+    const int colon = key.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+      return key.mid(colon + 1);
+  }
+  return PartsSynchronizer::keyWithoutBlocks(key);
+}
+
 LayerToneSplitList LayerToneSplitList::parse(const QByteArray &text) {
   LayerToneSplitList list;
   for (QByteArray line : text.split('\n')) {
@@ -208,6 +218,7 @@ QVector<BindingRow> LayerToneEditorWidget::toneRows() {
 }
 
 void LayerToneEditorWidget::setupParts() {
+  setPartsSynchronizer(new LayerTonePartsSynchronizer(psDataContainer(), this));
   const QVector<BindingRow> rows = toneRows();
   bindRows(this, rows.constData(), rows.size());
   auto *row = new QHBoxLayout(m_unitRow);

@@ -5,6 +5,7 @@
 
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/partssynchronizer.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,6 +27,17 @@ struct LayerToneSplitList {
   QHash<uint, uint> splitNumberOfUiNumber;
 
   static LayerToneSplitList parse(const QByteArray &text);
+};
+
+// The layer tone's part synchroniser: a change spreads to the same item of
+// the other oscillators of a group; an envelope level or time keeps its step
+// (the step stays in the key), so a step change reaches only that step.
+class LayerTonePartsSynchronizer : public PartsSynchronizer {
+  Q_OBJECT
+public:
+  using PartsSynchronizer::PartsSynchronizer;
+  bool skipsTarget(EditorPartsMixin *, EditorPartsMixin *) const override { return false; }
+  QString keyWithoutBlocks(const QString &key) const override;
 };
 
 class LayerToneEditorWidget : public EditorWidgetBase {

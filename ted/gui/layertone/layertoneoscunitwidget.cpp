@@ -8,6 +8,7 @@
 #include "ted/gui/framework/editorpartsradiogroup.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneconversions.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "widgets/switchbuttons.h"
@@ -451,9 +452,36 @@ void LayerToneOscUnitWidget::setupParts() {
             this,
             &LayerToneOscUnitWidget::onChangedPsData);
 
+  // The sync button: the unit's parts as one group named by the bare
+  // oscillator number.
+  if (PartsSynchronizer *sync = partsSynchronizer()) {
+    const QString group = QString::number(m_oscillator);
+    m_syncButton = new PartsSyncButton(sync, group, this);
+    ui->syncButtonBase->layout()->addWidget(m_syncButton);
+    sync->addController(m_syncButton);
+    sync->addSyncGroup(parts(), group, PartsSynchronizer::Extend);
+    m_syncButton->setState(false);
+  }
+
   for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
     panel->setMinimumHeight(0);
     panel->setMaximumHeight(0);
+  }
+
+  // Models without the high key follow: the high controls stay bound but
+  // hidden, and the low ones are labelled as the only key follow.
+  const auto *info = kiv::lorb::data::KeyboardInfo::currentOrDefault();
+  if (info && !info->hasHighKeyFollow()) {
+    for (const char *name : {"filterHighKeyFollowWidget", "filterHighKeyFollowBaseWidget",
+                             "ampHighKeyFollowWidget", "ampHighKeyFollowBaseWidget"})
+      if (auto *w = findChild<QWidget *>(QLatin1String(name)))
+        w->hide();
+    for (const char *name : {"filterKeyFollowLabel", "ampKeyFollowLabel"})
+      if (auto *l = findChild<QLabel *>(QLatin1String(name)))
+        l->setText(QStringLiteral("Key Follow"));
+    for (const char *name : {"filterKeyFollowBaseLabel", "ampKeyFollowBaseLabel"})
+      if (auto *l = findChild<QLabel *>(QLatin1String(name)))
+        l->setText(QStringLiteral("KeyFollow\nBase"));
   }
 }
 
@@ -554,6 +582,11 @@ int LayerToneOscUnitWidget::envelopeStepValue(int step, int kind, bool level) co
     text = c->defaultValue(key);
   const uint v = text.toUInt();
   return int(pitchLevel ? v / 4 : v);
+}
+
+void LayerToneOscUnitWidget::setSyncButtonState(bool on) {
+  if (m_syncButton)
+    m_syncButton->setState(on);
 }
 
 int LayerToneOscUnitWidget::TransLayerTonePitchPsLevel(int value) {

@@ -21,6 +21,8 @@ class PsDataContainer;
 }
 namespace gui {
 
+class PartsSyncButton;
+
 class LayerToneOscUnitWidget : public EditorWidgetBase {
   Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
   void toggleAmpEnvelopePanel();
 
 public slots:
+  void setSyncButtonState(bool on);
   int TransLayerTonePitchPsLevel(int value);
   // The oscillator's items into the copy buffer; the buffered oscillator
   // into this one (whatever oscillator it came from).
@@ -73,6 +76,7 @@ private:
   static QVector<CopyEntry> copyEntries();
 
   ::Ui::LayerToneOscUnitWidget *ui;
+  PartsSyncButton *m_syncButton = nullptr;
   int m_oscillator;
   bool m_savedInitByWave = true;
   int m_splitNumber = 0;
