@@ -29,6 +29,7 @@
 #include "tests/emu/emufixture.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
+#include "tests/emu/threadhold.h"
 #include "tests/support/testmain.h"
 
 using namespace kiv::lorb::comm;
@@ -508,9 +509,11 @@ private slots:
     QCOMPARE(wait->result().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
 
     QSignalSpy spy(m_fx.comm.get(), &KeyboardCommunicatorTed::loadCompleted);
-    m_fx.comm->enqueueWait(150, 3);
+    kiv::emu::ThreadHold hold(*m_fx.comm);
+    QVERIFY(hold.waitHolding());
     m_fx.comm->enqueueWaitLoadCompleted();
     m_fx.comm->cancelWaitLoadCompleted();
+    hold.release();
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.first().first().value<LoadResult>(), WaitLoadCompletedCommand::Canceled);
   }
@@ -705,9 +708,11 @@ private slots:
 
   // Priority 0 runs before writes already queued at 3.
   void seriesEndOvertakesQueuedWrites() {
-    m_fx.comm->enqueueWait(100, 3);
+    kiv::emu::ThreadHold hold(*m_fx.comm);
+    QVERIFY(hold.waitHolding());
     m_fx.comm->writeParameters(0, 201, 1, 0, 0, BlockNumber(), 3);
     m_fx.comm->enqueueMultipleBulkSendEnd(35, 0, 1);
+    hold.release();
     QVERIFY(m_fx.kbd->waitForReceived(2));
     const QList<QByteArray> all = m_fx.kbd->receivedMessages();
     QCOMPARE(quint8(all.at(0).at(5)), quint8(14));
