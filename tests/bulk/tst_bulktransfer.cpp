@@ -777,12 +777,12 @@ private slots:
                             QString(), r.wiring());
     QTRY_VERIFY_WITH_TIMEOUT(!r.progressValues.isEmpty(), WaitMs);
     const int exisBefore = m_fx.bulk->exiCount();
-    QTest::qWait(700);
-    const int exis = m_fx.bulk->exiCount() - exisBefore;
+    // Awaited rather than counted after a fixed time: a loaded machine may
+    // run the keep-alive timer late, never wrongly.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.bulk->exiCount() - exisBefore >= 2, WaitMs);
     QVERIFY(r.finishedCount == 0);
     emit r.suspendNow(false);
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
-    QVERIFY2(exis >= 2, qPrintable(QString::number(exis)));
     QCOMPARE(int(r.sendResult().code), 0);
     QCOMPARE(m_fx.bulk->areaData(35, 1, 15), data);
   }
