@@ -12,6 +12,7 @@
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
+#include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/gui/tables/curvetableeditors.h"
 
@@ -40,7 +41,7 @@ EditorWidgetBase *WaveParamEditor::createScreen(QWidget *parent) {
 
 // SplitEditorWidget, ted/gui/split
 EditorWidgetBase *SplitEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::SPLIT, parent);
+  return new SplitEditorWidget(parent);
 }
 
 // InstEditorWidget, ted/gui/split

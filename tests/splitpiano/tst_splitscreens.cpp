@@ -1,0 +1,213 @@
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/simplefader.h"
+#include "ted/gui/split/keysplitview.h"
+#include "ted/gui/split/spliteditorwidget.h"
+#include "ted/gui/split/wavespliteditorwidget.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+using namespace kiv::ted::gui;
+using kiv::lorb::sysex::BlockNumber;
+
+namespace {
+
+EditorPartsMixin *part(QWidget *screen, const char *name) {
+  return dynamic_cast<EditorPartsMixin *>(screen->findChild<QWidget *>(QLatin1String(name)));
+}
+
+QString stored(vqtest::ScreenHost &host, uint id, const BlockNumber &blocks = {}) {
+  auto *c = host.container();
+  return c->valueForKey(c->makeKey(int(id), blocks, 0));
+}
+
+int highKey(vqtest::ScreenHost &host, int split) {
+  return int(host.container()->uintValue(WaveSplitKeyHigh, BlockNumber{quint16(split)}, 0));
+}
+int lowKey(vqtest::ScreenHost &host, int split) {
+  return int(host.container()->uintValue(WaveSplitKeyLow, BlockNumber{quint16(split)}, 0));
+}
+
+} // namespace
+
+class TestSplitScreens : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
+
+  void splitBindingTable() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    int count = 0;
+    const BindingRow *rows = SplitEditorWidget::rows(&count);
+    QVERIFY(vqtest::walkBindingTable(host, screen, rows, count));
+  }
+
+  void unitBindingTable() {
+    vqtest::ScreenHost host;
+    auto *unit = new WaveSplitUnitWidget(2);
+    QVERIFY(host.install(unit));
+    int count = 0;
+    const BindingRow *rows = WaveSplitUnitWidget::rows(&count);
+    // The wave list is the WAVEPARAM preset list, which the test has not
+    // loaded: the wave combo box is checked for its key only.
+    QCOMPARE(unit->partKey(unit->findChild<QWidget *>("waveNumber")),
+             host.container()->makeKey(31, BlockNumber{2}, 0));
+    QVERIFY(vqtest::walkBindingTable(host, unit, rows + 1, count - 1, BindContext{{2}}));
+  }
+
+  void fineAndResonanceConversions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<int>("storedBefore");
+    QTest::addColumn<qint64>("shown");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("cent 0") << "dcoFine" << 1u << 0 << qint64(256) << "256" << "0";
+    QTest::newRow("fader 0") << "dcoFine" << 1u << 0 << qint64(256) << "0" << "65280";
+    QTest::newRow("fader 1023") << "dcoFine" << 1u << 0 << qint64(256) << "1023" << "767";
+    QTest::newRow("cent 1000 clamps") << "dcoFine" << 1u << 1000 << qint64(1023) << "" << "1000";
+    QTest::newRow("resonance 200") << "tvfFilterResonance" << 14u << 200 << qint64(1) << "1" << "128";
+    QTest::newRow("resonance top") << "tvfFilterResonance" << 14u << 16383 << qint64(127) << "" << "16383";
+  }
+  void fineAndResonanceConversions() {
+    QFETCH(QString, control);
+    QFETCH(uint, id);
+    QFETCH(int, storedBefore);
+    QFETCH(qint64, shown);
+    QFETCH(QString, set);
+    QFETCH(QString, storedAfter);
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    host.container()->setIntValue(storedBefore, int(id), {}, 0, false);
+    screen->reload();
+    auto *fader = screen->findChild<SimpleFader *>(control);
+    QCOMPARE(qint64(fader->value()), shown);
+    if (!set.isEmpty())
+      part(screen, qPrintable(control))->setValueFromString(set);
+    QCOMPARE(stored(host, id), storedAfter);
+  }
+
+  void subEditorButtons() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *kff = screen->findChild<QPushButton *>("kffEnvButton");
+    auto *tva = screen->findChild<QPushButton *>("tvaEnvButton");
+    QVERIFY(kff->isEnabled());
+    kff->click();
+    QVERIFY(!kff->isEnabled());
+    QVERIFY(tva->isEnabled());
+    QVERIFY(screen->subEditors().at(1)->isVisible());
+    screen->subEditors().at(1)->close();
+    QVERIFY(kff->isEnabled());
+  }
+
+  void emptyContainerNormalises() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    editor->normalizeKeySplits();
+    QCOMPARE(lowKey(host, 0), 0);
+    QCOMPARE(highKey(host, 0), 127);
+    for (int j = 1; j < WaveSplitCount; ++j) {
+      QCOMPARE(lowKey(host, j), 127);
+      QCOMPARE(highKey(host, j), 127);
+    }
+    QList<int> expected{127};
+    for (int j = 1; j < 15; ++j)
+      expected.append(127 + j);
+    expected.append(127);
+    QCOMPARE(editor->keySplitView()->upperKeys, expected);
+  }
+
+  void raisingAHighKeyPushesTheNext() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    const int highs[16] = {10, 20, 25, 30, 35, 50, 60, 70, 80, 90, 100, 110, 115, 120, 125, 127};
+    for (int j = 0; j < 16; ++j)
+      host.container()->setIntValue(highs[j], WaveSplitKeyHigh, BlockNumber{quint16(j)}, 0, false);
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    editor->normalizeKeySplits();
+    QCOMPARE(lowKey(host, 5), 36);
+    // The user moves wave split 3's high key to 40 (unit 3 of page 0).
+    part(editor->units().at(3), "keyRangeHigh")->setValueFromString("40");
+    QCOMPARE(highKey(host, 3), 40);
+    QCOMPARE(lowKey(host, 4), 41);
+    QCOMPARE(highKey(host, 4), 41);
+    QCOMPARE(lowKey(host, 5), 42);
+    QCOMPARE(highKey(host, 5), 50);
+    QCOMPARE(highKey(host, 2), 25);
+    // Lowering split 0 only moves split 1's low key.
+    part(editor->units().at(0), "keyRangeHigh")->setValueFromString("5");
+    QCOMPARE(lowKey(host, 1), 6);
+    QCOMPARE(highKey(host, 1), 20);
+  }
+
+  void pagesRenumberUnits() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    editor->findChild<QComboBox *>("blockSelectComboBox")->setCurrentIndex(3);
+    WaveSplitUnitWidget *last = editor->units().at(3);
+    QCOMPARE(last->findChild<QGroupBox *>("rootGroupBox")->title(), QString("Split 16"));
+    QVERIFY(!last->findChild<QWidget *>("keyRangeHigh")->isEnabled());
+    QCOMPARE(last->partKey(last->findChild<QWidget *>("waveNumber")),
+             host.container()->makeKey(31, BlockNumber{15}, 0));
+    last->setSplitNumber(14);
+    QVERIFY(last->findChild<QWidget *>("keyRangeHigh")->isEnabled());
+  }
+
+  void copyPasteWaveSplit() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    c->setIntValue(7, 31, BlockNumber{2}, 0, false);
+    c->setIntValue(60, WaveSplitKeyHigh, BlockNumber{2}, 0, false);
+    WaveSplitUnitWidget *unit = editor->units().at(2);
+    unit->copyWaveSplitBlock();
+    const int highBefore = highKey(host, 3);
+    editor->units().at(3)->pasteWaveSplitBlock();
+    QCOMPARE(int(c->uintValue(31, BlockNumber{3}, 0)), 7);
+    QCOMPARE(highKey(host, 3), highBefore);
+  }
+
+  void shots() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    const int highs[16] = {24, 36, 48, 55, 60, 61, 72, 84, 90, 96, 100, 104, 108, 112, 120, 127};
+    for (int j = 0; j < 16; ++j) {
+      c->setIntValue(highs[j], WaveSplitKeyHigh, BlockNumber{quint16(j)}, 0, false);
+      c->setIntValue(j * 3, 31, BlockNumber{quint16(j)}, 0, false);
+    }
+    c->setIntValue(200, 14, {}, 0, false);
+    c->setIntValue(65500, 1, {}, 0, false);
+    screen->reload();
+    screen->resize(1300, 420);
+    vqtest::shoot(*screen, "split-editor");
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    editor->normalizeKeySplits();
+    editor->resize(900, 560);
+    vqtest::shoot(*editor, "wave-split-editor-page1");
+    editor->findChild<QComboBox *>("blockSelectComboBox")->setCurrentIndex(3);
+    vqtest::shoot(*editor, "wave-split-editor-page4");
+  }
+};
+
+VQ_TEST_MAIN(TestSplitScreens)
+#include "tst_splitscreens.moc"
