@@ -10,6 +10,7 @@
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
+#include "tests/emu/emulatedkeyboard.h"
 #include "tests/support/screenhost/screenhost.h"
 
 #include <QAbstractButton>
@@ -153,6 +154,25 @@ private slots:
     unit(0)->findChild<EditorPartsDial2 *>("filterCutoff")->setValue(33);
     QCOMPARE(host.container()->intValue(24, BN{2}, 0), 33);
     QVERIFY(host.container()->intValue(24, BN{1}, 0) != 33);
+  }
+
+  // Each click tells the keyboard the switch's new state (work memory).
+  void initByWaveClicksTellTheKeyboard() {
+    ScreenHost::Options options;
+    options.emulatedKeyboard = true;
+    ScreenHost host(options);
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    screen->show();
+    const kiv::emu::ParameterKey where(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0);
+    auto *kbd = host.keyboard();
+    auto *sw = screen->findChild<QAbstractButton *>("overrideFromSplit");
+    sw->click();
+    QVERIFY(screen->isInitByWave());
+    QVERIFY(QTest::qWaitFor([&] { return kbd->hasValue(where) && kbd->value(where) == 1; }, 5000));
+    sw->click();
+    QVERIFY(!screen->isInitByWave());
+    QVERIFY(QTest::qWaitFor([&] { return kbd->value(where) == 0; }, 5000));
   }
 
   void initByWaveSwitchOnlyShows() {

@@ -1,6 +1,8 @@
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 
+#include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/devutilities.h"
+#include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
@@ -123,6 +125,8 @@ LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase
   m_initByWave = new kiv::IlluminatedSwitchButton(wave);
   m_initByWave->setObjectName(QStringLiteral("overrideFromSplit"));
   wv->addWidget(m_initByWave);
+  connect(m_initByWave, &QAbstractButton::clicked, this,
+          &LayerToneEditorWidget::on_overrideFromSplit_clicked);
   top->addWidget(wave);
   top->addStretch();
   auto *oscs = new QGroupBox(QStringLiteral("Oscillators"), page);
@@ -270,6 +274,18 @@ void LayerToneEditorWidget::toggleFilterEnvelopes() {
 }
 void LayerToneEditorWidget::toggleAmpEnvelopes() {
   toggleAll(&LayerToneOscUnitWidget::toggleAmpEnvelopePanel);
+}
+
+void LayerToneEditorWidget::on_overrideFromSplit_clicked() { writeInitByWave(isInitByWave()); }
+
+void LayerToneEditorWidget::writeInitByWave(bool on) {
+  if (!m_initByWave->isVisible())
+    return;
+  namespace PS = kiv::lorb::sysex::PS;
+  constexpr quint16 kSpecInitByWave = 58;
+  if (auto *comm = data::PsDataContainer::communicator())
+    comm->writeParameters(PS::SPEC, kSpecInitByWave, on ? 1 : 0, 0, 0,
+                          kiv::lorb::sysex::BlockNumber(), PS::WORK);
 }
 
 void LayerToneEditorWidget::resetWidgetTabPosition() { m_tabs->setCurrentIndex(0); }

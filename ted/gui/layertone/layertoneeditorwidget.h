@@ -66,9 +66,13 @@ public:
 
 public slots:
   void resetWidgetTabPosition();
+  void on_overrideFromSplit_clicked();
 
 private:
   template <class F> void toggleAll(F f);
+  // Tells the keyboard (SPEC_INIT_BY_WAVE, work memory) whether a new split
+  // refills the oscillator; nothing while the switch is not shown.
+  void writeInitByWave(bool on);
 
   QList<EditorWidgetBase *> m_units;
   QTabWidget *m_tabs = nullptr;
