@@ -15,6 +15,7 @@
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/gui/tables/curvetableeditors.h"
+#include "ted/gui/wave/waveparameditorwidget.h"
 
 namespace kiv {
 namespace ted {
@@ -36,7 +37,7 @@ EditorWidgetBase *TableEditor::createScreen(QWidget *parent) {
 
 // WaveParamEditorWidget, ted/gui/wave
 EditorWidgetBase *WaveParamEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::WAVEPARAM, parent);
+  return new WaveParamEditorWidget(parent);
 }
 
 // SplitEditorWidget, ted/gui/split

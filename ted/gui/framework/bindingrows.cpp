@@ -164,6 +164,20 @@ QPair<ValueConversion, ValueConversion> coarseFineStep() {
       [converter](qint64 c, qint64 f) { return converter.join(c, f); });
 }
 
+QPair<ValueConversion, ValueConversion> highLowBits(int lowBits) {
+  const qint64 lowMask = (qint64(1) << lowBits) - 1;
+  return composite(
+      QStringLiteral("high and low bits %1").arg(lowBits),
+      [lowBits, lowMask](qint64 stored, qint64 *high, qint64 *low) {
+        const qint64 value = stored & 0xFFFFFFFF;
+        *high = value >> lowBits;
+        *low = value & lowMask;
+      },
+      [lowBits, lowMask](qint64 high, qint64 low) {
+        return ((high << lowBits) | (low & lowMask)) & 0xFFFFFFFF;
+      });
+}
+
 ValueConversion custom(const QString &name, std::function<qint64(qint64)> toControl,
                        std::function<qint64(qint64)> toStored) {
   return numeric(name, std::move(toControl), std::move(toStored));

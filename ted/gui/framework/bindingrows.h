@@ -104,6 +104,9 @@ QPair<ValueConversion, ValueConversion> coarseFineShift(qint32 shift = 9);
 // Coarse (role 0) and fine (role 1) of a 14-bit level around 8192
 // (CoarseFineStepConverter).
 QPair<ValueConversion, ValueConversion> coarseFineStep();
+// The high bits (role 0: stored >> lowBits) and the low bits (role 1) of
+// one item on two controls; the join keeps the item's 32 bits.
+QPair<ValueConversion, ValueConversion> highLowBits(int lowBits);
 // A conversion of the screen's own, from two functions on numbers.
 ValueConversion custom(const QString &name, std::function<qint64(qint64 stored)> toControl,
                        std::function<qint64(qint64 control)> toStored);
