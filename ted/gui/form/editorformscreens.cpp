@@ -14,6 +14,8 @@
 #include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
+#include "ted/gui/piano/melodyeditorwidget.h"
+#include "ted/gui/split/insteditorwidget.h"
 #include "ted/gui/tables/curvetableeditors.h"
 #include "ted/gui/wave/waveparameditorwidget.h"
 
@@ -47,7 +49,7 @@ EditorWidgetBase *SplitEditor::createScreen(QWidget *parent) {
 
 // InstEditorWidget, ted/gui/split
 EditorWidgetBase *InstEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::INST, parent);
+  return new InstEditorWidget(parent);
 }
 
 // PianoEditorWidget, ted/gui/piano
@@ -57,7 +59,7 @@ EditorWidgetBase *PianoEditor::createScreen(QWidget *parent) {
 
 // MelodyEditorWidget, ted/gui/piano
 EditorWidgetBase *MelodyEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::MELODY, parent);
+  return new MelodyEditorWidget(parent);
 }
 
 // DrumEditorWidget, ted/gui/drum
