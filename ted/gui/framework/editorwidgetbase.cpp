@@ -368,6 +368,8 @@ void EditorWidgetBase::reloadListItems() {
   for (EditorWidgetBase *c : children)
     if (c)
       c->reloadListItems();
+  // The refill dropped whatever a screen added to the rows (icons, ...).
+  emit listItemsReloaded();
 }
 
 void EditorWidgetBase::reloadFromPsData(const QString &key) {

@@ -1,0 +1,105 @@
+#include "ted/gui/tone/lfowaveselectwidget.h"
+
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/timbreeditdelegate.h"
+#include "ted/gui/framework/lookupcombobox.h"
+
+#include "ui_lfowaveselectwidget.h"
+
+#include <QIcon>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used at global namespace.
+static void initLfoWaveResources() { Q_INIT_RESOURCE(vq_tedgui_lfowave); }
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+const char *const LFOWaveSelectWidget::IconResources[7] = {
+    ":/sin_4030.png",     ":/tri_4030.png",     ":/sawup_4030.png",  ":/sawdown_4030.png",
+    ":/puls13_4030.png", ":/puls22_4030.png", ":/puls31_4030.png"};
+
+namespace {
+
+// The stored TONE value meaning "the key-on timbre's own wave".
+constexpr int TimbreWave = 15;
+
+// Per key-on timbre type: the timbre's category and its vibrato and LFO wave
+// items.
+struct TimbreWaveItems {
+  PS::Category category;
+  int vibratoWave;
+  int lfoWave;
+};
+const TimbreWaveItems TimbreKinds[] = {
+    {PS::MELODY, 9, 16},   {PS::PIANO, 11, 18},   {PS::DRUM, 36, 43},
+    {PS::LMMELODY, 14, 21}, {PS::LMPIANO, 15, 22}, {PS::LAYERTONE, 49, 56},
+};
+
+} // namespace
+
+LFOWaveSelectWidget::LFOWaveSelectWidget(Category category, uint psId, QWidget *parent)
+    : EditorWidgetBase(parent), m_category(category), m_psId(psId),
+      ui(new Ui::LFOWaveSelectWidget) {
+  static std::once_flag once;
+  std::call_once(once, initLfoWaveResources);
+  ui->setupUi(this);
+  ui->lfoWaveList->setIconSize(QSize(27, 27));
+  connect(this, &EditorWidgetBase::listItemsReloaded, this, &LFOWaveSelectWidget::attachIcons);
+}
+
+LFOWaveSelectWidget::~LFOWaveSelectWidget() { delete ui; }
+
+void LFOWaveSelectWidget::setupParts() {
+  registerParts(ui->lfoWaveList, m_psId, BlockNumber{}, 0);
+  attachIcons();
+  ui->lfoWaveList->setIconSize(QSize(27, 27));
+}
+
+void LFOWaveSelectWidget::attachIcons() {
+  for (int i = 0; i < 7 && i < ui->lfoWaveList->count(); ++i)
+    ui->lfoWaveList->setItemIcon(i, QIcon(QString::fromLatin1(IconResources[i])));
+}
+
+void LFOWaveSelectWidget::reloadSpecialListItems() {
+  kiv::ted::data::PsItemStringTable::registerLfoWaveList(m_category, int(m_psId));
+}
+
+void LFOWaveSelectWidget::reloadPart(EditorPartsMixin *part) {
+  if (psCategory() != PS::TONE || part != ui->lfoWaveList || !psDataContainer()) {
+    EditorWidgetBase::reloadPart(part);
+    return;
+  }
+  PsDataContainer *c = psDataContainer();
+  int value = c->toIntValue(part->valueFromPsData(c), int(m_psId), BlockNumber{}, 0);
+  if (value == TimbreWave)
+    value = receiveTimbreLfoWave(m_psId != kiv::ted::data::psid::ToneLfoLfoWave);
+  // 7..14 name no wave: the list shows no row.
+  ui->lfoWaveList->setCurrentIndex(value >= 0 && value < ui->lfoWaveList->count() ? value : -1);
+}
+
+int LFOWaveSelectWidget::receiveTimbreLfoWave(bool vibrato) {
+  PsDataContainer *c = psDataContainer();
+  auto *comm = PsDataContainer::communicator();
+  if (!c || !comm)
+    return 0;
+  bool ok = false;
+  const int type = comm->readParameter(PS::TONE, kiv::ted::data::psid::ToneKeyOnTimbreType, 0,
+                                       c->dataNumber, BlockNumber{}, PS::WORK, &ok);
+  if (!ok || type < 0 || type >= int(sizeof TimbreKinds / sizeof TimbreKinds[0]))
+    return 0;
+  const TimbreWaveItems &kind = TimbreKinds[type];
+  const int wave = comm->readParameter(kind.category, vibrato ? kind.vibratoWave : kind.lfoWave,
+                                       0, 0, BlockNumber{}, PS::PRESET, &ok);
+  return ok ? wave : 0;
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
