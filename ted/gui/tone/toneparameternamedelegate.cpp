@@ -1,0 +1,92 @@
+#include "ted/gui/tone/toneparameternamedelegate.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/pslist.h"
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::ted::data::PsList;
+
+namespace {
+constexpr int KeyOnTimbreTypeItem = 1;
+constexpr int KeyOffTimbreTypeItem = 19;
+} // namespace
+
+const QList<TimbreTypeEntry> &timbreTypeList() {
+  static const QList<TimbreTypeEntry> list{
+      {PS::MELODY, QStringLiteral("Melody"), 0},     {PS::DRUM, QStringLiteral("Drum"), 2},
+      {PS::PIANO, QStringLiteral("Piano"), 1},       {PS::LMMELODY, QStringLiteral("LMMelody"), 3},
+      {PS::LMPIANO, QStringLiteral("LMPiano"), 4},   {PS::LAYERTONE, QStringLiteral("LayerTone"), 5},
+  };
+  return list;
+}
+
+ToneParameterNameDelegate::~ToneParameterNameDelegate() = default;
+
+QStringList ToneParameterNameDelegate::names() const {
+  return m_namesByCategory.value(m_currentCategory);
+}
+
+QList<int> ToneParameterNameDelegate::values() const {
+  return m_valuesByCategory.value(m_currentCategory);
+}
+
+void ToneParameterNameDelegate::update(kiv::ted::data::PsDataContainer *,
+                                       const kiv::lorb::sysex::BlockNumber &, int) {}
+
+QStringList ToneParameterNameDelegate::timbreNames(int category) {
+  QStringList names = PsList::presetList(category).names;
+  const PS::CategoryInfo &info = PS::categoryInfo(PS::Category(category));
+  const int presets = info.count[PS::PRESET];
+  for (int i = 0; i < presets; ++i)
+    names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
+  names << PsList::preset2List(category).names;
+  return names;
+}
+
+void ToneParameterNameDelegate::loadNameLists() {
+  m_currentCategory = timbreTypeList().first().category;
+  for (const TimbreTypeEntry &type : timbreTypeList()) {
+    const QStringList names = timbreNames(type.category);
+    QList<int> values;
+    values.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+      values << i;
+    m_namesByCategory.insert(type.category, names);
+    m_valuesByCategory.insert(type.category, values);
+  }
+}
+
+void ToneParameterNameDelegate::selectCategory(const QString &lowerTypeName) {
+  for (const TimbreTypeEntry &type : timbreTypeList()) {
+    if (PS::categoryInfo(PS::Category(type.category)).name.toLower() == lowerTypeName) {
+      m_currentCategory = type.category;
+      return;
+    }
+  }
+  m_currentCategory = timbreTypeList().first().category;
+}
+
+void ToneParameterNameDelegate::updateFromTypeItem(kiv::ted::data::PsDataContainer *container,
+                                                   int typeItem) {
+  if (container)
+    selectCategory(container->value(typeItem, {}, 0).toLower());
+}
+
+void KeyOnToneParameterNameDelegate::update(kiv::ted::data::PsDataContainer *container,
+                                            const kiv::lorb::sysex::BlockNumber &, int) {
+  updateFromTypeItem(container, KeyOnTimbreTypeItem);
+}
+
+void KeyOffToneParameterNameDelegate::update(kiv::ted::data::PsDataContainer *container,
+                                             const kiv::lorb::sysex::BlockNumber &, int) {
+  updateFromTypeItem(container, KeyOffTimbreTypeItem);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
