@@ -4,27 +4,15 @@ plain line on a transparent ground) and writes them as PNG files.
 Run once; the PNGs are committed under resources/lfowave."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_usertone_images import png  # noqa: E402
 
 W, H = 40, 30
 INK = (32, 32, 32, 255)
 AXIS = (160, 160, 160, 255)
 LEFT, RIGHT, TOP, BOTTOM = 3, 36, 5, 24
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def draw(wave):
