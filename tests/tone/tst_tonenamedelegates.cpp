@@ -65,6 +65,7 @@ void TstToneNameDelegates::typeSelectsNames() {
   QFETCH(QString, stored);
   QFETCH(int, category);
   PsDataContainer container(PS::TONE);
+  container.unlock(); // a new container refuses writes until unlocked
   for (int item : {1, 19}) {
     container.setValue(stored, item, {}, 0, false);
     KeyOnToneParameterNameDelegate on;
