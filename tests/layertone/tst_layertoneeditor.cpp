@@ -175,6 +175,31 @@ private slots:
     QVERIFY(QTest::qWaitFor([&] { return kbd->value(where) == 0; }, 5000));
   }
 
+  // A split choice reads back the split number the keyboard gave the
+  // oscillator and stores it without sending it; the keyboard's
+  // "Init By Wave" (off here) shows on the switch.
+  void splitChoiceReadsBackSplitNumber() {
+    ScreenHost::Options options;
+    options.emulatedKeyboard = true;
+    ScreenHost host(options);
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *kbd = host.keyboard();
+    kbd->setValue(kiv::emu::ParameterKey(9, kiv::lorb::sysex::PS::WORK, 0, 1, 0, {1}), 5);
+    kbd->setValue(kiv::emu::ParameterKey(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0), 0);
+    screen->setInitByWave(true);
+    auto *unit = screen->editorUnits().at(1);
+    QCOMPARE(qobject_cast<LayerToneOscUnitWidget *>(unit)->oscUnitKind(), 2);
+    QVERIFY(unit->findChild<QWidget *>("pronounciationKeyOffLabel")->isHidden());
+    auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
+    split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
+    host.clearWrites();
+    split->setValueFromString(QStringLiteral("1: Strings"));
+    QCOMPARE(host.container()->intValue(1, BN{1}, 0), 5);
+    QVERIFY(host.writesOf(host.container()->makeKey(1, BN{1}, 0)).isEmpty());
+    QVERIFY(!screen->isInitByWave());
+  }
+
   void initByWaveSwitchOnlyShows() {
     ScreenHost host;
     auto *screen = new LayerToneEditorWidget;

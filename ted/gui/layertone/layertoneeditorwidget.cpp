@@ -7,7 +7,7 @@
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
-#include "ted/gui/layertone/layertoneoscunitwidget.h"
+#include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
 #include "widgets/switchbuttons.h"
 
 #include <QFile>
@@ -228,7 +228,7 @@ void LayerToneEditorWidget::setupParts() {
   auto *row = new QHBoxLayout(m_unitRow);
   row->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 6; ++i) {
-    auto *unit = new LayerToneOscUnitWidget(i, this);
+    auto *unit = new LayerToneOscUnitWidgetForPublish(i, this);
     m_units.append(unit);
     addChildEditor(unit);
     row->addWidget(unit, 0);
