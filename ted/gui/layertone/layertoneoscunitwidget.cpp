@@ -317,19 +317,19 @@ LayerToneOscUnitWidget::LayerToneOscUnitWidget(int oscillator, QWidget *parent)
       box->setControlFont(gothicFont());
   // In a layer tone editor a panel opens or closes on all six units.
   connect(ui->pitchEnvelopeButton, &QAbstractButton::clicked, this, [this] {
-    if (auto *e = owningEditor(this))
+    if (auto *e = owningEditor())
       e->togglePitchEnvelopes();
     else
       togglePitchEnvelopePanel();
   });
   connect(ui->filterEnvelopeButton, &QAbstractButton::clicked, this, [this] {
-    if (auto *e = owningEditor(this))
+    if (auto *e = owningEditor())
       e->toggleFilterEnvelopes();
     else
       toggleFilterEnvelopePanel();
   });
   connect(ui->ampEnvelopeButton, &QAbstractButton::clicked, this, [this] {
-    if (auto *e = owningEditor(this))
+    if (auto *e = owningEditor())
       e->toggleAmpEnvelopes();
     else
       toggleAmpEnvelopePanel();
@@ -584,6 +584,10 @@ int LayerToneOscUnitWidget::envelopeStepValue(int step, int kind, bool level) co
   return int(pitchLevel ? v / 4 : v);
 }
 
+LayerToneEditorWidget *LayerToneOscUnitWidget::owningEditor() const {
+  return kiv::ted::gui::owningEditor(const_cast<LayerToneOscUnitWidget *>(this));
+}
+
 void LayerToneOscUnitWidget::setSyncButtonState(bool on) {
   if (m_syncButton)
     m_syncButton->setState(on);
@@ -619,7 +623,7 @@ void LayerToneOscUnitWidget::copyOscBlock() {
 void LayerToneOscUnitWidget::pasteOscBlock() {
   // The split numbers are pasted too: keep the editor's "Init By Wave"
   // switch off meanwhile so the new split does not refill the oscillator.
-  LayerToneEditorWidget *editor = owningEditor(this);
+  LayerToneEditorWidget *editor = owningEditor();
   if (editor) {
     m_savedInitByWave = editor->isInitByWave();
     if (m_savedInitByWave)

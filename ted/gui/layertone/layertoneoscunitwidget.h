@@ -22,6 +22,7 @@ class PsDataContainer;
 namespace gui {
 
 class PartsSyncButton;
+class LayerToneEditorWidget;
 
 class LayerToneOscUnitWidget : public EditorWidgetBase {
   Q_OBJECT
@@ -34,6 +35,8 @@ public:
   static QVector<BindingRow> oscRows();
   BindContext bindingContext() const;
   int oscillator() const { return m_oscillator; }
+  // The layer tone editor the unit stands in, or null for a unit alone.
+  LayerToneEditorWidget *owningEditor() const;
 
   int envelopeStepValue(int step, int kind, bool level) const override;
   void setupParts() override;

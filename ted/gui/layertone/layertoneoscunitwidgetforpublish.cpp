@@ -18,13 +18,6 @@ constexpr int kSplitNumber = 1;
 constexpr int kSplitUiNumber = 2;
 constexpr int kSpec = 42;
 constexpr int kSpecInitByWave = 58;
-
-LayerToneEditorWidget *editorOf(QWidget *unit) {
-  for (QWidget *w = unit->parentWidget(); w; w = w->parentWidget())
-    if (auto *e = qobject_cast<LayerToneEditorWidget *>(w))
-      return e;
-  return nullptr;
-}
 } // namespace
 
 void LayerToneOscUnitWidgetForPublish::setupParts() {
@@ -59,7 +52,7 @@ void LayerToneOscUnitWidgetForPublish::setPsDataValue(QWidget *partWidget, const
     if (ok && initByWave != 0)
       ok = applyInitByWave();
     if (ok)
-      if (LayerToneEditorWidget *e = editorOf(this))
+      if (LayerToneEditorWidget *e = owningEditor())
         e->setInitByWave(initByWave != 0);
   }
   if (!ok)
