@@ -11,6 +11,7 @@
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
+#include "ted/gui/resonator/resonatoreditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
@@ -77,9 +78,9 @@ EditorWidgetBase *SystemEditor::createScreen(QWidget *parent) {
   return new SystemEditorWidget(parent);
 }
 
-// ResonatorEditorWidget, ted/gui/tables
+// ResonatorEditorWidget, ted/gui/resonator
 EditorWidgetBase *ResonatorEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::RESONATOR, parent);
+  return new ResonatorEditorWidget(parent);
 }
 
 // LMMelodyEditorWidget, ted/gui/lm

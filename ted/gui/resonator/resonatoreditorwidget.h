@@ -1,0 +1,83 @@
+#pragma once
+// The RESONATOR screen: the resonator's common items, its four damper-noise
+// sets and its damper resonance held once for each of the 88 piano keys (one
+// key shown at a time).  Each group has a "Sync All" box that spreads a
+// change over the four sets, or over all 88 keys.
+
+#include "ted/gui/framework/bindingrows.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class SimpleFader;
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
+
+namespace Ui {
+
+// The screen's widgets, built in code; every widget is a child of the screen.
+struct ResonatorEditorWidget {
+  using SimpleFader = kiv::ted::gui::SimpleFader;
+  SimpleFader *Enable, *Volume, *DamperAtkRate, *ResoAtkRate, *ResoToneNum;
+  SimpleFader *TouchTbl, *KeyscalingTbl;
+  SimpleFader *DN_HPFCutoff[4], *DN_DE_LevelOffset[4], *DN_DE_DecayRate[4],
+      *DN_DE_ReleaseRate[4];
+  SimpleFader *DR_HPFCutoff, *DR_CF_Read, *DR_CF_Write, *DR_CF_Feedback;
+  SimpleFader *DR_DE_LevelOffset, *DR_DE_DecayRate, *DR_DE_ReleaseRate;
+  SimpleFader *DR_RE_LevelOffset, *DR_RE_DecayRate, *DR_RE_ReleaseRate;
+  QCheckBox *DamperNoiseSync, *DamperResoSync;
+  QComboBox *DR_AssignKeySelect;
+  void setupUi(QWidget *owner);
+};
+
+} // namespace Ui
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+class ResonatorEditorWidget : public EditorWidgetBase {
+  Q_OBJECT
+public:
+  explicit ResonatorEditorWidget(QWidget *parent = nullptr);
+  ~ResonatorEditorWidget() override;
+
+  void setupParts() override;
+  void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  void reloadPart(EditorPartsMixin *part) override;
+  Category psCategory() const override { return kiv::lorb::sysex::PS::RESONATOR; }
+
+  // The binding tables: items without blocks, the damper-noise set n (Unit0
+  // = n), and the damper resonance of one key (Unit0 = key).
+  static const BindingRow *commonRows(int *count);
+  static const BindingRow *noiseSetRows(int *count);
+  static const BindingRow *keyRows(int *count);
+
+  bool syncNoise() const { return m_syncNoise; }
+  bool syncReso() const { return m_syncReso; }
+
+public slots:
+  // Shows the damper resonance of key `index` (0 = A0 .. 87 = C8).
+  void changeResonatorBlock(int index);
+  void ChangeSyncNoise(int state);
+  void ChangeSyncReso(int state);
+
+private:
+  Ui::ResonatorEditorWidget *ui;
+  bool m_syncReso = false;
+  bool m_syncNoise = false;
+  bool m_blockChanging = false;
+};
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
