@@ -53,6 +53,20 @@ void column(QVBoxLayout *layout, QWidget *parent, const QList<QPair<const char *
   }
 }
 
+// An envelope group: level offset, decay rate and release rate, each a
+// label above its fader, the faders named `prefix` + LevelOffset etc.
+QGroupBox *envelopeGroup(QWidget *parent, const char *name, const char *title,
+                         const QString &prefix, SimpleFader **level, SimpleFader **decay,
+                         SimpleFader **release) {
+  QGroupBox *env = group(parent, name, title);
+  auto *layout = new QVBoxLayout(env);
+  *level = fader(env, prefix + QStringLiteral("LevelOffset"));
+  *decay = fader(env, prefix + QStringLiteral("DecayRate"));
+  *release = fader(env, prefix + QStringLiteral("ReleaseRate"));
+  column(layout, env, {{"Level Offset", *level}, {"Decay Rate", *decay}, {"Release Rate", *release}});
+  return env;
+}
+
 } // namespace
 
 void Ui::ResonatorEditorWidget::setupUi(QWidget *owner) {
@@ -121,16 +135,13 @@ void Ui::ResonatorEditorWidget::setupUi(QWidget *owner) {
     DN_HPFCutoff[n]->setMinimumSize(n == 0 ? 71 : 89, 16);
     setLayout->addWidget(new QLabel(QStringLiteral("HPF Cutoff"), setGroup));
     setLayout->addWidget(DN_HPFCutoff[n]);
-    auto *env = new QGroupBox(QStringLiteral("Damper Env"), setGroup);
+    QGroupBox *env = envelopeGroup(setGroup, "", "Damper Env", QStringLiteral("DN_DE_"),
+                                   &DN_DE_LevelOffset[n], &DN_DE_DecayRate[n],
+                                   &DN_DE_ReleaseRate[n]);
     env->setMinimumSize(89, 161);
-    auto *envLayout = new QVBoxLayout(env);
-    DN_DE_LevelOffset[n] = fader(env, QStringLiteral("DN_DE_LevelOffset%1").arg(n));
-    DN_DE_DecayRate[n] = fader(env, QStringLiteral("DN_DE_DecayRate%1").arg(n));
-    DN_DE_ReleaseRate[n] = fader(env, QStringLiteral("DN_DE_ReleaseRate%1").arg(n));
-    column(envLayout, env,
-           {{"Level Offset", DN_DE_LevelOffset[n]},
-            {"Decay Rate", DN_DE_DecayRate[n]},
-            {"Release Rate", DN_DE_ReleaseRate[n]}});
+    // The sets' faders end in the set's block number.
+    for (SimpleFader *f : {DN_DE_LevelOffset[n], DN_DE_DecayRate[n], DN_DE_ReleaseRate[n]})
+      f->setObjectName(f->objectName() + QString::number(n));
     setLayout->addWidget(env);
     setsLayout->addWidget(setGroup);
   }
@@ -171,24 +182,12 @@ void Ui::ResonatorEditorWidget::setupUi(QWidget *owner) {
   DR_CF_Feedback = fader(comb, "DR_CF_Feedback");
   column(combLayout, comb, {{"Read", DR_CF_Read}, {"Write", DR_CF_Write}, {"Feedback", DR_CF_Feedback}});
   resoGrid->addWidget(comb, 5, 2);
-  QGroupBox *damperEnv = group(reso, "groupBox_15", "Damper Env");
-  auto *damperLayout = new QVBoxLayout(damperEnv);
-  DR_DE_LevelOffset = fader(damperEnv, "DR_DE_LevelOffset");
-  DR_DE_DecayRate = fader(damperEnv, "DR_DE_DecayRate");
-  DR_DE_ReleaseRate = fader(damperEnv, "DR_DE_ReleaseRate");
-  column(damperLayout, damperEnv,
-         {{"Level Offset", DR_DE_LevelOffset}, {"Decay Rate", DR_DE_DecayRate},
-          {"Release Rate", DR_DE_ReleaseRate}});
-  resoGrid->addWidget(damperEnv, 6, 0, 1, 2);
-  QGroupBox *resoEnv = group(reso, "groupBox_16", "Resonator Env");
-  auto *resoLayout = new QVBoxLayout(resoEnv);
-  DR_RE_LevelOffset = fader(resoEnv, "DR_RE_LevelOffset");
-  DR_RE_DecayRate = fader(resoEnv, "DR_RE_DecayRate");
-  DR_RE_ReleaseRate = fader(resoEnv, "DR_RE_ReleaseRate");
-  column(resoLayout, resoEnv,
-         {{"Level Offset", DR_RE_LevelOffset}, {"Decay Rate", DR_RE_DecayRate},
-          {"Release Rate", DR_RE_ReleaseRate}});
-  resoGrid->addWidget(resoEnv, 6, 2);
+  resoGrid->addWidget(envelopeGroup(reso, "groupBox_15", "Damper Env", "DR_DE_",
+                                     &DR_DE_LevelOffset, &DR_DE_DecayRate, &DR_DE_ReleaseRate),
+                      6, 0, 1, 2);
+  resoGrid->addWidget(envelopeGroup(reso, "groupBox_16", "Resonator Env", "DR_RE_",
+                                     &DR_RE_LevelOffset, &DR_RE_DecayRate, &DR_RE_ReleaseRate),
+                      6, 2);
   top->addWidget(reso, 0, 1);
 }
 
