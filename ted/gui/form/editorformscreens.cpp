@@ -10,6 +10,7 @@
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
+#include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/resonator/resonatoreditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
@@ -55,7 +56,7 @@ EditorWidgetBase *InstEditor::createScreen(QWidget *parent) {
 
 // PianoEditorWidget, ted/gui/piano
 EditorWidgetBase *PianoEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::PIANO, parent);
+  return new PianoEditorWidget(parent);
 }
 
 // MelodyEditorWidget, ted/gui/piano
