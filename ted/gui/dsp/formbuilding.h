@@ -26,6 +26,13 @@ inline QWidget *holder(QWidget *parent, const char *name) {
   return w;
 }
 
+// A new widget of type T under `parent`, with its object name.
+template <class T> T *named(QWidget *parent, const char *name) {
+  auto *w = new T(parent);
+  w->setObjectName(QLatin1String(name));
+  return w;
+}
+
 } // namespace formbuild
 } // namespace gui
 } // namespace ted

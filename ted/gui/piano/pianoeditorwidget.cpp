@@ -1,6 +1,7 @@
 #include "ted/gui/piano/pianoeditorwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -21,6 +22,8 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsItemStringTable;
+
+using formbuild::named;
 
 namespace {
 
@@ -62,12 +65,6 @@ const BindingRow ScreenRows[] = {
     {"lfoAmpModDepth", "PIANO_LFO_LFO_AMP_MOD_DEPTH", 28, {}},
     {"lfoAmpAfterDepth", "PIANO_LFO_LFO_AMP_AFTER_DEPTH", 29, {}},
 };
-
-template <class T> T *named(QWidget *parent, const char *name) {
-  auto *w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  return w;
-}
 
 QComboBox *keyCombo(QWidget *parent, const char *name) {
   auto *combo = named<QComboBox>(parent, name);

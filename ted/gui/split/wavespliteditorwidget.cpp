@@ -2,6 +2,7 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
@@ -24,6 +25,8 @@ namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsDataContainer;
 
+using formbuild::named;
+
 namespace {
 
 const BindingRow UnitRows[] = {
@@ -43,12 +46,6 @@ QGroupBox *group(QWidget *parent, const char *name, const QString &title) {
   auto *box = new QGroupBox(title, parent);
   box->setObjectName(QLatin1String(name));
   return box;
-}
-
-template <class T> T *named(QWidget *parent, const char *name) {
-  auto *w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  return w;
 }
 
 // A caption above a control in a box's vertical layout.
