@@ -7,6 +7,7 @@
 // (and includes its header).  The form's container, list, file names and
 // settings keys keep the form's own category whatever the screen reports.
 
+#include "ted/gui/drum/drumeditorwidget.h"
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
@@ -66,7 +67,7 @@ EditorWidgetBase *MelodyEditor::createScreen(QWidget *parent) {
 
 // DrumEditorWidget, ted/gui/drum
 EditorWidgetBase *DrumEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::DRUM, parent);
+  return new DrumEditorWidget(parent);
 }
 
 // ToneEditorWidget, ted/gui/tone
