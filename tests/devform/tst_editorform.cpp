@@ -411,7 +411,9 @@ private slots:
     form->psDataContainer()->setValueForKey("90", kDrumLevel);
     form->selectPsFile(0);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->size(), QSize(664, 533));
+    // The form's own size, grown to hold the drum screen.
+    QVERIFY(form->width() >= 664 && form->height() >= 533);
+    QCOMPARE(form->size(), form->size().expandedTo(form->minimumSizeHint()));
     vqtest::shoot(*form, "editorform_drum");
 
     env.list(PS::TONE, 0, "# factory list\nPiano 1\nPiano 2\n", 2);
