@@ -1,0 +1,198 @@
+#include "ted/gui/patch/patchsystemeffectwidget.h"
+
+#include "lb/source/data/keyboardinfo.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/grabbablescrollarea.h"
+#include "ui_patchsystemeffectwidget.h"
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace {
+
+constexpr int Patch = 2;
+
+const BindingRow kRows[] = {
+    // control           item                                   id
+    {"stringResoSend",   "PATCH_SYSTEM_RESO_STRING_RESONANCE",  198, {}},
+    {"damperResoSend",   "PATCH_SYSTEM_RESO_DAMPER_RESONANCE",  199, {}},
+    {"reverbEarlyRef",   "PATCH_SYS_REV_ER_LEVEL",              130, {}},
+    {"reverbHighDamp",   "PATCH_SYS_REV_DAMP",                  131, {}},
+    {"reverbTone",       "PATCH_SYS_REV_TONE",                  132, {}},
+    {"reverbReturn",     "PATCH_REVERB_RETURN",                 8,   {}},
+    {"reverbTime",       "PATCH_SYS_REV_FEEDBACK",              129, {}},
+    {"reverbType",       "PATCH_SYS_REV_TYPE",                  128, {}},
+    {"chorusDelaySend",  "PATCH_CHORUS_TO_DELAY",               6,   {}},
+    {"chorusDelayTime",  "PATCH_SYS_CHO_DELAY",                 86,  {}},
+    {"chorusLFODepth",   "PATCH_SYS_CHO_DEPTH",                 82,  {}},
+    {"chorusLFORate",    "PATCH_SYS_CHO_RATE",                  81,  {}},
+    {"chorusFeedback",   "PATCH_SYS_CHO_FEEDBACK",              83,  {}},
+    {"chorusReturn",     "PATCH_CHORUS_RETURN",                 5,   {}},
+    {"chorusReverbSend", "PATCH_CHORUS_TO_REVERB",              7,   {}},
+    {"chorusTone",       "PATCH_SYS_CHO_TONE",                  84,  {}},
+    {"chorusType",       "PATCH_SYS_CHO_TYPE",                  80,  {}},
+    {"delayTime",        "PATCH_SYS_DEL_TIME",                  97,  {}},
+    {"delayReverbSend",  "PATCH_DELAY_TO_REVERB",               9,   {}},
+    {"delayReturn",      "PATCH_DELAY_RETURN",                  10,  {}},
+    {"delayFeedback",    "PATCH_SYS_DEL_FEEDBACK",              104, {}},
+    {"delayHighDamp",    "PATCH_SYS_DEL_HIGH_DAMP",             105, {}},
+    {"delayLevelC",      "PATCH_SYS_DEL_LEVEL_CENTER",          101, {}},
+    {"delayLevelL",      "PATCH_SYS_DEL_LEVEL_LEFT",            102, {}},
+    {"delayLevelR",      "PATCH_SYS_DEL_LEVEL_RIGHT",           103, {}},
+    {"delayRatioC",      "PATCH_SYS_DEL_RATIO_CENTER",          98,  {}},
+    {"delayRatioL",      "PATCH_SYS_DEL_RATIO_LEFT",            99,  {}},
+    {"delayRatioR",      "PATCH_SYS_DEL_RATIO_RIGHT",           100, {}},
+    {"delayTempoSync",   "PATCH_SYS_DEL_TEMPO_SYNC",            106, {}},
+};
+
+// The controls a chorus type change sets, in the order of the preset columns.
+const char *const kChorusControls[] = {"chorusLFORate",   "chorusLFODepth",  "chorusFeedback",
+                                       "chorusTone",      "chorusDelayTime", "chorusDelaySend",
+                                       "chorusReverbSend", "chorusReturn"};
+constexpr int kChorusColumns = 8;
+
+const int kChorusTypePresets[16][kChorusColumns] = {
+    {6, 3, 0, 79, 117, 0, 0, 64},     {6, 6, 0, 79, 117, 0, 0, 64},
+    {6, 9, 0, 79, 117, 0, 0, 64},     {11, 9, 0, 79, 117, 0, 0, 64},
+    {6, 9, 82, 79, 117, 0, 0, 64},    {3, 9, 117, 79, 0, 0, 0, 64},
+    {6, 0, 0, 79, 117, 0, 0, 64},     {6, 36, 0, 79, 117, 0, 0, 64},
+    {6, 9, 0, 15, 117, 0, 0, 64},     {6, 9, 0, 127, 117, 0, 0, 64},
+    {8, 22, 0, 127, 117, 0, 0, 64},   {4, 9, 74, 127, 0, 0, 0, 64},
+    {2, 7, 117, 127, 0, 0, 0, 64},    {10, 7, 117, 127, 117, 0, 0, 64},
+    {4, 1, 0, 127, 117, 0, 0, 64},    {4, 1, 82, 127, 117, 0, 0, 64},
+};
+
+// The controls a reverb type change sets, in the order of the preset columns.
+const char *const kReverbControls[] = {"reverbTime", "reverbEarlyRef", "reverbHighDamp",
+                                       "reverbTone", "reverbReturn"};
+constexpr int kReverbColumns = 5;
+
+const int kReverbTypePresets[20][kReverbColumns] = {
+    {60, 64, 94, 101, 64},  {44, 79, 111, 110, 64}, {86, 64, 94, 101, 64},
+    {66, 64, 80, 41, 64},   {64, 64, 103, 101, 64}, {103, 64, 102, 58, 64},
+    {11, 0, 94, 101, 64},   {11, 0, 94, 101, 64},   {103, 64, 102, 58, 64},
+    {86, 64, 94, 75, 64},   {103, 64, 85, 58, 64},  {103, 64, 85, 58, 64},
+    {74, 47, 106, 58, 64},  {103, 64, 85, 58, 64},  {11, 0, 94, 101, 64},
+    {11, 0, 94, 101, 64},   {44, 64, 94, 101, 64},  {82, 56, 80, 74, 56},
+    {5, 0, 94, 101, 64},    {22, 0, 94, 101, 64},
+};
+
+template <class T> T *child(const QWidget *w, const char *name) {
+  return w->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+const BindingRow *PatchSystemEffectWidget::bindingRows(int *count) {
+  if (count)
+    *count = int(sizeof(kRows) / sizeof(kRows[0]));
+  return kRows;
+}
+
+BindingRow PatchSystemEffectWidget::damperNoiseRow() {
+  if (kiv::lorb::data::KeyboardInfo::currentOrDefault()->hasDamperNoiseVolume())
+    return {"damperNoiseLevel", "PATCH_ETC_ADDITIONAL_DAMPER_RESONANCE_NOISE_VOLUME", 600, {}};
+  return {"damperNoiseEnable", "PATCH_SYSTEM_RESO_DAMPER_RESONANCE_NOISE_ENABLE", 200, {}};
+}
+
+const int *PatchSystemEffectWidget::chorusPreset(int type) {
+  if (type < 0 || type >= int(sizeof(kChorusTypePresets) / sizeof(kChorusTypePresets[0])))
+    return nullptr;
+  return kChorusTypePresets[type];
+}
+
+const int *PatchSystemEffectWidget::reverbPreset(int type) {
+  if (type < 0 || type >= int(sizeof(kReverbTypePresets) / sizeof(kReverbTypePresets[0])))
+    return nullptr;
+  return kReverbTypePresets[type];
+}
+
+PatchSystemEffectWidget::PatchSystemEffectWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::PatchSystemEffectWidget) {
+  ui->setupUi(this);
+}
+
+PatchSystemEffectWidget::~PatchSystemEffectWidget() { delete ui; }
+
+void PatchSystemEffectWidget::setupParts() {
+  int count = 0;
+  const BindingRow *rows = bindingRows(&count);
+  bindRows(this, rows, count);
+  ui->scrollArea->refreshContents();
+  // The model decides whether damper noise is a level or an on/off switch;
+  // the other control is hidden and stays unbound.
+  const BindingRow noise[] = {damperNoiseRow()};
+  const bool level = noise[0].id == 600;
+  ui->damperNoiseWidget->setVisible(!level);
+  ui->damperNoiseVolumeWidget->setVisible(level);
+  bindRows(this, noise);
+}
+
+void PatchSystemEffectWidget::reloadSpecialListItems() {
+  using kiv::ted::data::PsItemStringTable;
+  PsItemStringTable::registerList(
+      Patch, 106,
+      {QStringLiteral("Off"), QStringLiteral("1/4"), QStringLiteral("1/3"), QStringLiteral("3/8"),
+       QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"), QStringLiteral("1"),
+       QStringLiteral("4/3"), QStringLiteral("3/2"), QStringLiteral("2")});
+  PsItemStringTable::registerList(Patch, 128,
+                                  {QStringLiteral("Room"), QStringLiteral("Hall1"),
+                                   QStringLiteral("Hall2"), QStringLiteral("Plate")});
+  PsItemStringTable::registerList(Patch, 80,
+                                  {QStringLiteral("Light Cho"), QStringLiteral("Chorus"),
+                                   QStringLiteral("FB Chorus"), QStringLiteral("Flanger")});
+}
+
+QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin *part) {
+  QList<EditorPartsMixin *> related = EditorWidgetBase::relatedParts(part);
+  // A type change also records the values its preset replaces, so one undo
+  // takes back the type and the preset together.
+  auto add = [&](const char *const *names, int count) {
+    for (int i = 0; i < count; ++i)
+      if (auto *mixin = dynamic_cast<EditorPartsMixin *>(child<QWidget>(this, names[i])))
+        related << mixin;
+  };
+  if (part == dynamic_cast<EditorPartsMixin *>(ui->chorusType))
+    add(kChorusControls, kChorusColumns);
+  else if (part == dynamic_cast<EditorPartsMixin *>(ui->reverbType))
+    add(kReverbControls, kReverbColumns);
+  return related;
+}
+
+void PatchSystemEffectWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+  EditorWidgetBase::setPsDataValue(partWidget, value);
+  const bool chorus = partWidget == ui->chorusType;
+  const bool reverb = partWidget == ui->reverbType;
+  if (!container || (!chorus && !reverb))
+    return;
+  suspendUndoBuffer();
+  // The preset values are stored but not sent: the keyboard loads the same
+  // values itself when it receives the type.
+  --container->sendEnable;
+  const int type = container->intValueForKey(partKey(partWidget));
+  if (chorus)
+    loadPreset(kChorusControls, kChorusColumns, chorusPreset(type));
+  else
+    loadPreset(kReverbControls, kReverbColumns, reverbPreset(type));
+  ++container->sendEnable;
+  resumeUndoBuffer();
+}
+
+void PatchSystemEffectWidget::loadPreset(const char *const *controls, int count,
+                                         const int *values) {
+  // A stored type without a preset row (from a file or a newer keyboard)
+  // loads nothing rather than reading past the table.
+  if (!values)
+    return;
+  for (int i = 0; i < count; ++i)
+    if (auto *dial = child<QDial>(this, controls[i]))
+      dial->setValue(values[i]);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv

@@ -1,0 +1,320 @@
+// The stage setting's system and master effect pages: their binding tables,
+// the chorus and reverb type presets (stored, not sent, one undo step), the
+// model's damper noise control and EQ frequency lists.
+
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/patch/patchmastereffectwidget.h"
+#include "ted/gui/patch/patchsystemeffectwidget.h"
+
+#include <QComboBox>
+
+using namespace kiv::ted::gui;
+using kiv::lorb::data::KeyboardInfo;
+using kiv::ted::data::PsDataContainer;
+using BN = kiv::lorb::sysex::BlockNumber;
+
+Q_DECLARE_METATYPE(const KeyboardInfo *)
+
+namespace {
+
+QString patchKey(int id) {
+  return PsDataContainer::makeCategoryKey(kiv::lorb::sysex::PS::Category(2), id, BN(), 0);
+}
+
+// Makes a model current for the life of the object.
+struct CurrentModel {
+  const KeyboardInfo *saved;
+  explicit CurrentModel(const KeyboardInfo *model) : saved(KeyboardInfo::current) {
+    KeyboardInfo::current = model;
+  }
+  ~CurrentModel() { KeyboardInfo::current = saved; }
+};
+
+const KeyboardInfo *oldFirmware() { return kiv::lorb::data::Ld520v0100Info::instance(); }
+const KeyboardInfo *newFirmware() { return kiv::lorb::data::Ld520v0110Info::instance(); }
+
+void storeQuietly(PsDataContainer *container, int id, int value) {
+  container->lockOverride = true;
+  container->setIntValue(value, uint(id), BN(), 0, false);
+  container->lockOverride = false;
+}
+
+const int kChorusIds[] = {81, 82, 83, 84, 86, 6, 7, 5};
+const int kReverbIds[] = {129, 130, 131, 132, 8};
+
+} // namespace
+
+class TestPatchEffects : public QObject {
+  Q_OBJECT
+private slots:
+  void models_data() {
+    QTest::addColumn<const KeyboardInfo *>("model");
+    QTest::newRow("0100") << oldFirmware();
+    QTest::newRow("0110") << newFirmware();
+  }
+
+  void systemTable_data() { models_data(); }
+  void systemTable() {
+    QFETCH(const KeyboardInfo *, model);
+    CurrentModel current(model);
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    // The type lists name types 0 to 3; start from a patch whose types they
+    // show.
+    storeQuietly(host.container(), 80, 1);
+    storeQuietly(host.container(), 128, 1);
+    page->reloadFromPsData();
+    int count = 0;
+    const BindingRow *rows = PatchSystemEffectWidget::bindingRows(&count);
+    QVERIFY(vqtest::walkBindingTable(host, page, rows, count));
+    const BindingRow noise[] = {PatchSystemEffectWidget::damperNoiseRow()};
+    QVERIFY(vqtest::walkBindingTable(host, page, noise));
+  }
+
+  // The old firmware has an on/off damper noise, the others a level; the
+  // other control is hidden and unbound.
+  void damperNoiseControl_data() {
+    QTest::addColumn<const KeyboardInfo *>("model");
+    QTest::addColumn<bool>("level");
+    QTest::newRow("0100") << oldFirmware() << false;
+    QTest::newRow("0110") << newFirmware() << true;
+    QTest::newRow("470") << static_cast<const KeyboardInfo *>(
+                                kiv::lorb::data::Ld470Info::instance())
+                         << true;
+  }
+  void damperNoiseControl() {
+    QFETCH(const KeyboardInfo *, model);
+    QFETCH(bool, level);
+    CurrentModel current(model);
+    vqtest::ScreenHost host;
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    QCOMPARE(page->findChild<QWidget *>("damperNoiseWidget")->isHidden(), level);
+    QCOMPARE(page->findChild<QWidget *>("damperNoiseVolumeWidget")->isHidden(), !level);
+    auto bound = [&](const char *name) {
+      return page->findChild<QWidget *>(name)->property(EditorPartsMixin::PropId).isValid();
+    };
+    QCOMPARE(bound("damperNoiseLevel"), level);
+    QCOMPARE(bound("damperNoiseEnable"), !level);
+  }
+
+  // Choosing a type sends the type, stores the type's preset values without
+  // sending them, and one undo takes back the type and every preset value.
+  void typePreset_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("Flanger") << "chorusType" << 80 << "Flanger" << 3
+                             << QList<int>(std::begin(kChorusIds), std::end(kChorusIds))
+                             << QList<int>{11, 9, 0, 79, 117, 0, 0, 64};
+    QTest::newRow("Hall2") << "reverbType" << 128 << "Hall2" << 2
+                           << QList<int>(std::begin(kReverbIds), std::end(kReverbIds))
+                           << QList<int>{86, 64, 94, 101, 64};
+  }
+  void typePreset() {
+    QFETCH(QString, control);
+    QFETCH(int, typeId);
+    QFETCH(QString, typeName);
+    QFETCH(int, type);
+    QFETCH(QList<int>, ids);
+    QFETCH(QList<int>, expected);
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    auto *container = host.container();
+    // Start from values that differ from the preset (one equal value is
+    // left alone: it must not be written).
+    QList<int> before;
+    for (int i = 0; i < ids.size(); ++i) {
+      before << (i == 0 ? expected.at(0) : (expected.at(i) + 5) % 100);
+      storeQuietly(container, ids.at(i), before.last());
+    }
+    page->reloadFromPsData();
+    const QString typeBefore = container->value(uint(typeId), BN(), 0);
+    host.clearWrites();
+
+    auto *combo = page->findChild<QComboBox *>(control);
+    combo->setCurrentIndex(combo->findText(typeName));
+
+    QVERIFY(host.expectSent(patchKey(typeId), type));
+    QCOMPARE(host.writes().size(), 1);
+    for (int i = 0; i < ids.size(); ++i)
+      QCOMPARE(container->intValue(ids.at(i), BN(), 0), expected.at(i));
+    QCOMPARE(host.undoCount(), 1);
+
+    page->undoCurrentData();
+    QCOMPARE(container->value(uint(typeId), BN(), 0), typeBefore);
+    for (int i = 0; i < ids.size(); ++i)
+      QCOMPARE(container->intValue(ids.at(i), BN(), 0), before.at(i));
+  }
+
+  // A stored type without a preset row loads nothing.
+  void typeWithoutPresetRow_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("chorus 16") << "chorusType" << 80 << 16
+                               << QList<int>(std::begin(kChorusIds), std::end(kChorusIds));
+    QTest::newRow("reverb 20") << "reverbType" << 128 << 20
+                               << QList<int>(std::begin(kReverbIds), std::end(kReverbIds));
+  }
+  void typeWithoutPresetRow() {
+    QFETCH(QString, control);
+    QFETCH(int, typeId);
+    QFETCH(int, type);
+    QFETCH(QList<int>, ids);
+    QVERIFY(!PatchSystemEffectWidget::chorusPreset(16));
+    QVERIFY(PatchSystemEffectWidget::chorusPreset(15));
+    QVERIFY(!PatchSystemEffectWidget::reverbPreset(20));
+    QVERIFY(PatchSystemEffectWidget::reverbPreset(19));
+    vqtest::ScreenHost host;
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    auto *container = host.container();
+    for (int id : ids)
+      storeQuietly(container, id, 33);
+    storeQuietly(container, typeId, type);
+    QCOMPARE(container->intValue(typeId, BN(), 0), type);
+    page->setPsDataValue(page->findChild<QWidget *>(control),
+                         container->value(uint(typeId), BN(), 0));
+    for (int id : ids)
+      QCOMPARE(container->intValue(id, BN(), 0), 33);
+  }
+
+  // Any other control writes only its own value.
+  void otherControlWritesOnlyItself() {
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    auto *dial = page->findChild<EditorPartsDial2 *>("reverbTone");
+    dial->setValue(dial->value() == 40 ? 41 : 40);
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(host.writes().first().key, patchKey(132));
+  }
+
+  void masterTable_data() { models_data(); }
+  void masterTable() {
+    QFETCH(const KeyboardInfo *, model);
+    CurrentModel current(model);
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchMasterEffectWidget;
+    QVERIFY(host.install(page));
+    int count = 0;
+    const BindingRow *rows = PatchMasterEffectWidget::bindingRows(&count);
+    QVERIFY(vqtest::walkBindingTable(host, page, rows, count));
+  }
+
+  // The low band offers 3 or 13 frequencies by model; "400Hz" is code 1 on
+  // both; the mid bands always offer the same list.
+  void eqFrequencies_data() {
+    QTest::addColumn<const KeyboardInfo *>("model");
+    QTest::addColumn<QStringList>("low");
+    QTest::addColumn<QString>("midCode4");
+    QTest::addColumn<QString>("highCode2");
+    QTest::newRow("0100") << oldFirmware() << QStringList{"200Hz", "400Hz", "800Hz"} << "2.5kHz"
+                          << "10.0kHz";
+    QTest::newRow("0110") << newFirmware()
+                          << QStringList{"50Hz",  "63Hz",  "80Hz",  "100Hz", "125Hz",
+                                         "160Hz", "200Hz", "250Hz", "315Hz", "400Hz",
+                                         "500Hz", "630Hz", "800Hz"}
+                          << "2.5Hz" << "10kHz";
+  }
+  void eqFrequencies() {
+    QFETCH(const KeyboardInfo *, model);
+    QFETCH(QStringList, low);
+    QFETCH(QString, midCode4);
+    QFETCH(QString, highCode2);
+    CurrentModel current(model);
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchMasterEffectWidget;
+    QVERIFY(host.install(page));
+    auto items = [&](const char *name) {
+      QStringList texts;
+      auto *combo = page->findChild<QComboBox *>(name);
+      for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+      return texts;
+    };
+    QCOMPARE(items("EQLowFrequency"), low);
+    QCOMPARE(items("EQMid1Frequency"), items("EQMid2Frequency"));
+
+    auto *lowCombo = page->findChild<QComboBox *>("EQLowFrequency");
+    storeQuietly(host.container(), 160, 2);
+    page->reloadFromPsData();
+    host.clearWrites();
+    lowCombo->setCurrentIndex(lowCombo->findText("400Hz"));
+    QVERIFY(host.expectSent(patchKey(160), 1));
+
+    storeQuietly(host.container(), 162, 4);
+    storeQuietly(host.container(), 166, 2);
+    storeQuietly(host.container(), 11, 1);
+    page->reloadFromPsData();
+    QCOMPARE(page->findChild<QComboBox *>("EQMid1Frequency")->currentText(), midCode4);
+    QCOMPARE(page->findChild<QComboBox *>("EQHighFrequency")->currentText(), highCode2);
+    QCOMPARE(page->findChild<QComboBox *>("comPosition")->currentText(), QString("Post EQ"));
+  }
+
+  void pictures() {
+    {
+      CurrentModel current(newFirmware());
+      vqtest::ScreenHost host;
+      auto *page = new PatchSystemEffectWidget;
+      QVERIFY(host.install(page));
+      auto *container = host.container();
+      storeQuietly(container, 80, 3);
+      storeQuietly(container, 128, 2);
+      const int values[][2] = {{81, 11}, {82, 9},  {84, 79},  {86, 117}, {5, 64},  {97, 80},
+                               {104, 40}, {101, 127}, {102, 90}, {103, 90}, {129, 86},
+                               {130, 64}, {131, 94}, {132, 101}, {8, 64},  {198, 10},
+                               {199, 12}, {600, 8}, {106, 4}};
+      for (const auto &v : values)
+        storeQuietly(container, v[0], v[1]);
+      page->reloadFromPsData();
+      page->resize(900, 480);
+      page->show();
+      QCoreApplication::processEvents();
+      vqtest::shoot(*page, "system-effect");
+    }
+    {
+      CurrentModel current(oldFirmware());
+      vqtest::ScreenHost host;
+      auto *page = new PatchSystemEffectWidget;
+      QVERIFY(host.install(page));
+      page->resize(600, 400);
+      page->show();
+      QCoreApplication::processEvents();
+      vqtest::shoot(*page, "system-effect-0100-small");
+    }
+    {
+      CurrentModel current(newFirmware());
+      vqtest::ScreenHost host;
+      auto *page = new PatchMasterEffectWidget;
+      QVERIFY(host.install(page));
+      auto *container = host.container();
+      const int values[][2] = {{192, 100}, {193, 4}, {194, 90}, {195, 20}, {196, 60}, {11, 1},
+                               {161, 16},  {163, 12}, {165, 9}, {167, 20}, {160, 1}, {162, 4},
+                               {164, 18}, {166, 2}};
+      for (const auto &v : values)
+        storeQuietly(container, v[0], v[1]);
+      page->reloadFromPsData();
+      page->resize(page->sizeHint().expandedTo(QSize(471, 193)));
+      page->show();
+      QCoreApplication::processEvents();
+      vqtest::shoot(*page, "master-effect");
+    }
+  }
+};
+
+VQ_TEST_MAIN(TestPatchEffects)
+#include "tst_patcheffects.moc"
