@@ -4,6 +4,7 @@
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/patchcommon/patchfixtures.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsdial.h"
@@ -18,8 +19,9 @@ using namespace kiv::ted::gui;
 using kiv::lorb::data::KeyboardInfo;
 using kiv::ted::data::PsDataContainer;
 using BN = kiv::lorb::sysex::BlockNumber;
-
-Q_DECLARE_METATYPE(const KeyboardInfo *)
+using patchtest::CurrentModel;
+using patchtest::newFirmware;
+using patchtest::oldFirmware;
 
 namespace {
 
@@ -28,16 +30,6 @@ QString patchKey(int id) {
 }
 
 // Makes a model current for the life of the object.
-struct CurrentModel {
-  const KeyboardInfo *saved;
-  explicit CurrentModel(const KeyboardInfo *model) : saved(KeyboardInfo::current) {
-    KeyboardInfo::current = model;
-  }
-  ~CurrentModel() { KeyboardInfo::current = saved; }
-};
-
-const KeyboardInfo *oldFirmware() { return kiv::lorb::data::Ld520v0100Info::instance(); }
-const KeyboardInfo *newFirmware() { return kiv::lorb::data::Ld520v0110Info::instance(); }
 
 void storeQuietly(PsDataContainer *container, int id, int value) {
   container->lockOverride = true;
