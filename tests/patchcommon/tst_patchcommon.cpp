@@ -1,7 +1,9 @@
 // The stage setting's common page and its assignment editors: the binding
 // tables of the page, the knob, slider, wheel and pedal editors, the
 // assignment buttons, the phrase selector and the controller reset after a
-// new target.
+// new target.  Every host of this program runs on the emulated keyboard: in
+// one process, a host on the keyboard set up after hosts without one did
+// not find the keyboard.
 
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/support/screenhost/screenhost.h"
@@ -78,7 +80,7 @@ private slots:
   // The page builds 4 knob, 6 slider, 1 wheel and 2 pedal editors with
   // their titles and places; keys of the editors' controls.
   void layoutAndKeys() {
-    vqtest::ScreenHost host;
+    vqtest::ScreenHost host({true});
     auto *page = new PatchCommonUnitWidget;
     QVERIFY(host.install(page));
     QCOMPARE(page->knobEditors().size(), 4);
@@ -119,7 +121,7 @@ private slots:
 
   // Buttons "1" and "2" have ids 0 and 1 and switch styles and pages.
   void assignButtons() {
-    vqtest::ScreenHost host;
+    vqtest::ScreenHost host({true});
     auto *editor = new PatchCommonKnobSliEditWidget(nullptr, 1, PatchCommonKnobSliEditWidget::Knob);
     QVERIFY(host.install(editor));
     auto *group = editor->findChild<QPushButton *>("pushButton_1")->group();
@@ -185,7 +187,7 @@ private slots:
     QFETCH(const KeyboardInfo *, model);
     QFETCH(int, size);
     CurrentModel current(model);
-    vqtest::ScreenHost host;
+    vqtest::ScreenHost host({true});
     auto *page = new PatchCommonUnitWidget;
     QVERIFY(host.install(page));
     auto items = [](QComboBox *combo) {
@@ -243,7 +245,7 @@ private slots:
 
   void pictures() {
     CurrentModel current(newFirmware());
-    vqtest::ScreenHost host;
+    vqtest::ScreenHost host({true});
     auto *page = new PatchCommonUnitWidget;
     QVERIFY(host.install(page));
     auto *container = host.container();
