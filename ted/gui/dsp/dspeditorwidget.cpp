@@ -109,7 +109,7 @@ DspParameterDelegate *DspEditorWidget::createParameterDelegate() const {
 }
 
 void DspEditorWidget::setupParts() {
-  if (algorithmItemId() == kToneRows[0].id)
+  if (uint(algorithmItemId()) == kToneRows[0].id)
     bindRows(this, kToneRows);
   else
     bindRows(this, kDspRows);

@@ -365,9 +365,9 @@ void EnvelopeEditorWidget::on_allLevelDown_clicked() {
 }
 
 void EnvelopeEditorWidget::wheelEvent(QWheelEvent *event) {
-  QWidget *under = childAt(event->pos());
+  QWidget *under = childAt(event->position().toPoint());
   if (!under)
-    under = QApplication::widgetAt(mapToGlobal(event->pos()));
+    under = QApplication::widgetAt(mapToGlobal(event->position().toPoint()));
   if (under == ui->allLevelUp || under == ui->allLevelDown) {
     const QPoint d = event->angleDelta();
     const int delta = d.y() != 0 ? d.y() : d.x();

@@ -174,7 +174,7 @@ PatchCommonKnobSliEditWidget::PatchCommonKnobSliEditWidget(QWidget *parent, int 
     : PatchAssignEditorBase(parent), ui(new Ui::PatchCommonKnobSliEditWidget), m_number(number),
       m_kind(kind) {
   ui->setupUi(this);
-  connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+  connect(ui->buttonGroup, &QButtonGroup::idClicked, this,
           &PatchCommonKnobSliEditWidget::setAssignId);
 }
 
@@ -225,7 +225,7 @@ const BindingRow *PatchCommonPedalEditWidget::bindingRows(int *count) {
 PatchCommonPedalEditWidget::PatchCommonPedalEditWidget(QWidget *parent, int number)
     : PatchAssignEditorBase(parent), ui(new Ui::PatchCommonPedalEditWidget), m_number(number) {
   ui->setupUi(this);
-  connect(ui->buttonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+  connect(ui->buttonGroup, &QButtonGroup::idClicked, this,
           &PatchCommonPedalEditWidget::setAssignId);
 }
 

@@ -181,8 +181,8 @@ void PatchZoneUnitWidget::setupParts() {
   sharedAction(tr("Paste %1").arg(ui->zoneGroupBox->title()), SLOT(pasteCurrentPart()));
 
   connect(ui->toneNumButton, &QToolButton::clicked, this, &PatchZoneUnitWidget::onToneSelectClick);
-  connect(ui->toneNum, qOverload<const QString &>(&QComboBox::currentIndexChanged), this,
-          &PatchZoneUnitWidget::onToneComboBoxIndexChanged);
+  connect(ui->toneNum, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) { onToneComboBoxIndexChanged(ui->toneNum->itemText(index)); });
   if (psDataContainer())
     connect(psDataContainer(),
             qOverload<kiv::lorb::sysex::PS::Category, uint, BlockNumber, uint>(
