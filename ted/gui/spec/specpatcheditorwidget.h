@@ -1,5 +1,5 @@
 #pragma once
-// The master volume and pan of a stage setting (PATCH) for the SPEC screen,
+// The master volume and pan of a stage setting (PATCH) for SPEC screens,
 // which places the two dials into its own form.  Its local keys are every
 // other PATCH key, so its container holds only the two master values.
 
