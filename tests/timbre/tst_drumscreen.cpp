@@ -3,6 +3,7 @@
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/timbre/lfowaveplace.h"
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -55,6 +56,7 @@ private slots:
   void editNote();
   void pitchPair();
   void copyPasteInstrument();
+  void lfoWaveSelectors();
   void picture();
 };
 
@@ -123,6 +125,17 @@ void TstDrumScreen::copyPasteInstrument() {
   QVERIFY(w.host.expectStored(drumKey(29, {38, 1}), "5"));
   QVERIFY(!w.host.container()->contains(drumKey(16, {38, 0})));
   QCOMPARE(w.host.writes().size(), 2);
+}
+
+void TstDrumScreen::lfoWaveSelectors() {
+  DrumScreen w;
+  QVERIFY(w.install());
+  const auto category = kiv::lorb::sysex::PS::Category(6);
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 36));
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoAmpWave", category, 43));
+  // Choosing another note re-targets the instrument's controls only.
+  w.notes()->setCurrentIndex(60);
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 36));
 }
 
 void TstDrumScreen::picture() {

@@ -3,6 +3,7 @@
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/timbre/lfowaveplace.h"
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -44,6 +45,7 @@ private slots:
   void splitTitlesAndBlocks();
   void openEditorRequests();
   void splitCopyPaste();
+  void lfoWaveSelectors();
   void picture();
 };
 
@@ -104,6 +106,14 @@ void TstMelodyScreen::splitCopyPaste() {
   QCOMPARE(w.host.writes().size(), 2);
   QVERIFY(w.host.expectUndoCount(0));
   QCOMPARE(units[5]->findChild<SimpleFader *>("keyRangeLow")->value(), quint64(36));
+}
+
+void TstMelodyScreen::lfoWaveSelectors() {
+  MelodyScreen w;
+  QVERIFY(w.install());
+  const auto category = kiv::lorb::sysex::PS::Category(5);
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 9));
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoAmpWave", category, 16));
 }
 
 void TstMelodyScreen::picture() {

@@ -1,4 +1,5 @@
 #include "ted/gui/drum/drumeditorwidget.h"
+#include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -100,6 +101,9 @@ void DrumEditorWidget::setupParts() {
   bindRows(this, inst, count, BindContext{{0}});
 
   addDetachedChildEditor(m_pitchEnvelope);
+  // The vibrato and amp LFO wave selectors in their places of the form.
+  placeLfoWaveSelector(this, ui->lfoVibWave, 36);
+  placeLfoWaveSelector(this, ui->lfoAmpWave, 43);
 
   // The four "Inst Select" combos under [note, n] (the stored file keeps
   // them there; the schema has one such field per instrument).

@@ -1,4 +1,5 @@
 #include "ted/gui/piano/melodyeditorwidget.h"
+#include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -64,6 +65,10 @@ void MelodyEditorWidget::setupParts() {
     splitLayout->addWidget(unit);
     m_splits << unit;
   }
+
+  // The vibrato and amp LFO wave selectors in their places of the form.
+  placeLfoWaveSelector(this, ui->lfoVibWave, 9);
+  placeLfoWaveSelector(this, ui->lfoAmpWave, 16);
 
   addCopyPasteActions(this, QStringLiteral("All Melody"), QStringLiteral(".+"));
   addCopyPasteActions(ui->basicGroupBox, QStringLiteral("Basic"),

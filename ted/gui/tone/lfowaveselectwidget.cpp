@@ -9,6 +9,7 @@
 #include "ui_lfowaveselectwidget.h"
 
 #include <QIcon>
+#include <QVBoxLayout>
 
 #include <mutex>
 
@@ -98,6 +99,15 @@ int LFOWaveSelectWidget::receiveTimbreLfoWave(bool vibrato) {
   const int wave = comm->readParameter(kind.category, vibrato ? kind.vibratoWave : kind.lfoWave,
                                        0, 0, BlockNumber{}, PS::PRESET, &ok);
   return ok ? wave : 0;
+}
+
+LFOWaveSelectWidget *placeLfoWaveSelector(EditorWidgetBase *owner, QWidget *place, uint psId) {
+  auto *selector = new LFOWaveSelectWidget(owner->psCategory(), psId, place);
+  auto *layout = new QVBoxLayout(place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(selector);
+  owner->addChildEditor(selector);
+  return selector;
 }
 
 } // namespace gui

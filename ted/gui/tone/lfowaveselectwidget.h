@@ -45,6 +45,10 @@ private:
   Ui::LFOWaveSelectWidget *ui;
 };
 
+// Builds the selector of item psId of the owner's category into the form's
+// empty place for it and adds it to the owner's editor tree.
+LFOWaveSelectWidget *placeLfoWaveSelector(EditorWidgetBase *owner, QWidget *place, uint psId);
+
 } // namespace gui
 } // namespace ted
 } // namespace kiv
