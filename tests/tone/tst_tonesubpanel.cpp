@@ -1,0 +1,276 @@
+// The tone sub-panel: its binding table, the form's fixed parts, the touch
+// tables and stretch tuning, the hidden pan mode, the unbound envelope
+// dials, the DSP editor window and the two LFO wave selectors.
+
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+#include "tests/timbre/lfowaveplace.h"
+
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/dsp/dspeditorwidget.h"
+#include "ted/gui/framework/editorpartscombobox.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/simplefader.h"
+#include "ted/gui/tone/lfowaveselectwidget.h"
+#include "ted/gui/tone/toneeditorwidgetsub.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kiv::ted::gui;
+using kiv::ted::data::PsDataContainer;
+using kiv::ted::data::PsItemStringTable;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+struct SubPanel {
+  vqtest::ScreenHost host{{true}};
+  ToneEditorWidgetSub *panel = new ToneEditorWidgetSub;
+  bool install() { return host.install(panel); }
+  void store(int id, const QString &value) {
+    host.container()->setValue(value, id, {}, 0, false);
+  }
+  template <class T> T *child(const char *name) const {
+    return panel->findChild<T *>(QLatin1String(name));
+  }
+};
+
+const QStringList EnvelopeDials{
+    "pitchAttackTime", "pitchAttackLevel", "pitchReleaseTime", "pitchReleaseLevel",
+    "filterAttackTime", "filterDecayTime", "filterReleaseTime", "filterInitLevel",
+    "filterAttackLevel", "filterDecayLevel", "filterReleaseLevel", "ampInitLevel",
+    "ampAttackLevel", "ampDecayLevel", "ampAttackTime", "ampDecayTime", "ampReleaseTime"};
+
+} // namespace
+
+class TstToneSubPanel : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { PsItemStringTable::registerFixedLists(); }
+  void bindingTable();
+  void partsInBindingOrder();
+  void form();
+  void ranges_data();
+  void ranges();
+  void touchTables();
+  void stretchTuning();
+  void panModeHiddenButBound();
+  void envelopeDialsWriteNothing();
+  void dspEditorWindow();
+  void lfoWaveSelectors();
+  void picture();
+};
+
+void TstToneSubPanel::bindingTable() {
+  SubPanel w;
+  QVERIFY(w.install());
+  int count = 0;
+  const BindingRow *rows = ToneEditorWidgetSub::bindingRows(&count);
+  QCOMPARE(count, 51);
+  QVERIFY(vqtest::walkBindingTable(w.host, w.panel, rows, count));
+  // A turn of the volume writes the tone record's key, without blocks.
+  w.host.clearWrites();
+  w.child<EditorPartsDial2>("level")->setValue(77);
+  QVERIFY(w.host.expectSent(QStringLiteral("|TONE_TONE_LEVEL|0"), 77));
+}
+
+void TstToneSubPanel::partsInBindingOrder() {
+  SubPanel w;
+  QVERIFY(w.install());
+  int count = 0;
+  const BindingRow *rows = ToneEditorWidgetSub::bindingRows(&count);
+  const QList<EditorPartsMixin *> parts = w.panel->parts();
+  QCOMPARE(parts.size(), count);
+  for (int i = 0; i < count; ++i) {
+    QCOMPARE(parts.at(i)->widget()->objectName(), QString::fromLatin1(rows[i].control));
+    QVERIFY(w.panel->partKey(parts.at(i)->widget()).startsWith(QLatin1Char('|')));
+  }
+}
+
+void TstToneSubPanel::form() {
+  // A fresh form: named, switches off, stretch tuning at its first item,
+  // nothing bound.
+  ToneEditorWidgetSub fresh;
+  QCOMPARE(fresh.objectName(), QStringLiteral("ToneEditorWidgetSub"));
+  auto *stretch = fresh.findChild<EditorPartsComboBox *>("stretchTuning");
+  QCOMPARE(stretch->count(), 2);
+  QCOMPARE(stretch->itemText(0), QStringLiteral("Direct"));
+  QCOMPARE(stretch->itemText(1), QStringLiteral("DSP"));
+  QCOMPARE(stretch->currentText(), QStringLiteral("Direct"));
+  const auto switches = fresh.findChildren<EditorPartsIlluminatedSwitchButton *>();
+  QCOMPARE(switches.size(), 5);
+  for (auto *s : switches) {
+    QVERIFY(!s->state());
+    QCOMPARE(s->maximumSize(), QSize(100, 50));
+  }
+  const auto dials = fresh.findChildren<EditorPartsDial2 *>();
+  QCOMPARE(dials.size(), 58);
+  for (auto *d : dials) {
+    QCOMPARE(d->minimumSize(), QSize(35, 35));
+    QCOMPARE(d->maximumSize(), QSize(35, 35));
+    QVERIFY(!d->property("PSID").isValid());
+  }
+  QCOMPARE(fresh.findChild<QLabel *>("label_76")->text(), QStringLiteral("Reverb\nSend"));
+  QCOMPARE(fresh.findChild<QGroupBox *>("groupBox")->title(), QStringLiteral("GroupBox"));
+  int touchTables = 0;
+  for (auto *box : fresh.findChildren<LookupComboBox *>())
+    touchTables += !fresh.dspEditor()->isAncestorOf(box);
+  QCOMPARE(touchTables, 3);
+}
+
+void TstToneSubPanel::ranges_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("minimum");
+  QTest::addColumn<int>("maximum");
+  QTest::addColumn<int>("initial");
+  QTest::newRow("octaveShift") << "octaveShift" << 2 << 6 << 4;
+  QTest::newRow("level") << "level" << 0 << 127 << 100;
+  QTest::newRow("tvfCutoff") << "tvfCutoff" << 0 << 255 << 128;
+  QTest::newRow("reverbSend") << "reverbSend" << 0 << 127 << 40;
+  QTest::newRow("lfoVibModDepth") << "lfoVibModDepth" << 0 << 127 << 72;
+}
+
+void TstToneSubPanel::ranges() {
+  QFETCH(QString, control);
+  QFETCH(int, minimum);
+  QFETCH(int, maximum);
+  QFETCH(int, initial);
+  SubPanel w;
+  QVERIFY(w.install());
+  auto *dial = w.panel->findChild<EditorPartsDial2 *>(control);
+  QVERIFY(dial);
+  QCOMPARE(dial->minimum(), minimum);
+  QCOMPARE(dial->maximum(), maximum);
+  QCOMPARE(dial->value(), initial);
+  // A value beyond the range is shown clamped.
+  dial->setValue(maximum + 10);
+  QCOMPARE(dial->value(), maximum);
+  auto *time = w.child<SimpleFader>("portamentoTime");
+  QCOMPARE(time->minimum(), qint64(0));
+  QCOMPARE(time->maximum(), qint64(127));
+}
+
+void TstToneSubPanel::touchTables() {
+  SubPanel w;
+  QVERIFY(w.install());
+  const QStringList tables = PsItemStringTable::names(3, 44);
+  QVERIFY(tables.size() > 2);
+  for (const char *name : {"kffKeyOffTouchTable", "tvfKeyOffTouchTable", "tvaKeyOffTouchTable"}) {
+    auto *box = w.child<LookupComboBox>(name);
+    QCOMPARE(box->count(), tables.size());
+    // The item's default 2 names the third table.
+    QCOMPARE(box->currentText(), tables.at(2));
+  }
+  w.store(42, tables.at(0));
+  w.store(46, tables.at(5));
+  w.panel->reload();
+  QCOMPARE(w.child<LookupComboBox>("tvaKeyOffTouchTable")->currentIndex(), 0);
+  QCOMPARE(w.child<LookupComboBox>("kffKeyOffTouchTable")->currentIndex(), 5);
+  // Choosing a table stores its name and sends its number.
+  w.host.clearWrites();
+  w.child<LookupComboBox>("tvfKeyOffTouchTable")->setCurrentIndex(7);
+  const QString key = PsDataContainer::makeCategoryKey(PS::TONE, 44, {}, 0);
+  QVERIFY(w.host.expectStored(key, tables.at(7)));
+  QVERIFY(w.host.expectSent(key, 7));
+}
+
+void TstToneSubPanel::stretchTuning() {
+  SubPanel w;
+  QVERIFY(w.install());
+  // Bound, the box shows the stretch-tuning names in place of the form's
+  // two items.
+  auto *box = w.child<EditorPartsComboBox>("stretchTuning");
+  QCOMPARE(box->count(), PsItemStringTable::names(3, 73).size());
+  QCOMPARE(box->itemText(0), PsItemStringTable::names(3, 73).at(0));
+  w.host.clearWrites();
+  box->setCurrentIndex(2);
+  QVERIFY(w.host.expectSent(PsDataContainer::makeCategoryKey(PS::TONE, 73, {}, 0), 2));
+}
+
+void TstToneSubPanel::panModeHiddenButBound() {
+  SubPanel w;
+  QVERIFY(w.install());
+  w.panel->show();
+  QVERIFY(!w.child<QGroupBox>("groupBoxPanMode")->isVisible());
+  auto *dynamicPan = w.child<EditorPartsIlluminatedSwitchButton>("dynamicPan");
+  auto *postDsp = w.child<EditorPartsIlluminatedSwitchButton>("postDSP");
+  QVERIFY(!dynamicPan->state());
+  QVERIFY(postDsp->state()); // default 1
+  w.store(75, "1");
+  w.store(76, "0");
+  w.panel->reload();
+  QVERIFY(dynamicPan->state());
+  QVERIFY(!postDsp->state());
+}
+
+void TstToneSubPanel::envelopeDialsWriteNothing() {
+  SubPanel w;
+  QVERIFY(w.install());
+  const int parts = w.panel->parts().size();
+  w.host.clearWrites();
+  for (const QString &name : EnvelopeDials) {
+    auto *dial = w.panel->findChild<EditorPartsDial2 *>(name);
+    QVERIFY2(dial, qPrintable(name));
+    QVERIFY(!dial->property("PSID").isValid());
+    dial->setValue(dial->value() + 1);
+  }
+  QVERIFY(w.host.expectNothingSent());
+  QVERIFY(w.host.expectUndoCount(0));
+  QCOMPARE(w.panel->parts().size(), parts);
+}
+
+void TstToneSubPanel::dspEditorWindow() {
+  SubPanel w;
+  QVERIFY(w.install());
+  w.panel->show();
+  auto *button = w.child<QPushButton>("dspEditButton");
+  ToneDspEditorWidget *dsp = w.panel->dspEditor();
+  QVERIFY(dsp->isWindow());
+  QVERIFY(button->isEnabled());
+  QVERIFY(!dsp->isVisible());
+  QCOMPARE(dsp->psDataContainer(), w.host.container());
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(dsp->isVisible());
+  QVERIFY(!button->isEnabled());
+  dsp->close();
+  QVERIFY(!dsp->isVisible());
+  QVERIFY(button->isEnabled());
+  // A second click shows the same window again.
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(dsp->isVisible());
+  QCOMPARE(w.panel->findChildren<ToneDspEditorWidget *>().size(), 1);
+  dsp->close();
+}
+
+void TstToneSubPanel::lfoWaveSelectors() {
+  SubPanel w;
+  QVERIFY(w.install());
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.panel, "lfoVibWave", PS::TONE, 52));
+  QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.panel, "lfoAmpWave", PS::TONE, 59));
+}
+
+void TstToneSubPanel::picture() {
+  SubPanel w;
+  QVERIFY(w.install());
+  w.store(41, "110");
+  w.store(39, "5");
+  w.store(50, "64");
+  w.store(52, "Tri");
+  w.store(59, "Puls_1:3");
+  w.store(94, "1");
+  w.store(93, "30");
+  w.store(12, "160");
+  w.panel->reload();
+  w.panel->resize(w.panel->sizeHint().expandedTo(QSize(963, 764)));
+  w.panel->show();
+  vqtest::shoot(*w.panel, "tone-subpanel");
+}
+
+VQ_TEST_MAIN(TstToneSubPanel)
+#include "tst_tonesubpanel.moc"
