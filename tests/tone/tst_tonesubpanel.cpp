@@ -253,6 +253,14 @@ void TstToneSubPanel::lfoWaveSelectors() {
   QVERIFY(w.install());
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.panel, "lfoVibWave", PS::TONE, 52));
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.panel, "lfoAmpWave", PS::TONE, 59));
+  // A refill of the panel's lists keeps the wave pictures on every row.
+  w.panel->reloadListItems();
+  for (LFOWaveSelectWidget *selector : {w.panel->vibratoWaveSelector(), w.panel->lfoWaveSelector()}) {
+    auto *list = selector->findChild<LookupComboBox *>(QStringLiteral("lfoWaveList"));
+    QCOMPARE(list->count(), 7);
+    for (int i = 0; i < list->count(); ++i)
+      QVERIFY(!list->itemIcon(i).isNull());
+  }
 }
 
 void TstToneSubPanel::picture() {
@@ -270,6 +278,12 @@ void TstToneSubPanel::picture() {
   w.panel->resize(w.panel->sizeHint().expandedTo(QSize(963, 764)));
   w.panel->show();
   vqtest::shoot(*w.panel, "tone-subpanel");
+  // The DSP editor window as "DSP EDIT" opens it, and the panel with its
+  // opener disabled meanwhile.
+  QTest::mouseClick(w.child<QPushButton>("dspEditButton"), Qt::LeftButton);
+  vqtest::shoot(*w.panel->dspEditor(), "tone-subpanel-dsp-window");
+  vqtest::shoot(*w.child<QGroupBox>("groupBoxEffect"), "tone-subpanel-dsp-open");
+  w.panel->dspEditor()->close();
 }
 
 VQ_TEST_MAIN(TstToneSubPanel)
