@@ -1,7 +1,8 @@
 #pragma once
 // Checks that a screen's LFO wave selector stands in its place of the form
 // and edits its item: choosing "Puls_2:2" (or "SawUp" when that is already
-// shown) stores the name and sends the wave's number.
+// shown) stores the name and sends the wave's number.  lfoWaveSelectorShows
+// checks the row a selector shows for what its container holds.
 
 #include "tests/support/screenhost/screenhost.h"
 
@@ -12,6 +13,33 @@
 #include <QtTest>
 
 namespace vqtest {
+
+inline kiv::ted::gui::LookupComboBox *lfoWaveList(QWidget *screen, const char *place) {
+  auto *holder = screen->findChild<QWidget *>(QLatin1String(place));
+  auto *selector = holder ? holder->findChild<kiv::ted::gui::LFOWaveSelectWidget *>() : nullptr;
+  return selector ? selector->findChild<kiv::ted::gui::LookupComboBox *>(
+                        QStringLiteral("lfoWaveList"))
+                  : nullptr;
+}
+
+// The selector in `place` shows `row` (with its name) and lists the seven
+// waves.
+inline bool lfoWaveSelectorShows(QWidget *screen, const char *place, int row) {
+  static const char *const names[] = {"Sin",      "Tri",      "SawUp",   "SawDown",
+                                      "Puls_1:3", "Puls_2:2", "Puls_3:1"};
+  auto *list = lfoWaveList(screen, place);
+  if (!list) {
+    qWarning("no LFO wave selector in %s", place);
+    return false;
+  }
+  if (list->count() != 7 || list->currentIndex() != row ||
+      list->currentText() != QLatin1String(names[row])) {
+    qWarning("%s shows row %d (%s) of %d, expected %d (%s)", place, list->currentIndex(),
+             qPrintable(list->currentText()), list->count(), row, names[row]);
+    return false;
+  }
+  return true;
+}
 
 inline bool lfoWaveSelectorEdits(ScreenHost &host, QWidget *screen, const char *place,
                                  kiv::lorb::sysex::PS::Category category, int psId) {

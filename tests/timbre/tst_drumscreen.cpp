@@ -130,6 +130,22 @@ void TstDrumScreen::copyPasteInstrument() {
 void TstDrumScreen::lfoWaveSelectors() {
   DrumScreen w;
   QVERIFY(w.install());
+  // Set up over the container, both show its "Sin".
+  QCOMPARE(w.host.container()->valueForKey(drumKey(36)), QString("Sin"));
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoVibWave", 0));
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoAmpWave", 0));
+  // A set loaded from its file, handed to the screen as the form does.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kit.drum");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString(drumKey(36) + "\tTri\n" + drumKey(43) + "\tPuls_3:1\n").toUtf8());
+  }
+  w.host.container()->load(path, "kit", 3, 0);
+  w.screen->setPsDataContainer(w.host.container());
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoVibWave", 1));
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoAmpWave", 6));
   const auto category = kiv::lorb::sysex::PS::Category(6);
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 36));
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoAmpWave", category, 43));

@@ -111,6 +111,8 @@ void TstMelodyScreen::splitCopyPaste() {
 void TstMelodyScreen::lfoWaveSelectors() {
   MelodyScreen w;
   QVERIFY(w.install());
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoVibWave", 0));
+  QVERIFY(vqtest::lfoWaveSelectorShows(w.screen, "lfoAmpWave", 0));
   const auto category = kiv::lorb::sysex::PS::Category(5);
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 9));
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoAmpWave", category, 16));

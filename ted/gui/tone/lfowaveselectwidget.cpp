@@ -107,6 +107,10 @@ LFOWaveSelectWidget *placeLfoWaveSelector(EditorWidgetBase *owner, QWidget *plac
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(selector);
   owner->addChildEditor(selector);
+  // addChildEditor reloads a child before its setupParts binds the list, so
+  // the selector would show no row until the screen's next full reload:
+  // show the container's wave now (under the lock, nothing is written).
+  selector->reload();
   return selector;
 }
 
