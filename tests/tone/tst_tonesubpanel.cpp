@@ -56,6 +56,8 @@ private slots:
   void bindingTable();
   void partsInBindingOrder();
   void form();
+  void groups_data();
+  void groups();
   void ranges_data();
   void ranges();
   void touchTables();
@@ -122,6 +124,55 @@ void TstToneSubPanel::form() {
   for (auto *box : fresh.findChildren<LookupComboBox *>())
     touchTables += !fresh.dspEditor()->isAncestorOf(box);
   QCOMPARE(touchTables, 3);
+}
+
+// Each group of the form: its title and the group (or frame) it stands in.
+void TstToneSubPanel::groups_data() {
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("within");
+  QTest::addColumn<QString>("holds");
+  QTest::newRow("effect") << "groupBoxEffect" << "Effect" << "ToneEditorWidgetSub" << "dspEditButton";
+  QTest::newRow("sysfx") << "groupBox_4" << "SysFx" << "groupBoxEffect" << "delaySend";
+  QTest::newRow("mono") << "groupBox" << "GroupBox" << "ToneEditorWidgetSub" << "legato";
+  QTest::newRow("portamento") << "groupBox_5" << "Portamento" << "groupBox" << "portamentoTime";
+  QTest::newRow("pitch") << "groupBoxPitch" << "Pitch" << "frame" << "stretchTuning";
+  QTest::newRow("filter") << "groupBoxFilter" << "Filter (TVF)" << "frame" << "filterEnvelopeGraph";
+  QTest::newRow("tvf key-off") << "groupBoxTVFKeyOff" << "KeyOff (Develop)" << "groupBoxFilter"
+                               << "keyOffTvfTouchSense";
+  QTest::newRow("tvf release") << "tvfReleaseGroup" << "Release" << "groupBoxFilter"
+                               << "tvfKeyOffTouchTable";
+  QTest::newRow("amp") << "groupBoxAmp" << "Amp (TVA)" << "frame" << "ampEnvelopeGraph";
+  QTest::newRow("tva key-off") << "groupBoxTVAKeyOff" << "KeyOff (Develop)" << "groupBoxAmp"
+                               << "keyOffTvaTouchSense";
+  QTest::newRow("tva release") << "tvaReleaseGroup" << "Release" << "groupBoxAmp"
+                               << "tvaKeyOffTouchTable";
+  QTest::newRow("pan mode") << "groupBoxPanMode" << "Pan Mode" << "frame_2" << "postDSP";
+  QTest::newRow("pitch lfo") << "lfoVibratoGroupBox" << "Pitch LFO" << "lfoWidget" << "lfoVibWave";
+  QTest::newRow("amp lfo") << "lfoAmpGroupBox" << "Amp LFO" << "lfoWidget" << "lfoAmpWave";
+  QTest::newRow("amp lfo amp") << "groupBox_3" << "Amp" << "lfoAmpGroupBox" << "lfoAmpAfterDepth";
+  QTest::newRow("amp lfo filter") << "groupBox_2" << "Filter" << "lfoAmpGroupBox"
+                                  << "lfoFilterAfterDepth";
+  QTest::newRow("kff") << "kffGroupBox" << "KFF" << "frame_2" << "keyOnKffTouchSense";
+  QTest::newRow("kff key-off") << "groupBoxKFFKeyOff" << "KeyOff (Develop)" << "kffGroupBox"
+                               << "keyOffKffTouchSense";
+  QTest::newRow("kff release") << "kffReleaseGroup" << "Release" << "kffGroupBox"
+                               << "kffKeyOffTouchTable";
+}
+
+void TstToneSubPanel::groups() {
+  QFETCH(QString, group);
+  QFETCH(QString, title);
+  QFETCH(QString, within);
+  QFETCH(QString, holds);
+  ToneEditorWidgetSub panel;
+  auto *box = panel.findChild<QGroupBox *>(group);
+  QVERIFY(box);
+  QCOMPARE(box->title(), title);
+  QWidget *outer = within == panel.objectName() ? &panel : panel.findChild<QWidget *>(within);
+  QVERIFY(outer && outer->isAncestorOf(box));
+  auto *inner = panel.findChild<QWidget *>(holds);
+  QVERIFY(inner && box->isAncestorOf(inner));
 }
 
 void TstToneSubPanel::ranges_data() {
