@@ -109,8 +109,11 @@ LFOWaveSelectWidget *placeLfoWaveSelector(EditorWidgetBase *owner, QWidget *plac
   owner->addChildEditor(selector);
   // addChildEditor reloads a child before its setupParts binds the list, so
   // the selector would show no row until the screen's next full reload:
-  // show the container's wave now (under the lock, nothing is written).
-  selector->reload();
+  // show the container's wave now (under the lock, nothing is written).  A
+  // TONE selector's reload may wait on the keyboard (the value 15), so it
+  // waits for the screen's own reload on loading.
+  if (owner->psCategory() != PS::TONE)
+    selector->reload();
   return selector;
 }
 
