@@ -13,6 +13,7 @@
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
+#include "ted/gui/patch/stagesettingeditor.h"
 #include "ted/gui/resonator/resonatoreditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/split/spliteditorwidget.h"
@@ -102,7 +103,7 @@ EditorWidgetBase *LayerToneEditor::createScreen(QWidget *parent) {
 
 // PatchEditorWidget, ted/gui/patch
 EditorWidgetBase *PatchEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::PATCH, parent);
+  return new PatchEditorWidget(parent);
 }
 
 // SpecEditorWidget, ted/gui/spec

@@ -408,34 +408,46 @@ void PatchZoneUnitWidget::onToneSelectClick() {
     return;
   const int tone =
       container->toIntValueForKey(ui->toneNum->currentText(), partKey(ui->toneNum));
+  kiv::ped::gui::EditDataSelection chosen;
+  if (chooseTone(this, tone, m_zoneIndex, &chosen))
+    onSelectTone(chosen.memType == 0, chosen.category, chosen.number, chosen.name);
+}
+
+bool chooseTone(EditorWidgetBase *editor, int toneNumber, int mode,
+                kiv::ped::gui::EditDataSelection *chosen) {
   int category = 0;
   bool preset = false;
   int index = 0;
-  kiv::lorb::data::splitToneNumberForEditor(unsigned(tone), &category, &preset, &index);
+  kiv::lorb::data::splitToneNumberForEditor(unsigned(toneNumber), &category, &preset, &index);
   QWidget host;
   kiv::ped::gui::EditDataSelector dialog(&host);
-  dialog.enableCategoryButtons(m_zoneIndex);
+  dialog.enableCategoryButtons(mode);
   kiv::ped::gui::EditDataSelection current;
   current.memType = preset ? 0 : 1;
   current.category = category;
   current.number = index;
   dialog.showSelection(&current);
-  if (dialog.exec() != QDialog::Accepted || !checkBulkDumpEnabled())
-    return;
-  const kiv::ped::gui::EditDataSelection &chosen = dialog.selection();
-  onSelectTone(chosen.memType == 0, chosen.category, chosen.number, chosen.name);
+  if (dialog.exec() != QDialog::Accepted || !editor->checkBulkDumpEnabled())
+    return false;
+  if (chosen)
+    *chosen = dialog.selection();
+  return true;
 }
 
-void PatchZoneUnitWidget::onSelectTone(bool preset, int category, int number, const QString &) {
+int toneNumberOfSelection(bool preset, int category, int number) {
   if (number < 0)
-    return;
+    return -1;
   const auto *model = kiv::lorb::data::KeyboardInfo::currentOrDefault();
   const auto *dataCategory = kiv::lorb::data::DataCategory::categoryFromPsCategory(category, 0);
   if (!model || !dataCategory)
-    return;
+    return -1;
   if (!preset)
     number += model->presetNames(dataCategory).size();
-  const int tone = model->toneNumberFor(dataCategory, number, 3);
+  return model->toneNumberFor(dataCategory, number, 3);
+}
+
+void PatchZoneUnitWidget::onSelectTone(bool preset, int category, int number, const QString &) {
+  const int tone = toneNumberOfSelection(preset, category, number);
   // A number outside the tone list would leave the combo box without an
   // item and store an empty text as the tone number.
   if (tone < 0 || tone >= ui->toneNum->count())

@@ -15,6 +15,11 @@ class PatchZoneUnitWidget;
 }
 
 namespace kiv {
+namespace ped {
+namespace gui {
+struct EditDataSelection;
+}
+} // namespace ped
 namespace ted {
 namespace gui {
 
@@ -24,6 +29,18 @@ class PatchZoneWidget;
 // The area label and the work-memory name of a tone, for a tone button:
 // (label, name).
 QPair<QString, QString> toneNumberDisplayText(int toneNumber, int workNumber);
+
+// The global tone number of a tone chosen in the edit-data selector: a user
+// number follows the current model's preset names of the category; -1 for
+// a negative number or a number the model's tone list lacks.
+int toneNumberOfSelection(bool preset, int category, int number);
+
+// Runs the edit-data selector on a tone (its buttons restricted by `mode`,
+// EditDataSelector::enableCategoryButtons) and gives the choice; false when
+// it was cancelled or the keyboard refuses bulk dumps (reported by the
+// editor's error signals).
+bool chooseTone(EditorWidgetBase *editor, int toneNumber, int mode,
+                kiv::ped::gui::EditDataSelection *chosen);
 
 class PatchZoneUnitWidget : public EditorWidgetBase {
   Q_OBJECT
