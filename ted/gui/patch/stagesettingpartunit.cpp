@@ -193,7 +193,10 @@ PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int partIndex, QWid
 void PatchPartUnitWidgetForPublish::setupParts() {
   const QFont font = gothicFont();
   ui->toneSelect->setFont(font);
-  ui->toneSelect->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * 12 + 10);
+  const QFontMetrics metrics(font);
+  ui->toneSelect->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * 12 + 10);
+  // Room for the two lines of area label and name.
+  ui->toneSelect->setMinimumHeight(metrics.lineSpacing() * 2 + 8);
   PatchPartUnitWidget::setupParts();
   if (!qobject_cast<PatchEditorWidgetForPublish *>(parentWidget()))
     return;
@@ -212,6 +215,8 @@ void PatchPartUnitWidgetForPublish::setupParts() {
     connect(c, qOverload<Category, uint, BlockNumber, uint>(&PsDataContainer::changed), this,
             &PatchPartUnitWidgetForPublish::onChangedPsData);
   }
+  // The tone shown before the button was connected.
+  onToneComboBoxIndexChanged(ui->tone->currentText());
 }
 
 void PatchPartUnitWidgetForPublish::onToneComboBoxIndexChanged(const QString &text) {
