@@ -5,6 +5,7 @@
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/patchcommon/patchfixtures.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -102,15 +103,6 @@ class TwentyPresetModel : public kiv::lorb::data::Ld520Info {
 public:
   TwentyPresetModel() : Ld520Info(nullptr) {}
   QString resourceDir() const override { return QStringLiteral("stagetest"); }
-};
-
-struct CurrentModel {
-  const kiv::lorb::data::KeyboardInfo *saved;
-  explicit CurrentModel(const kiv::lorb::data::KeyboardInfo *model)
-      : saved(kiv::lorb::data::KeyboardInfo::current) {
-    kiv::lorb::data::KeyboardInfo::current = model;
-  }
-  ~CurrentModel() { kiv::lorb::data::KeyboardInfo::current = saved; }
 };
 
 } // namespace
@@ -363,7 +355,7 @@ private slots:
     QFETCH(int, number);
     QFETCH(int, tone);
     TwentyPresetModel model;
-    CurrentModel current(&model);
+    patchtest::CurrentModel current(&model);
     PublishEditor pub;
     QVERIFY(pub.install(1));
     auto *combo = control<QComboBox>(pub.units.at(0), "tone");

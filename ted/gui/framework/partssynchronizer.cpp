@@ -2,6 +2,7 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QEvent>
 #include <QFont>
@@ -275,6 +276,19 @@ QMenu *PartsSyncButton::createContextMenu() {
 void PartsSyncButton::showContextMenu(QPoint pos) {
   std::unique_ptr<QMenu> menu(createContextMenu());
   menu->exec(mapToGlobal(pos));
+}
+
+PartsSyncButton *addUnitSyncButton(PartsSynchronizer *synchronizer, const QString &group,
+                                   EditorWidgetBase *unit, QWidget *place,
+                                   PartsSynchronizer::GroupMode mode) {
+  if (!synchronizer || !unit)
+    return nullptr;
+  auto *button = new PartsSyncButton(synchronizer, group, unit);
+  synchronizer->addController(button);
+  if (place && place->layout())
+    place->layout()->addWidget(button);
+  synchronizer->addSyncGroup(unit->parts(), group, mode);
+  return button;
 }
 
 } // namespace gui

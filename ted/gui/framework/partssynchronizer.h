@@ -25,6 +25,7 @@ class PsDataContainer;
 namespace gui {
 
 class EditorPartsMixin;
+class EditorWidgetBase;
 class PartsSyncController;
 
 // The sync controllers of a synchroniser.  A controller registers itself
@@ -154,6 +155,14 @@ private slots:
 private:
   bool paletteGuard = false;
 };
+
+// The sync button of a unit whose parts form one group: made on the
+// synchroniser with the group's name, registered as its controller, laid
+// into `place` (which has a layout) and the unit's registered parts filed
+// as the group.  Null, and nothing made, without a synchroniser.
+PartsSyncButton *addUnitSyncButton(PartsSynchronizer *synchronizer, const QString &group,
+                                   EditorWidgetBase *unit, QWidget *place,
+                                   PartsSynchronizer::GroupMode mode);
 
 // Raises the process-wide synchronisation suspension for its lifetime.
 class SynchronizationSuspension {

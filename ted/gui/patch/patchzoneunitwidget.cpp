@@ -168,14 +168,9 @@ void PatchZoneUnitWidget::setupParts() {
 
   ui->zoneGroupBox->setTitle(tr("Zone %1").arg(m_zoneIndex + 1));
 
-  PartsSynchronizer *synchronizer = m_zoneWidget ? m_zoneWidget->partsSynchronizer() : nullptr;
-  if (synchronizer) {
-    const QString group = QString::number(m_zoneIndex);
-    m_syncButton = new PartsSyncButton(synchronizer, group, this);
-    synchronizer->addController(m_syncButton);
-    ui->syncButtonBase->layout()->addWidget(m_syncButton);
-    synchronizer->addSyncGroup(parts(), group, PartsSynchronizer::Replace);
-  }
+  m_syncButton = addUnitSyncButton(m_zoneWidget ? m_zoneWidget->partsSynchronizer() : nullptr,
+                                   QString::number(m_zoneIndex), this, ui->syncButtonBase,
+                                   PartsSynchronizer::Replace);
 
   sharedAction(tr("Copy %1").arg(ui->zoneGroupBox->title()), SLOT(copyCurrentPart()));
   sharedAction(tr("Paste %1").arg(ui->zoneGroupBox->title()), SLOT(pasteCurrentPart()));

@@ -111,14 +111,9 @@ void PatchPartUnitWidget::setupParts() {
 
   // An owner without a synchroniser gets a unit without a sync button.
   auto *owner = qobject_cast<EditorWidgetBase *>(m_ownerEditor);
-  PartsSynchronizer *synchronizer = owner ? owner->partsSynchronizer() : nullptr;
-  if (synchronizer) {
-    const QString group = QString::number(m_partIndex);
-    m_syncButton = new PartsSyncButton(synchronizer, group, this);
-    synchronizer->addController(m_syncButton);
-    ui->syncButtonBase->layout()->addWidget(m_syncButton);
-    synchronizer->addSyncGroup(parts(), group, PartsSynchronizer::Extend);
-  }
+  m_syncButton = addUnitSyncButton(owner ? owner->partsSynchronizer() : nullptr,
+                                   QString::number(m_partIndex), this, ui->syncButtonBase,
+                                   PartsSynchronizer::Extend);
 
   sharedAction(tr("Copy %1").arg(ui->partGroupBox->title()), SLOT(copyCurrentPart()));
   sharedAction(tr("Paste %1").arg(ui->partGroupBox->title()), SLOT(pasteCurrentPart()));
