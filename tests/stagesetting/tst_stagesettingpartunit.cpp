@@ -5,6 +5,7 @@
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/emu/emulatedkeyboard.h"
 #include "tests/patchcommon/patchfixtures.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
@@ -24,7 +25,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace kiv::ted::gui;
 using kiv::ted::data::PsDataContainer;
@@ -444,6 +447,43 @@ private slots:
     control<QToolButton>(pub.units.at(0), "toneSelect")->click();
     QCOMPARE(combo->currentIndex(), before);
     QVERIFY(pub.host.expectNothingSent());
+  }
+
+  // An accepted choice sets the tone (stored and sent) only while the
+  // keyboard allows bulk dumps; a refusal is reported and changes nothing.
+  void acceptedSelector_data() {
+    QTest::addColumn<int>("bulkDump");
+    QTest::newRow("bulk dump enabled") << 1;
+    QTest::newRow("bulk dump disabled") << 0;
+  }
+  void acceptedSelector() {
+    QFETCH(int, bulkDump);
+    PublishEditor pub;
+    QVERIFY(pub.install(1));
+    QVERIFY(pub.host.keyboard());
+    pub.host.keyboard()->setValue(kiv::emu::ParameterKey::system(183, 0), quint32(bulkDump));
+    auto *combo = control<QComboBox>(pub.units.at(0), "tone");
+    combo->setCurrentIndex(2); // preset melody 2
+    pub.host.clearWrites();
+    QSignalSpy refused(pub.units.at(0), &EditorWidgetBase::bulkDumpDisalbedErrorOccured);
+    QTimer::singleShot(0, [] {
+      QWidget *dialog = QApplication::activeModalWidget();
+      if (!dialog)
+        return;
+      auto *list = dialog->findChild<QTreeWidget *>("dataList");
+      list->setCurrentItem(list->topLevelItem(5));
+      dialog->findChild<QPushButton *>("ok")->click();
+    });
+    control<QToolButton>(pub.units.at(0), "toneSelect")->click();
+    if (bulkDump) {
+      QCOMPARE(combo->currentIndex(), toneNumberOfSelection(true, 5, 5));
+      QVERIFY(pub.host.expectSent(patchKey(228, 0), combo->currentIndex()));
+      QCOMPARE(refused.count(), 0);
+    } else {
+      QCOMPARE(combo->currentIndex(), 2);
+      QVERIFY(pub.host.expectNothingSent());
+      QCOMPARE(refused.count(), 1);
+    }
   }
 
   // The unit as laid out in an owner, with values loaded.
