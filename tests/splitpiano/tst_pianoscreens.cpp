@@ -1,5 +1,6 @@
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/timbre/lfowaveplace.h"
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -109,12 +110,35 @@ private slots:
     QVERIFY(!box->isEnabled());
   }
 
+  // The two wave places hold LFO wave selectors of the tree, which show
+  // the stored wave after set-up and after a load, and edit their items.
+  void lfoWaveSelectors() {
+    vqtest::ScreenHost host({true});
+    auto *screen = new PianoEditorWidget;
+    QVERIFY(host.install(screen));
+    int selectors = 0;
+    for (EditorWidgetBase *child : screen->childEditorList())
+      selectors += qobject_cast<LFOWaveSelectWidget *>(child) ? 1 : 0;
+    QCOMPARE(selectors, 2);
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 0));
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 0));
+    host.container()->setValue("SawDown", 11, {}, 0, false);
+    host.container()->setValue("Puls_1:3", 18, {}, 0, false);
+    screen->setPsDataContainer(host.container()); // as the form does on loading
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 3));
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 4));
+    const auto category = kiv::lorb::sysex::PS::Category(4);
+    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoVibWave", category, 11));
+    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoAmpWave", category, 18));
+  }
+
   void shot() {
     vqtest::ScreenHost host;
     auto *screen = new PianoEditorWidget;
     QVERIFY(host.install(screen));
     host.container()->setIntValue(1, 0, BlockNumber{0}, 0, false);
     host.container()->setIntValue(64, 10, BlockNumber{0, 0, 0}, 0, false);
+    host.container()->setValue("Tri", 18, {}, 0, false);
     screen->reload();
     screen->resize(1300, 760);
     vqtest::shoot(*screen, "piano-editor");

@@ -1,4 +1,5 @@
 #include "ted/gui/piano/pianoeditorwidget.h"
+#include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/dsp/formbuilding.h"
@@ -45,14 +46,12 @@ const BindingRow LayerRows[] = {
 };
 
 const BindingRow ScreenRows[] = {
-    {"lfoVibWave", "PIANO_LFO_VIB_WAVE", 11, {}},
     {"lfoVibRate", "PIANO_LFO_VIB_RATE", 12, {}},
     {"lfoVibAutoDelay", "PIANO_LFO_VIB_AUTO_DELAY", 13, {}},
     {"lfoVibAutoRise", "PIANO_LFO_VIB_AUTO_RISE", 14, {}},
     {"lfoVibAutoDepth", "PIANO_LFO_VIB_AUTO_DEPTH", 15, {}},
     {"lfoVibModDepth", "PIANO_LFO_VIB_MOD_DEPTH", 16, {}},
     {"lfoVibAfterDepth", "PIANO_LFO_VIB_AFTER_DEPTH", 17, {}},
-    {"lfoAmpWave", "PIANO_LFO_LFO_WAVE", 18, {}},
     {"lfoAmpRate", "PIANO_LFO_LFO_RATE", 19, {}},
     {"lfoFilterAutoDelay", "PIANO_LFO_LFO_FIL_AUTO_DELAY", 20, {}},
     {"lfoFilterAutoRise", "PIANO_LFO_LFO_FIL_AUTO_RISE", 21, {}},
@@ -351,17 +350,16 @@ PianoEditorWidget::PianoEditorWidget(QWidget *parent) : EditorWidgetBase(parent)
         g->addWidget(new QLabel(QLatin1String(row.caption), box), r++, 0, 1, 2);
         continue;
       }
-      const bool wave = QByteArray(row.name).endsWith("Wave");
-      QWidget *w = wave ? static_cast<QWidget *>(new EditorPartsComboBox(box))
-                        : static_cast<QWidget *>(new SimpleFader(box));
-      w->setObjectName(QLatin1String(row.name));
-      w->setMinimumWidth(70);
-      if (wave)
-        g->addWidget(w, r++, 0, 1, 2);
-      else {
-        g->addWidget(new QLabel(QLatin1String(row.caption), box), r, 0);
-        g->addWidget(w, r++, 1);
+      // A wave row is the empty place of an LFO wave selector (set-up
+      // fills it).
+      if (QByteArray(row.name).endsWith("Wave")) {
+        g->addWidget(named<QWidget>(box, row.name), r++, 0, 1, 2);
+        continue;
       }
+      auto *fader = named<SimpleFader>(box, row.name);
+      fader->setMinimumWidth(70);
+      g->addWidget(new QLabel(QLatin1String(row.caption), box), r, 0);
+      g->addWidget(fader, r++, 1);
     }
     g->setRowStretch(r, 1);
     lfoLayout->addWidget(box);
@@ -409,6 +407,9 @@ void PianoEditorWidget::setupParts() {
     m_layers.append(unit);
   }
   m_layerPanel->setLayout(layout);
+  // The vibrato and amp LFO wave selectors in their places of the form.
+  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoVibWave")), 11);
+  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoAmpWave")), 18);
   findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea"))->refreshContents();
 }
 

@@ -9,7 +9,7 @@
 #include "ui_lfowaveselectwidget.h"
 
 #include <QIcon>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <mutex>
 
@@ -103,7 +103,7 @@ int LFOWaveSelectWidget::receiveTimbreLfoWave(bool vibrato) {
 
 LFOWaveSelectWidget *placeLfoWaveSelector(EditorWidgetBase *owner, QWidget *place, uint psId) {
   auto *selector = new LFOWaveSelectWidget(owner->psCategory(), psId, place);
-  auto *layout = new QVBoxLayout(place);
+  auto *layout = new QHBoxLayout(place);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(selector);
   owner->addChildEditor(selector);
