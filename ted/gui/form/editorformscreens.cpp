@@ -13,6 +13,7 @@
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
+#include "ted/gui/lm/lmmelodyeditorwidget.h"
 #include "ted/gui/patch/stagesettingeditor.h"
 #include "ted/gui/resonator/resonatoreditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
@@ -88,7 +89,7 @@ EditorWidgetBase *ResonatorEditor::createScreen(QWidget *parent) {
 
 // LMMelodyEditorWidget, ted/gui/lm
 EditorWidgetBase *LMMelodyEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::LMMELODY, parent);
+  return new LMMelodyEditorWidget(parent);
 }
 
 // LMPianoEditorWidget, ted/gui/lm
