@@ -180,6 +180,14 @@ public:
   // n the smallest whole number with n x 100/512 >= |c|.
   static int fineTuneSteps(int cent);
 
+  // --- what the page gives a sub-editor that attaches to it
+  // (TimbreEditorWidgetForPublishMixin::attachToHostEditor): its widget for
+  // the sub-editor's tone place and for its portamento place (none on this
+  // page), and the renaming of its own tab widget to "Dummy".
+  QWidget *nullWidget() const { return nullptr; }
+  QWidget *zeroValue() const { return nullptr; }
+  void setDummyTabId();
+
 public slots:
   void setDetachedWindowVisibles(bool visible);
   void resetWidgetTabPosition();
