@@ -19,6 +19,10 @@
 #include "ted/gui/patch/etceffectunitwidget.h"
 #include "ted/gui/patch/etcsequencesunitwidget.h"
 #include "ted/gui/patch/etczoneunitwidget.h"
+#include "ui_etccontrollerunitwidget.h"
+#include "ui_etceffectunitwidget.h"
+#include "ui_etcsequencesunitwidget.h"
+#include "ui_etczoneunitwidget.h"
 
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -80,6 +84,84 @@ struct ZoneContainer {
 class TestEtcUnits : public QObject {
   Q_OBJECT
 private slots:
+  // ---------------------------------------------------- the forms alone
+
+  // Before a screen binds or hides anything.
+  void zoneFormAlone() {
+    QWidget top;
+    Ui::PatchEtcZoneUnitWidget form;
+    form.setupUi(&top);
+    QCOMPARE(top.size(), QSize(688, 118));
+    QCOMPARE(form.zoneBase->title(), QStringLiteral("Zone X"));
+    const auto switches = top.findChildren<EditorPartsIlluminatedSwitchButton *>();
+    QCOMPARE(switches.size(), 11);
+    for (auto *sw : switches) {
+      QVERIFY(!sw->state());
+      QVERIFY(sw->text().isEmpty());
+      QVERIFY(sw->minimumWidth() >= 30 && sw->minimumHeight() >= 30);
+    }
+    const EditorPartsDial2 fresh;
+    const auto dials = top.findChildren<EditorPartsDial2 *>();
+    QCOMPARE(dials.size(), 6);
+    for (auto *dial : dials) {
+      QCOMPARE(dial->value(), fresh.value());
+      QCOMPARE(dial->minimumSize(), QSize(40, 40));
+      QCOMPARE(dial->maximumSize(), QSize(40, 40));
+    }
+  }
+
+  void controllerFormAlone() {
+    QWidget top;
+    Ui::PatchEtcControllerUnitWidget form;
+    form.setupUi(&top);
+    QCOMPARE(top.size(), QSize(277, 136));
+    QVERIFY(form.groupBox_4->title().isEmpty());
+    QCOMPARE(form.groupBox->title(), QStringLiteral("Touch"));
+    for (QComboBox *box : {form.knob1Target, form.knob4Target, form.pedalAssign, form.touchCurveType})
+      QCOMPARE(box->count(), 0);
+    QCOMPARE(form.touchOffVelocity->maximumSize(), QSize(35, 35));
+  }
+
+  void sequencesFormAlone() {
+    QWidget top;
+    Ui::PatchEtcSequencesUnitWidget form;
+    form.setupUi(&top);
+    QCOMPARE(top.size(), QSize(387, 246));
+    for (QWidget *w : {static_cast<QWidget *>(form.stepSeqNumber), static_cast<QWidget *>(form.arpeggioType),
+                       static_cast<QWidget *>(form.phraseNumber), form.looperBase})
+      QVERIFY(!w->isHidden());
+    for (QToolButton *button : {form.stepSeqNumberButton, form.arpeggioTypeButton, form.phraseNumberButton}) {
+      QVERIFY(button->text().isEmpty());
+      QCOMPARE(button->minimumWidth(), 100);
+    }
+    QCOMPARE(form.stepSeqKeyShift->text(), QStringLiteral("Key Shift"));
+    QCOMPARE(form.keyPlayEnable->maximumHeight(), 20);
+    QVERIFY(form.groupBox_21->title().isEmpty() && form.groupBox_7->title().isEmpty());
+  }
+
+  void effectFormAlone() {
+    QWidget top;
+    Ui::PatchEtcEffectUnitWidget form;
+    form.setupUi(&top);
+    QCOMPARE(top.size(), QSize(403, 347));
+    QCOMPARE(form.lowFreq->currentIndex(), -1);
+    QCOMPARE(form.lowFreq->maxVisibleItems(), 2);
+    for (QComboBox *box : {form.mid1Freq, form.mid2Freq, form.highFreq})
+      QCOMPARE(box->maxVisibleItems(), 10);
+    QVERIFY(form.dspSelect->text().isEmpty());
+    QCOMPARE(form.dspSelect->minimumHeight(), 40);
+    QCOMPARE(form.dspSelect->maximumHeight(), 40);
+    for (QSlider *gain : {form.lowGain, form.mid1Gain, form.mid2Gain, form.highGain}) {
+      QCOMPARE(gain->minimum(), -12);
+      QCOMPARE(gain->maximum(), 12);
+      QCOMPARE(gain->pageStep(), 1);
+      QCOMPARE(gain->orientation(), Qt::Vertical);
+      QCOMPARE(gain->tickPosition(), QSlider::TicksBothSides);
+    }
+    QCOMPARE(form.lineSelect->text(), QStringLiteral("DSP"));
+    QCOMPARE(form.masterEqOnOff->text(), QStringLiteral("Enable"));
+  }
+
   // ------------------------------------------------------------ zone unit
 
   void zoneUnits() {
