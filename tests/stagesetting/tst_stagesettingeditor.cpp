@@ -195,6 +195,32 @@ private slots:
     QCOMPARE(kiv::ted::data::PsItemStringTable::names(PS::Category(2), 606).size(), 49);
   }
 
+  // The publish pages are the pages: same category, same bound controls.
+  void publishPages_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("common") << 0;
+    QTest::newRow("system") << 1;
+    QTest::newRow("master") << 2;
+  }
+  void publishPages() {
+    QFETCH(int, page);
+    auto make = [page](bool publish) -> EditorWidgetBase * {
+      switch (page) {
+      case 0: return publish ? new PatchCommonUnitWidgetForPublish : new PatchCommonUnitWidget;
+      case 1: return publish ? new PatchSystemEffectWidgetForPublish : new PatchSystemEffectWidget;
+      default: return publish ? new PatchMasterEffectWidgetForPublish : new PatchMasterEffectWidget;
+      }
+    };
+    vqtest::ScreenHost plainHost, publishHost;
+    EditorWidgetBase *plain = make(false);
+    EditorWidgetBase *publish = make(true);
+    QVERIFY(plainHost.install(plain));
+    QVERIFY(publishHost.install(publish));
+    QCOMPARE(int(publish->psCategory()), 2);
+    QCOMPARE(publish->allParts().size(), plain->allParts().size());
+    QVERIFY(publish->allParts().size() > 0);
+  }
+
   // Every reload marks the stage setting changed in the editor's copy only.
   void publishReloadMarksChanged() {
     vqtest::ScreenHost host({true});
