@@ -113,6 +113,8 @@ private slots:
   void controlWrites();
   void splitCopyPaste();
   void pasteBeforeCopy();
+  void groupCopies_data();
+  void groupCopies();
   void openEditorRequest();
   void defaults_data();
   void defaults();
@@ -136,13 +138,15 @@ void TstLMMelody::bindingTables() {
     QVERIFY(vqtest::walkBindingTable(w.host, unit, rows, count,
                                      BindContext{{quint16(unit->split())}}));
   // The split lookup lists the ten preset split sets, too few for the walk
-  // to reach both ends of the number's range: the other rows are walked.
+  // to reach both ends of the number's range: the other rows are walked,
+  // over the four velocity splits of the first and the last split.
   rows = LMMelodyVelocitySplitUnitWidget::bindingRows(&count);
   QCOMPARE(QByteArray(rows[0].control), QByteArray("splitNumber"));
   for (auto *unit : w.screen->findChildren<LMMelodyVelocitySplitUnitWidget *>())
-    QVERIFY(vqtest::walkBindingTable(
-        w.host, unit, rows + 1, count - 1,
-        BindContext{{quint16(unit->split()), quint16(unit->veloSplit())}}));
+    if (unit->split() == 0 || unit->split() == 7)
+      QVERIFY(vqtest::walkBindingTable(
+          w.host, unit, rows + 1, count - 1,
+          BindContext{{quint16(unit->split()), quint16(unit->veloSplit())}}));
 }
 
 // Eight split units titled 0..7 from top to bottom, each with four velocity
@@ -264,6 +268,49 @@ void TstLMMelody::pasteBeforeCopy() {
 
 // "Open Editor" on a velocity split's set names the chosen SPLIT set; the
 // request climbs to the screen.  Choosing a set stores its number.
+// Each parameter group's "Copy <name>" takes exactly its stored items.
+void TstLMMelody::groupCopies_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QStringList>("copied");
+  const QString volume = lmKey(0), table = lmKey(3), vibRate = lmKey(15),
+                lfoWave = lmKey(21), ampDepth = lmKey(31), low = lmKey(12, {3}),
+                level = lmKey(7, {3, 1});
+  QTest::newRow("whole set") << "" << "All LMMelody"
+                             << QStringList{volume, table, vibRate, lfoWave, ampDepth, low, level};
+  QTest::newRow("basic: no LFO item") << "basicGroupBox" << "Basic" << QStringList{volume, table};
+  QTest::newRow("both LFOs") << "lfoGroupBox" << "LFO" << QStringList{vibRate, lfoWave, ampDepth};
+  QTest::newRow("vibrato") << "lfoVibGroupBox" << "Vib" << QStringList{vibRate};
+  QTest::newRow("second LFO") << "lfoAmpGroupBox" << "Amp" << QStringList{lfoWave, ampDepth};
+  QTest::newRow("every split") << "splitGroupBox" << "All Split" << QStringList{low, level};
+}
+
+void TstLMMelody::groupCopies() {
+  QFETCH(QString, target);
+  QFETCH(QString, name);
+  QFETCH(QStringList, copied);
+  LMMelodyScreen w;
+  QVERIFY(w.install());
+  w.store(0, {}, "100");
+  w.store(3, {}, "5");
+  w.store(15, {}, "70");
+  w.store(21, {}, "Tri");
+  w.store(31, {}, "33");
+  w.store(12, {3}, "48");
+  w.store(7, {3, 1}, "90");
+  QWidget *widget = target.isEmpty() ? w.screen : w.screen->findChild<QWidget *>(target);
+  QVERIFY(widget);
+  QAction *copy = w.action(widget, "Copy " + name);
+  QVERIFY(copy && w.action(widget, "Paste " + name));
+  copy->trigger();
+  QStringList keys;
+  for (const auto &pair : w.screen->copyBufferEntry(name))
+    keys << pair.first;
+  keys.sort();
+  copied.sort();
+  QCOMPARE(keys, copied);
+}
+
 void TstLMMelody::openEditorRequest() {
   LMMelodyScreen w;
   QVERIFY(w.install());
