@@ -166,7 +166,12 @@ private slots:
     QVERIFY(sent != image);
     QCOMPARE(sent, kiv::ted::data::toBulkImage(&expected));
 
-    // Every tab with the loaded stage setting.
+    // The form at its own size, then every tab with the loaded stage
+    // setting in a larger window.
+    form->show();
+    QCoreApplication::processEvents();
+    QVERIFY(form->width() >= editor->minimumSizeHint().width());
+    vqtest::shoot(*form, QStringLiteral("form_own_size"));
     form->resize(1280, 900);
     form->show();
     const char *names[] = {"tab0_zone", "tab1_common", "tab2_system", "tab3_master"};
