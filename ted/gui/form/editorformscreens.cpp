@@ -22,6 +22,7 @@
 #include "ted/gui/piano/melodyeditorwidget.h"
 #include "ted/gui/split/insteditorwidget.h"
 #include "ted/gui/tables/curvetableeditors.h"
+#include "ted/gui/tone/toneeditorwidget.h"
 #include "ted/gui/wave/waveparameditorwidget.h"
 
 namespace kiv {
@@ -74,7 +75,7 @@ EditorWidgetBase *DrumEditor::createScreen(QWidget *parent) {
 
 // ToneEditorWidget, ted/gui/tone
 EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::TONE, parent);
+  return new ToneEditorWidget(parent);
 }
 
 // SystemEditorWidget, ted/gui/dsp

@@ -1,0 +1,259 @@
+#include "ted/gui/tone/toneeditorwidget.h"
+
+#include "ted/data/container/pskeyboardlink.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/envelope/envelopeeditorwidget.h"
+#include "ted/gui/framework/editorpartslineedit.h"
+#include "ted/gui/framework/grabbablescrollarea.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/tone/toneparameternamedelegate.h"
+
+#include "ui_toneeditorwidget.h"
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+using kiv::ted::data::PsItemStringTable;
+using kiv::ted::data::ToneEditorSettings;
+
+namespace {
+
+constexpr uint KeyOnTimbreType = 1;
+constexpr uint KeyOnTimbreNumber = 2;
+constexpr uint KeyOffTimbreType = 19;
+constexpr uint KeyOffTimbreNumber = 20;
+constexpr uint LineSelect = 40;
+constexpr uint ToneChanged = 74;
+constexpr uint PatchPartToneNumber = 228;
+
+const char SyncPartKey[] = "ToneSyncPart";
+
+} // namespace
+
+const BindingRow *ToneEditorWidget::bindingRows(int *count) {
+  static const BindingRow rows[] = {
+      {"name", "TONE_TONE_NAME", 0, {}},
+      {"sysFxOverride", "TONE_TONE_SYS_FX_SEND_OVERRIDE", 48, {}},
+      {"keyOnTimbreType", "TONE_TONE_KEYON_TIMBRE_TYPE", 1, {}},
+      {"keyOnTimbreNumber", "TONE_TONE_KEYON_TIMBRE_NUM", 2, {}},
+      {"keyOffTimbreType", "TONE_TONE_KEYOFF_TIMBRE_TYPE", 19, {}},
+      {"keyOffTimbreNumber", "TONE_TONE_KEYOFF_TIMBRE_NUM", 20, {}},
+      {"pronounceKeyOff", "TONE_TONE_TRIGGER_PRONOUNCE", 37, {}},
+      {"keyOffVelocitySelector", "TONE_TONE_KEYOFF_VELOCITY_SELECTOR", 38, {}},
+      {"hammerResponseEnable", "TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_ENABLE", 81, {}},
+      {"hammerResponseTable", "TONE_TONE_ACOUSTIC_SIM_HAMMER_RESPONSE_TABLE", 82, {}},
+      {"hammerResponseTouchTable", "TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE", 83, {}},
+      {"lidSimulatorEnable", "TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_ENABLE", 84, {}},
+      {"lidSimulatorTable", "TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE", 85, {}},
+      {"lidSimulatorDepth", "TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_DEPTH", 86, {}},
+      {"damperResonanceEnable", "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_ENABLE", 88, {}},
+      {"damperResonanceDepth", "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH", 90, {}},
+      {"damperResonanceNoiseEnable", "TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_NOISE_ENABLE", 92, {}},
+      {"stringResonanceEnable", "TONE_TONE_ACOUSTIC_SIM_STRING_RESO_ENABLE", 89, {}},
+      {"stringResonanceDepth", "TONE_TONE_ACOUSTIC_SIM_STRING_RESO_DEPTH", 91, {}},
+      {"ResonatorNumber", "TONE_TONE_ACOUSTIC_SIM_RESONATOR_NUMBER", 87, {}},
+      {"exttblNum", "TONE_TONE_EXTTBL_NUM", 71, {}},
+      {"exttblType", "TONE_TONE_EXTTBL_TYPE", 72, {}},
+  };
+  if (count)
+    *count = int(sizeof(rows) / sizeof(rows[0]));
+  return rows;
+}
+
+ToneEditorWidget::ToneEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::ToneEditorWidget) {
+  m_envelopes << new ToneKffEnvelopeEditorWidget(this) << new ToneTvaEnvelopeEditorWidget(this)
+              << new ToneTvfEnvelopeEditorWidget(this) << new TonePitchEnvelopeEditorWidget(this)
+              << new ToneKeyOffKffEnvelopeEditorWidget(this)
+              << new ToneKeyOffTvaEnvelopeEditorWidget(this)
+              << new ToneKeyOffTvfEnvelopeEditorWidget(this)
+              << new ToneKeyOffPitchEnvelopeEditorWidget(this);
+  for (EnvelopeEditorWidget *envelope : m_envelopes)
+    envelope->hide();
+  ui->setupUi(this);
+
+  for (int part = 1; part <= 48; ++part)
+    ui->syncPartCombobox->addItem(QString::number(part));
+  connect(ui->syncPartCombobox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &ToneEditorWidget::saveSyncPart);
+}
+
+ToneEditorWidget::~ToneEditorWidget() { delete ui; }
+
+void ToneEditorWidget::refreshDisplay() { EditorWidgetBase::refreshDisplay(); }
+
+void ToneEditorWidget::adaptToParameterEditor() { EditorWidgetBase::adaptToParameterEditor(); }
+
+QLineEdit *ToneEditorWidget::nameEdit() const { return ui->name; }
+
+void ToneEditorWidget::setupParts() {
+  int count = 0;
+  const BindingRow *rows = bindingRows(&count);
+  bindRows(this, rows, count);
+
+  // Envelope windows in the order KFF, TVF, TVA, pitch, then key-off.
+  const struct {
+    EnvelopeEditorWidget *editor;
+    QAbstractButton *opener;
+  } openers[] = {
+      {m_envelopes[0], ui->kffEnvButton},         {m_envelopes[2], ui->tvfEnvButton},
+      {m_envelopes[1], ui->tvaEnvButton},         {m_envelopes[3], ui->pitchEnvButton},
+      {m_envelopes[4], ui->keyOffKffEnvButton},   {m_envelopes[6], ui->keyOffTvfEnvButton},
+      {m_envelopes[5], ui->keyOffTvaEnvButton},   {m_envelopes[7], ui->keyOffPitchEnvButton},
+  };
+  for (const auto &o : openers)
+    addDetachedEditorWithOpener(this, o.editor, o.opener);
+
+  // "Open Editor" of the key-on timbre asks for the timbre's set.
+  ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int, QString)));
+
+  // Connected after the boxes' own change requests: a chosen type is
+  // stored before the number box follows it.
+  connect(ui->keyOnTimbreType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) { reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->itemText(index)); });
+  connect(ui->keyOffTimbreType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int index) {
+            reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->itemText(index));
+          });
+  reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
+  reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
+
+  // Selecting a part other than the first stores it again.
+  ui->syncPartCombobox->setCurrentIndex(loadSyncPart());
+
+  addCopyPasteActions(this, QStringLiteral("All Tone"), QStringLiteral(".+"));
+
+  if (PsDataContainer *c = psDataContainer()) {
+    connect(c,
+            qOverload<PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint>(
+                &PsDataContainer::changed),
+            this, &ToneEditorWidget::onPsDataChanged);
+    connect(c, &PsDataContainer::sent, this, &ToneEditorWidget::syncDataToWork);
+  }
+
+  ui->scrollArea->refreshContents();
+}
+
+void ToneEditorWidget::reloadSpecialListItems() {
+  QStringList names;
+  QList<int> values;
+  for (const TimbreTypeEntry &type : timbreTypeList()) {
+    names << type.typeName;
+    values << type.typeValue;
+  }
+  PsItemStringTable::registerList(3, int(KeyOnTimbreType), names, values);
+  PsItemStringTable::registerList(3, int(KeyOffTimbreType), names, values);
+
+  auto *keyOff = new KeyOffToneParameterNameDelegate;
+  keyOff->loadNameLists();
+  PsItemStringTable::insert(3, int(KeyOffTimbreNumber), keyOff);
+  reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
+
+  auto *keyOn = new KeyOnToneParameterNameDelegate;
+  keyOn->loadNameLists();
+  PsItemStringTable::insert(3, int(KeyOnTimbreNumber), keyOn);
+  reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
+}
+
+void ToneEditorWidget::reloadKeyOnTimbreNumberWidget(const QString &typeText) {
+  reloadTimbreNumberWidget(KeyOnTimbreNumber, ui->keyOnTimbreNumber, typeText);
+}
+
+void ToneEditorWidget::reloadKeyOffTimbreNumberWidget(const QString &typeText) {
+  reloadTimbreNumberWidget(KeyOffTimbreNumber, ui->keyOffTimbreNumber, typeText);
+}
+
+// The number box takes the names of the timbre type stored in the set.  The
+// refill runs under the container's lock and the box then shows the stored
+// number again: emptying and refilling the box is no edit of the number.
+void ToneEditorWidget::reloadTimbreNumberWidget(uint numberItem, EditorPartsMixin *numberBox,
+                                                const QString &typeText) {
+  PsDataContainer *c = psDataContainer();
+  if (c)
+    c->lock();
+  PsItemStringTable::update(3, int(numberItem), c, {}, 0);
+  numberBox->setValueTextList(PsItemStringTable::names(3, int(numberItem)));
+  for (const TimbreTypeEntry &type : timbreTypeList()) {
+    if (type.typeName == typeText) {
+      static_cast<PsLookupComboBox *>(numberBox->widget())->targetCategory = type.category;
+      break;
+    }
+  }
+  if (c && parts().contains(numberBox))
+    reloadWidget(numberBox);
+  if (c)
+    c->unlock();
+}
+
+void ToneEditorWidget::reloadFromPsData() {
+  EditorWidgetBase::reloadFromPsData();
+  PsDataContainer *c = psDataContainer();
+  if (!c)
+    return;
+  if (!c->isLocked()) {
+    // The sync part of the work patch plays the tone being edited.
+    const quint16 part = quint16(qMax(0, ui->syncPartCombobox->currentIndex()));
+    kiv::ted::data::keyboardLink()->writeParameters(
+        PS::PATCH, PatchPartToneNumber, toneNumberOfSet(c->memoryType, c->dataNumber), 0, 0,
+        BlockNumber{part}, PS::WORK);
+  }
+  c->setValue(QStringLiteral("1"), int(ToneChanged), {}, 0, false);
+}
+
+// A part's tone number counts the sets of every TONE area before the set's
+// own: a USER set follows the presets, so its own data number would select
+// a preset instead.
+int ToneEditorWidget::toneNumberOfSet(int memoryType, int number) {
+  if (memoryType < PS::PRESET || memoryType > PS::WORK)
+    return number;
+  return PS::categoryInfo(PS::TONE).first[size_t(memoryType)] + number;
+}
+
+void ToneEditorWidget::setPsDataContainer(PsDataContainer *container) {
+  // The envelope windows in the order they are attached.
+  for (int i : {0, 2, 1, 3, 4, 6, 5, 7})
+    m_envelopes[i]->assignPsDataContainer(container);
+  EditorWidgetBase::setPsDataContainer(container);
+}
+
+void ToneEditorWidget::saveSyncPart(int index) {
+  ToneEditorSettings *settings = ToneEditorSettings::instance();
+  if (!settings)
+    return;
+  settings->setValue(QLatin1String(SyncPartKey), index);
+  settings->writeFiles();
+}
+
+int ToneEditorWidget::loadSyncPart() {
+  const int index = ToneEditorSettings::setting(QLatin1String(SyncPartKey)).toInt();
+  return index >= 0 && index < 48 ? index : 0;
+}
+
+void ToneEditorWidget::onPsDataChanged(PS::Category category, uint psId, BlockNumber block,
+                                       uint index) {
+  PsDataContainer *c = psDataContainer();
+  if (category != PS::TONE || !c)
+    return;
+  if (psId == LineSelect)
+    emit dspLineSelectChanged(c->intValue(int(psId), block, index) != 0);
+  else
+    emit parameterChanged(psId, c->value(int(psId), block, index));
+}
+
+void ToneEditorWidget::syncDataToWork(PS::Category category, uint psId, BlockNumber block,
+                                      uint index) {
+  PsDataContainer *c = psDataContainer();
+  if (!c || c->memoryType == PS::USER || category != PS::TONE || !ui->sendDataToWork->isChecked())
+    return;
+  kiv::ted::data::keyboardLink()->writeParameters(PS::TONE, quint16(psId),
+                                                  c->intValue(int(psId), block, index),
+                                                  quint16(index), 0, block, PS::WORK);
+}
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
