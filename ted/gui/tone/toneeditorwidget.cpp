@@ -3,6 +3,7 @@
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/pslist.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/framework/editorpartslineedit.h"
@@ -210,7 +211,7 @@ void ToneEditorWidget::reloadFromPsData() {
 int ToneEditorWidget::toneNumberOfSet(int memoryType, int number) {
   if (memoryType < PS::PRESET || memoryType > PS::WORK)
     return number;
-  return PS::categoryInfo(PS::TONE).first[size_t(memoryType)] + number;
+  return kiv::ted::data::PsList::firstNumber(PS::TONE, memoryType) + number;
 }
 
 void ToneEditorWidget::setPsDataContainer(PsDataContainer *container) {

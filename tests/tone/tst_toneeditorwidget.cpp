@@ -1,0 +1,393 @@
+// The tone editor screen: its binding table, the timbre-number boxes that
+// follow the timbre type, the sync part that makes the work patch play the
+// edited tone, the mirroring into work tone 0, the envelope windows and the
+// picture of a loaded tone.
+
+#include "tests/support/screenhost/screenhost.h"
+#include "tests/support/testmain.h"
+
+#include "tests/emu/emulatedkeyboard.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/envelope/envelopeeditorwidget.h"
+#include "ted/gui/form/editorforms.h"
+#include "ted/gui/framework/editorpartslineedit.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/tone/toneeditorwidget.h"
+#include "ted/gui/tone/toneparameternamedelegate.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kiv::ted::gui;
+using kiv::emu::ParameterKey;
+using kiv::ted::data::PsItemStringTable;
+using kiv::ted::data::ToneEditorSettings;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+// Tone-editor settings of their own (no files), optionally with readable
+// list files of every timbre category, installed as the process-wide ones.
+struct Settings {
+  QTemporaryDir dir;
+  ToneEditorSettings *settings = new ToneEditorSettings(QString(), false);
+
+  explicit Settings(bool withLists) {
+    ToneEditorSettings::install(settings);
+    if (!withLists)
+      return;
+    list(PS::MELODY, ToneEditorSettings::PresetList, "Grand Piano\nBright Piano\nStrings\n");
+    list(PS::MELODY, ToneEditorSettings::Preset2List, "Stage Piano\nWarm Pad\n");
+    list(PS::DRUM, ToneEditorSettings::PresetList, "Standard Kit\nRoom Kit\n");
+    list(PS::DRUM, ToneEditorSettings::Preset2List, "Brush Kit\n");
+    for (int category : {PS::PIANO, PS::LMMELODY, PS::LMPIANO, PS::LAYERTONE}) {
+      list(category, ToneEditorSettings::PresetList, "First\n");
+      list(category, ToneEditorSettings::Preset2List, "Last\n");
+    }
+  }
+  void list(int category, int kind, const QByteArray &names) {
+    const QString path = dir.filePath(QStringLiteral("%1_%2.lst").arg(category).arg(kind));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(names) == names.size());
+    settings->setValue(ToneEditorSettings::categoryKey(category, kind), path);
+  }
+};
+
+template <class T> T *child(QWidget *screen, const char *name) {
+  return screen->findChild<T *>(QLatin1String(name));
+}
+
+QString key(uint id, const kiv::lorb::sysex::BlockNumber &blocks = {}) {
+  return kiv::ted::data::PsDataContainer::makeCategoryKey(PS::TONE, int(id), blocks, 0);
+}
+
+// The writes of one item of one category the screen sent.
+QList<vqtest::SentWrite> writesOf(const vqtest::ScreenHost &host, int category, int id) {
+  QList<vqtest::SentWrite> result;
+  for (const vqtest::SentWrite &w : host.writes())
+    if (w.category == category && w.id == id)
+      result << w;
+  return result;
+}
+
+} // namespace
+
+class TstToneEditorWidget : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void bindingTable();
+  void syncPartPlaysTone_data();
+  void syncPartPlaysTone();
+  void syncPartRemembered();
+  void typeChoiceStoresThenRefills();
+  void unreadableListsNumberNames();
+  void changeNotices();
+  void mirrorToWorkTone_data();
+  void mirrorToWorkTone();
+  void envelopeWindows();
+  void formShowsScreen();
+  void picture();
+};
+
+void TstToneEditorWidget::initTestCase() { PsItemStringTable::registerFixedLists(); }
+
+// Every row of the table, both ends of each control's range (the name, an
+// item of one character code per element, is typed instead).  Mirroring
+// into work tone 0 is off: it would send each value a second time.
+void TstToneEditorWidget::bindingTable() {
+  Settings settings(true);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  child<QCheckBox>(screen, "sendDataToWork")->setChecked(false);
+  int count = 0;
+  const BindingRow *rows = ToneEditorWidget::bindingRows(&count);
+  QCOMPARE(count, 22);
+  QCOMPARE(QLatin1String(rows[0].control), QLatin1String("name"));
+  QVERIFY(vqtest::walkBindingTable(host, screen, rows + 1, count - 1));
+
+  host.clearWrites();
+  auto *name = child<DataNameLineEdit>(screen, "name");
+  QCOMPARE(screen->nameEdit(), name);
+  name->setTextAndReport(QStringLiteral("Concert Grand"));
+  QCOMPARE(host.writes().size(), 16); // one character code per element
+  QVERIFY(host.expectStored(key(0), QStringLiteral("67")));
+  QVERIFY(host.expectStored(
+      kiv::ted::data::PsDataContainer::makeCategoryKey(PS::TONE, 0, {}, 12), "100"));
+  name->clear();
+  screen->reload();
+  QCOMPARE(name->text(), QStringLiteral("Concert Grand"));
+}
+
+// Part 5 (index 4) of work patch 0 plays the loaded set: its tone number
+// counts the TONE areas before the set's own.
+void TstToneEditorWidget::syncPartPlaysTone_data() {
+  QTest::addColumn<int>("memoryType");
+  QTest::addColumn<int>("toneNumber");
+  QTest::newRow("work") << int(PS::WORK) << 1833;
+  QTest::newRow("preset2") << int(PS::PRESET2) << 1823;
+  QTest::newRow("preset") << int(PS::PRESET) << 3;
+  QTest::newRow("user") << int(PS::USER) << 1173; // after the 1170 presets
+}
+
+void TstToneEditorWidget::syncPartPlaysTone() {
+  QFETCH(int, memoryType);
+  QFETCH(int, toneNumber);
+  Settings settings(false);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  child<QComboBox>(screen, "syncPartCombobox")->setCurrentIndex(4);
+  host.container()->memoryType = memoryType;
+  host.container()->dataNumber = 3;
+  host.clearWrites();
+  screen->reload();
+
+  const QList<vqtest::SentWrite> sent = writesOf(host, PS::PATCH, 228);
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(sent.first().value, toneNumber);
+  QCOMPARE(sent.first().memoryType, int(PS::WORK));
+  QCOMPARE(sent.first().dataNumber, 0);
+  QCOMPARE(sent.first().blocks, kiv::lorb::sysex::BlockNumber{4});
+  const ParameterKey where(PS::PATCH, PS::WORK, 0, 228, 0, {4});
+  kiv::emu::EmulatedKeyboard *kbd = host.keyboard();
+  QTRY_VERIFY(kbd->hasValue(where) && kbd->value(where) == quint32(toneNumber));
+  QVERIFY(host.expectStored(key(74), QStringLiteral("1")));
+
+  // A reload while the container is locked writes nothing.
+  host.clearWrites();
+  host.container()->lock();
+  screen->reload();
+  host.container()->unlock();
+  QVERIFY(writesOf(host, PS::PATCH, 228).isEmpty());
+}
+
+void TstToneEditorWidget::syncPartRemembered() {
+  Settings settings(false);
+  {
+    vqtest::ScreenHost host;
+    auto *screen = new ToneEditorWidget;
+    QVERIFY(host.install(screen));
+    QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->count(), 48);
+    QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->itemText(47), QStringLiteral("48"));
+    child<QComboBox>(screen, "syncPartCombobox")->setCurrentIndex(6);
+    QCOMPARE(settings.settings->value("ToneSyncPart").toInt(), 6);
+  }
+  vqtest::ScreenHost host;
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->currentIndex(), 6);
+}
+
+// "Drum" is stored (and sent as 2) before the number box follows it: the
+// refill reads the stored type, so the box shows the Drum names, and its
+// "Open Editor" asks for a drum set.
+void TstToneEditorWidget::typeChoiceStoresThenRefills() {
+  Settings settings(true);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  child<QCheckBox>(screen, "sendDataToWork")->setChecked(false);
+  auto *type = child<EditorPartsComboBox>(screen, "keyOnTimbreType");
+  auto *number = child<PsLookupComboBox>(screen, "keyOnTimbreNumber");
+  const QStringList types{"Melody", "Drum", "Piano", "LMMelody", "LMPiano", "LayerTone"};
+  for (int i = 0; i < types.size(); ++i)
+    QCOMPARE(type->itemText(i), types.at(i));
+  QCOMPARE(number->itemText(0), QStringLiteral("Grand Piano"));
+
+  host.clearWrites();
+  type->setCurrentIndex(types.indexOf("Drum"));
+  QVERIFY(host.expectStored(key(1), QStringLiteral("Drum")));
+  QVERIFY(host.expectSent(key(1), 2));
+  QCOMPARE(host.undoCount(), 1);
+  const QStringList drumNames = ToneParameterNameDelegate::timbreNames(PS::DRUM);
+  QCOMPARE(drumNames.first(), QStringLiteral("Standard Kit"));
+  QCOMPARE(number->count(), drumNames.size());
+  for (int i = 0; i < drumNames.size(); ++i)
+    QCOMPARE(number->itemText(i), drumNames.at(i));
+  QCOMPARE(number->targetCategory, int(PS::DRUM));
+  // The refill itself wrote no number.
+  QVERIFY(host.writesOf(key(2)).isEmpty());
+
+  // A number chosen from the Drum names is stored and sent as its position.
+  number->setCurrentIndex(1);
+  QVERIFY(host.expectStored(key(2), QStringLiteral("Room Kit")));
+  QVERIFY(host.expectSent(key(2), 1));
+
+  QSignalSpy open(screen, &EditorWidgetBase::otherEditorRequired);
+  number->openEditorAction()->trigger();
+  QCOMPARE(open.size(), 1);
+  QCOMPARE(open.first().at(0).toInt(), int(PS::DRUM));
+  QCOMPARE(open.first().at(1).toString(), QStringLiteral("Room Kit"));
+
+  // The key-off box keeps the Melody names; a loaded set's key-off type
+  // refills it.
+  auto *offNumber = child<PsLookupComboBox>(screen, "keyOffTimbreNumber");
+  QCOMPARE(offNumber->itemText(0), QStringLiteral("Grand Piano"));
+  host.container()->setValue(QStringLiteral("Drum"), 19, {}, 0, false);
+  screen->reload();
+  QCOMPARE(offNumber->itemText(0), QStringLiteral("Standard Kit"));
+  QCOMPARE(offNumber->targetCategory, int(PS::DRUM));
+}
+
+// Without readable lists each number list starts and ends with "/ERROR",
+// so the first generated name has the value 1.
+void TstToneEditorWidget::unreadableListsNumberNames() {
+  Settings settings(false);
+  vqtest::ScreenHost host;
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  for (const char *name : {"keyOnTimbreNumber", "keyOffTimbreNumber"}) {
+    auto *number = child<PsLookupComboBox>(screen, name);
+    QCOMPARE(number->count(), 756);
+    QCOMPARE(number->itemText(0), QStringLiteral("/ERROR"));
+    QCOMPARE(number->itemText(1), QStringLiteral("MelodyPresetData0"));
+  }
+  QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 2, {}, 0), 1);
+  QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 20, {}, 0), 1);
+}
+
+// Item 40 reports the DSP line, every other item its new text.
+void TstToneEditorWidget::changeNotices() {
+  Settings settings(false);
+  vqtest::ScreenHost host;
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  QSignalSpy line(screen, &ToneEditorWidget::dspLineSelectChanged);
+  QSignalSpy changed(screen, &ToneEditorWidget::parameterChanged);
+  host.container()->setValue(QStringLiteral("DSP"), 40, {}, 0, true);
+  QCOMPARE(line.size(), 1);
+  QCOMPARE(line.first().at(0).toBool(), true);
+  QVERIFY(changed.isEmpty());
+  host.container()->setValue(QStringLiteral("Direct"), 40, {}, 0, true);
+  QCOMPARE(line.last().at(0).toBool(), false);
+  QVERIFY(changed.isEmpty());
+  host.container()->setValue(QStringLiteral("Piano Bright"), 0, {}, 0, true);
+  QCOMPARE(changed.size(), 1);
+  QCOMPARE(changed.first().at(0).toUInt(), 0u);
+  QCOMPARE(changed.first().at(1).toString(), QStringLiteral("Piano Bright"));
+}
+
+void TstToneEditorWidget::mirrorToWorkTone_data() {
+  QTest::addColumn<int>("memoryType");
+  QTest::addColumn<bool>("checked");
+  QTest::addColumn<bool>("mirrored");
+  QTest::newRow("work set") << int(PS::WORK) << true << true;
+  QTest::newRow("preset set") << int(PS::PRESET) << true << true;
+  QTest::newRow("user set") << int(PS::USER) << true << false;
+  QTest::newRow("switched off") << int(PS::PRESET) << false << false;
+}
+
+void TstToneEditorWidget::mirrorToWorkTone() {
+  QFETCH(int, memoryType);
+  QFETCH(bool, checked);
+  QFETCH(bool, mirrored);
+  Settings settings(false);
+  vqtest::ScreenHost host({true, 7});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  QVERIFY(child<QCheckBox>(screen, "sendDataToWork")->isChecked()); // on when built
+  child<QCheckBox>(screen, "sendDataToWork")->setChecked(checked);
+  host.container()->memoryType = memoryType;
+  host.clearWrites();
+  child<QDial>(screen, "lidSimulatorDepth")->setValue(42);
+
+  const QList<vqtest::SentWrite> sent = writesOf(host, PS::TONE, 86);
+  QCOMPARE(sent.size(), mirrored ? 2 : 1);
+  QCOMPARE(sent.first().memoryType, memoryType);
+  QCOMPARE(sent.first().dataNumber, 7);
+  if (mirrored) {
+    QCOMPARE(sent.last().memoryType, int(PS::WORK));
+    QCOMPARE(sent.last().dataNumber, 0);
+    QCOMPARE(sent.last().value, 42);
+    const ParameterKey where(PS::TONE, PS::WORK, 0, 86, 0);
+    QTRY_VERIFY(host.keyboard()->hasValue(where) && host.keyboard()->value(where) == 42u);
+  }
+}
+
+// Each button opens its own window and stays disabled until it closes.
+void TstToneEditorWidget::envelopeWindows() {
+  Settings settings(false);
+  vqtest::ScreenHost host;
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  const QList<QPair<const char *, QString>> buttons{
+      {"kffEnvButton", "ToneKffEnvelopeEditor"},
+      {"tvaEnvButton", "ToneTvaEnvelopeEditor"},
+      {"tvfEnvButton", "ToneTvfEnvelopeEditor"},
+      {"pitchEnvButton", "TonePitchEnvelopeEditor"},
+      {"keyOffKffEnvButton", "ToneKeyOffKffEnvelopeEditor"},
+      {"keyOffTvaEnvButton", "ToneKeyOffTvaEnvelopeEditor"},
+      {"keyOffTvfEnvButton", "ToneKeyOffTvfEnvelopeEditor"},
+      {"keyOffPitchEnvButton", "ToneKeyOffPitchEnvelopeEditor"}};
+  const QList<EnvelopeEditorWidget *> windows = screen->envelopeEditors();
+  QCOMPARE(windows.size(), buttons.size());
+  for (int i = 0; i < buttons.size(); ++i) {
+    auto *button = child<QPushButton>(screen, buttons.at(i).first);
+    EnvelopeEditorWidget *window = windows.at(i);
+    QCOMPARE(window->editorTitle(), buttons.at(i).second);
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->psDataContainer(), host.container());
+    button->click();
+    QVERIFY2(window->isVisible(), buttons.at(i).first);
+    QVERIFY(!button->isEnabled());
+    for (EnvelopeEditorWidget *other : windows)
+      QCOMPARE(other->isVisible(), other == window);
+    QVERIFY(window->close());
+    QVERIFY(button->isEnabled());
+  }
+}
+
+void TstToneEditorWidget::formShowsScreen() {
+  EditorWidgetBase *screen = ToneEditor::createScreen(nullptr);
+  QVERIFY(qobject_cast<ToneEditorWidget *>(screen));
+  QCOMPARE(int(screen->psCategory()), int(PS::TONE));
+  delete screen;
+}
+
+// A loaded tone at the form's default size (VQ_SHOTS), and the key-on TVA
+// envelope window opened from its button.
+void TstToneEditorWidget::picture() {
+  Settings settings(true);
+  vqtest::ScreenHost host;
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  kiv::ted::data::PsDataContainer *c = host.container();
+  const QList<QPair<int, QString>> values{
+      {1, "Piano"},  {19, "Drum"}, {20, "Room Kit"}, {37, "1"},
+      {38, "2"},            {81, "1"},     {82, "3"},    {83, "Bright"},   {84, "1"},
+      {85, "2"},            {86, "90"},    {88, "1"},    {90, "64"},       {92, "1"},
+      {89, "1"},            {91, "40"},    {87, "2"},    {71, "2"},        {72, "1"}};
+  c->lock();
+  for (const auto &v : values)
+    c->values.insert(key(uint(v.first)), v.second);
+  c->unlock();
+  screen->reload();
+  child<DataNameLineEdit>(screen, "name")->setTextAndReport(QStringLiteral("Concert Grand"));
+  QCOMPARE(child<QLineEdit>(screen, "name")->text(), QStringLiteral("Concert Grand"));
+  QCOMPARE(child<PsLookupComboBox>(screen, "keyOffTimbreNumber")->currentText(),
+           QStringLiteral("Room Kit"));
+  screen->resize(903, 639);
+  screen->show();
+  QVERIFY(QTest::qWaitForWindowExposed(screen));
+  vqtest::shoot(*screen, "tone-editor");
+  vqtest::shoot(*child<QWidget>(screen, "scrollAreaWidgetContents"), "tone-editor-contents");
+
+  child<QPushButton>(screen, "tvaEnvButton")->click();
+  EnvelopeEditorWidget *tva = screen->envelopeEditors().at(1);
+  QVERIFY(QTest::qWaitForWindowExposed(tva));
+  vqtest::shoot(*screen, "tone-editor-tva-open");
+  vqtest::shoot(*tva, "tone-editor-tva-window");
+}
+
+VQ_TEST_MAIN(TstToneEditorWidget)
+#include "tst_toneeditorwidget.moc"
