@@ -15,6 +15,7 @@
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/tone/toneeditorwidget.h"
+#include "ted/gui/tone/toneeditorwidgetsub.h"
 #include "ted/gui/tone/toneparameternamedelegate.h"
 
 #include <QCheckBox>
@@ -92,6 +93,7 @@ private slots:
   void mirrorToWorkTone_data();
   void mirrorToWorkTone();
   void envelopeWindows();
+  void subPanelInPublishPlace();
   void formShowsScreen();
   void picture();
 };
@@ -345,6 +347,37 @@ void TstToneEditorWidget::envelopeWindows() {
     QVERIFY(window->close());
     QVERIFY(button->isEnabled());
   }
+}
+
+// The sub-panel is the only item of the "Publish Parameter" place and
+// edits the screen's container; its changes are mirrored as the screen's.
+void TstToneEditorWidget::subPanelInPublishPlace() {
+  Settings settings(false);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  ToneEditorWidgetSub *sub = screen->toneSubPanel();
+  QVERIFY(sub);
+  QCOMPARE(sub->psDataContainer(), host.container());
+  auto *place = child<QWidget>(screen, "publishWidget");
+  QCOMPARE(sub->parentWidget(), place);
+  QVERIFY(place->layout());
+  QCOMPARE(place->layout()->count(), 1);
+  QCOMPARE(place->layout()->itemAt(0)->widget(), static_cast<QWidget *>(sub));
+  QCOMPARE(place->contentsMargins(), QMargins(0, 0, 0, 0));
+
+  int count = 0;
+  const BindingRow *rows = ToneEditorWidgetSub::bindingRows(&count);
+  QVERIFY(count > 0);
+  EditorPartsMixin *part = rowControl(sub, rows[0]);
+  QVERIFY(part);
+  QCOMPARE(sub->partKey(part->widget()), key(rows[0].id));
+  host.clearWrites();
+  host.container()->setValue(QStringLiteral("1"), int(rows[0].id), {}, 0, true);
+  const QList<vqtest::SentWrite> sent = writesOf(host, PS::TONE, int(rows[0].id));
+  QCOMPARE(sent.size(), 2); // the set's own write and the work tone's
+  QCOMPARE(sent.last().memoryType, int(PS::WORK));
+  QCOMPARE(sent.last().dataNumber, 0);
 }
 
 void TstToneEditorWidget::formShowsScreen() {

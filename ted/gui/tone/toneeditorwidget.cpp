@@ -9,9 +9,12 @@
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/tone/toneeditorwidgetsub.h"
 #include "ted/gui/tone/toneparameternamedelegate.h"
 
 #include "ui_toneeditorwidget.h"
+
+#include <QVBoxLayout>
 
 namespace kiv {
 namespace ted {
@@ -108,6 +111,15 @@ void ToneEditorWidget::setupParts() {
   };
   for (const auto &o : openers)
     addDetachedEditorWithOpener(this, o.editor, o.opener);
+
+  // The tone sub-panel fills the "Publish Parameter" place.
+  m_subPanel = new ToneEditorWidgetSub(this);
+  addChildEditor(m_subPanel);
+  auto *publishLayout = new QVBoxLayout;
+  publishLayout->setContentsMargins(0, 0, 0, 0);
+  publishLayout->addWidget(m_subPanel);
+  ui->publishWidget->setLayout(publishLayout);
+  ui->publishWidget->setContentsMargins(0, 0, 0, 0);
 
   // "Open Editor" of the key-on timbre asks for the timbre's set.
   ui->keyOnTimbreNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int, QString)));

@@ -26,6 +26,7 @@ namespace ted {
 namespace gui {
 
 class EnvelopeEditorWidget;
+class ToneEditorWidgetSub;
 
 class ToneEditorWidget : public EditorWidgetBase {
   Q_OBJECT
@@ -52,8 +53,8 @@ public:
   // The envelope windows in the order KFF, TVA, TVF, pitch, then the same
   // four of key-off.
   QList<EnvelopeEditorWidget *> envelopeEditors() const { return m_envelopes; }
-  // The tone sub-panel once set up (null before, or while none is built).
-  EditorWidgetBase *toneSubPanel() const { return m_subPanel; }
+  // The tone sub-panel in the "Publish Parameter" place (null before set-up).
+  ToneEditorWidgetSub *toneSubPanel() const { return m_subPanel; }
 
   QLineEdit *nameEdit() const;
 
@@ -79,7 +80,7 @@ private:
 
   Ui::ToneEditorWidget *ui;
   QList<EnvelopeEditorWidget *> m_envelopes;
-  EditorWidgetBase *m_subPanel = nullptr;
+  ToneEditorWidgetSub *m_subPanel = nullptr;
 };
 
 } // namespace gui
