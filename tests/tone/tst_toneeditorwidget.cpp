@@ -79,6 +79,10 @@ QList<vqtest::SentWrite> writesOf(const vqtest::ScreenHost &host, int category, 
 
 } // namespace
 
+// Every host runs with the emulated keyboard: the sub-panel's LFO wave
+// selectors read the key-on timbre's wave from the keyboard, and a host
+// without one would leave a communicator behind that never finds the next
+// host's keyboard.
 class TstToneEditorWidget : public QObject {
   Q_OBJECT
 private slots:
@@ -174,7 +178,7 @@ void TstToneEditorWidget::syncPartPlaysTone() {
 void TstToneEditorWidget::syncPartRemembered() {
   Settings settings(false);
   {
-    vqtest::ScreenHost host;
+    vqtest::ScreenHost host({true});
     auto *screen = new ToneEditorWidget;
     QVERIFY(host.install(screen));
     QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->count(), 48);
@@ -183,7 +187,7 @@ void TstToneEditorWidget::syncPartRemembered() {
     child<QComboBox>(screen, "syncPartCombobox")->setCurrentIndex(6);
     QCOMPARE(settings.settings->value("ToneSyncPart").toInt(), 6);
   }
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true});
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   QCOMPARE(child<QComboBox>(screen, "syncPartCombobox")->currentIndex(), 6);
@@ -244,7 +248,7 @@ void TstToneEditorWidget::typeChoiceStoresThenRefills() {
 // so the first generated name has the value 1.
 void TstToneEditorWidget::unreadableListsNumberNames() {
   Settings settings(false);
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true});
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   for (const char *name : {"keyOnTimbreNumber", "keyOffTimbreNumber"}) {
@@ -260,7 +264,7 @@ void TstToneEditorWidget::unreadableListsNumberNames() {
 // Item 40 reports the DSP line, every other item its new text.
 void TstToneEditorWidget::changeNotices() {
   Settings settings(false);
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true});
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   QSignalSpy line(screen, &ToneEditorWidget::dspLineSelectChanged);
@@ -318,7 +322,7 @@ void TstToneEditorWidget::mirrorToWorkTone() {
 // Each button opens its own window and stays disabled until it closes.
 void TstToneEditorWidget::envelopeWindows() {
   Settings settings(false);
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true});
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   const QList<QPair<const char *, QString>> buttons{
@@ -391,7 +395,7 @@ void TstToneEditorWidget::formShowsScreen() {
 // envelope window opened from its button.
 void TstToneEditorWidget::picture() {
   Settings settings(true);
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true});
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   kiv::ted::data::PsDataContainer *c = host.container();
