@@ -6,12 +6,15 @@
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 
+#include "tests/devform/formtestutil.h"
+
 #include "tests/emu/emulatedkeyboard.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
+#include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/tone/toneeditorwidget.h"
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QtTest>
 
 using namespace kiv::ted::gui;
@@ -99,6 +104,7 @@ private slots:
   void envelopeWindows();
   void subPanelInPublishPlace();
   void formShowsScreen();
+  void formLoadPlaysSet();
   void picture();
 };
 
@@ -389,6 +395,31 @@ void TstToneEditorWidget::formShowsScreen() {
   QVERIFY(qobject_cast<ToneEditorWidget *>(screen));
   QCOMPARE(int(screen->psCategory()), int(PS::TONE));
   delete screen;
+}
+
+// Choosing a set in the TONE form loads it quietly, yet the sync part
+// follows it, and the load alone leaves the set unchanged.
+void TstToneEditorWidget::formLoadPlaysSet() {
+  vqtest::ScreenHost host({true}); // captures the writes
+  formtest::Env env;
+  env.set(QStringLiteral("ToneSyncPart"), 2);
+  env.list(PS::TONE, 2, "Stage A\nStage B\n", 2); // the Preset2 list
+  env.writeSet(PS::TONE, "Stage B", {{key(1), "Drum"}});
+  std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE));
+  auto *screen = form->findChild<ToneEditorWidget *>();
+  QVERIFY(screen);
+  formtest::memTypeBox(form.get())->setCurrentIndex(2);
+  host.clearWrites();
+  form->selectPsFile(1);
+  const QList<vqtest::SentWrite> sent = writesOf(host, PS::PATCH, 228);
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(sent.first().value, 1821);
+  QCOMPARE(sent.first().blocks, kiv::lorb::sysex::BlockNumber{2});
+  QCOMPARE(child<QComboBox>(screen, "keyOnTimbreType")->currentText(), QStringLiteral("Drum"));
+  QVERIFY(writesOf(host, PS::TONE, 1).isEmpty());
+  QVERIFY(!formtest::rowHighlighted(form.get(), 1));
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  vqtest::shoot(*form, "tone-form-loaded");
 }
 
 // A loaded tone at the form's default size (VQ_SHOTS), and the key-on TVA
