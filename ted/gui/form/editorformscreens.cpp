@@ -14,6 +14,7 @@
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/lm/lmmelodyeditorwidget.h"
+#include "ted/gui/lm/lmpianoeditorwidget.h"
 #include "ted/gui/patch/stagesettingeditor.h"
 #include "ted/gui/resonator/resonatoreditorwidget.h"
 #include "ted/gui/spec/speceditorwidget.h"
@@ -95,7 +96,7 @@ EditorWidgetBase *LMMelodyEditor::createScreen(QWidget *parent) {
 
 // LMPianoEditorWidget, ted/gui/lm
 EditorWidgetBase *LMPianoEditor::createScreen(QWidget *parent) {
-  return new PlaceholderEditorWidget(PS::LMPIANO, parent);
+  return new LMPianoEditorWidget(parent);
 }
 
 // LayerToneEditorWidget, ted/gui/layertone
