@@ -69,9 +69,7 @@ void LMPianoLayerWidget::reloadSpecialListItems() {
 }
 
 void LMPianoLayerWidget::setupParts() {
-  if (EditorWidgetBase *parent = parentEditorWidget())
-    if (!psDataContainer())
-      setPsDataContainer(parent->psDataContainer());
+  // addChildEditor has given the unit its parent's container.
   bindRows(this, LayerRows, BindContext{{quint16(m_channel)}});
 
   // Splits 1 to 4 in the upper row, 5 to 8 in the lower.

@@ -47,9 +47,7 @@ void LMPianoSplitWidget::reloadSpecialListItems() {
 }
 
 void LMPianoSplitWidget::setupParts() {
-  if (EditorWidgetBase *parent = parentEditorWidget())
-    if (!psDataContainer())
-      setPsDataContainer(parent->psDataContainer());
+  // addChildEditor has given the unit its parent's container.
   ui->groupBox->setTitle(QStringLiteral("Split %1").arg(m_splitIndex + 1));
   bindRows(this, SplitRows,
            BindContext{{quint16(m_channel), quint16(m_key), quint16(m_splitIndex)}});
