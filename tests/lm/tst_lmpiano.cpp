@@ -310,7 +310,10 @@ void TstLMPiano::keySelectionWritesShownValues() {
   c->setValue("40", MaxLevel, BlockNumber{1, 60, 3}, 0, false);
   LMPianoLayerWidget *unit = channels(screen).at(1);
   host.clearWrites();
+  const int undo = host.undoCount();
   child<QComboBox>(unit, "keySelectComboBox")->setCurrentIndex(60);
+  // Writing back what is shown changes no value: no undo step.
+  QCOMPARE(host.undoCount(), undo);
   const struct {
     int id;
     int value;
@@ -340,7 +343,7 @@ void TstLMPiano::keySelectionWritesShownValues() {
 }
 
 void TstLMPiano::copyAndPaste() {
-  vqtest::ScreenHost host;
+  vqtest::ScreenHost host({true}); // the pasted values reach the emulated keyboard
   auto *screen = new LMPianoEditorWidget;
   QVERIFY(host.install(screen));
   auto *c = host.container();
@@ -546,6 +549,11 @@ void TstLMPiano::pictures() {
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   vqtest::shoot(*screen, "lmpiano-editor-wide");
+  // Channel 1 enabled, Paste pressed before any Copy there: the error label.
+  LMPianoLayerWidget *second = enabled(channels(screen).at(1));
+  click(second, "pasteButton");
+  QCoreApplication::processEvents();
+  vqtest::shoot(*second, "lmpiano-channel1-error");
 }
 
 VQ_TEST_MAIN(TstLMPiano)
