@@ -1,6 +1,8 @@
 // The layer tone editor on the screen host: the split list (short lines
 // skipped), the tone's own table, six oscillator units, envelope panels that
-// open on all units together, and a picture with a loaded layer tone.
+// open on all units together, the LFO wave selectors, the split choice with
+// the keyboard's "Init By Wave" off and on (a test table of the model folder
+// 520, initbywave.qrc), and a picture with a loaded layer tone.
 
 #include "tests/support/testmain.h"
 
@@ -12,8 +14,12 @@
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/support/screenhost/screenhost.h"
+#include "tests/timbre/lfowaveplace.h"
+#include "ted/data/container/pslist.h"
+#include "ted/data/delegates/toneeditorsettings.h"
 
 #include <QAbstractButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace kiv::ted::gui;
@@ -200,6 +206,115 @@ private slots:
     QVERIFY(!screen->isInitByWave());
   }
 
+  // With the keyboard's "Init By Wave" on, the split number read back picks
+  // the table row (row 1: the integers 1 to 39) that refills the
+  // oscillator's filter, pitch and envelopes; nothing of it is sent, the
+  // switch shows on, and one undo takes the split and its parts back.
+  void splitChoiceWithInitByWaveFillsFromTable() {
+    ScreenHost::Options options;
+    options.emulatedKeyboard = true;
+    ScreenHost host(options);
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *kbd = host.keyboard();
+    kbd->setValue(kiv::emu::ParameterKey(9, kiv::lorb::sysex::PS::WORK, 0, 1, 0, {1}), 1);
+    kbd->setValue(kiv::emu::ParameterKey(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0), 1);
+    auto *c = host.container();
+    auto *unit = screen->editorUnits().at(1);
+    auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
+    // Two splits to choose from (the list of this system is empty); filling
+    // the list is no choice of the user's.
+    c->lock();
+    split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
+    c->unlock();
+    c->setValue(QStringLiteral("90"), 24, BN{1}, 0, false);     // cutoff
+    c->setValue(QStringLiteral("30"), 16, BN{1}, 0, false);     // fine tune
+    c->setValue(QStringLiteral("50"), 38, BN{1, 3}, 0, false);  // amp time, step 3
+    c->setValue(QStringLiteral("20"), 33, BN{1}, 0, false);     // pan
+    c->setValue(QStringLiteral("90"), 24, BN{2}, 0, false);     // another oscillator
+    const QString splitBefore = c->value(2, BN{1}, 0);
+    const int undoBefore = host.undoCount();
+    host.clearWrites();
+    split->setValueFromString(QStringLiteral("1: Strings"));
+
+    QCOMPARE(c->intValue(1, BN{1}, 0), 1);
+    QCOMPARE(c->intValue(24, BN{1}, 0), 1);        // cutoff, column 1
+    QCOMPARE(c->intValue(15, BN{1}, 0), 4);        // coarse tune, column 4
+    QCOMPARE(c->intValue(16, BN{1}, 0), 5);        // fine tune, column 5
+    QCOMPARE(c->intValue(38, BN{1, 3}, 0), 127);   // a rate of 29 is the longest time
+    QCOMPARE(c->intValue(20, BN{1, 0}, 0), 0);     // pitch level 9, far below the centre
+    QCOMPARE(c->intValue(33, BN{1}, 0), 64);       // pan and volume take their defaults
+    QCOMPARE(c->intValue(32, BN{1}, 0), 100);
+    QCOMPARE(c->intValue(24, BN{2}, 0), 90);
+    QCOMPARE(unit->findChild<EditorPartsDial2 *>("filterCutoff")->value(), 1);
+    QVERIFY(screen->isInitByWave());
+    // Only the user's choice went out.
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(host.writes().first().key, c->makeKey(2, BN{1}, 0));
+
+    QCOMPARE(host.undoCount(), undoBefore + 1);
+    unit->undoCurrentData();
+    QCOMPARE(c->value(2, BN{1}, 0), splitBefore);
+    QCOMPARE(c->intValue(24, BN{1}, 0), 90);
+    QCOMPARE(c->intValue(16, BN{1}, 0), 30);
+    QCOMPARE(c->intValue(38, BN{1, 3}, 0), 50);
+    QCOMPARE(c->intValue(33, BN{1}, 0), 64); // not one of the split's parts
+  }
+
+  void resetWidgetTabPositionShowsFirstPage() {
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *tabs = screen->findChild<QTabWidget *>("tabWidget");
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(2);
+    QVERIFY(QMetaObject::invokeMethod(screen, "resetWidgetTabPosition"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(0), QString(" LayerTone "));
+    QCOMPARE(tabs->currentWidget()->objectName(), QString("tabLayerTone"));
+  }
+
+  void lfoWaveSelectors() {
+    ScreenHost::Options options;
+    options.emulatedKeyboard = true;
+    ScreenHost host(options);
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 0));
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 0));
+    host.container()->setValue(QStringLiteral("SawUp"), 49, BN{}, 0, false);
+    host.container()->setValue(QStringLiteral("Puls_3:1"), 56, BN{}, 0, false);
+    screen->setPsDataContainer(host.container()); // as the form does on loading
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 2));
+    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 6));
+    const auto category = kiv::lorb::sysex::PS::Category(9);
+    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoVibWave", category, 49));
+    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoAmpWave", category, 56));
+  }
+
+  // The oscillator's split number (item 1) takes the names of the preset
+  // SPLIT sets.
+  void splitNumberNamesThePresetSplitSets() {
+    using kiv::ted::data::ToneEditorSettings;
+    QTemporaryDir dir;
+    ToneEditorSettings *settings = ToneEditorSettings::create(dir.filePath("s.ini"));
+    QFile list(dir.filePath("splits.lst"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Grand Soft\nStrings Wide\n");
+    list.close();
+    settings->setValue(ToneEditorSettings::categoryKey(kiv::lorb::sysex::PS::SPLIT, 1),
+                       list.fileName());
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    const QStringList names = kiv::ted::data::PsItemStringTable::names(9, 1);
+    ToneEditorSettings::install(new ToneEditorSettings(QString(), false));
+    QCOMPARE(names, (QStringList{"Grand Soft", "Strings Wide"}));
+    QCOMPARE(host.container()->valueStringForKey(host.container()->makeKey(1, BN{3}, 0), 1),
+             QString("Strings Wide"));
+  }
+
   void initByWaveSwitchOnlyShows() {
     ScreenHost host;
     auto *screen = new LayerToneEditorWidget;
@@ -226,10 +341,16 @@ private slots:
       }
     }
     c->setValue(QStringLiteral("110"), 45, BN{}, 0, false);
+    c->setValue(QStringLiteral("Tri"), 49, BN{}, 0, false);
+    c->setValue(QStringLiteral("SawDown"), 56, BN{}, 0, false);
+    c->setValue(QStringLiteral("90"), 57, BN{}, 0, false);
     screen->reload();
     screen->toggleAmpEnvelopes();
     screen->resize(1400, 900);
     vqtest::shoot(*screen, QStringLiteral("layertone-editor"));
+    // The LFO page with its two wave selectors.
+    screen->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(2);
+    vqtest::shoot(*screen, QStringLiteral("layertone-lfo"));
   }
 };
 

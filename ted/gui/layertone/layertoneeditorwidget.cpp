@@ -8,6 +8,7 @@
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
+#include "ted/gui/tone/lfowaveselectwidget.h"
 #include "widgets/switchbuttons.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@ namespace gui {
 
 namespace {
 constexpr int kLayerTone = 9;
+constexpr int kVibWave = 49; // LAYERTONE_LAYERTONE_LFO_VIB_WAVE
+constexpr int kLfoWave = 56; // LAYERTONE_LAYERTONE_LFO_LFO_WAVE
 
 EditorPartsDial2 *dial(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
                        int column, int row = 0) {
@@ -159,7 +162,11 @@ LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase
   auto *amp = new QGroupBox(QStringLiteral("Filter Amp LFO"), lfo);
   amp->setObjectName(QStringLiteral("lfoAmpGroupBox"));
   auto *ag = new QGridLayout(amp);
-  dial(ag, amp, "lfoAmpRate", "Rate", 0);
+  // The wave selector's place (set-up fills it) above "Rate".
+  auto *ampWave = new QWidget(amp);
+  ampWave->setObjectName(QStringLiteral("lfoAmpWave"));
+  ag->addWidget(ampWave, 0, 0);
+  dial(ag, amp, "lfoAmpRate", "Rate", 0, 1);
   auto *ampBox = new QGroupBox(QStringLiteral("Amp"), amp);
   auto *abg = new QGridLayout(ampBox);
   auto *filBox = new QGroupBox(QStringLiteral("Filter"), amp);
@@ -173,18 +180,21 @@ LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase
     dial(abg, ampBox, ampNames[i], captions[i], i);
     dial(fbg, filBox, filNames[i], captions[i], i);
   }
-  ag->addWidget(ampBox, 0, 1, 2, 1);
-  ag->addWidget(filBox, 0, 2, 2, 1);
+  ag->addWidget(ampBox, 0, 1, 3, 1);
+  ag->addWidget(filBox, 0, 2, 3, 1);
   lv->addWidget(amp);
   auto *vib = new QGroupBox(QStringLiteral("Pitch LFO"), lfo);
   vib->setObjectName(QStringLiteral("lfoVibGroupBox"));
   auto *vg = new QGridLayout(vib);
-  dial(vg, vib, "lfoVibRate", "Rate", 0);
-  dial(vg, vib, "lfoVibAutoDepth", "Depth", 1);
-  dial(vg, vib, "lfoVibAutoDelay", "Delay", 2);
-  dial(vg, vib, "lfoVibAutoRise", "Rise", 3);
-  dial(vg, vib, "lfoVibModDepth", "Mod.\nDepth", 4);
-  dial(vg, vib, "lfoVibAfterDepth", "After\nDepth", 5);
+  auto *vibWave = new QWidget(vib);
+  vibWave->setObjectName(QStringLiteral("lfoVibWave"));
+  vg->addWidget(vibWave, 0, 0, 2, 1);
+  dial(vg, vib, "lfoVibRate", "Rate", 1);
+  dial(vg, vib, "lfoVibAutoDepth", "Depth", 2);
+  dial(vg, vib, "lfoVibAutoDelay", "Delay", 3);
+  dial(vg, vib, "lfoVibAutoRise", "Rise", 4);
+  dial(vg, vib, "lfoVibModDepth", "Mod.\nDepth", 5);
+  dial(vg, vib, "lfoVibAfterDepth", "After\nDepth", 6);
   lv->addWidget(vib);
   lv->addStretch();
   m_tabs->addTab(lfo, QStringLiteral(" LFO "));
@@ -233,6 +243,9 @@ void LayerToneEditorWidget::setupParts() {
     addChildEditor(unit);
     row->addWidget(unit, 0);
   }
+  // The pitch and filter/amp LFO wave selectors in their places.
+  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoVibWave")), kVibWave);
+  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoAmpWave")), kLfoWave);
   addCopyPasteActions(this, QStringLiteral("All Layertone"), QStringLiteral(".+"));
   if (auto *scroll = findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea")))
     scroll->refreshContents();
@@ -246,10 +259,14 @@ void LayerToneEditorWidget::registerSplitLists() {
   for (uint v : splits.uiNumbers)
     values.append(int(v));
   data::PsItemStringTable::registerList(kLayerTone, 2, splits.names, values);
+  // The oscillator's split number names a preset SPLIT set.
+  data::PsItemStringTable::registerPsList(kLayerTone, 1, kiv::lorb::sysex::PS::SPLIT);
 }
 
 void LayerToneEditorWidget::reloadSpecialListItems() {
   registerSplitLists();
+  data::PsItemStringTable::registerLfoWaveList(kLayerTone, kVibWave);
+  data::PsItemStringTable::registerLfoWaveList(kLayerTone, kLfoWave);
   const QStringList notes = data::midiNoteNames();
   for (int id : {4, 5, 19, 28, 36, 40, 42})
     data::PsItemStringTable::registerList(kLayerTone, id, notes);
