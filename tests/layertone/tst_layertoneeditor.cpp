@@ -26,6 +26,34 @@ using namespace kiv::ted::gui;
 using BN = kiv::lorb::sysex::BlockNumber;
 using vqtest::ScreenHost;
 
+namespace {
+
+// The screen on the emulated keyboard, which answers the split number of
+// oscillator 1 and its "Init By Wave" setting.
+struct KeyboardScreen {
+  ScreenHost host{{true}};
+  LayerToneEditorWidget *screen = new LayerToneEditorWidget;
+  bool install() { return host.install(screen); }
+  void keyboardAnswers(int splitNumber, int initByWave) {
+    host.keyboard()->setValue(
+        kiv::emu::ParameterKey(9, kiv::lorb::sysex::PS::WORK, 0, 1, 0, {1}), quint32(splitNumber));
+    host.keyboard()->setValue(kiv::emu::ParameterKey(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0),
+                              quint32(initByWave));
+  }
+  // Oscillator 1's split selector with two splits to choose from (the
+  // list of this system is empty); filling it is no choice of the user's.
+  EditorPartsMixin *splitChoice() {
+    auto *part = dynamic_cast<EditorPartsMixin *>(
+        screen->editorUnits().at(1)->findChild<QWidget *>("splitUiNumber"));
+    host.container()->lock();
+    part->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
+    host.container()->unlock();
+    return part;
+  }
+};
+
+} // namespace
+
 class TestLayerToneEditor : public QObject {
   Q_OBJECT
 private slots:
@@ -185,20 +213,16 @@ private slots:
   // oscillator and stores it without sending it; the keyboard's
   // "Init By Wave" (off here) shows on the switch.
   void splitChoiceReadsBackSplitNumber() {
-    ScreenHost::Options options;
-    options.emulatedKeyboard = true;
-    ScreenHost host(options);
-    auto *screen = new LayerToneEditorWidget;
-    QVERIFY(host.install(screen));
-    auto *kbd = host.keyboard();
-    kbd->setValue(kiv::emu::ParameterKey(9, kiv::lorb::sysex::PS::WORK, 0, 1, 0, {1}), 5);
-    kbd->setValue(kiv::emu::ParameterKey(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0), 0);
+    KeyboardScreen w;
+    QVERIFY(w.install());
+    auto &host = w.host;
+    auto *screen = w.screen;
+    w.keyboardAnswers(5, 0);
     screen->setInitByWave(true);
     auto *unit = screen->editorUnits().at(1);
     QCOMPARE(qobject_cast<LayerToneOscUnitWidget *>(unit)->oscUnitKind(), 2);
     QVERIFY(unit->findChild<QWidget *>("pronounciationKeyOffLabel")->isHidden());
-    auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
-    split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
+    auto *split = w.splitChoice();
     host.clearWrites();
     split->setValueFromString(QStringLiteral("1: Strings"));
     QCOMPARE(host.container()->intValue(1, BN{1}, 0), 5);
@@ -211,22 +235,14 @@ private slots:
   // oscillator's filter, pitch and envelopes; nothing of it is sent, the
   // switch shows on, and one undo takes the split and its parts back.
   void splitChoiceWithInitByWaveFillsFromTable() {
-    ScreenHost::Options options;
-    options.emulatedKeyboard = true;
-    ScreenHost host(options);
-    auto *screen = new LayerToneEditorWidget;
-    QVERIFY(host.install(screen));
-    auto *kbd = host.keyboard();
-    kbd->setValue(kiv::emu::ParameterKey(9, kiv::lorb::sysex::PS::WORK, 0, 1, 0, {1}), 1);
-    kbd->setValue(kiv::emu::ParameterKey(42, kiv::lorb::sysex::PS::WORK, 0, 58, 0), 1);
+    KeyboardScreen w;
+    QVERIFY(w.install());
+    auto &host = w.host;
+    auto *screen = w.screen;
+    w.keyboardAnswers(1, 1);
     auto *c = host.container();
     auto *unit = screen->editorUnits().at(1);
-    auto *split = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
-    // Two splits to choose from (the list of this system is empty); filling
-    // the list is no choice of the user's.
-    c->lock();
-    split->setValueTextList({QStringLiteral("0: Piano"), QStringLiteral("1: Strings")});
-    c->unlock();
+    auto *split = w.splitChoice();
     c->setValue(QStringLiteral("90"), 24, BN{1}, 0, false);     // cutoff
     c->setValue(QStringLiteral("30"), 16, BN{1}, 0, false);     // fine tune
     c->setValue(QStringLiteral("50"), 38, BN{1, 3}, 0, false);  // amp time, step 3
@@ -276,21 +292,9 @@ private slots:
   }
 
   void lfoWaveSelectors() {
-    ScreenHost::Options options;
-    options.emulatedKeyboard = true;
-    ScreenHost host(options);
-    auto *screen = new LayerToneEditorWidget;
-    QVERIFY(host.install(screen));
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 0));
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 0));
-    host.container()->setValue(QStringLiteral("SawUp"), 49, BN{}, 0, false);
-    host.container()->setValue(QStringLiteral("Puls_3:1"), 56, BN{}, 0, false);
-    screen->setPsDataContainer(host.container()); // as the form does on loading
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 2));
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 6));
-    const auto category = kiv::lorb::sysex::PS::Category(9);
-    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoVibWave", category, 49));
-    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoAmpWave", category, 56));
+    KeyboardScreen w;
+    QVERIFY(w.install());
+    QVERIFY(vqtest::lfoWaveSelectorsFollowContainer(w.host, w.screen, 49, 56));
   }
 
   // The oscillator's split number (item 1) takes the names of the preset

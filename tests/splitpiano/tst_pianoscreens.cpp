@@ -120,16 +120,7 @@ private slots:
     for (EditorWidgetBase *child : screen->childEditorList())
       selectors += qobject_cast<LFOWaveSelectWidget *>(child) ? 1 : 0;
     QCOMPARE(selectors, 2);
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 0));
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 0));
-    host.container()->setValue("SawDown", 11, {}, 0, false);
-    host.container()->setValue("Puls_1:3", 18, {}, 0, false);
-    screen->setPsDataContainer(host.container()); // as the form does on loading
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoVibWave", 3));
-    QVERIFY(vqtest::lfoWaveSelectorShows(screen, "lfoAmpWave", 4));
-    const auto category = kiv::lorb::sysex::PS::Category(4);
-    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoVibWave", category, 11));
-    QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoAmpWave", category, 18));
+    QVERIFY(vqtest::lfoWaveSelectorsFollowContainer(host, screen, 11, 18));
   }
 
   void shot() {

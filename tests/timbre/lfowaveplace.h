@@ -2,7 +2,8 @@
 // Checks that a screen's LFO wave selector stands in its place of the form
 // and edits its item: choosing "Puls_2:2" (or "SawUp" when that is already
 // shown) stores the name and sends the wave's number.  lfoWaveSelectorShows
-// checks the row a selector shows for what its container holds.
+// checks the row a selector shows for what its container holds;
+// lfoWaveSelectorsFollowContainer runs both checks on a screen's pair.
 
 #include "tests/support/screenhost/screenhost.h"
 
@@ -63,6 +64,24 @@ inline bool lfoWaveSelectorEdits(ScreenHost &host, QWidget *screen, const char *
   host.clearWrites();
   list->setCurrentIndex(wave);
   return host.expectStored(key, name) && host.expectSent(key, wave);
+}
+
+// The screen's selectors in "lfoVibWave" (item vibId) and "lfoAmpWave"
+// (item lfoId) show "Sin" after set-up, show the waves of a set handed to the
+// screen as the form does on loading, and edit their items.
+inline bool lfoWaveSelectorsFollowContainer(ScreenHost &host, kiv::ted::gui::EditorWidgetBase *screen,
+                                            int vibId, int lfoId) {
+  if (!lfoWaveSelectorShows(screen, "lfoVibWave", 0) ||
+      !lfoWaveSelectorShows(screen, "lfoAmpWave", 0))
+    return false;
+  host.container()->setValue(QStringLiteral("SawDown"), vibId, {}, 0, false);
+  host.container()->setValue(QStringLiteral("Puls_1:3"), lfoId, {}, 0, false);
+  screen->setPsDataContainer(host.container());
+  const auto category = screen->psCategory();
+  return lfoWaveSelectorShows(screen, "lfoVibWave", 3) &&
+         lfoWaveSelectorShows(screen, "lfoAmpWave", 4) &&
+         lfoWaveSelectorEdits(host, screen, "lfoVibWave", category, vibId) &&
+         lfoWaveSelectorEdits(host, screen, "lfoAmpWave", category, lfoId);
 }
 
 } // namespace vqtest
