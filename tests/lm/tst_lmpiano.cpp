@@ -8,6 +8,7 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/lm/lmpianoeditorwidget.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace kiv::ted::gui;
 using kiv::lorb::sysex::BlockNumber;
@@ -80,12 +82,37 @@ bool anyWriteOf(const QList<vqtest::SentWrite> &writes, int id) {
   return false;
 }
 
+// A list file of `count` names made from `pattern` ("%1" the number).
+QString writeNames(const QTemporaryDir &dir, const QString &file, const QString &pattern,
+                   int count) {
+  QStringList names;
+  for (int n = 0; n < count; ++n)
+    names << pattern.arg(n, 2, 10, QLatin1Char('0'));
+  QFile f(dir.filePath(file));
+  if (!f.open(QIODevice::WriteOnly) || f.write((names.join('\n') + '\n').toLatin1()) < 0)
+    qFatal("cannot write %s", qPrintable(f.fileName()));
+  return f.fileName();
+}
+
 } // namespace
 
 class TstLMPiano : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
+  // The split numbers name twelve preset SPLIT sets, the tune tables
+  // sixteen stretch-tune lists.
+  void initTestCase() {
+    using kiv::ted::data::ToneEditorSettings;
+    kiv::ted::data::PsItemStringTable::registerFixedLists();
+    QVERIFY(m_lists.isValid());
+    ToneEditorSettings *settings = ToneEditorSettings::create(m_lists.filePath("te.ini"));
+    settings->setValue(ToneEditorSettings::categoryKey(PS::SPLIT, 1),
+                       writeNames(m_lists, "split.lst", "Grand %1", 12));
+    settings->setValue("StretchTuneListPath", writeNames(m_lists, "tune.lst", "Tune %1", 16));
+    // The built-in table and LFO wave lists.
+    settings->setValue("TableListPath", QString());
+    settings->setValue("LfoWaveListPath", QString());
+  }
   void bindingTables();
   void structure();
   void newChannelUnit();
@@ -106,6 +133,9 @@ private slots:
   void copyOfEmptyKeyPastesNothing();
   void damperDisableNeverWritten();
   void pictures();
+
+private:
+  QTemporaryDir m_lists;
 };
 
 void TstLMPiano::bindingTables() {
@@ -114,15 +144,13 @@ void TstLMPiano::bindingTables() {
   QVERIFY(host.install(screen));
   int count = 0;
   const BindingRow *rows = LMPianoEditorWidget::rows(&count);
-  // The tune tables list the stretch-tune files, none here: rows 0 and 1 skipped.
-  QVERIFY(vqtest::walkBindingTable(host, screen, rows + 2, count - 2));
+  QVERIFY(vqtest::walkBindingTable(host, screen, rows, count));
   LMPianoLayerWidget *channel1 = channels(screen).at(1);
   rows = LMPianoLayerWidget::rows(&count);
   QVERIFY(vqtest::walkBindingTable(host, channel1, rows, count, BindContext{{1}}));
-  // The split number lists the SPLIT presets, not loaded here: row 0 skipped.
   channel1->setCurrentKey(60);
   rows = LMPianoSplitWidget::rows(&count);
-  QVERIFY(vqtest::walkBindingTable(host, channel1->splitWidgets().at(5), rows + 1, count - 1,
+  QVERIFY(vqtest::walkBindingTable(host, channel1->splitWidgets().at(5), rows, count,
                                    BindContext{{1, 60, 5}}));
 }
 
@@ -533,7 +561,9 @@ void TstLMPiano::pictures() {
     c->setValue(QString::number(16 * split), VelocityLow, blocks, 0, false);
     c->setValue(QString::number(16 * split + 15), VelocityHigh, blocks, 0, false);
     c->setValue(QString::number(100 + 10 * split), MaxLevel, blocks, 0, false);
+    c->setValue(QString::number(split + 2), SplitNumber, blocks, 0, false);
   }
+  c->setValue("3", 0, {}, 0, false);
   screen->reload();
   LMPianoLayerWidget *unit = channels(screen).at(0);
   child<QComboBox>(unit, "keySelectComboBox")->setCurrentIndex(60);
