@@ -270,8 +270,7 @@ void TstLMPiano::waveSelectors() {
   vqtest::ScreenHost host;
   auto *screen = new LMPianoEditorWidget;
   QVERIFY(host.install(screen));
-  QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoVibWave", PS::LMPIANO, 15));
-  QVERIFY(vqtest::lfoWaveSelectorEdits(host, screen, "lfoAmpWave", PS::LMPIANO, 22));
+  QVERIFY(vqtest::lfoWaveSelectorsFollowContainer(host, screen, 15, 22));
 }
 
 void TstLMPiano::channelEnable() {
