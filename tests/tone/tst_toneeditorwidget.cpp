@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -453,6 +454,9 @@ void TstToneEditorWidget::picture() {
   child<QPushButton>(screen, "tvaEnvButton")->click();
   EnvelopeEditorWidget *tva = screen->envelopeEditors().at(1);
   QVERIFY(QTest::qWaitForWindowExposed(tva));
+  // Scrolled to the envelope buttons: the TVA opener is disabled.
+  child<QScrollArea>(screen, "scrollArea")->ensureWidgetVisible(child<QWidget>(screen, "keyOffEnvGroupBox"));
+  QVERIFY(!child<QPushButton>(screen, "tvaEnvButton")->isEnabled());
   vqtest::shoot(*screen, "tone-editor-tva-open");
   vqtest::shoot(*tva, "tone-editor-tva-window");
 }
