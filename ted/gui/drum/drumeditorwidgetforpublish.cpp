@@ -10,7 +10,6 @@
 #include "ui_drumeditorwidgetforpublish.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 
 namespace kiv {
 namespace ted {
@@ -21,15 +20,6 @@ constexpr uint kPitchKeyCent = 5;
 
 bool flag(const QWidget *w, const char *name) { return w && w->property(name).toBool(); }
 
-// Replaces the place's layout by an empty horizontal one without margins,
-// holding `content` when there is one.
-void refillPlace(QWidget *place, QWidget *content) {
-  delete place->layout();
-  auto *box = new QHBoxLayout(place);
-  box->setContentsMargins(0, 0, 0, 0);
-  if (content)
-    box->addWidget(content);
-}
 } // namespace
 
 bool DrumPartsSynchronizer::skipsTarget(EditorPartsMixin *origin, EditorPartsMixin *target) const {
@@ -162,7 +152,6 @@ void DrumEditorWidgetForPublish::resetWidgetTabPosition() { ui->tabWidget->setCu
 void DrumEditorWidgetForPublish::attachToHostEditor(ToneEditorWidgetForPublish *host) {
   refillPlace(ui->toneBase, host ? host->nullWidget() : nullptr);
   refillPlace(ui->dspEditorWidgetForPublish, nullptr);
-  ui->dspEditorWidgetForPublish->resize(ui->dspEditorWidgetForPublish->minimumSizeHint());
   if (host)
     host->setDummyTabId();
 }

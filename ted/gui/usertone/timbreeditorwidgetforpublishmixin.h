@@ -7,6 +7,8 @@
 
 #include <QtPlugin>
 
+class QWidget;
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -19,6 +21,12 @@ public:
   // Fills the sub-editor's places with the host's widgets (the host may
   // give none) and lets the host rename its own tab widget.
   virtual void attachToHostEditor(ToneEditorWidgetForPublish *host) = 0;
+
+protected:
+  // Gives a place of the sub-editor a new horizontal layout without
+  // margins (deleting the one it had), holding `content` when there is
+  // one, and shrinks the place to its minimum size hint.
+  static void refillPlace(QWidget *place, QWidget *content);
 };
 
 } // namespace gui

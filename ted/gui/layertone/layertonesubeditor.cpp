@@ -1,0 +1,238 @@
+#include "ted/gui/layertone/layertonesubeditor.h"
+
+#include "lb/source/gui/detachabletabwidget.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/partssynchronizer.h"
+#include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace kiv {
+namespace ted {
+namespace gui {
+
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+constexpr int kLayerTone = 9;
+constexpr int kSplitNumber = 1; // LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER
+
+// Hides a dial of the layer tone editor together with the caption above it
+// (the editor lays each caption one grid row above its dial).
+void hideWithCaption(QWidget *dial) {
+  if (!dial)
+    return;
+  dial->hide();
+  auto *grid = qobject_cast<QGridLayout *>(dial->parentWidget() ? dial->parentWidget()->layout()
+                                                                  : nullptr);
+  const int at = grid ? grid->indexOf(dial) : -1;
+  if (at < 0)
+    return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  if (QLayoutItem *caption = row > 0 ? grid->itemAtPosition(row - 1, column) : nullptr)
+    if (auto *label = qobject_cast<QLabel *>(caption->widget()))
+      label->hide();
+}
+} // namespace
+
+// ------------------------------------------------------------- spec page
+
+LayerToneSpecEditorWidget::LayerToneSpecEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), initByWaveSwitch(new EditorPartsIlluminatedSwitchButton(this)) {
+  initByWaveSwitch->setObjectName(QStringLiteral("initByWaveSwitch"));
+  initByWaveSwitch->setFixedSize(40, 15);
+  // The switch lives in the sub-editor that shows it; when it goes first,
+  // the page forgets it.
+  EditorPartsMixin *part = initByWaveSwitch;
+  connect(initByWaveSwitch, &QObject::destroyed, this, [this, part] {
+    registeredParts.removeAll(part);
+    initByWaveSwitch = nullptr;
+  });
+}
+
+void LayerToneSpecEditorWidget::setupParts() {
+  static const BindingRow rows[] = {
+      {"initByWaveSwitch", "SPEC_INIT_BY_WAVE", InitByWaveId, {}},
+  };
+  bindRows(this, rows);
+}
+
+QSet<QString> LayerToneSpecEditorWidget::localKeys() const {
+  static const QSet<QString> keys = [] {
+    QStringList list = kiv::ted::data::parameterKeys(PS::SPEC);
+    list.append(PsDataContainer::makeCategoryKey(PS::SPEC, int(InitByWaveId),
+                                                 kiv::lorb::sysex::BlockNumber(), 0));
+    return QSet<QString>(list.cbegin(), list.cend());
+  }();
+  return keys;
+}
+
+void LayerToneSpecEditorWidget::onPsDataChangeNotified(PsDataContainer *source,
+                                                       const QString &key) {
+  if (!source || !initByWaveSwitch || source->category != PS::SPEC ||
+      source->itemIdOfKey(key) != int(InitByWaveId))
+    return;
+  initByWaveSwitch->setValueFromString(source->valueForKey(key));
+}
+
+// ------------------------------------------------------------ sub-editor
+
+LayerToneEditorWidgetForPublish::LayerToneEditorWidgetForPublish(QWidget *parent)
+    : LayerToneEditorWidget(parent) {
+  useDetachableTabs();
+  // The places the host may fill: the portamento place in the top row
+  // before "Init By Wave", the tone place under that row, and the DSP page.
+  QWidget *initByWave = findChild<QWidget *>(QStringLiteral("initByWaveBase"));
+  QWidget *page = initByWave ? initByWave->parentWidget() : nullptr;
+  auto *column = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+  if (column && !findChild<QWidget *>(QStringLiteral("portamentoWidget"))) {
+    for (int i = 0; i < column->count(); ++i) {
+      auto *row = qobject_cast<QBoxLayout *>(column->itemAt(i)->layout());
+      const int at = row ? row->indexOf(initByWave) : -1;
+      if (at >= 0) {
+        auto *portamento = new QWidget(page);
+        portamento->setObjectName(QStringLiteral("portamentoWidget"));
+        row->insertWidget(at, portamento);
+        break;
+      }
+    }
+  }
+  if (column && !findChild<QWidget *>(QStringLiteral("toneBase"))) {
+    auto *tone = new QWidget(page);
+    tone->setObjectName(QStringLiteral("toneBase"));
+    column->insertWidget(1, tone);
+  }
+  QWidget *dspPage = findChild<QWidget *>(QStringLiteral("tabDSP"));
+  if (dspPage && !findChild<QWidget *>(QStringLiteral("dspEditorWidgetForPublish"))) {
+    auto *dsp = new QWidget(dspPage);
+    dsp->setObjectName(QStringLiteral("dspEditorWidgetForPublish"));
+    if (!dspPage->layout())
+      new QHBoxLayout(dspPage);
+    dspPage->layout()->addWidget(dsp);
+  }
+}
+
+LayerToneEditorWidgetForPublish::~LayerToneEditorWidgetForPublish() = default;
+
+// The layer tone editor builds a plain tab widget; the sub-editor's pages
+// detach into windows of their own, so they move into a detachable one in
+// the same place (the plain one stays, empty and hidden).
+void LayerToneEditorWidgetForPublish::useDetachableTabs() {
+  auto *plain = findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+  if (auto *detachable = qobject_cast<kiv::lorb::gui::DetachableTabWidget *>(plain)) {
+    m_tabs = detachable;
+    return;
+  }
+  m_tabs = new kiv::lorb::gui::DetachableTabWidget(this);
+  if (!plain)
+    return;
+  m_tabs->setProperty("ID", plain->property("ID"));
+  while (plain->count() > 0) {
+    QWidget *page = plain->widget(0);
+    const QString text = plain->tabText(0);
+    plain->removeTab(0);
+    m_tabs->addTab(page, text);
+  }
+  if (QLayout *l = plain->parentWidget()->layout())
+    delete l->replaceWidget(plain, m_tabs);
+  plain->setObjectName(QString());
+  plain->hide();
+  m_tabs->setObjectName(QStringLiteral("tabWidget"));
+  m_tabs->setCurrentIndex(0);
+}
+
+void LayerToneEditorWidgetForPublish::setupParts() {
+  for (const char *name : {"lfoVibAfterDepth", "lfoFilterAfterDepth", "lfoAmpAfterDepth"}) {
+    // The form's wrapper of the dial when there is one, else the dial and
+    // its caption; the dial is bound all the same.
+    if (auto *wrapper = findChild<QWidget *>(QLatin1String(name) + QStringLiteral("Widget")))
+      wrapper->hide();
+    else
+      hideWithCaption(findChild<QWidget *>(QLatin1String(name)));
+  }
+  LayerToneEditorWidget::setupParts();
+  const int number = psDataContainer() ? psDataContainer()->dataNumber : 0;
+  // Each layer tone keeps the detached state of its tabs under its own id.
+  m_tabs->setProperty("ID", QStringLiteral("LayerToneEdit") + QString::number(number));
+  for (int i = 0; i < m_tabs->count(); ++i)
+    m_tabs->setTabTitle(m_tabs->pageWidget(i),
+                        QStringLiteral("LayerTone Q") + QString::number(number + 1) +
+                            (i == 0 ? QStringLiteral(" ") : m_tabs->tabText(i)) +
+                            QStringLiteral("Tab"));
+}
+
+void LayerToneEditorWidgetForPublish::reloadSpecialListItems() {
+  LayerToneEditorWidget::reloadSpecialListItems();
+  // The split number shows as its plain number.
+  QStringList numbers;
+  numbers.reserve(SplitNumberCount);
+  for (int n = 0; n < SplitNumberCount; ++n)
+    numbers.append(QString::number(n));
+  kiv::ted::data::PsItemStringTable::registerList(kLayerTone, kSplitNumber, numbers);
+}
+
+bool LayerToneEditorWidgetForPublish::isInitByWave() const {
+  return m_specPage && m_specPage->initByWaveSwitch && m_specPage->initByWaveSwitch->state();
+}
+
+void LayerToneEditorWidgetForPublish::setInitByWave(bool on) {
+  if (m_specPage && m_specPage->initByWaveSwitch)
+    m_specPage->initByWaveSwitch->setState(on);
+}
+
+void LayerToneEditorWidgetForPublish::attachSpecPage(LayerToneSpecEditorWidget *page) {
+  QWidget *base = findChild<QWidget *>(QStringLiteral("initByWaveBase"));
+  if (!page || !page->initByWaveSwitch || !base || !base->layout())
+    return;
+  base->layout()->addWidget(page->initByWaveSwitch);
+  page->initByWaveSwitch->show();
+  if (QWidget *own = findChild<QWidget *>(QStringLiteral("overrideFromSplit")))
+    own->hide();
+  m_specPage = page;
+}
+
+void LayerToneEditorWidgetForPublish::attachToHostEditor(ToneEditorWidgetForPublish *host) {
+  refillPlace(findChild<QWidget *>(QStringLiteral("toneBase")), host ? host->nullWidget() : nullptr);
+  refillPlace(findChild<QWidget *>(QStringLiteral("dspEditorWidgetForPublish")), nullptr);
+  refillPlace(findChild<QWidget *>(QStringLiteral("portamentoWidget")),
+              host ? host->zeroValue() : nullptr);
+  if (host)
+    host->setDummyTabId();
+}
+
+EditorWidgetBase *LayerToneEditorWidgetForPublish::createOscUnit(int oscillator) {
+  return new LayerToneOscUnitWidgetForPublish(oscillator, this);
+}
+
+QLayout *LayerToneEditorWidgetForPublish::createOscUnitLayout(QWidget *parent) {
+  return new QHBoxLayout(parent);
+}
+
+void LayerToneEditorWidgetForPublish::addOscUnitToLayout(QLayout *layout, QWidget *unit, int) {
+  if (layout)
+    layout->addWidget(unit);
+}
+
+void LayerToneEditorWidgetForPublish::setDetachedWindowVisibles(bool visible) {
+  m_tabs->setDetachedWindowVisibles(visible);
+  EditorWidgetBase::setDetachedWindowVisibles(visible);
+}
+
+// The sub-editor registers no sync buttons of its own: nothing changes.
+void LayerToneEditorWidgetForPublish::setAllSyncButtonState(bool on) {
+  for (PartsSyncButton *button : m_syncButtons)
+    button->setState(on);
+}
+
+void LayerToneEditorWidgetForPublish::resetWidgetTabPosition() { m_tabs->setCurrentIndex(0); }
+
+} // namespace gui
+} // namespace ted
+} // namespace kiv
