@@ -15,6 +15,7 @@
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/pubsub/hostattach.h"
 #include "tests/support/screenhost/screenhost.h"
 
 #include "ui_drumeditorwidgetforpublish.h"
@@ -435,15 +436,12 @@ private slots:
     ScreenHost host;
     auto *screen = installDrum(host);
     QVERIFY(screen);
-    QObject *asObject = screen;
-    auto *mixin = qobject_cast<TimbreEditorWidgetForPublishMixin *>(asObject);
+    TimbreEditorWidgetForPublishMixin *mixin = pubsubtest::hostInterfaceOf(screen);
     QVERIFY(mixin);
-    QCOMPARE(asObject->qt_metacast("TimbreEditorWidgetForPublishMixin"), static_cast<void *>(mixin));
     ToneEditorWidgetForPublish page;
-    auto *hostTabs = page.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-    QVERIFY(hostTabs->property("ID").toString() != QStringLiteral("Dummy"));
+    QVERIFY(pubsubtest::hostTabId(page) != QStringLiteral("Dummy"));
     mixin->attachToHostEditor(&page);
-    QCOMPARE(hostTabs->property("ID").toString(), QStringLiteral("Dummy"));
+    QCOMPARE(pubsubtest::hostTabId(page), QStringLiteral("Dummy"));
     QLayout *tone = screen->form()->toneBase->layout();
     QLayout *dsp = screen->form()->dspEditorWidgetForPublish->layout();
     QVERIFY(tone && dsp);

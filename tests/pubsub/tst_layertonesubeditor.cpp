@@ -17,6 +17,7 @@
 #include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
 #include "ted/gui/layertone/layertonesubeditor.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/pubsub/hostattach.h"
 #include "tests/support/screenhost/screenhost.h"
 
 #include <QGroupBox>
@@ -213,14 +214,11 @@ private slots:
     ScreenHost host;
     auto *screen = installLayerTone(host);
     QVERIFY(screen);
-    QObject *asObject = screen;
-    auto *mixin = qobject_cast<TimbreEditorWidgetForPublishMixin *>(asObject);
+    TimbreEditorWidgetForPublishMixin *mixin = pubsubtest::hostInterfaceOf(screen);
     QVERIFY(mixin);
-    QCOMPARE(asObject->qt_metacast("TimbreEditorWidgetForPublishMixin"), static_cast<void *>(mixin));
     ToneEditorWidgetForPublish page;
     mixin->attachToHostEditor(&page);
-    QCOMPARE(page.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->property("ID").toString(),
-             QStringLiteral("Dummy"));
+    QCOMPARE(pubsubtest::hostTabId(page), QStringLiteral("Dummy"));
     QList<QPointer<QLayout>> first;
     for (const char *place : {"toneBase", "dspEditorWidgetForPublish", "portamentoWidget"}) {
       QWidget *w = screen->findChild<QWidget *>(QLatin1String(place));
