@@ -51,11 +51,15 @@ LayerToneSpecEditorWidget::LayerToneSpecEditorWidget(QWidget *parent)
   // The switch lives in the sub-editor that shows it; when it goes first,
   // the page forgets it.
   EditorPartsMixin *part = initByWaveSwitch;
-  connect(initByWaveSwitch, &QObject::destroyed, this, [this, part] {
+  m_switchGone = connect(initByWaveSwitch, &QObject::destroyed, this, [this, part] {
     registeredParts.removeAll(part);
     initByWaveSwitch = nullptr;
   });
 }
+
+// The page's own switch (not attached anywhere) goes with its children,
+// after this part of the page is gone.
+LayerToneSpecEditorWidget::~LayerToneSpecEditorWidget() { disconnect(m_switchGone); }
 
 void LayerToneSpecEditorWidget::setupParts() {
   static const BindingRow rows[] = {

@@ -34,6 +34,7 @@ public:
   static constexpr uint InitByWaveId = 58; // SPEC_INIT_BY_WAVE
 
   explicit LayerToneSpecEditorWidget(QWidget *parent = nullptr);
+  ~LayerToneSpecEditorWidget() override;
 
   void setupParts() override;
   // The SPEC template's keys and "|SPEC_INIT_BY_WAVE|0", built once per
@@ -44,6 +45,9 @@ public:
   Category psCategory() const override { return Category(42); }
 
   EditorPartsIlluminatedSwitchButton *initByWaveSwitch;
+
+private:
+  QMetaObject::Connection m_switchGone;
 };
 
 class LayerToneEditorWidgetForPublish : public LayerToneEditorWidget,
