@@ -20,6 +20,8 @@
 
 #include <QAbstractButton>
 #include <QTabWidget>
+
+#include "lb/source/gui/detachabletabwidget.h"
 #include <QtTest>
 
 using namespace kiv::ted::gui;
@@ -281,7 +283,9 @@ private slots:
     ScreenHost host;
     auto *screen = new LayerToneEditorWidget;
     QVERIFY(host.install(screen));
-    auto *tabs = screen->findChild<QTabWidget *>("tabWidget");
+    auto *tabs = screen->findChild<kiv::lorb::gui::DetachableTabWidget *>("tabWidget");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->property("ID").toString(), QString("LayerToneEdit"));
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->currentIndex(), 0);
     tabs->setCurrentIndex(2);

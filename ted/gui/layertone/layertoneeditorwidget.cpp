@@ -1,5 +1,6 @@
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 
+#include "lb/source/gui/detachabletabwidget.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -36,6 +37,8 @@ EditorPartsDial2 *dial(QGridLayout *g, QWidget *parent, const char *name, const 
   g->addWidget(l, row, column);
   auto *d = new EditorPartsDial2(parent);
   d->setObjectName(QLatin1String(name));
+  // Round at its own size however wide the page is.
+  d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   g->addWidget(d, row + 1, column);
   return d;
 }
@@ -97,7 +100,7 @@ const LayerToneSplitList &LayerToneEditorWidget::splitList() {
 LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
   setObjectName(QStringLiteral("LayerToneEditorWidget"));
   auto *grid = new QGridLayout(this);
-  m_tabs = new QTabWidget(this);
+  m_tabs = new kiv::lorb::gui::DetachableTabWidget(this);
   m_tabs->setObjectName(QStringLiteral("tabWidget"));
   m_tabs->setProperty("ID", QStringLiteral("LayerToneEdit"));
   grid->addWidget(m_tabs, 0, 0);
@@ -182,6 +185,7 @@ LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase
   }
   ag->addWidget(ampBox, 0, 1, 3, 1);
   ag->addWidget(filBox, 0, 2, 3, 1);
+  ag->setColumnStretch(3, 1); // spare width stays right of the groups
   lv->addWidget(amp);
   auto *vib = new QGroupBox(QStringLiteral("Pitch LFO"), lfo);
   vib->setObjectName(QStringLiteral("lfoVibGroupBox"));
@@ -195,6 +199,7 @@ LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase
   dial(vg, vib, "lfoVibAutoRise", "Rise", 4);
   dial(vg, vib, "lfoVibModDepth", "Mod.\nDepth", 5);
   dial(vg, vib, "lfoVibAfterDepth", "After\nDepth", 6);
+  vg->setColumnStretch(7, 1);
   lv->addWidget(vib);
   lv->addStretch();
   m_tabs->addTab(lfo, QStringLiteral(" LFO "));

@@ -14,6 +14,11 @@ class QTabWidget;
 
 namespace kiv {
 class IlluminatedSwitchButton;
+namespace lorb {
+namespace gui {
+class DetachableTabWidget;
+}
+} // namespace lorb
 namespace ted {
 namespace gui {
 
@@ -75,7 +80,7 @@ private:
   void writeInitByWave(bool on);
 
   QList<EditorWidgetBase *> m_units;
-  QTabWidget *m_tabs = nullptr;
+  kiv::lorb::gui::DetachableTabWidget *m_tabs = nullptr;
   QWidget *m_unitRow = nullptr;
   kiv::IlluminatedSwitchButton *m_initByWave = nullptr;
 };

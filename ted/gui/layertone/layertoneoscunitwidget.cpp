@@ -229,6 +229,7 @@ private:
     l->setAlignment(Qt::AlignCenter);
     g->addWidget(l, row, column);
     auto *d = make<EditorPartsDial2>(parent, name);
+    d->setFixedSize(56, 56); // round, and six units side by side stay compact
     g->addWidget(d, row + 1, column);
     return l;
   }
