@@ -1,7 +1,5 @@
 #include "ted/gui/patch/etccontrollerunitwidget.h"
 
-#include "lb/source/data/keyboardinfo.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/patch/patchassigntargets.h"
@@ -11,11 +9,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-using kiv::ted::data::PsItemStringTable;
-
 namespace {
 
-constexpr int Patch = 2;
 constexpr int KnobTargetItem = 255; // PATCH_ETC_KNOB_ASSIGNABLE_PARAM
 
 // A knob has two assignments (blocks {knob, assignment}); the unit shows
@@ -44,19 +39,9 @@ PatchEtcControllerUnitWidget::PatchEtcControllerUnitWidget(QWidget *parent)
 PatchEtcControllerUnitWidget::~PatchEtcControllerUnitWidget() { delete ui; }
 
 void PatchEtcControllerUnitWidget::reloadSpecialListItems() {
-  // The stage setting's common page names the knob targets for the current
-  // model; alone, the unit names them itself.
-  if (PsItemStringTable::contains(Patch, KnobTargetItem))
-    return;
-  QStringList names;
-  QList<int> values;
-  const bool extended =
-      kiv::lorb::data::KeyboardInfo::currentOrDefault()->hasExtendedAssignTargets();
-  for (const auto &entry : assignTargetList(AssignTargetKind::KnobSlider, extended)) {
-    names << entry.first;
-    values << entry.second;
-  }
-  PsItemStringTable::registerList(Patch, KnobTargetItem, names, values);
+  // The knob targets of the current model, the same list the stage
+  // setting's common page registers, so the unit also names them alone.
+  registerAssignTargetList(KnobTargetItem, AssignTargetKind::KnobSlider);
 }
 
 void PatchEtcControllerUnitWidget::setupParts() {

@@ -23,7 +23,7 @@ public:
   static const BindingRow *bindingRows(int *count);
 
   void setupParts() override;
-  // Names the knob targets when no other page of the stage setting has.
+  // Names the knob targets for the current model.
   void reloadSpecialListItems() override;
   Category psCategory() const override { return Category(2); }
 

@@ -89,18 +89,6 @@ template <int N> const BindingRow *rowsOf(const BindingRow (&rows)[N], int *coun
   return rows;
 }
 
-void registerTargets(int id, AssignTargetKind kind) {
-  QStringList names;
-  QList<int> values;
-  const bool extended =
-      kiv::lorb::data::KeyboardInfo::currentOrDefault()->hasExtendedAssignTargets();
-  for (const auto &entry : assignTargetList(kind, extended)) {
-    names << entry.first;
-    values << entry.second;
-  }
-  kiv::ted::data::PsItemStringTable::registerList(Patch, id, names, values);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ base
@@ -213,7 +201,7 @@ void PatchCommonKnobSliEditWidget::reloadSpecialListItems() {
   for (int id : {261, 270, 279})
     kiv::ted::data::PsItemStringTable::registerList(Patch, id, sendData);
   for (int id : {255, 264, 273})
-    registerTargets(id, AssignTargetKind::KnobSlider);
+    registerAssignTargetList(id, AssignTargetKind::KnobSlider);
 }
 
 // ------------------------------------------------------------------ pedal
@@ -252,7 +240,7 @@ void PatchCommonPedalEditWidget::setPsDataValue(QWidget *partWidget, const QStri
 void PatchCommonPedalEditWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
   PsItemStringTable::registerList(Patch, 620, {QStringLiteral("MSB"), QStringLiteral("LSB")});
-  registerTargets(614, AssignTargetKind::Pedal);
+  registerAssignTargetList(614, AssignTargetKind::Pedal);
   PsItemStringTable::registerList(Patch, 621,
                                   {QStringLiteral("Momentary"), QStringLiteral("Toggle")});
 }

@@ -1,7 +1,9 @@
 #include "ted/gui/patch/patchassigntargets.h"
 
+#include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
@@ -91,6 +93,18 @@ QList<QPair<QString, int>> assignTargetList(AssignTargetKind kind, bool extended
       list << qMakePair(QString::fromLatin1(starts[i]), 172 + i);
   }
   return list;
+}
+
+void registerAssignTargetList(int id, AssignTargetKind kind) {
+  QStringList names;
+  QList<int> values;
+  const bool extended =
+      kiv::lorb::data::KeyboardInfo::currentOrDefault()->hasExtendedAssignTargets();
+  for (const auto &entry : assignTargetList(kind, extended)) {
+    names << entry.first;
+    values << entry.second;
+  }
+  kiv::ted::data::PsItemStringTable::registerList(2, id, names, values); // PATCH
 }
 
 void resetControllerForNewTarget(EditorWidgetBase *editor, EditorPartsMixin *part,

@@ -28,6 +28,10 @@ enum class AssignTargetKind { KnobSlider, Pedal };
 // switch).
 QList<QPair<QString, int>> assignTargetList(AssignTargetKind kind, bool extended);
 
+// Registers that list, for the current model, as the value names of the
+// PATCH item `id` (an assignment's target item).
+void registerAssignTargetList(int id, AssignTargetKind kind);
+
 // After a new target was stored for the control `part` of `editor`: when
 // the target is controller 1, 11, 64, 66 or 67, sends its resting value on
 // the channel of every zone (0..3) whose enable item `enableItemId` is on,
