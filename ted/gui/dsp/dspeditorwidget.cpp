@@ -5,17 +5,13 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/dsp/dspparameterdelegate.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
-#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ui_dspeditorwidget.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QSpacerItem>
 
 namespace kiv {
 namespace ted {
@@ -35,70 +31,17 @@ const BindingRow kToneRows[] = {
     {"dspAlgorithm", "TONE_TONE_DSP_ALGORITHM", 78, {}},
 };
 
-// The screen's layouts all have margins and spacing 3.
-QGridLayout *grid(QWidget *on, const char *name) { return formbuild::grid(on, name, 3, 3); }
-
 } // namespace
 
-DspEditorWidget::DspEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("DspEditorWidget"));
-  setWindowTitle(QStringLiteral("DSP Editor Wdiget"));
-  resize(292, 110);
-  setBaseSize(200, 200);
-
-  auto *outer = grid(this, "gridLayout_5");
-  auto *widget2 = new QWidget(this);
-  widget2->setObjectName(QStringLiteral("widget_2"));
-  outer->addWidget(widget2, 0, 0);
-  outer->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-  outer->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
-
-  auto *main = grid(widget2, "gridLayout");
-  auto *top = new QWidget(widget2);
-  top->setObjectName(QStringLiteral("widget"));
-  main->addWidget(top, 0, 0, 1, 2);
-  auto *row = new QHBoxLayout(top);
-  row->setObjectName(QStringLiteral("horizontalLayout"));
-  row->setContentsMargins(3, 3, 3, 3);
-  row->setSpacing(3);
-
-  auto *widget3 = new QWidget(top);
-  widget3->setObjectName(QStringLiteral("widget_3"));
-  auto *algorithmGrid = grid(widget3, "gridLayout_4");
-  auto *label = new QLabel(QStringLiteral("Algorithm"), widget3);
-  label->setObjectName(QStringLiteral("AlgorithmLabel"));
-  algorithmGrid->addWidget(label, 0, 0);
-  m_dspAlgorithm = new LookupComboBox(widget3);
-  m_dspAlgorithm->setObjectName(QStringLiteral("dspAlgorithm"));
-  m_dspAlgorithm->setMinimumWidth(140);
-  algorithmGrid->addWidget(m_dspAlgorithm, 1, 0);
-  algorithmGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 1);
-  row->addWidget(widget3);
-
-  m_enableButton = new QPushButton(QStringLiteral("Enable"), top);
-  m_enableButton->setObjectName(QStringLiteral("enableButton"));
-  m_enableButton->setCheckable(true);
-  row->addWidget(m_enableButton);
-
-  auto *group7 = new QGroupBox(QStringLiteral("7bit Parameter"), widget2);
-  group7->setObjectName(QStringLiteral("groupBox7bit"));
-  m_parameter7Base = new QWidget(group7);
-  m_parameter7Base->setObjectName(QStringLiteral("parameter7Base"));
-  grid(group7, "gridLayout_2")->addWidget(m_parameter7Base, 0, 0, Qt::AlignTop);
-  main->addWidget(group7, 1, 0, Qt::AlignTop);
-
-  auto *group16 = new QGroupBox(QStringLiteral("16bit Parameter"), widget2);
-  group16->setObjectName(QStringLiteral("groupBox16bit"));
-  m_parameter16Base = new QWidget(group16);
-  m_parameter16Base->setObjectName(QStringLiteral("parameter16Base"));
-  grid(group16, "gridLayout_3")->addWidget(m_parameter16Base, 0, 0, Qt::AlignTop);
-  main->addWidget(group16, 1, 1, Qt::AlignTop);
-
-  QMetaObject::connectSlotsByName(this);
+DspEditorWidget::DspEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::DspEditorWidget) {
+  ui->setupUi(this);
 }
 
-DspEditorWidget::~DspEditorWidget() = default;
+DspEditorWidget::~DspEditorWidget() { delete ui; }
+
+LookupComboBox *DspEditorWidget::algorithmCombo() const { return ui->dspAlgorithm; }
+QPushButton *DspEditorWidget::enableButton() const { return ui->enableButton; }
 
 EditorWidgetBase::Category DspEditorWidget::psCategory() const {
   return kiv::lorb::sysex::PS::DSP;
@@ -120,7 +63,7 @@ void DspEditorWidget::setupParts() {
     addChildEditor(unit);
     parameter7Units.append(unit);
   }
-  layoutParameterUnits(m_parameter7Base, parameter7Units);
+  layoutParameterUnits(ui->parameter7Base, parameter7Units);
 
   parameter16Units.clear();
   for (int i = 0; i < parameter16Count(); ++i) {
@@ -128,7 +71,7 @@ void DspEditorWidget::setupParts() {
     addChildEditor(unit);
     parameter16Units.append(unit);
   }
-  layoutParameterUnits(m_parameter16Base, parameter16Units);
+  layoutParameterUnits(ui->parameter16Base, parameter16Units);
 
   if (container)
     connect(container,
@@ -162,7 +105,7 @@ const kiv::ted::data::DspAlgorithm *DspEditorWidget::currentAlgorithm() const {
 
 QList<EditorPartsMixin *> DspEditorWidget::relatedParts(EditorPartsMixin *part) {
   QList<EditorPartsMixin *> result = EditorWidgetBase::relatedParts(part);
-  if (part != static_cast<EditorPartsMixin *>(m_dspAlgorithm))
+  if (part != static_cast<EditorPartsMixin *>(ui->dspAlgorithm))
     return result;
   // Undoing a change of algorithm also brings back the 7-bit values its
   // defaults replaced.
@@ -209,8 +152,8 @@ void DspEditorWidget::applyAlgorithm(bool applyDefaults) {
     parameter16Units[j]->setParameter(
         j < algorithm->parameters16.size() ? &algorithm->parameters16.at(j) : nullptr,
         applyDefaults);
-  layoutParameterUnits(m_parameter7Base, parameter7Units);
-  layoutParameterUnits(m_parameter16Base, parameter16Units);
+  layoutParameterUnits(ui->parameter7Base, parameter7Units);
+  layoutParameterUnits(ui->parameter16Base, parameter16Units);
 }
 
 template <class Unit>
@@ -242,13 +185,13 @@ void DspEditorWidget::algorithmChanged() {
 
 void DspEditorWidget::on_enableButton_clicked() {
   const kiv::lorb::sysex::BlockNumber none;
-  if (m_enableButton->isChecked()) {
+  if (ui->enableButton->isChecked()) {
     // Save the whole block, then run it "Through".
     copyItemsToClipboard(none, blockItemPrefix(), QLatin1String(kClipboardName));
-    m_dspAlgorithm->setValueFromString(QLatin1String(kThrough));
-    m_dspAlgorithm->setEnabled(false);
+    ui->dspAlgorithm->setValueFromString(QLatin1String(kThrough));
+    ui->dspAlgorithm->setEnabled(false);
   } else {
-    m_dspAlgorithm->setEnabled(true);
+    ui->dspAlgorithm->setEnabled(true);
     // The algorithm key sorts before the parameter keys: its change writes
     // the defaults, which the saved values then overwrite.
     pasteItemsFromClipboard(none, QLatin1String(kClipboardName));
@@ -258,10 +201,10 @@ void DspEditorWidget::on_enableButton_clicked() {
 
 void DspEditorWidget::reloadAlgorithmList(uint timbre) {
   Q_UNUSED(timbre) // every timbre type offers the same algorithms
-  m_dspAlgorithm->setValueTextList(
+  ui->dspAlgorithm->setValueTextList(
       kiv::ted::data::PsItemStringTable::names(psCategory(), algorithmItemId()));
-  if (m_dspAlgorithm->currentIndex() < 0)
-    m_dspAlgorithm->setCurrentIndex(0);
+  if (ui->dspAlgorithm->currentIndex() < 0)
+    ui->dspAlgorithm->setCurrentIndex(0);
 }
 
 void DspEditorWidget::reloadAlgorithmList() {

@@ -22,9 +22,11 @@
 
 #include <QList>
 
-class QGroupBox;
-class QLabel;
 class QPushButton;
+
+namespace Ui {
+class DspEditorWidget;
+}
 
 namespace kiv {
 namespace ted {
@@ -65,8 +67,8 @@ public:
 
   QList<DspParameter7UnitWidget *> parameter7UnitList() const { return parameter7Units; }
   QList<DspParameter16UnitWidget *> parameter16UnitList() const { return parameter16Units; }
-  LookupComboBox *algorithmCombo() const { return m_dspAlgorithm; }
-  QPushButton *enableButton() const { return m_enableButton; }
+  LookupComboBox *algorithmCombo() const;
+  QPushButton *enableButton() const;
 
 public slots:
   // Reads the tone's timbre type from the keyboard's work memory and, when
@@ -91,13 +93,10 @@ private:
   template <class Unit>
   void layoutParameterUnits(QWidget *base, const QList<Unit *> &units);
 
+  Ui::DspEditorWidget *ui;
   kiv::ted::data::DspAlgorithmList algorithms;
   QList<DspParameter7UnitWidget *> parameter7Units;
   QList<DspParameter16UnitWidget *> parameter16Units;
-  LookupComboBox *m_dspAlgorithm;
-  QPushButton *m_enableButton;
-  QWidget *m_parameter7Base;
-  QWidget *m_parameter16Base;
 };
 
 class ToneDspEditorWidget : public DspEditorWidget {

@@ -4,12 +4,11 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/dsp/dspeditorwidget.h"
 #include "ted/gui/dsp/dsplongparameterfader.h"
-#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ui_abstractdspparameterunitwidget.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -19,11 +18,6 @@ namespace ted {
 namespace gui {
 
 namespace {
-
-using formbuild::holder;
-
-// The unit's layouts are tight: no margins, no spacing.
-QGridLayout *grid(QWidget *on, const char *name) { return formbuild::grid(on, name, 0, 0); }
 
 // The entry's controls, bound to the 7-bit item (combo box and dial) and
 // to the long item (fader) of the screen's kind of parameter set.
@@ -41,43 +35,18 @@ const BindingRow kToneRows[] = {
 } // namespace
 
 AbstractDspParameterUnitWidget::AbstractDspParameterUnitWidget(int index, QWidget *parent)
-    : EditorWidgetBase(parent), m_unitIndex(index),
+    : EditorWidgetBase(parent), ui(new Ui::AbstractDspParameterUnitWidget), m_unitIndex(index),
       dspEditor(qobject_cast<DspEditorWidget *>(parent)) {
   Q_ASSERT(dspEditor);
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("AbstractDspParameterUnitWidget"));
-  setWindowTitle(QStringLiteral("Form"));
-  auto *outer = grid(this, "gridLayout_5");
-  QWidget *base = holder(this, "base");
-  outer->addWidget(base, 0, 0);
-  auto *stack = grid(base, "gridLayout_4");
-
-  m_faderBase = holder(base, "faderBase");
-  m_fader = new EditorPartsDial2(m_faderBase);
-  m_fader->setObjectName(QStringLiteral("fader"));
-  m_fader->setFixedSize(48, 48);
-  grid(m_faderBase, "gridLayout")->addWidget(m_fader, 0, 0, Qt::AlignHCenter);
-  stack->addWidget(m_faderBase, 0, 0);
-
-  m_simpleFaderBase = holder(base, "simpleFaderBase");
-  m_simpleFader = new DspLongParameterFader(m_simpleFaderBase);
-  m_simpleFader->setObjectName(QStringLiteral("simpleFader"));
-  grid(m_simpleFaderBase, "gridLayout_3")->addWidget(m_simpleFader, 0, 0);
-  stack->addWidget(m_simpleFaderBase, 1, 0);
-
-  m_comboBase = holder(base, "comboBase");
-  m_comboBox = new LookupComboBox(m_comboBase);
-  m_comboBox->setObjectName(QStringLiteral("comboBox"));
-  grid(m_comboBase, "gridLayout_2")->addWidget(m_comboBox, 0, 0);
-  stack->addWidget(m_comboBase, 2, 0);
-
-  m_name = new QLabel(QStringLiteral("Parameter16bit"), base);
-  m_name->setObjectName(QStringLiteral("name"));
-  m_name->setAlignment(Qt::AlignCenter);
-  stack->addWidget(m_name, 3, 0);
+  ui->setupUi(this);
 }
 
-AbstractDspParameterUnitWidget::~AbstractDspParameterUnitWidget() = default;
+AbstractDspParameterUnitWidget::~AbstractDspParameterUnitWidget() { delete ui; }
+
+LookupComboBox *AbstractDspParameterUnitWidget::comboBox() const { return ui->comboBox; }
+EditorPartsDial2 *AbstractDspParameterUnitWidget::fader() const { return ui->fader; }
+DspLongParameterFader *AbstractDspParameterUnitWidget::simpleFader() const { return ui->simpleFader; }
+QLabel *AbstractDspParameterUnitWidget::nameLabel() const { return ui->name; }
 
 EditorWidgetBase::Category AbstractDspParameterUnitWidget::psCategory() const {
   return dspEditor->psCategory();
@@ -86,15 +55,15 @@ EditorWidgetBase::Category AbstractDspParameterUnitWidget::psCategory() const {
 void AbstractDspParameterUnitWidget::setupParts() {
   // Hidden before binding: a control that is hidden is not shown a value,
   // and the combo box has no names before a parameter is set.
-  m_comboBase->hide();
-  m_simpleFaderBase->hide();
+  ui->comboBase->hide();
+  ui->simpleFaderBase->hide();
   const BindContext context{{}, m_unitIndex};
   const BindingRow *rows = dspEditor->parameter7ItemId() == 79 ? kToneRows : kDspRows;
   // The long array is shorter than the 7-bit one: a unit past its end has
   // no long entry to bind its fader to (and never shows it).
   const int count = m_unitIndex < dspEditor->parameter16Count() ? 3 : 2;
   bindRows(this, rows, count, context);
-  m_simpleFader->setNumberBase(1);
+  ui->simpleFader->setNumberBase(1);
 }
 
 QString AbstractDspParameterUnitWidget::fallbackValue(EditorPartsMixin *part) {
@@ -116,11 +85,11 @@ void AbstractDspParameterUnitWidget::reloadPart(EditorPartsMixin *part) {
 }
 
 AbstractDspParameterUnitWidget::Shows AbstractDspParameterUnitWidget::shows() const {
-  if (!m_name->isVisibleTo(this))
+  if (!ui->name->isVisibleTo(this))
     return Shows::Empty;
-  if (m_comboBase->isVisibleTo(this))
+  if (ui->comboBase->isVisibleTo(this))
     return Shows::Names;
-  if (m_simpleFaderBase->isVisibleTo(this))
+  if (ui->simpleFaderBase->isVisibleTo(this))
     return Shows::LongFader;
   return Shows::Dial;
 }
@@ -128,65 +97,65 @@ AbstractDspParameterUnitWidget::Shows AbstractDspParameterUnitWidget::shows() co
 void AbstractDspParameterUnitWidget::setParameter(const kiv::ted::data::DspParameter *parameter,
                                                   bool applyDefault) {
   if (!parameter) {
-    m_comboBase->hide();
-    m_faderBase->hide();
-    m_simpleFaderBase->hide();
-    m_name->hide();
+    ui->comboBase->hide();
+    ui->faderBase->hide();
+    ui->simpleFaderBase->hide();
+    ui->name->hide();
     return;
   }
-  m_name->show();
+  ui->name->show();
   setEnabled(true);
-  m_name->setText(parameter->key);
+  ui->name->setText(parameter->key);
   const kiv::lorb::sysex::BlockNumber none;
   if (parameter->type && parameter->type->hasValueNames()) {
-    m_comboBase->show();
-    m_faderBase->hide();
-    m_simpleFaderBase->hide();
+    ui->comboBase->show();
+    ui->faderBase->hide();
+    ui->simpleFaderBase->hide();
     using kiv::ted::data::PsItemStringTable;
     const int item = dspEditor->parameter7ItemId();
     PsItemStringTable::update(psCategory(), item, container, none, m_unitIndex);
     {
       // Refilling the list is no change of the value.
-      const QSignalBlocker blocker(m_comboBox);
-      m_comboBox->setValueTextList(PsItemStringTable::names(psCategory(), item));
+      const QSignalBlocker blocker(ui->comboBox);
+      ui->comboBox->setValueTextList(PsItemStringTable::names(psCategory(), item));
     }
     if (applyDefault)
-      m_comboBox->setValueFromVariant(
+      ui->comboBox->setValueFromVariant(
           uint(parameter->type->mapDefaultValue(parameter->defaultValue) - parameter->minimum));
   } else if (parameter->isLong) {
-    m_faderBase->hide();
-    m_comboBase->hide();
-    m_simpleFaderBase->show();
+    ui->faderBase->hide();
+    ui->comboBase->hide();
+    ui->simpleFaderBase->show();
     {
       // Narrowing the range clamps the value; that is no change to write.
-      const QSignalBlocker blocker(m_simpleFader);
-      m_simpleFader->setMinimum(quint64(qint64(parameter->minimum)));
-      m_simpleFader->setMaximum(quint64(qint64(parameter->maximum)));
-      m_simpleFader->setDefaultValue(quint64(qint64(parameter->defaultValue)));
-      m_simpleFader->setCenterOffset(parameter->centre);
-      m_simpleFader->updatePixelsPerStep();
+      const QSignalBlocker blocker(ui->simpleFader);
+      ui->simpleFader->setMinimum(quint64(qint64(parameter->minimum)));
+      ui->simpleFader->setMaximum(quint64(qint64(parameter->maximum)));
+      ui->simpleFader->setDefaultValue(quint64(qint64(parameter->defaultValue)));
+      ui->simpleFader->setCenterOffset(parameter->centre);
+      ui->simpleFader->updatePixelsPerStep();
     }
     // The fader holds its value less the centre, modulo 20 bits, so the
     // default is stored as itself also when it lies below the centre.
     if (applyDefault)
-      m_simpleFader->setValueFromVariant(
-          int(m_simpleFader->internalOf(parameter->defaultValue)));
+      ui->simpleFader->setValueFromVariant(
+          int(ui->simpleFader->internalOf(parameter->defaultValue)));
   } else {
-    m_faderBase->show();
-    m_comboBase->hide();
-    m_simpleFaderBase->hide();
+    ui->faderBase->show();
+    ui->comboBase->hide();
+    ui->simpleFaderBase->hide();
     {
-      const QSignalBlocker blocker(m_fader);
-      m_fader->setMinimum(parameter->minimum);
-      m_fader->setMaximum(parameter->maximum);
-      m_fader->setDefaultValue(parameter->defaultValue);
-      m_fader->setCenterValue(parameter->centre);
-      m_fader->reapplyStepCount();
+      const QSignalBlocker blocker(ui->fader);
+      ui->fader->setMinimum(parameter->minimum);
+      ui->fader->setMaximum(parameter->maximum);
+      ui->fader->setDefaultValue(parameter->defaultValue);
+      ui->fader->setCenterValue(parameter->centre);
+      ui->fader->reapplyStepCount();
     }
     if (applyDefault) {
       const int v = parameter->type ? parameter->type->mapDefaultValue(parameter->defaultValue)
                                     : parameter->defaultValue;
-      m_fader->setValueFromVariant(uint(v));
+      ui->fader->setValueFromVariant(uint(v));
     }
   }
 }

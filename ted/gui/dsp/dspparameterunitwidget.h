@@ -12,6 +12,10 @@
 
 class QLabel;
 
+namespace Ui {
+class AbstractDspParameterUnitWidget;
+}
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -43,21 +47,15 @@ public:
   enum class Shows { Empty, Names, Dial, LongFader };
   Shows shows() const;
 
-  LookupComboBox *comboBox() const { return m_comboBox; }
-  EditorPartsDial2 *fader() const { return m_fader; }
-  DspLongParameterFader *simpleFader() const { return m_simpleFader; }
-  QLabel *nameLabel() const { return m_name; }
+  LookupComboBox *comboBox() const;
+  EditorPartsDial2 *fader() const;
+  DspLongParameterFader *simpleFader() const;
+  QLabel *nameLabel() const;
 
 private:
+  Ui::AbstractDspParameterUnitWidget *ui;
   const int m_unitIndex;
   DspEditorWidget *const dspEditor;
-  QWidget *m_faderBase;
-  QWidget *m_simpleFaderBase;
-  QWidget *m_comboBase;
-  EditorPartsDial2 *m_fader;
-  DspLongParameterFader *m_simpleFader;
-  LookupComboBox *m_comboBox;
-  QLabel *m_name;
 };
 
 class DspParameter7UnitWidget : public AbstractDspParameterUnitWidget {

@@ -2,19 +2,17 @@
 
 #include "lb/source/gui/filechooser.h"
 #include "ted/data/container/heavyprocessmessenger.h"
-#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/dsp/memorymonitorsupport.h"
 #include "ted/gui/framework/progressbarform.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ui_dsprammonitorfirunitwidget.h"
+#include "ui_dsprammonitorramunitwidget.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTextStream>
@@ -31,68 +29,30 @@ const char kOutOfRange[] = "Do not read out-range data";
 const char kGetError[] = "Data Get Error";
 const char kDeficient[] = "Do not write Empty or Deficient Data";
 
-QPushButton *button(QWidget *parent, const char *name, const char *text) {
-  auto *b = new QPushButton(QLatin1String(text), parent);
-  b->setObjectName(QLatin1String(name));
-  return b;
-}
-
-QTableWidget *monitorTable(QWidget *parent) {
-  auto *table = new QTableWidget(parent);
-  table->setObjectName(QStringLiteral("tableWidget"));
-  table->horizontalHeader()->setVisible(false);
-  table->horizontalHeader()->setHighlightSections(false);
-  return table;
-}
-
 } // namespace
 
 // ============================================================ area units
 
 DspRamMonitorRamUnitWidget::DspRamMonitorRamUnitWidget(QWidget *parent)
-    : EditorWidgetBase(parent) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("DspRamMonitorRamUnitWidget"));
-  setWindowTitle(QStringLiteral("Form"));
-  resize(250, 342);
-  auto *outer = formbuild::grid(this, "gridLayout_3", 0, 3);
-  m_groupBox = new QGroupBox(QStringLiteral("NameAndSize"), this);
-  m_groupBox->setObjectName(QStringLiteral("groupBox"));
-  outer->addWidget(m_groupBox, 0, 0);
-  auto *grid = formbuild::grid(m_groupBox, "gridLayout_2", 3, 3);
-  auto *address = new QLabel(QStringLiteral("Address"), m_groupBox);
-  address->setObjectName(QStringLiteral("label"));
-  auto *size = new QLabel(QStringLiteral("Size"), m_groupBox);
-  size->setObjectName(QStringLiteral("label_2"));
-  grid->addWidget(address, 0, 0);
-  grid->addWidget(size, 0, 1);
-  m_adrsEdit = new SimpleFader(m_groupBox);
-  m_adrsEdit->setObjectName(QStringLiteral("adrsEdit"));
-  m_sizeEdit = new SimpleFader(m_groupBox);
-  m_sizeEdit->setObjectName(QStringLiteral("sizeEdit"));
-  grid->addWidget(m_adrsEdit, 1, 0);
-  grid->addWidget(m_sizeEdit, 1, 1);
-  grid->addWidget(button(m_groupBox, "readButton", "Read"), 2, 0);
-  m_readAllButton = button(m_groupBox, "readAllButton", "Read All");
-  grid->addWidget(m_readAllButton, 2, 1);
-  m_table = monitorTable(m_groupBox);
-  grid->addWidget(m_table, 3, 0, 1, 2);
-  grid->addWidget(button(m_groupBox, "saveButton", "Save"), 4, 0);
-  grid->addWidget(button(m_groupBox, "writeButton", "Write"), 4, 1);
-  QMetaObject::connectSlotsByName(this);
+    : EditorWidgetBase(parent), ui(new Ui::DspRamMonitorRamUnitWidget) {
+  ui->setupUi(this);
 }
 
-DspRamMonitorRamUnitWidget::~DspRamMonitorRamUnitWidget() = default;
+DspRamMonitorRamUnitWidget::~DspRamMonitorRamUnitWidget() { delete ui; }
+
+SimpleFader *DspRamMonitorRamUnitWidget::adrsEdit() const { return ui->adrsEdit; }
+SimpleFader *DspRamMonitorRamUnitWidget::sizeEdit() const { return ui->sizeEdit; }
+QTableWidget *DspRamMonitorRamUnitWidget::tableWidget() const { return ui->tableWidget; }
 
 void DspRamMonitorRamUnitWidget::setupParts() {
-  m_groupBox->setTitle(QStringLiteral("%1 -- %2x%3").arg(unitName()).arg(wordWidth()).arg(wordCount()));
-  m_readAllButton->hide();
-  for (SimpleFader *f : {m_adrsEdit, m_sizeEdit}) {
+  ui->groupBox->setTitle(QStringLiteral("%1 -- %2x%3").arg(unitName()).arg(wordWidth()).arg(wordCount()));
+  ui->readAllButton->hide();
+  for (SimpleFader *f : {ui->adrsEdit, ui->sizeEdit}) {
     f->setNumberBase(1);
     f->setMaximum(100000);
     f->setValue(f->value()); // show the value in the new base
   }
-  m_table->setFont(memmon::tableFont());
+  ui->tableWidget->setFont(memmon::tableFont());
 }
 
 QString DspRamMonitorRamUnitWidget::wordText(quint64 word) const {
@@ -122,26 +82,26 @@ quint32 DspRamMonitorRamUnitWidget::readVaramWord(quint32 address, bool *answere
 }
 
 void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
-  const quint32 start = quint32(m_adrsEdit->value());
-  const quint32 size = quint32(m_sizeEdit->value());
+  const quint32 start = quint32(ui->adrsEdit->value());
+  const quint32 size = quint32(ui->sizeEdit->value());
   const bool varam = isVaram();
-  m_table->clear();
-  m_table->setRowCount(int(size));
-  m_table->setColumnCount(varam ? 3 : 1);
+  ui->tableWidget->clear();
+  ui->tableWidget->setRowCount(int(size));
+  ui->tableWidget->setColumnCount(varam ? 3 : 1);
   if (varam) {
-    m_table->setHorizontalHeaderLabels(
+    ui->tableWidget->setHorizontalHeaderLabels(
         {QStringLiteral("mode"), QStringLiteral("rate"), QStringLiteral("target")});
-    m_table->horizontalHeader()->setVisible(true);
-    m_table->setColumnWidth(0, 30);
-    m_table->setColumnWidth(1, 30);
-    m_table->setColumnWidth(2, 40);
+    ui->tableWidget->horizontalHeader()->setVisible(true);
+    ui->tableWidget->setColumnWidth(0, 30);
+    ui->tableWidget->setColumnWidth(1, 30);
+    ui->tableWidget->setColumnWidth(2, 40);
   }
   for (quint32 i = 0; i < size; ++i) {
     const quint64 address = quint64(start) + i;
     if (address >= quint64(wordCount())) {
       memmon::warn(QLatin1String(kOutOfRange));
       const qint64 rows = qint64(wordCount()) - qint64(start);
-      m_table->setRowCount(int(qMax<qint64>(rows, 0)));
+      ui->tableWidget->setRowCount(int(qMax<qint64>(rows, 0)));
       return;
     }
     bool answered = false;
@@ -151,34 +111,34 @@ void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
         memmon::warn(QStringLiteral("Cannot read from KeyBoard"));
         return;
       }
-      memmon::setCell(m_table, int(i), 0, memmon::hexText(word >> 30, 1));
-      memmon::setCell(m_table, int(i), 1, memmon::hexText((word >> 20) & 0x3FF, 3));
-      memmon::setCell(m_table, int(i), 2, memmon::hexText(word & 0xFFFFF, 5));
+      memmon::setCell(ui->tableWidget, int(i), 0, memmon::hexText(word >> 30, 1));
+      memmon::setCell(ui->tableWidget, int(i), 1, memmon::hexText((word >> 20) & 0x3FF, 3));
+      memmon::setCell(ui->tableWidget, int(i), 2, memmon::hexText(word & 0xFFFFF, 5));
     } else {
       const quint32 word = readWord(int(i), int(start), &answered);
       if (!answered) {
         memmon::warn(QLatin1String(kGetError));
         return;
       }
-      memmon::setCell(m_table, int(i), 0, wordText(word));
+      memmon::setCell(ui->tableWidget, int(i), 0, wordText(word));
     }
-    memmon::setRowHeader(m_table, int(i), addressText(address));
+    memmon::setRowHeader(ui->tableWidget, int(i), addressText(address));
   }
 }
 
 bool DspRamMonitorRamUnitWidget::rowComplete(int row) const {
-  if (!memmon::hasRowHeader(m_table, row))
+  if (!memmon::hasRowHeader(ui->tableWidget, row))
     return false;
   const int columns = isVaram() ? 3 : 1;
   for (int c = 0; c < columns; ++c)
-    if (!memmon::hasCell(m_table, row, c))
+    if (!memmon::hasCell(ui->tableWidget, row, c))
       return false;
   return true;
 }
 
 void DspRamMonitorRamUnitWidget::on_writeButton_clicked() {
-  const quint64 size = m_sizeEdit->value();
-  bool complete = size < (quint64(1) << 32) && size <= quint64(m_table->rowCount());
+  const quint64 size = ui->sizeEdit->value();
+  bool complete = size < (quint64(1) << 32) && size <= quint64(ui->tableWidget->rowCount());
   for (quint64 i = 0; complete && i < size; ++i)
     complete = rowComplete(int(i));
   if (!complete) {
@@ -194,17 +154,17 @@ void DspRamMonitorRamUnitWidget::on_writeButton_clicked() {
 }
 
 void DspRamMonitorRamUnitWidget::writeRow(int row) {
-  const quint32 address = memmon::hexValue(m_table->verticalHeaderItem(row)->text());
-  const quint32 word = memmon::hexValue(m_table->item(row, 0)->text());
+  const quint32 address = memmon::hexValue(ui->tableWidget->verticalHeaderItem(row)->text());
+  const quint32 word = memmon::hexValue(ui->tableWidget->item(row, 0)->text());
   memmon::writeItem(container, addressItem(), address);
   memmon::writeItem(container, dataItem(), word);
 }
 
 void DspRamMonitorRamUnitWidget::writeVaramRow(int row) {
-  const quint32 address = memmon::hexValue(m_table->verticalHeaderItem(row)->text());
-  const quint32 mode = memmon::hexValue(m_table->item(row, 0)->text());
-  const quint32 rate = memmon::hexValue(m_table->item(row, 1)->text());
-  const quint32 target = memmon::hexValue(m_table->item(row, 2)->text());
+  const quint32 address = memmon::hexValue(ui->tableWidget->verticalHeaderItem(row)->text());
+  const quint32 mode = memmon::hexValue(ui->tableWidget->item(row, 0)->text());
+  const quint32 rate = memmon::hexValue(ui->tableWidget->item(row, 1)->text());
+  const quint32 target = memmon::hexValue(ui->tableWidget->item(row, 2)->text());
   memmon::writeItem(container, addressItem(), address);
   memmon::writeItem(container, dataHighItem(), (mode * 16384 + rate * 16 + target / 65536) % 65536);
   memmon::writeItem(container, dataLowItem(), target % 65536);
@@ -224,10 +184,10 @@ bool DspRamMonitorRamUnitWidget::saveTo(const QString &path) {
   QTextStream out(&file);
   // Rows without a word or an address (after a Read that stopped early)
   // are left out: there is nothing to save for them.
-  for (int row = 0; row < m_table->rowCount(); ++row) {
-    if (!memmon::hasCell(m_table, row, 0) || !memmon::hasRowHeader(m_table, row))
+  for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+    if (!memmon::hasCell(ui->tableWidget, row, 0) || !memmon::hasRowHeader(ui->tableWidget, row))
       continue;
-    out << m_table->item(row, 0)->text() << "  //  " << m_table->verticalHeaderItem(row)->text()
+    out << ui->tableWidget->item(row, 0)->text() << "  //  " << ui->tableWidget->verticalHeaderItem(row)->text()
         << "\r\n";
   }
   out.flush();
@@ -243,48 +203,30 @@ void DspRamMonitorRamUnitWidget::on_saveButton_clicked() { saveTo(saveFilePath()
 // ============================================================= FIR units
 
 DspRamMonitorFirUnitWidget::DspRamMonitorFirUnitWidget(QWidget *parent)
-    : EditorWidgetBase(parent) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("DspRamMonitorFirUnitWidget"));
-  setWindowTitle(QStringLiteral("Form"));
-  resize(249, 262);
-  auto *outer = formbuild::grid(this, "gridLayout", 0, 3);
-  m_groupBox = new QGroupBox(QStringLiteral("FIR"), this);
-  m_groupBox->setObjectName(QStringLiteral("groupBox"));
-  outer->addWidget(m_groupBox, 0, 0);
-  auto *grid = formbuild::grid(m_groupBox, "gridLayout_2", 3, 3);
-  grid->addWidget(button(m_groupBox, "openButton", "Open"), 0, 0);
-  grid->addWidget(button(m_groupBox, "readButton", "Read"), 0, 1);
-  grid->addWidget(button(m_groupBox, "writeButton", "Write"), 1, 0);
-  grid->addWidget(button(m_groupBox, "verifyButton", "Verify"), 1, 1);
-  auto *label = new QLabel(QStringLiteral("Select Table"), m_groupBox);
-  label->setObjectName(QStringLiteral("label"));
-  grid->addWidget(label, 2, 0);
-  m_comboBox = new QComboBox(m_groupBox);
-  m_comboBox->setObjectName(QStringLiteral("comboBox"));
-  grid->addWidget(m_comboBox, 2, 1);
-  m_table = monitorTable(m_groupBox);
-  grid->addWidget(m_table, 3, 0, 1, 2);
-  QMetaObject::connectSlotsByName(this);
-  connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    : EditorWidgetBase(parent), ui(new Ui::DspRamMonitorFirUnitWidget) {
+  ui->setupUi(this);
+  connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &DspRamMonitorFirUnitWidget::changeTableType);
 }
 
-DspRamMonitorFirUnitWidget::~DspRamMonitorFirUnitWidget() = default;
+DspRamMonitorFirUnitWidget::~DspRamMonitorFirUnitWidget() { delete ui; }
+
+QTableWidget *DspRamMonitorFirUnitWidget::tableWidget() const { return ui->tableWidget; }
+QComboBox *DspRamMonitorFirUnitWidget::tableSelector() const { return ui->comboBox; }
 
 void DspRamMonitorFirUnitWidget::setupParts() {
-  m_groupBox->setTitle(QStringLiteral("%1 -- %2x%3").arg(unitName()).arg(wordWidth()).arg(wordCount()));
+  ui->groupBox->setTitle(QStringLiteral("%1 -- %2x%3").arg(unitName()).arg(wordWidth()).arg(wordCount()));
   resetTable();
-  m_comboBox->setEnabled(false);
-  m_table->setFont(memmon::tableFont());
+  ui->comboBox->setEnabled(false);
+  ui->tableWidget->setFont(memmon::tableFont());
 }
 
 void DspRamMonitorFirUnitWidget::resetTable() {
-  m_table->setColumnCount(1);
-  m_table->setRowCount(wordCount());
+  ui->tableWidget->setColumnCount(1);
+  ui->tableWidget->setRowCount(wordCount());
   const int digits = memmon::decimalDigits(wordCount());
   for (int i = 0; i < wordCount(); ++i)
-    memmon::setRowHeader(m_table, i, memmon::hexText(quint64(i), digits));
+    memmon::setRowHeader(ui->tableWidget, i, memmon::hexText(quint64(i), digits));
 }
 
 quint32 DspRamMonitorFirUnitWidget::readWord(int address, bool *answered) {
@@ -294,7 +236,7 @@ quint32 DspRamMonitorFirUnitWidget::readWord(int address, bool *answered) {
 
 void DspRamMonitorFirUnitWidget::writeRow(int row) {
   memmon::writeItem(container, AddressItem, quint32(row));
-  memmon::writeItem(container, DataItem, memmon::hexValue(m_table->item(row, 0)->text()));
+  memmon::writeItem(container, DataItem, memmon::hexValue(ui->tableWidget->item(row, 0)->text()));
 }
 
 void DspRamMonitorFirUnitWidget::changeTableType(int t) {
@@ -305,7 +247,7 @@ void DspRamMonitorFirUnitWidget::changeTableType(int t) {
     const qint64 at = qint64(t) * wordCount() + i;
     if (at >= tableValues.size())
       break;
-    memmon::setCell(m_table, i, 0, tableValues.at(int(at)));
+    memmon::setCell(ui->tableWidget, i, 0, tableValues.at(int(at)));
   }
 }
 
@@ -339,10 +281,10 @@ void DspRamMonitorFirUnitWidget::loadTableFile(const QString &path) {
         const int from = nameStart + 2;
         const int end = previous.indexOf(QLatin1String("//"), from);
         const QString name = previous.mid(from, end < 0 ? -1 : end - from).trimmed();
-        if (m_comboBox->count() < n)
-          m_comboBox->addItem(name);
+        if (ui->comboBox->count() < n)
+          ui->comboBox->addItem(name);
         else
-          m_comboBox->setItemText(n - 1, name);
+          ui->comboBox->setItemText(n - 1, name);
       }
       tableCount = n;
       dataLine = true;
@@ -365,7 +307,7 @@ void DspRamMonitorFirUnitWidget::loadTableFile(const QString &path) {
     previous = first;
   }
   file.close();
-  m_comboBox->setEnabled(true);
+  ui->comboBox->setEnabled(true);
   changeTableType(0);
 }
 
@@ -379,15 +321,15 @@ void DspRamMonitorFirUnitWidget::on_readButton_clicked() {
       memmon::warn(QLatin1String(kGetError));
       break;
     }
-    memmon::setCell(m_table, address, 0, memmon::hexText(word, wordWidth() / 4));
+    memmon::setCell(ui->tableWidget, address, 0, memmon::hexText(word, wordWidth() / 4));
   }
-  m_comboBox->setEnabled(false);
+  ui->comboBox->setEnabled(false);
 }
 
 void DspRamMonitorFirUnitWidget::on_writeButton_clicked() {
-  bool complete = m_table->rowCount() == wordCount();
+  bool complete = ui->tableWidget->rowCount() == wordCount();
   for (int i = 0; complete && i < wordCount(); ++i)
-    complete = memmon::hasCell(m_table, i, 0);
+    complete = memmon::hasCell(ui->tableWidget, i, 0);
   if (!complete) {
     memmon::warn(QLatin1String(kDeficient));
     return;
@@ -403,7 +345,7 @@ void DspRamMonitorFirUnitWidget::on_verifyButton_clicked() {
   progress->connectMessenger(messenger);
   progress->show();
   memmon::writeItem(container, TargetItem, quint32(targetIndex()));
-  bool good = m_table->rowCount() >= wordCount();
+  bool good = ui->tableWidget->rowCount() >= wordCount();
   int mismatches = 0;
   for (int i = 0; good && i < wordCount();) {
     bool answered = false;
@@ -413,11 +355,11 @@ void DspRamMonitorFirUnitWidget::on_verifyButton_clicked() {
       good = false;
       break;
     }
-    if (!memmon::hasCell(m_table, i, 0)) {
+    if (!memmon::hasCell(ui->tableWidget, i, 0)) {
       good = false;
       break;
     }
-    const quint32 expected = memmon::hexValue(m_table->item(i, 0)->text());
+    const quint32 expected = memmon::hexValue(ui->tableWidget->item(i, 0)->text());
     if (word == expected) {
       mismatches = 0;
       emit messenger->progressSignal(double(i) / wordCount());

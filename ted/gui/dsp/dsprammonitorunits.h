@@ -16,9 +16,12 @@
 #include <QStringList>
 
 class QComboBox;
-class QGroupBox;
-class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class DspRamMonitorFirUnitWidget;
+class DspRamMonitorRamUnitWidget;
+}
 
 namespace kiv {
 namespace ted {
@@ -55,9 +58,9 @@ public:
   // be written.
   bool saveTo(const QString &path);
 
-  SimpleFader *adrsEdit() const { return m_adrsEdit; }
-  SimpleFader *sizeEdit() const { return m_sizeEdit; }
-  QTableWidget *tableWidget() const { return m_table; }
+  SimpleFader *adrsEdit() const;
+  SimpleFader *sizeEdit() const;
+  QTableWidget *tableWidget() const;
 
   static constexpr int VaramAddressItem = 70;
 
@@ -73,11 +76,7 @@ private:
   void writeVaramRow(int row);
   bool rowComplete(int row) const;
 
-  QGroupBox *m_groupBox;
-  SimpleFader *m_adrsEdit;
-  SimpleFader *m_sizeEdit;
-  QPushButton *m_readAllButton;
-  QTableWidget *m_table;
+  Ui::DspRamMonitorRamUnitWidget *ui;
 };
 
 #define VQ_DSP_RAM_UNIT(Class, name, adrs, data, low, high, width, count)        \
@@ -124,8 +123,8 @@ public:
   // Loads the tables of a text file (Open without the dialog).
   void loadTableFile(const QString &path);
   QStringList values() const { return tableValues; }
-  QTableWidget *tableWidget() const { return m_table; }
-  QComboBox *tableSelector() const { return m_comboBox; }
+  QTableWidget *tableWidget() const;
+  QComboBox *tableSelector() const;
 
 public slots:
   void on_readButton_clicked();
@@ -139,10 +138,8 @@ private:
   void writeRow(int row);
   void resetTable();
 
+  Ui::DspRamMonitorFirUnitWidget *ui;
   QStringList tableValues;
-  QGroupBox *m_groupBox;
-  QComboBox *m_comboBox;
-  QTableWidget *m_table;
 };
 
 #define VQ_FIR_UNIT(Class, name, target)                                         \

@@ -1,12 +1,10 @@
 #include "ted/gui/dsp/dsprammonitorwidget.h"
 
 #include "ted/gui/dsp/dsprammonitorunits.h"
-#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ui_dsprammonitorwidget.h"
 
-#include <QLabel>
-#include <QSpacerItem>
 
 namespace kiv {
 namespace ted {
@@ -29,14 +27,6 @@ const DspRamArea dspRamAreaTable[12] = {
 
 namespace {
 
-template <class Unit>
-Unit *place(QWidget *window, QGridLayout *grid, const char *name, int row, int column) {
-  auto *unit = new Unit(window);
-  unit->setObjectName(QLatin1String(name));
-  grid->addWidget(unit, row, column);
-  return unit;
-}
-
 // The units in the order they are added as child editors.
 const char *const kUnitOrder[] = {"paRamUnitWidget", "pbRamUnitWidget", "wRamUnitWidget",
                                   "dRamUnitWidget",  "tRamUnitWidget",  "mpRamUnitWidget",
@@ -48,60 +38,16 @@ const char *const kAreaColumns[] = {"mpRamUnitWidget", "paRamUnitWidget", "pbRam
 
 } // namespace
 
-DspRamMonitorWidget::DspRamMonitorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("DspRamMonitorWidget"));
-  setWindowTitle(QStringLiteral("Form"));
-  resize(100, 100);
-  setMinimumSize(100, 100);
-  auto *grid = formbuild::grid(this, "gridLayout_3", 6, 6);
-
-  QWidget *top = formbuild::holder(this, "widget");
-  auto *topGrid = formbuild::grid(top, "gridLayout", 0, 6);
-  auto *label = new QLabel(QStringLiteral("Area Select"), top);
-  label->setObjectName(QStringLiteral("label"));
-  m_areaSelect = new LookupComboBox(top);
-  m_areaSelect->setObjectName(QStringLiteral("areaSelect"));
-  m_areaSelect->setMinimumWidth(80);
-  topGrid->addWidget(label, 0, 0);
-  topGrid->addWidget(m_areaSelect, 0, 1);
-  grid->addWidget(top, 0, 0, 1, 2);
-  grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-
-  place<DspRamMonitorPARamUnitWidget>(this, grid, "paRamUnitWidget", 2, 0);
-  place<DspRamMonitorWRamUnitWidget>(this, grid, "wRamUnitWidget", 2, 1);
-  place<DspRamMonitorTRamUnitWidget>(this, grid, "tRamUnitWidget", 2, 2);
-  place<DspRamMonitorVARamUnitWidget>(this, grid, "vaRamUnitWidget", 2, 3);
-  place<DspRamMonitorIns0UnitWidget>(this, grid, "ins0UnitWidget", 2, 4);
-  place<DspRamMonitorIns1UnitWidget>(this, grid, "ins1UnitWidget", 2, 5);
-  place<DspRamMonitorPBRamUnitWidget>(this, grid, "pbRamUnitWidget", 3, 0);
-  place<DspRamMonitorDRamUnitWidget>(this, grid, "dRamUnitWidget", 3, 1);
-  place<DspRamMonitorMPRamUnitWidget>(this, grid, "mpRamUnitWidget", 3, 2);
-
-  QWidget *legend = formbuild::holder(this, "widget_2");
-  auto *legendGrid = formbuild::grid(legend, "gridLayout_2", 3, 3);
-  const char *const lines[][2] = {{"label_2", "VARAM Mode"},
-                                  {"label_3", "0 ... Nop"},
-                                  {"label_4", "1 ... Disable"},
-                                  {"label_5", "2 ... Enable"},
-                                  {"label_6", "3 ... Watch"}};
-  int row = 0;
-  for (const auto &line : lines) {
-    auto *l = new QLabel(QLatin1String(line[1]), legend);
-    l->setObjectName(QLatin1String(line[0]));
-    legendGrid->addWidget(l, row++, 0);
-  }
-  legendGrid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
-  grid->addWidget(legend, 3, 3);
-
-  place<DspRamMonitorIns2UnitWidget>(this, grid, "ins2UnitWidget", 3, 4);
-  place<DspRamMonitorIns3UnitWidget>(this, grid, "ins3UnitWidget", 3, 5);
-
-  connect(m_areaSelect, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+DspRamMonitorWidget::DspRamMonitorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::DspRamMonitorWidget) {
+  ui->setupUi(this);
+  connect(ui->areaSelect, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &DspRamMonitorWidget::changeAreaSelect);
 }
 
-DspRamMonitorWidget::~DspRamMonitorWidget() = default;
+DspRamMonitorWidget::~DspRamMonitorWidget() { delete ui; }
+
+LookupComboBox *DspRamMonitorWidget::areaSelector() const { return ui->areaSelect; }
 
 QList<DspRamMonitorRamUnitWidget *> DspRamMonitorWidget::areaUnits() const {
   QList<DspRamMonitorRamUnitWidget *> units;
@@ -117,10 +63,10 @@ void DspRamMonitorWidget::setupParts() {
     Q_ASSERT(unit);
     addChildEditor(unit);
   }
-  m_areaSelect->addItem(QStringLiteral("Default"));
+  ui->areaSelect->addItem(QStringLiteral("Default"));
   for (const DspRamArea &area : dspRamAreaTable)
-    m_areaSelect->addItem(area.name);
-  m_areaSelect->addItem(QStringLiteral("All"));
+    ui->areaSelect->addItem(area.name);
+  ui->areaSelect->addItem(QStringLiteral("All"));
 }
 
 void DspRamMonitorWidget::changeAreaSelect(int index) {

@@ -9,6 +9,10 @@
 #include <QPair>
 #include <QString>
 
+namespace Ui {
+class DspRamMonitorWidget;
+}
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -33,7 +37,7 @@ public:
   void setupParts() override;
   Category psCategory() const override { return 0; }
 
-  LookupComboBox *areaSelector() const { return m_areaSelect; }
+  LookupComboBox *areaSelector() const;
   // The area units in the table's column order (MPRAM, PRAM A, PRAM B,
   // WRAM, DRAM, TRAM).
   QList<DspRamMonitorRamUnitWidget *> areaUnits() const;
@@ -42,7 +46,7 @@ public slots:
   void changeAreaSelect(int index);
 
 private:
-  LookupComboBox *m_areaSelect;
+  Ui::DspRamMonitorWidget *ui;
 };
 
 } // namespace gui

@@ -11,9 +11,12 @@
 
 #include <QList>
 
-class QLabel;
-class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class ResoRamMonitorUnitWidget;
+class ResoRamMonitorWidget;
+}
 
 namespace kiv {
 namespace ted {
@@ -42,18 +45,15 @@ public:
   void writeRow(int row);
 
   uint readKey = 0;
-  SimpleFader *sizeEdit() const { return m_sizeEdit; }
-  QTableWidget *tableWidget() const { return m_table; }
+  SimpleFader *sizeEdit() const;
+  QTableWidget *tableWidget() const;
 
 public slots:
   void on_readButton_clicked();
   void on_writeButton_clicked();
 
 private:
-  QLabel *m_sizeLabel;
-  SimpleFader *m_sizeEdit;
-  QTableWidget *m_table;
-  class QGroupBox *m_groupBox;
+  Ui::ResoRamMonitorUnitWidget *ui;
 };
 
 #define VQ_RESO_UNIT(Class, name, item, count)                                  \
@@ -95,14 +95,14 @@ public:
   Category psCategory() const override { return 0; }
 
   QList<ResoRamMonitorUnitWidget *> unitList() const { return units; }
-  SimpleFader *readKeyFader() const { return m_resoReadKey; }
+  SimpleFader *readKeyFader() const;
 
 private slots:
   void setReso_readKey(QString str);
 
 private:
+  Ui::ResoRamMonitorWidget *ui;
   QList<ResoRamMonitorUnitWidget *> units;
-  SimpleFader *m_resoReadKey;
 };
 
 } // namespace gui
