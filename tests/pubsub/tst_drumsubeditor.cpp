@@ -15,6 +15,10 @@
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "lb/source/data/keyboardinfo.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/midi/ps/systemparameter.h"
+#include "tests/emu/emulatedkeyboard.h"
 #include "tests/pubsub/hostattach.h"
 #include "tests/support/screenhost/screenhost.h"
 
@@ -252,6 +256,69 @@ private slots:
                               .arg(k.point)
                               .arg(k.level)
                               .arg(unit->envelopeStepValue(k.point, k.kind, k.level))));
+  }
+
+  // On a model whose instruments live in a memory patch, choosing an
+  // instrument first points the keyboard's memory at the key; a keyboard
+  // that answers as another model gets nothing and the user is told.
+  void instrumentChoiceOnMemoryPatchModels_data() {
+    QTest::addColumn<quint32>("revision");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("the model in use") << quint32(0x8ABD) << true;
+    QTest::addRow("another firmware") << quint32(0x8AC0) << false;
+  }
+  void instrumentChoiceOnMemoryPatchModels() {
+    QFETCH(quint32, revision);
+    QFETCH(bool, accepted);
+    using kiv::lorb::data::KeyboardInfo;
+    namespace SP = kiv::lorb::sysex::PS::SystemParameter;
+    using kiv::emu::ParameterKey;
+    const KeyboardInfo *saved = KeyboardInfo::current;
+    KeyboardInfo::current = KeyboardInfo::find(QStringLiteral("RT-9K   "), 0x8ABD);
+    QVERIFY(KeyboardInfo::current.load()->usesMemoryPatch());
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    auto messages = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    messages->defaultAnswer = QMessageBox::Ok;
+    kiv::lorb::gui::MessageDialog::setPresenter(messages);
+    {
+      ScreenHost::Options options;
+      options.emulatedKeyboard = true;
+      ScreenHost host(options);
+      auto *unit = new DrumEditorUnitWidgetForPublish(9);
+      QVERIFY(host.install(unit));
+      const QStringList names{QStringLiteral("Kick"), QStringLiteral("Snare")};
+      kiv::ted::data::PsItemStringTable::registerList(6, 15, names);
+      host.container()->lock(); // filling the list is no choice
+      partOf(unit, "instselect")->setValueTextList(names);
+      host.container()->unlock();
+      unit->reload();
+      kiv::emu::EmulatedKeyboard *kbd = host.keyboard();
+      kbd->setFirmwareRevision(revision);
+      kbd->setValue(ParameterKey::system(195), 2); // SYSTEM_UIM_MODE
+      host.clearWrites();
+      const QString key = host.container()->makeKey(15, BN{9}, 0);
+      const QString before = host.container()->valueForKey(key);
+      partOf(unit, "instselect")->setValueFromString(QStringLiteral("Snare"));
+      if (accepted) {
+        QVERIFY(host.expectSent(key, 1));
+        QTRY_VERIFY(kbd->hasValue(ParameterKey::system(SP::MemWordData)));
+        QCOMPARE(kbd->value(ParameterKey::system(SP::MemAddress)), quint32(0x27DC79E0));
+        QCOMPARE(kbd->value(ParameterKey::system(SP::MemWordData)), quint32(9));
+        QApplication::processEvents();
+        QVERIFY(messages->shown.isEmpty());
+      } else {
+        QVERIFY(host.expectNothingSent());
+        QCOMPARE(host.container()->valueForKey(key), before);
+        QTRY_VERIFY(!messages->shown.isEmpty());
+        QCOMPARE(messages->shown.size(), 1);
+        QCOMPARE(messages->shown.first().text, QStringLiteral("Communication Error"));
+        QVERIFY(!kbd->hasValue(ParameterKey::system(SP::MemWordData)));
+      }
+    }
+    kiv::lorb::gui::MessageDialog::setPresenter(nullptr);
+    kiv::lorb::gui::MessageDialog::setEnabled(false);
+    KeyboardInfo::current = saved;
   }
 
   // ---------------------------------------------------- the whole sub-editor
