@@ -361,6 +361,8 @@ private slots:
   }
 
   void pagesShowTheirKeys() {
+    // Mend: the page starts as the first one, before any set-up.
+    QCOMPARE(DrumEditorWidgetForPublish().currentPage(), 0);
     ScreenHost host;
     auto *screen = installDrum(host);
     QVERIFY(screen);
