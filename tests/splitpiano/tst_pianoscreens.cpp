@@ -131,7 +131,8 @@ private slots:
     host.container()->setIntValue(64, 10, BlockNumber{0, 0, 0}, 0, false);
     host.container()->setValue("Tri", 18, {}, 0, false);
     screen->reload();
-    screen->resize(1300, 760);
+    // No smaller than the form allows, or the layout squeezes its rows.
+    screen->resize(QSize(1300, 760).expandedTo(screen->minimumSizeHint()));
     vqtest::shoot(*screen, "piano-editor");
   }
 };

@@ -2,7 +2,6 @@
 #include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
-#include "ted/gui/dsp/formbuilding.h"
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -16,6 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui_pianoeditorwidget.h"
+#include "ui_pianolayerwidget.h"
+#include "ui_pianosplitwidget.h"
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -23,8 +26,6 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsItemStringTable;
-
-using formbuild::named;
 
 namespace {
 
@@ -65,11 +66,9 @@ const BindingRow ScreenRows[] = {
     {"lfoAmpAfterDepth", "PIANO_LFO_LFO_AMP_AFTER_DEPTH", 29, {}},
 };
 
-QComboBox *keyCombo(QWidget *parent, const char *name) {
-  auto *combo = named<QComboBox>(parent, name);
+void fillKeyNames(QComboBox *combo) {
   for (int k = 0; k < 128; ++k)
     combo->addItem(pianoKeyName(k));
-  return combo;
 }
 
 QString copyEntry(int split) { return QStringLiteral("Split%1").arg(split); }
@@ -86,24 +85,14 @@ QString pianoKeyName(int key) {
 // ----------------------------------------------------------- split unit
 
 PianoSplitWidget::PianoSplitWidget(int layer, int key, int split, QWidget *parent)
-    : EditorWidgetBase(parent), m_layer(layer), m_split(split), m_key(key), m_currentKey(key) {
-  auto *outer = new QHBoxLayout(this);
-  outer->setSpacing(0);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *box = new QGroupBox(QStringLiteral("Split %1").arg(split), this);
-  outer->addWidget(box);
-  auto *grid = new QGridLayout(box);
-  grid->addWidget(named<LookupComboBox>(box, "splitNumber"), 0, 0, 1, 3);
-  auto *damper = named<EditorPartsCheckBox>(box, "damperDisable");
-  damper->setText(QStringLiteral("Damper Disable"));
-  grid->addWidget(damper, 1, 0, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Velocity\nRange Top"), box), 2, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Split Level"), box), 2, 2);
-  grid->addWidget(named<SimpleFader>(box, "velocityRangeTop"), 3, 0, 1, 2);
-  grid->addWidget(named<SimpleFader>(box, "splitLevel"), 3, 2);
+    : EditorWidgetBase(parent), ui(new Ui::PianoSplitWidget), m_layer(layer), m_split(split),
+      m_key(key), m_currentKey(key) {
+  ui->setupUi(this);
+  // The form titles every unit "Split 0"; each shows its own number.
+  ui->groupBox->setTitle(QStringLiteral("Split %1").arg(split));
 }
 
-PianoSplitWidget::~PianoSplitWidget() = default;
+PianoSplitWidget::~PianoSplitWidget() { delete ui; }
 
 const BindingRow *PianoSplitWidget::rows(int *count) {
   *count = int(sizeof SplitRows / sizeof SplitRows[0]);
@@ -126,79 +115,22 @@ void PianoSplitWidget::setKey(int key) {
 // ----------------------------------------------------------- layer unit
 
 PianoLayerWidget::PianoLayerWidget(int layer, QWidget *parent)
-    : EditorWidgetBase(parent), m_layer(layer) {
-  auto *outer = new QGridLayout(this);
-  auto *enable = named<EditorPartsCheckBox>(this, "layerEnable");
-  enable->setText(QStringLiteral("Layer Enable"));
-  outer->addWidget(enable, 0, 0);
-  m_layerBox = named<QGroupBox>(this, "layerGroupBox");
+    : EditorWidgetBase(parent), ui(new Ui::PianoLayerWidget), m_layer(layer) {
+  ui->setupUi(this); // connects the copy and paste buttons by name
+  m_layerBox = ui->layerGroupBox;
+  m_splitPanel = ui->splitPanel;
+  m_keyFader = ui->keySelectFader;
+  m_keyCombo = ui->keySelectComboBox;
+  m_regionLow = ui->regionLowKeySelectComboBox;
+  m_regionHigh = ui->regionHighKeySelectComboBox;
+  m_preSource = ui->cpPreResourceLabel;
+  m_source = ui->cpResourceLabel;
+  m_preDest = ui->cpPreDestLabel;
+  m_dest = ui->cpDestLabel;
+  m_error = ui->errMsgLabel;
   m_layerBox->setTitle(QStringLiteral("Layer %1").arg(layer));
-  outer->addWidget(m_layerBox, 1, 0);
-  auto *boxLayout = new QVBoxLayout(m_layerBox);
 
-  auto *params = new QGridLayout;
-  auto *heading = new QLabel(QStringLiteral("-----Pitch Key Cent-----"), m_layerBox);
-  heading->setAlignment(Qt::AlignCenter);
-  params->addWidget(heading, 0, 1, 1, 2);
-  struct Param { const char *caption, *name; bool combo; };
-  const Param paramList[] = {{"Tune Table", "tuneTable", true},     {"Semitone", "semitone", false},
-                             {"Cent", "cent", false},               {"Layer Volume", "layerVolume", false},
-                             {"Pan", "pan", false},                 {"Pan Key Scaling", "panKeyScaling", true}};
-  int column = 0;
-  for (const Param &p : paramList) {
-    params->addWidget(new QLabel(QLatin1String(p.caption), m_layerBox), 1, column);
-    QWidget *w = p.combo ? static_cast<QWidget *>(new EditorPartsComboBox(m_layerBox))
-                         : static_cast<QWidget *>(new SimpleFader(m_layerBox));
-    w->setObjectName(QLatin1String(p.name));
-    w->setMinimumWidth(p.combo ? 120 : 70);
-    params->addWidget(w, 2, column++);
-  }
-  boxLayout->addLayout(params);
-
-  auto *keyBox = new QGroupBox(QStringLiteral("Key"), m_layerBox);
-  auto *keyGrid = new QGridLayout(keyBox);
-  m_keyFader = named<SimpleFader>(keyBox, "keySelectFader");
-  m_keyFader->setRange(0, 127);
-  m_keyFader->setMinimumWidth(70);
-  keyGrid->addWidget(m_keyFader, 0, 0);
-  m_keyCombo = keyCombo(keyBox, "keySelectComboBox");
-  keyGrid->addWidget(m_keyCombo, 0, 1);
-  auto *function = new QGroupBox(QStringLiteral("Function"), keyBox);
-  auto *fGrid = new QGridLayout(function);
-  auto button = [&](const char *name, const char *text) {
-    auto *b = named<QPushButton>(function, name);
-    b->setText(QLatin1String(text));
-    return b;
-  };
-  fGrid->addWidget(button("copyButton", "Copy"), 0, 0, 1, 3);
-  fGrid->addWidget(button("pasteButton", "Paste"), 0, 3);
-  fGrid->addWidget(button("pasteRegionButton", "Paste Region"), 0, 4);
-  m_regionLow = keyCombo(function, "regionLowKeySelectComboBox");
-  fGrid->addWidget(m_regionLow, 0, 5);
-  fGrid->addWidget(new QLabel(QStringLiteral("To"), function), 0, 6);
-  m_regionHigh = keyCombo(function, "regionHighKeySelectComboBox");
-  fGrid->addWidget(m_regionHigh, 0, 7);
-  m_preSource = named<QLabel>(function, "cpPreResourceLabel");
-  m_preSource->setText(QStringLiteral("Copied"));
-  m_source = named<QLabel>(function, "cpResourceLabel");
-  m_preDest = named<QLabel>(function, "cpPreDestLabel");
-  m_preDest->setText(QStringLiteral("to"));
-  m_dest = named<QLabel>(function, "cpDestLabel");
-  m_error = named<QLabel>(function, "errMsgLabel");
-  m_error->setTextFormat(Qt::PlainText);
-  m_error->setText(QStringLiteral("ERROR"));
-  fGrid->addWidget(m_preSource, 1, 0);
-  fGrid->addWidget(m_source, 1, 1);
-  fGrid->addWidget(m_preDest, 1, 2);
-  fGrid->addWidget(m_dest, 1, 3);
-  fGrid->addWidget(m_error, 1, 7);
-  keyGrid->addWidget(function, 0, 2);
-  m_splitPanel = named<QWidget>(keyBox, "splitPanel");
-  keyGrid->addWidget(m_splitPanel, 1, 0, 1, 3);
-  boxLayout->addWidget(keyBox);
-  m_layerBox->setEnabled(false);
-
-  connect(enable, &QCheckBox::stateChanged, this, &PianoLayerWidget::syncGroupBoxEnabled);
+  connect(ui->layerEnable, &QCheckBox::stateChanged, this, &PianoLayerWidget::syncGroupBoxEnabled);
   connect(m_keyCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &PianoLayerWidget::setCurrentKeySelectComboBox);
   connect(m_keyFader, SIGNAL(valueChanged(QString)), this, SLOT(setCurrentKeySelectFader(QString)));
@@ -206,10 +138,14 @@ PianoLayerWidget::PianoLayerWidget(int layer, QWidget *parent)
           &PianoLayerWidget::setCopyRegionHighKey);
   connect(m_regionLow, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &PianoLayerWidget::setCopyRegionLowKey);
-  QMetaObject::connectSlotsByName(this);
+  syncGroupBoxEnabled(ui->layerEnable->checkState());
+  // Filling the empty key list selects key 0 through the connection above.
+  m_keyFader->setRange(0, 127);
+  for (QComboBox *combo : {m_keyCombo, m_regionHigh, m_regionLow})
+    fillKeyNames(combo);
 }
 
-PianoLayerWidget::~PianoLayerWidget() = default;
+PianoLayerWidget::~PianoLayerWidget() { delete ui; }
 
 const BindingRow *PianoLayerWidget::rows(int *count) {
   *count = int(sizeof LayerRows / sizeof LayerRows[0]);
@@ -316,72 +252,12 @@ void PianoLayerWidget::on_pasteRegionButton_clicked() {
 
 // --------------------------------------------------------------- screen
 
-PianoEditorWidget::PianoEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  resize(642, 482);
-  auto *grid = new QGridLayout(this);
-  auto *layerGroup = named<QGroupBox>(this, "oscillatorsGroupBox");
-  layerGroup->setTitle(QStringLiteral("Layer"));
-  layerGroup->setFlat(true);
-  auto *layerGroupLayout = new QVBoxLayout(layerGroup);
-  auto *scroll = named<GrabbableScrollArea>(layerGroup, "scrollArea");
-  scroll->setMinimumSize(500, 400);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto *content = named<QWidget>(scroll, "oscillators");
-  auto *contentLayout = new QVBoxLayout(content);
-  m_layerPanel = named<QWidget>(content, "layerPanel");
-  contentLayout->addWidget(m_layerPanel);
-  scroll->setWidget(content);
-  layerGroupLayout->addWidget(scroll);
-  grid->addWidget(layerGroup, 0, 0);
-
-  auto *lfo = named<QGroupBox>(this, "groupBox");
-  lfo->setTitle(QStringLiteral("LFO"));
-  auto *lfoLayout = new QVBoxLayout(lfo);
-  struct Row { const char *caption, *name; };
-  auto build = [&](const char *boxName, const char *title, std::initializer_list<Row> rows) {
-    auto *box = named<QGroupBox>(lfo, boxName);
-    box->setTitle(QLatin1String(title));
-    auto *g = new QGridLayout(box);
-    int r = 0;
-    for (const Row &row : rows) {
-      if (!row.name) {
-        g->addWidget(new QLabel(QLatin1String(row.caption), box), r++, 0, 1, 2);
-        continue;
-      }
-      // A wave row is the empty place of an LFO wave selector (set-up
-      // fills it).
-      if (QByteArray(row.name).endsWith("Wave")) {
-        g->addWidget(named<QWidget>(box, row.name), r++, 0, 1, 2);
-        continue;
-      }
-      auto *fader = named<SimpleFader>(box, row.name);
-      fader->setMinimumWidth(70);
-      g->addWidget(new QLabel(QLatin1String(row.caption), box), r, 0);
-      g->addWidget(fader, r++, 1);
-    }
-    g->setRowStretch(r, 1);
-    lfoLayout->addWidget(box);
-  };
-  build("groupBox_2", "Vibrato",
-        {{"", "lfoVibWave"}, {"Rate", "lfoVibRate"}, {"Auto Delay", "lfoVibAutoDelay"},
-         {"Auto Rise", "lfoVibAutoRise"}, {"Auto Depth", "lfoVibAutoDepth"},
-         {"Mod Depth", "lfoVibModDepth"}, {"After Depth", "lfoVibAfterDepth"}});
-  build("lfoAmpGroupBox", "Amp",
-        {{"", "lfoAmpWave"}, {"Rate", "lfoAmpRate"}, {"[Filter]", nullptr},
-         {"Auto Delay", "lfoFilterAutoDelay"}, {"Auto Rise", "lfoFilterAutoRise"},
-         {"Auto Depth", "lfoFilterAutoDepth"}, {"Mod Depth", "lfoFilterModDepth"},
-         {"After Depth", "lfoFilterAfterDepth"}, {"[Amp]", nullptr},
-         {"Auto Delay", "lfoAmpAutoDelay"}, {"Auto Rise", "lfoAmpAutoRise"},
-         {"Auto Depth", "lfoAmpAutoDepth"}, {"Mod Depth", "lfoAmpModDepth"},
-         {"After Depth", "lfoAmpAfterDepth"}});
-  lfo->setMaximumWidth(300);
-  grid->addWidget(lfo, 0, 1);
-  grid->setColumnStretch(0, 1);
+PianoEditorWidget::PianoEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::PianoEditorWidget) {
+  ui->setupUi(this);
 }
 
-PianoEditorWidget::~PianoEditorWidget() = default;
+PianoEditorWidget::~PianoEditorWidget() { delete ui; }
 
 const BindingRow *PianoEditorWidget::rows(int *count) {
   *count = int(sizeof ScreenRows / sizeof ScreenRows[0]);
@@ -401,16 +277,16 @@ void PianoEditorWidget::setupParts() {
   auto *layout = new QVBoxLayout;
   m_layers.clear();
   for (int layer = 0; layer < 2; ++layer) {
-    auto *unit = new PianoLayerWidget(layer, m_layerPanel);
+    auto *unit = new PianoLayerWidget(layer, ui->layerPanel);
     addChildEditor(unit);
     layout->addWidget(unit);
     m_layers.append(unit);
   }
-  m_layerPanel->setLayout(layout);
+  ui->layerPanel->setLayout(layout);
   // The vibrato and amp LFO wave selectors in their places of the form.
-  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoVibWave")), 11);
-  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoAmpWave")), 18);
-  findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea"))->refreshContents();
+  placeLfoWaveSelector(this, ui->lfoVibWave, 11);
+  placeLfoWaveSelector(this, ui->lfoAmpWave, 18);
+  ui->scrollArea->refreshContents();
 }
 
 } // namespace gui

@@ -14,6 +14,12 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 
+namespace Ui {
+class PianoEditorWidget;
+class PianoLayerWidget;
+class PianoSplitWidget;
+} // namespace Ui
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -41,6 +47,7 @@ public:
   int currentKey() const { return m_currentKey; }
 
 private:
+  Ui::PianoSplitWidget *ui;
   int m_layer, m_split, m_key, m_currentKey;
 };
 
@@ -73,6 +80,7 @@ private slots:
   void on_pasteRegionButton_clicked();
 
 private:
+  Ui::PianoLayerWidget *ui;
   int m_layer;
   int m_currentKey = 0;
   QList<PianoSplitWidget *> m_splits;
@@ -98,7 +106,7 @@ public:
   QList<PianoLayerWidget *> layerUnits() const { return m_layers; }
 
 private:
-  QWidget *m_layerPanel;
+  Ui::PianoEditorWidget *ui;
   QList<PianoLayerWidget *> m_layers;
 };
 
