@@ -89,8 +89,8 @@ void LayerToneSpecEditorWidget::onPsDataChangeNotified(PsDataContainer *source,
 // ------------------------------------------------------------ sub-editor
 
 LayerToneEditorWidgetForPublish::LayerToneEditorWidgetForPublish(QWidget *parent)
-    : LayerToneEditorWidget(parent) {
-  useDetachableTabs();
+    : LayerToneEditorWidget(parent),
+      m_tabs(findChild<kiv::lorb::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"))) {
   // The places the host may fill: the portamento place in the top row
   // before "Init By Wave", the tone place under that row, and the DSP page.
   QWidget *initByWave = findChild<QWidget *>(QStringLiteral("initByWaveBase"));
@@ -124,33 +124,6 @@ LayerToneEditorWidgetForPublish::LayerToneEditorWidgetForPublish(QWidget *parent
 }
 
 LayerToneEditorWidgetForPublish::~LayerToneEditorWidgetForPublish() = default;
-
-// The layer tone editor builds a plain tab widget; the sub-editor's pages
-// detach into windows of their own, so they move into a detachable one in
-// the same place (the plain one stays, empty and hidden).
-void LayerToneEditorWidgetForPublish::useDetachableTabs() {
-  auto *plain = findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-  if (auto *detachable = qobject_cast<kiv::lorb::gui::DetachableTabWidget *>(plain)) {
-    m_tabs = detachable;
-    return;
-  }
-  m_tabs = new kiv::lorb::gui::DetachableTabWidget(this);
-  if (!plain)
-    return;
-  m_tabs->setProperty("ID", plain->property("ID"));
-  while (plain->count() > 0) {
-    QWidget *page = plain->widget(0);
-    const QString text = plain->tabText(0);
-    plain->removeTab(0);
-    m_tabs->addTab(page, text);
-  }
-  if (QLayout *l = plain->parentWidget()->layout())
-    delete l->replaceWidget(plain, m_tabs);
-  plain->setObjectName(QString());
-  plain->hide();
-  m_tabs->setObjectName(QStringLiteral("tabWidget"));
-  m_tabs->setCurrentIndex(0);
-}
 
 void LayerToneEditorWidgetForPublish::setupParts() {
   for (const char *name : {"lfoVibAfterDepth", "lfoFilterAfterDepth", "lfoAmpAfterDepth"}) {
@@ -234,8 +207,6 @@ void LayerToneEditorWidgetForPublish::setAllSyncButtonState(bool on) {
   for (PartsSyncButton *button : m_syncButtons)
     button->setState(on);
 }
-
-void LayerToneEditorWidgetForPublish::resetWidgetTabPosition() { m_tabs->setCurrentIndex(0); }
 
 } // namespace gui
 } // namespace ted

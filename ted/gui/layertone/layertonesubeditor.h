@@ -83,11 +83,8 @@ public:
 public slots:
   void setDetachedWindowVisibles(bool visible) override;
   void setAllSyncButtonState(bool on) override;
-  void resetWidgetTabPosition() override;
 
 private:
-  void useDetachableTabs();
-  QWidget *place(const char *name, QWidget *page, int position);
 
   QList<PartsSyncButton *> m_syncButtons;
   QPointer<LayerToneSpecEditorWidget> m_specPage;
