@@ -2,20 +2,16 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "lb/source/midi/ps/psnames.h"
-#include "ted/gui/envelope/stepunitform.h"
+#include "ted/gui/envelope/steplevel.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ui_envelopeeditorwidget.h"
+#include "ui_envelopestepunitwidget.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSpacerItem>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace kiv {
@@ -91,90 +87,19 @@ EnvelopeEditorWidget *createEnvelopeEditor(EnvelopeClass which, QWidget *parent)
   return factories[i](parent);
 }
 
-// ----------------------------------------------------------------- forms
-
-namespace envforms {
-struct EnvelopeStepUnitWidget : StepUnitForm {};
-
-struct EnvelopeEditorWidget {
-  QVBoxLayout *verticalLayout_2;
-  QWidget *widget_2;
-  QHBoxLayout *horizontalLayout;
-  QLabel *envelopeNumberLabel, *loopEnvelopeControlLabel, *label_4;
-  QComboBox *envelopeNumber;
-  SimpleFader *loopEnvelopeControl;
-  QToolButton *allLevelUp, *allLevelDown;
-  TvaEnvelopeGraph *graphWidget;
-  QFrame *stepBase;
-  QHBoxLayout *horizontalLayout_2;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("EnvelopeEditorWidget"));
-    verticalLayout_2 = new QVBoxLayout(w);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    widget_2 = new QWidget(w);
-    widget_2->setObjectName(QStringLiteral("widget_2"));
-    horizontalLayout = new QHBoxLayout(widget_2);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    envelopeNumberLabel = new QLabel(QStringLiteral("Envelope Number"), widget_2);
-    envelopeNumberLabel->setObjectName(QStringLiteral("envelopeNumberLabel"));
-    envelopeNumber = new QComboBox(widget_2);
-    envelopeNumber->setObjectName(QStringLiteral("envelopeNumber"));
-    loopEnvelopeControlLabel = new QLabel(QStringLiteral("Loop Env Control"), widget_2);
-    loopEnvelopeControlLabel->setObjectName(QStringLiteral("loopEnvelopeControlLabel"));
-    loopEnvelopeControl = new SimpleFader(widget_2);
-    loopEnvelopeControl->setObjectName(QStringLiteral("loopEnvelopeControl"));
-    label_4 = new QLabel(QStringLiteral("All Level Shift"), widget_2);
-    label_4->setObjectName(QStringLiteral("label_4"));
-    allLevelUp = new QToolButton(widget_2);
-    allLevelUp->setObjectName(QStringLiteral("allLevelUp"));
-    allLevelUp->setArrowType(Qt::UpArrow);
-    allLevelUp->setAutoRepeat(true);
-    allLevelDown = new QToolButton(widget_2);
-    allLevelDown->setObjectName(QStringLiteral("allLevelDown"));
-    allLevelDown->setArrowType(Qt::DownArrow);
-    allLevelDown->setAutoRepeat(true);
-    horizontalLayout->addWidget(envelopeNumberLabel);
-    horizontalLayout->addWidget(envelopeNumber);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout->addWidget(loopEnvelopeControlLabel);
-    horizontalLayout->addWidget(loopEnvelopeControl);
-    horizontalLayout->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    horizontalLayout->addWidget(label_4);
-    horizontalLayout->addWidget(allLevelUp);
-    horizontalLayout->addWidget(allLevelDown);
-    verticalLayout_2->addWidget(widget_2);
-    graphWidget = new TvaEnvelopeGraph(w);
-    graphWidget->setObjectName(QStringLiteral("graphWidget"));
-    graphWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    verticalLayout_2->addWidget(graphWidget);
-    stepBase = new QFrame(w);
-    stepBase->setObjectName(QStringLiteral("stepBase"));
-    stepBase->setFrameShape(QFrame::StyledPanel);
-    stepBase->setFrameShadow(QFrame::Raised);
-    horizontalLayout_2 = new QHBoxLayout(stepBase);
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    verticalLayout_2->addWidget(stepBase);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
-} // namespace envforms
-
 // ------------------------------------------------------------- step unit
 
 EnvelopeStepUnitWidget::EnvelopeStepUnitWidget(int stepIndex, EnvelopeEditorWidget *owner)
-    : EditorWidgetBase(owner), ui(new envforms::EnvelopeStepUnitWidget), editor(owner),
+    : EditorWidgetBase(owner), ui(new Ui::EnvelopeStepUnitWidget), editor(owner),
       m_stepIndex(stepIndex) {
-  ui->setupUi(this, "EnvelopeStepUnitWidget", "rate", "Rate", false);
+  ui->setupUi(this);
   setPsDataContainer(owner->psDataContainer());
 }
 
 EnvelopeStepUnitWidget::~EnvelopeStepUnitWidget() { delete ui; }
 
 SimpleFader *EnvelopeStepUnitWidget::levelFader() const { return ui->level; }
-SimpleFader *EnvelopeStepUnitWidget::rateFader() const { return ui->second; }
+SimpleFader *EnvelopeStepUnitWidget::rateFader() const { return ui->rate; }
 
 EnvelopeStepUnitWidget::Category EnvelopeStepUnitWidget::psCategory() const {
   return editor->psCategory();
@@ -196,9 +121,9 @@ void EnvelopeStepUnitWidget::setupParts() {
   ui->label->setText(names.value(m_stepIndex));
   if (m_stepIndex != 0) {
     ui->levelLabel->hide();
-    ui->secondLabel->hide();
+    ui->rateLabel->hide();
   } else {
-    ui->second->hide();
+    ui->rate->hide();
   }
   const QVector<BindingRow> rows = bindingRows();
   bindRows(this, rows.constData(), rows.size(), bindingContext());
@@ -239,9 +164,9 @@ void EnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part) {
   EditorWidgetBase::reloadWidget(part);
 }
 
-void EnvelopeStepUnitWidget::increaseLevel() { ui->stepLevel(1); }
+void EnvelopeStepUnitWidget::increaseLevel() { stepLevel(ui->level, 1); }
 
-void EnvelopeStepUnitWidget::decreaseLevel() { ui->stepLevel(-1); }
+void EnvelopeStepUnitWidget::decreaseLevel() { stepLevel(ui->level, -1); }
 
 // ---------------------------------------------------------------- editor
 
@@ -260,7 +185,7 @@ QStringList EnvelopeEditorWidget::threeStepNames() {
 }
 
 EnvelopeEditorWidget::EnvelopeEditorWidget(QWidget *parent)
-    : EditorWidgetBase(parent), ui(new envforms::EnvelopeEditorWidget) {
+    : EditorWidgetBase(parent), ui(new Ui::EnvelopeEditorWidget) {
   ui->setupUi(this);
 }
 

@@ -23,17 +23,17 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+namespace Ui {
+class EnvelopeEditorWidget;
+class EnvelopeStepUnitWidget;
+} // namespace Ui
+
 namespace kiv {
 namespace ted {
 namespace gui {
 
 class EnvelopeEditorWidget;
 class SimpleFader;
-
-namespace envforms {
-struct EnvelopeEditorWidget;
-struct EnvelopeStepUnitWidget;
-} // namespace envforms
 
 // One column of an envelope editor: step name, level fader, rate fader.
 class EnvelopeStepUnitWidget : public EditorWidgetBase {
@@ -63,7 +63,7 @@ public slots:
   void decreaseLevel();
 
 private:
-  envforms::EnvelopeStepUnitWidget *ui;
+  Ui::EnvelopeStepUnitWidget *ui;
   EnvelopeEditorWidget *editor;
   int m_stepIndex;
   QByteArray m_levelName, m_rateName; // item names the rows point to
@@ -118,7 +118,7 @@ protected:
   void wheelEvent(QWheelEvent *event) override;
 
 private:
-  envforms::EnvelopeEditorWidget *ui;
+  Ui::EnvelopeEditorWidget *ui;
   QList<EnvelopeStepUnitWidget *> units;
 };
 

@@ -3,16 +3,14 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "lb/source/midi/ps/psnames.h"
-#include "ted/gui/envelope/stepunitform.h"
+#include "ted/gui/envelope/steplevel.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ui_leveltimeenvelopeeditorwidget.h"
+#include "ui_leveltimeenvelopestepunitwidget.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace kiv {
 namespace ted {
@@ -20,52 +18,13 @@ namespace gui {
 
 namespace PS = kiv::lorb::sysex::PS;
 
-namespace envforms {
-struct LevelTimeEnvelopeEditorWidget {
-  QGridLayout *gridLayout, *gridLayout_2;
-  QGroupBox *controlGroupBox;
-  QWidget *graphBase;
-  QFrame *stepBase;
-  QHBoxLayout *horizontalLayout_17;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("LevelTimeEnvelopeEditorWidget"));
-    w->resize(432, 214);
-    gridLayout = new QGridLayout(w);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    controlGroupBox = new QGroupBox(QStringLiteral("Envelope"), w);
-    controlGroupBox->setObjectName(QStringLiteral("controlGroupBox"));
-    gridLayout_2 = new QGridLayout(controlGroupBox);
-    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    graphBase = new QWidget(controlGroupBox);
-    graphBase->setObjectName(QStringLiteral("graphBase"));
-    graphBase->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    gridLayout_2->addWidget(graphBase, 0, 0);
-    stepBase = new QFrame(controlGroupBox);
-    stepBase->setObjectName(QStringLiteral("stepBase"));
-    stepBase->setFrameShape(QFrame::StyledPanel);
-    stepBase->setFrameShadow(QFrame::Raised);
-    horizontalLayout_17 = new QHBoxLayout(stepBase);
-    horizontalLayout_17->setObjectName(QStringLiteral("horizontalLayout_17"));
-    gridLayout_2->addWidget(stepBase, 1, 0);
-    gridLayout->addWidget(controlGroupBox, 0, 0);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
-
-struct LevelTimeEnvelopeStepUnitWidget : StepUnitForm {};
-} // namespace envforms
-
 // ------------------------------------------------------------- step unit
 
 LevelTimeEnvelopeStepUnitWidget::LevelTimeEnvelopeStepUnitWidget(
     quint16 oscillator, int stepIndex, LevelTimeEnvelopeEditorWidget *owner)
-    : EditorWidgetBase(owner), ui(new envforms::LevelTimeEnvelopeStepUnitWidget), editor(owner),
+    : EditorWidgetBase(owner), ui(new Ui::LevelTimeEnvelopeStepUnitWidget), editor(owner),
       oscillatorNumber(oscillator), step(stepIndex) {
-  ui->setupUi(this, "LevelTimeEnvelopeStepUnitWidget", "time", "Time", true);
-  resize(313, 312);
+  ui->setupUi(this);
   switchEnvelopeNumber();
   setPsDataContainer(owner->psDataContainer());
 }
@@ -73,7 +32,7 @@ LevelTimeEnvelopeStepUnitWidget::LevelTimeEnvelopeStepUnitWidget(
 LevelTimeEnvelopeStepUnitWidget::~LevelTimeEnvelopeStepUnitWidget() { delete ui; }
 
 SimpleFader *LevelTimeEnvelopeStepUnitWidget::levelFader() const { return ui->level; }
-SimpleFader *LevelTimeEnvelopeStepUnitWidget::timeFader() const { return ui->second; }
+SimpleFader *LevelTimeEnvelopeStepUnitWidget::timeFader() const { return ui->time; }
 
 LevelTimeEnvelopeStepUnitWidget::Category LevelTimeEnvelopeStepUnitWidget::psCategory() const {
   return editor->psCategory();
@@ -82,10 +41,10 @@ LevelTimeEnvelopeStepUnitWidget::Category LevelTimeEnvelopeStepUnitWidget::psCat
 void LevelTimeEnvelopeStepUnitWidget::setupParts() {
   ui->label->setText(editor->stepNames().value(step));
   if (step == 0) {
-    ui->second->hide();
+    ui->time->hide();
   } else {
     ui->levelLabel->hide();
-    ui->secondLabel->hide();
+    ui->timeLabel->hide();
   }
   const Category c = psCategory();
   const QByteArray levelName = PS::parameterName(c, int(editor->levelItemId())).toLatin1();
@@ -103,9 +62,9 @@ void LevelTimeEnvelopeStepUnitWidget::switchEnvelopeNumber() {
     part->setPsBlocks(blocks);
 }
 
-void LevelTimeEnvelopeStepUnitWidget::increaseLevel() { ui->stepLevel(1); }
+void LevelTimeEnvelopeStepUnitWidget::increaseLevel() { stepLevel(ui->level, 1); }
 
-void LevelTimeEnvelopeStepUnitWidget::decreaseLevel() { ui->stepLevel(-1); }
+void LevelTimeEnvelopeStepUnitWidget::decreaseLevel() { stepLevel(ui->level, -1); }
 
 // ---------------------------------------------------------------- editor
 
@@ -126,7 +85,7 @@ QStringList LayerToneFilterEnvelopeEditorWidget::stepNames() const {
 QStringList LayerTonePitchEnvelopeEditorWidget::stepNames() const { return pitchNames(); }
 
 LevelTimeEnvelopeEditorWidget::LevelTimeEnvelopeEditorWidget(int oscillatorNumber, QWidget *parent)
-    : EditorWidgetBase(parent), ui(new envforms::LevelTimeEnvelopeEditorWidget) {
+    : EditorWidgetBase(parent), ui(new Ui::LevelTimeEnvelopeEditorWidget) {
   ui->setupUi(this);
   if (oscillatorNumber >= 0)
     blocks.append(quint16(oscillatorNumber));

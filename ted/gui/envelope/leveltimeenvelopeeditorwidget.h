@@ -13,6 +13,11 @@
 
 #include <QStringList>
 
+namespace Ui {
+class LevelTimeEnvelopeEditorWidget;
+class LevelTimeEnvelopeStepUnitWidget;
+} // namespace Ui
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -20,10 +25,6 @@ namespace gui {
 class LevelTimeEnvelopeEditorWidget;
 class SimpleFader;
 
-namespace envforms {
-struct LevelTimeEnvelopeEditorWidget;
-struct LevelTimeEnvelopeStepUnitWidget;
-} // namespace envforms
 
 class LevelTimeEnvelopeStepUnitWidget : public EditorWidgetBase {
   Q_OBJECT
@@ -44,7 +45,7 @@ public slots:
   void decreaseLevel();
 
 private:
-  envforms::LevelTimeEnvelopeStepUnitWidget *ui;
+  Ui::LevelTimeEnvelopeStepUnitWidget *ui;
   LevelTimeEnvelopeEditorWidget *editor;
   quint16 oscillatorNumber;
   int step;
@@ -80,7 +81,7 @@ public slots:
   void updateGraph(kiv::lorb::sysex::PS::Category category, uint id);
 
 private:
-  envforms::LevelTimeEnvelopeEditorWidget *ui;
+  Ui::LevelTimeEnvelopeEditorWidget *ui;
   BlockNumber blocks;
   TvaEnvelopeGraph *graph = nullptr;
   QList<LevelTimeEnvelopeStepUnitWidget *> stepUnits;

@@ -5,82 +5,17 @@
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ui_pitchenvelopeeditorwidget.h"
+#include "ui_pitchenvelopestepunitwidget.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace kiv {
 namespace ted {
 namespace gui {
 
 namespace PS = kiv::lorb::sysex::PS;
-
-namespace envforms {
-struct PitchEnvelopeStepUnitWidget {
-  QGridLayout *gridLayout;
-  QLabel *label, *coarseLabel, *fineLabel, *rateLabel;
-  SimpleFader *coarse, *fine, *rate;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("PitchEnvelopeStepUnitWidget"));
-    gridLayout = new QGridLayout(w);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    auto makeLabel = [w](const char *name, const char *text) {
-      auto *l = new QLabel(QLatin1String(text), w);
-      l->setObjectName(QLatin1String(name));
-      return l;
-    };
-    auto makeFader = [w](const char *name) {
-      auto *f = new SimpleFader(w);
-      f->setObjectName(QLatin1String(name));
-      return f;
-    };
-    label = makeLabel("label", "TextLabel");
-    coarseLabel = makeLabel("coarseLabel", "Coarse");
-    fineLabel = makeLabel("fineLabel", "Fine");
-    rateLabel = makeLabel("rateLabel", "Rate");
-    coarse = makeFader("coarse");
-    fine = makeFader("fine");
-    rate = makeFader("rate");
-    gridLayout->addWidget(label, 0, 1);
-    gridLayout->addWidget(coarseLabel, 1, 0);
-    gridLayout->addWidget(coarse, 1, 1);
-    gridLayout->addWidget(fineLabel, 2, 0);
-    gridLayout->addWidget(fine, 2, 1);
-    gridLayout->addWidget(rateLabel, 3, 0);
-    gridLayout->addWidget(rate, 3, 1);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
-
-struct PitchEnvelopeEditorWidget {
-  QVBoxLayout *verticalLayout;
-  PitchEnvelopeGraph *graphWidget;
-  QWidget *stepBase;
-
-  void setupUi(QWidget *w) {
-    if (w->objectName().isEmpty())
-      w->setObjectName(QStringLiteral("PitchEnvelopeEditorWidget"));
-    w->resize(584, 408);
-    verticalLayout = new QVBoxLayout(w);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    graphWidget = new PitchEnvelopeGraph(w);
-    graphWidget->setObjectName(QStringLiteral("graphWidget"));
-    graphWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    verticalLayout->addWidget(graphWidget);
-    stepBase = new QWidget(w);
-    stepBase->setObjectName(QStringLiteral("stepBase"));
-    verticalLayout->addWidget(stepBase);
-    w->setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(w);
-  }
-};
-} // namespace envforms
 
 // ----------------------------------------------------------------- graph
 
@@ -145,7 +80,7 @@ QStringList pitchStepNames() {
 
 PitchEnvelopeStepUnitWidget::PitchEnvelopeStepUnitWidget(int stepIndex,
                                                          PitchEnvelopeEditorWidget *owner)
-    : EditorWidgetBase(owner), ui(new envforms::PitchEnvelopeStepUnitWidget), editor(owner),
+    : EditorWidgetBase(owner), ui(new Ui::PitchEnvelopeStepUnitWidget), editor(owner),
       m_stepIndex(stepIndex) {
   ui->setupUi(this);
   setPsDataContainer(owner->psDataContainer());
@@ -190,7 +125,7 @@ void PitchEnvelopeStepUnitWidget::setupParts() {
 // ---------------------------------------------------------------- editor
 
 PitchEnvelopeEditorWidget::PitchEnvelopeEditorWidget(QWidget *parent)
-    : EditorWidgetBase(parent), ui(new envforms::PitchEnvelopeEditorWidget) {
+    : EditorWidgetBase(parent), ui(new Ui::PitchEnvelopeEditorWidget) {
   ui->setupUi(this);
 }
 

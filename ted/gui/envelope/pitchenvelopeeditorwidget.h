@@ -14,17 +14,17 @@
 
 class QLabel;
 
+namespace Ui {
+class PitchEnvelopeEditorWidget;
+class PitchEnvelopeStepUnitWidget;
+} // namespace Ui
+
 namespace kiv {
 namespace ted {
 namespace gui {
 
 class PitchEnvelopeEditorWidget;
 class SimpleFader;
-
-namespace envforms {
-struct PitchEnvelopeEditorWidget;
-struct PitchEnvelopeStepUnitWidget;
-} // namespace envforms
 
 // The painted pitch envelope: level up, time across, segments black, red,
 // black so that the hold stands out.
@@ -59,7 +59,7 @@ public:
   int stepIndex() const { return m_stepIndex; }
 
 private:
-  envforms::PitchEnvelopeStepUnitWidget *ui;
+  Ui::PitchEnvelopeStepUnitWidget *ui;
   PitchEnvelopeEditorWidget *editor;
   int m_stepIndex;
 };
@@ -87,7 +87,7 @@ public slots:
   void reloadGraph(kiv::lorb::sysex::PS::Category category, uint id);
 
 private:
-  envforms::PitchEnvelopeEditorWidget *ui;
+  Ui::PitchEnvelopeEditorWidget *ui;
   QList<PitchEnvelopeStepUnitWidget *> units;
   bool ready = false;
 };

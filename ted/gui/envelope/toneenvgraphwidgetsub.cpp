@@ -1,8 +1,8 @@
 #include "ted/gui/envelope/toneenvgraphwidgetsub.h"
 
 #include "ted/data/container/psdatacontainer.h"
+#include "ui_toneenvgraphwidgetsub.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 
 namespace kiv {
@@ -35,34 +35,20 @@ const EnvGraphSubConstants &envGraphSubConstants(EnvGraphSubClass which) {
 }
 
 ToneEnvGraphWidgetSub::ToneEnvGraphWidgetSub(EditorWidgetBase *ownerEditor)
-    : EditorWidgetBase(ownerEditor), owner(ownerEditor) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("ToneEnvGraphWidgetSub"));
-  resize(138, 90);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  setMinimumSize(0, 0);
-  gridLayout = new QGridLayout(this);
-  gridLayout->setObjectName(QStringLiteral("gridLayout"));
-  gridLayout->setSpacing(0);
-  gridLayout->setContentsMargins(0, 0, 0, 0);
-  graphBase = new QWidget(this);
-  graphBase->setObjectName(QStringLiteral("graph"));
-  graphBase->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  graphBase->setMinimumSize(0, 0);
-  graphBase->setMaximumSize(300, 100);
-  gridLayout->addWidget(graphBase, 0, 0);
-  setWindowTitle(QStringLiteral("Form"));
-  QMetaObject::connectSlotsByName(this);
+    : EditorWidgetBase(ownerEditor), ui(new Ui::ToneEnvGraphWidgetSub), owner(ownerEditor) {
+  ui->setupUi(this);
   envelopeGraph = new TvaEnvelopeGraph(this);
   envelopeGraph->setContentsMargins(0, 0, 0, 0);
-  auto *box = new QHBoxLayout(graphBase);
+  auto *box = new QHBoxLayout(ui->graph);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(envelopeGraph);
 }
 
+ToneEnvGraphWidgetSub::~ToneEnvGraphWidgetSub() { delete ui; }
+
 void ToneEnvGraphWidgetSub::hideGraph() {
   envelopeGraph->hide();
-  gridLayout->setContentsMargins(0, 0, 0, 0);
+  ui->gridLayout->setContentsMargins(0, 0, 0, 0);
   EditorWidgetBase::adaptToParameterEditor();
 }
 

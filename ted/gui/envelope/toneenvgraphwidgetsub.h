@@ -11,7 +11,9 @@
 #include "ted/gui/envelope/tvaenvelopegraph.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
-class QGridLayout;
+namespace Ui {
+class ToneEnvGraphWidgetSub;
+}
 
 namespace kiv {
 namespace ted {
@@ -21,6 +23,7 @@ class ToneEnvGraphWidgetSub : public EditorWidgetBase {
   Q_OBJECT
 public:
   explicit ToneEnvGraphWidgetSub(EditorWidgetBase *owner);
+  ~ToneEnvGraphWidgetSub() override;
 
   virtual void hideGraph();
   virtual int pointCount() const = 0;
@@ -40,10 +43,11 @@ public:
 public slots:
   void updateGraph();
 
+private:
+  Ui::ToneEnvGraphWidgetSub *ui;
+
 protected:
   EditorWidgetBase *owner = nullptr;
-  QGridLayout *gridLayout = nullptr;
-  QWidget *graphBase = nullptr;
 };
 
 struct EnvGraphSubConstants {

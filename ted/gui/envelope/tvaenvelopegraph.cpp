@@ -1,5 +1,7 @@
 #include "ted/gui/envelope/tvaenvelopegraph.h"
 
+#include "ui_tvaenvelopegraph.h"
+
 #include <QGridLayout>
 #include <QPainter>
 #include <QPen>
@@ -97,22 +99,15 @@ QList<QPair<int, QString>> timeRulerTicks(int width, int timeScale, int timeOffs
 
 // ----------------------------------------------------------------- graph
 
-TvaEnvelopeGraph::TvaEnvelopeGraph(QWidget *parent) : TvaEnvelopeGraphBase(parent) {
-  if (objectName().isEmpty())
-    setObjectName(QStringLiteral("TvaEnvelopeGraph"));
-  resize(123, 46);
-  gridLayout = new QGridLayout(this);
-  gridLayout->setObjectName(QStringLiteral("gridLayout"));
-  gridLayout->setSpacing(0);
-  gridLayout->setContentsMargins(0, 0, 0, 0);
-  main = new TvaEnvelopeGraphMain(this);
-  main->setObjectName(QStringLiteral("main"));
-  main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  gridLayout->addWidget(main, 0, 0, 1, 2);
-  setWindowTitle(QStringLiteral("Form"));
-  QMetaObject::connectSlotsByName(this);
+TvaEnvelopeGraph::TvaEnvelopeGraph(QWidget *parent)
+    : TvaEnvelopeGraphBase(parent), ui(new Ui::TvaEnvelopeGraph) {
+  ui->setupUi(this);
+  gridLayout = ui->gridLayout;
+  main = ui->main;
   setMinimumSize(100, 100);
 }
+
+TvaEnvelopeGraph::~TvaEnvelopeGraph() { delete ui; }
 
 void TvaEnvelopeGraph::setPoints(const EnvelopePoints &list) {
   if (!points.isSharedWith(list))

@@ -12,6 +12,10 @@
 class QGridLayout;
 class QPainter;
 
+namespace Ui {
+class TvaEnvelopeGraph;
+}
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -73,6 +77,7 @@ class TvaEnvelopeGraph : public TvaEnvelopeGraphBase {
   Q_OBJECT
 public:
   explicit TvaEnvelopeGraph(QWidget *parent = nullptr);
+  ~TvaEnvelopeGraph() override;
 
   void setPoints(const EnvelopePoints &points) override;
   void setTimeScale(int scale) override { timeScale = scale; }
@@ -84,6 +89,7 @@ public:
   // The curve as the curve area draws it at its current size.
   EnvelopeCurve curve() const;
 
+  // The form's layout and curve area.
   QGridLayout *gridLayout = nullptr;
   TvaEnvelopeGraphMain *main = nullptr;
   EnvelopePoints points;
@@ -96,6 +102,9 @@ protected:
   void paintEvent(QPaintEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+
+private:
+  Ui::TvaEnvelopeGraph *ui;
 };
 
 class TvaEnvelopeGraphMain : public QWidget {
