@@ -9,37 +9,9 @@
 
 #include <QList>
 
-class QCheckBox;
-class QComboBox;
-
-namespace kiv {
-namespace ted {
-namespace gui {
-
-class SimpleFader;
-
-} // namespace gui
-} // namespace ted
-} // namespace kiv
-
 namespace Ui {
-
-// The screen's widgets, built in code; every widget is a child of the screen.
-struct ResonatorEditorWidget {
-  using SimpleFader = kiv::ted::gui::SimpleFader;
-  SimpleFader *Enable, *Volume, *DamperAtkRate, *ResoAtkRate, *ResoToneNum;
-  SimpleFader *TouchTbl, *KeyscalingTbl;
-  SimpleFader *DN_HPFCutoff[4], *DN_DE_LevelOffset[4], *DN_DE_DecayRate[4],
-      *DN_DE_ReleaseRate[4];
-  SimpleFader *DR_HPFCutoff, *DR_CF_Read, *DR_CF_Write, *DR_CF_Feedback;
-  SimpleFader *DR_DE_LevelOffset, *DR_DE_DecayRate, *DR_DE_ReleaseRate;
-  SimpleFader *DR_RE_LevelOffset, *DR_RE_DecayRate, *DR_RE_ReleaseRate;
-  QCheckBox *DamperNoiseSync, *DamperResoSync;
-  QComboBox *DR_AssignKeySelect;
-  void setupUi(QWidget *owner);
-};
-
-} // namespace Ui
+class ResonatorEditorWidget;
+}
 
 namespace kiv {
 namespace ted {
