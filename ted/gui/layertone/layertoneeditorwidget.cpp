@@ -12,6 +12,8 @@
 #include "ted/gui/tone/lfowaveselectwidget.h"
 #include "widgets/switchbuttons.h"
 
+#include "ui_layertoneeditorwidget.h"
+
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,27 +32,6 @@ constexpr int kLayerTone = 9;
 constexpr int kVibWave = 49; // LAYERTONE_LAYERTONE_LFO_VIB_WAVE
 constexpr int kLfoWave = 56; // LAYERTONE_LAYERTONE_LFO_LFO_WAVE
 
-EditorPartsDial2 *dial(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
-                       int column, int row = 0) {
-  auto *l = new QLabel(QString::fromUtf8(caption), parent);
-  l->setAlignment(Qt::AlignCenter);
-  g->addWidget(l, row, column);
-  auto *d = new EditorPartsDial2(parent);
-  d->setObjectName(QLatin1String(name));
-  // Round at its own size however wide the page is.
-  d->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  g->addWidget(d, row + 1, column);
-  return d;
-}
-
-QWidget *lockSwitch(QGridLayout *g, QWidget *parent, const char *name, const char *caption,
-                    int column) {
-  g->addWidget(new QLabel(QString::fromUtf8(caption), parent), 0, column);
-  auto *s = new EditorPartsIlluminatedSwitchButton(parent);
-  s->setObjectName(QLatin1String(name));
-  g->addWidget(s, 1, column);
-  return s;
-}
 } // namespace
 
 QString LayerTonePartsSynchronizer::keyWithoutBlocks(const QString &key) const {
@@ -97,116 +78,17 @@ const LayerToneSplitList &LayerToneEditorWidget::splitList() {
   return list;
 }
 
-LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  setObjectName(QStringLiteral("LayerToneEditorWidget"));
-  auto *grid = new QGridLayout(this);
-  m_tabs = new kiv::lorb::gui::DetachableTabWidget(this);
-  m_tabs->setObjectName(QStringLiteral("tabWidget"));
-  m_tabs->setProperty("ID", QStringLiteral("LayerToneEdit"));
-  grid->addWidget(m_tabs, 0, 0);
-
-  // " LayerTone ": the tone's own settings, then the oscillators.
-  auto *page = new QWidget;
-  page->setObjectName(QStringLiteral("tabLayerTone"));
-  auto *pv = new QVBoxLayout(page);
-  auto *top = new QHBoxLayout;
-  pv->addLayout(top);
-  auto *general = new QGroupBox(page);
-  general->setObjectName(QStringLiteral("generalGroupBox"));
-  auto *gg = new QGridLayout(general);
-  dial(gg, general, "volume", "Volume", 0);
-  dial(gg, general, "detuneNumber", "Detune", 1);
-  top->addWidget(general);
-  auto *lock = new QGroupBox(QStringLiteral("Pitch Lock"), page);
-  lock->setObjectName(QStringLiteral("pitchLockGroupBox"));
-  auto *lg = new QGridLayout(lock);
-  lockSwitch(lg, lock, "pitch1and2Lock", "OSC 1-2", 0);
-  lockSwitch(lg, lock, "pitch3and4Lock", "OSC 3-4", 1);
-  lockSwitch(lg, lock, "pitch5and6Lock", "OSC 5-6", 2);
-  top->addWidget(lock);
-  auto *wave = new QWidget(page);
-  wave->setObjectName(QStringLiteral("initByWaveBase"));
-  auto *wv = new QVBoxLayout(wave);
-  wv->addWidget(new QLabel(QStringLiteral("Init By Wave"), wave));
-  m_initByWave = new kiv::IlluminatedSwitchButton(wave);
-  m_initByWave->setObjectName(QStringLiteral("overrideFromSplit"));
-  wv->addWidget(m_initByWave);
-  connect(m_initByWave, &QAbstractButton::clicked, this,
-          &LayerToneEditorWidget::on_overrideFromSplit_clicked);
-  top->addWidget(wave);
-  top->addStretch();
-  auto *oscs = new QGroupBox(QStringLiteral("Oscillators"), page);
-  oscs->setObjectName(QStringLiteral("oscillatorsGroupBox"));
-  oscs->setFlat(true);
-  auto *ov = new QVBoxLayout(oscs);
-  auto *scroll = new GrabbableScrollArea(oscs);
-  scroll->setObjectName(QStringLiteral("scrollArea"));
-  scroll->setWidgetResizable(true);
-  auto *content = new QWidget;
-  content->setObjectName(QStringLiteral("oscillators"));
-  auto *cv = new QVBoxLayout(content);
-  m_unitRow = new QWidget(content);
-  m_unitRow->setObjectName(QStringLiteral("testWidget"));
-  cv->addWidget(m_unitRow);
-  cv->addStretch();
-  scroll->setWidget(content);
-  ov->addWidget(scroll);
-  pv->addWidget(oscs, 1);
-  m_tabs->addTab(page, QStringLiteral(" LayerTone "));
-
-  auto *dsp = new QWidget;
-  dsp->setObjectName(QStringLiteral("tabDSP"));
-  m_tabs->addTab(dsp, QStringLiteral(" DSP "));
-
-  // " LFO ": the filter/amp LFO and the pitch LFO.
-  auto *lfo = new QWidget;
-  lfo->setObjectName(QStringLiteral("tabLFO"));
-  auto *lv = new QVBoxLayout(lfo);
-  auto *amp = new QGroupBox(QStringLiteral("Filter Amp LFO"), lfo);
-  amp->setObjectName(QStringLiteral("lfoAmpGroupBox"));
-  auto *ag = new QGridLayout(amp);
-  // The wave selector's place (set-up fills it) above "Rate".
-  auto *ampWave = new QWidget(amp);
-  ampWave->setObjectName(QStringLiteral("lfoAmpWave"));
-  ag->addWidget(ampWave, 0, 0);
-  dial(ag, amp, "lfoAmpRate", "Rate", 0, 1);
-  auto *ampBox = new QGroupBox(QStringLiteral("Amp"), amp);
-  auto *abg = new QGridLayout(ampBox);
-  auto *filBox = new QGroupBox(QStringLiteral("Filter"), amp);
-  auto *fbg = new QGridLayout(filBox);
-  const char *const captions[] = {"Delay", "Rise", "Depth", "Mod.\nDepth", "After\nDepth"};
-  const char *const ampNames[] = {"lfoAmpAutoDelay", "lfoAmpAutoRise", "lfoAmpAutoDepth",
-                                  "lfoAmpModDepth", "lfoAmpAfterDepth"};
-  const char *const filNames[] = {"lfoFilterAutoDelay", "lfoFilterAutoRise", "lfoFilterAutoDepth",
-                                  "lfoFilterModDepth", "lfoFilterAfterDepth"};
-  for (int i = 0; i < 5; ++i) {
-    dial(abg, ampBox, ampNames[i], captions[i], i);
-    dial(fbg, filBox, filNames[i], captions[i], i);
-  }
-  ag->addWidget(ampBox, 0, 1, 3, 1);
-  ag->addWidget(filBox, 0, 2, 3, 1);
-  ag->setColumnStretch(3, 1); // spare width stays right of the groups
-  lv->addWidget(amp);
-  auto *vib = new QGroupBox(QStringLiteral("Pitch LFO"), lfo);
-  vib->setObjectName(QStringLiteral("lfoVibGroupBox"));
-  auto *vg = new QGridLayout(vib);
-  auto *vibWave = new QWidget(vib);
-  vibWave->setObjectName(QStringLiteral("lfoVibWave"));
-  vg->addWidget(vibWave, 0, 0, 2, 1);
-  dial(vg, vib, "lfoVibRate", "Rate", 1);
-  dial(vg, vib, "lfoVibAutoDepth", "Depth", 2);
-  dial(vg, vib, "lfoVibAutoDelay", "Delay", 3);
-  dial(vg, vib, "lfoVibAutoRise", "Rise", 4);
-  dial(vg, vib, "lfoVibModDepth", "Mod.\nDepth", 5);
-  dial(vg, vib, "lfoVibAfterDepth", "After\nDepth", 6);
-  vg->setColumnStretch(7, 1);
-  lv->addWidget(vib);
-  lv->addStretch();
-  m_tabs->addTab(lfo, QStringLiteral(" LFO "));
+LayerToneEditorWidget::LayerToneEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::LayerToneEditorWidget) {
+  // The form connects on_overrideFromSplit_clicked by name.
+  ui->setupUi(this);
+  m_tabs = ui->tabWidget;
+  m_unitRow = ui->testWidget;
+  m_initByWave = ui->overrideFromSplit;
   m_tabs->setCurrentIndex(0);
 }
 
-LayerToneEditorWidget::~LayerToneEditorWidget() = default;
+LayerToneEditorWidget::~LayerToneEditorWidget() { delete ui; }
 
 QVector<BindingRow> LayerToneEditorWidget::toneRows() {
   static const QVector<BindingRow> rows = {
@@ -249,8 +131,8 @@ void LayerToneEditorWidget::setupParts() {
     row->addWidget(unit, 0);
   }
   // The pitch and filter/amp LFO wave selectors in their places.
-  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoVibWave")), kVibWave);
-  placeLfoWaveSelector(this, findChild<QWidget *>(QStringLiteral("lfoAmpWave")), kLfoWave);
+  placeLfoWaveSelector(this, ui->lfoVibWave, kVibWave);
+  placeLfoWaveSelector(this, ui->lfoAmpWave, kLfoWave);
   addCopyPasteActions(this, QStringLiteral("All Layertone"), QStringLiteral(".+"));
   if (auto *scroll = findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea")))
     scroll->refreshContents();

@@ -12,6 +12,10 @@
 
 class QTabWidget;
 
+namespace Ui {
+class LayerToneEditorWidget;
+}
+
 namespace kiv {
 class IlluminatedSwitchButton;
 namespace lorb {
@@ -79,6 +83,7 @@ private:
   // refills the oscillator; nothing while the switch is not shown.
   void writeInitByWave(bool on);
 
+  Ui::LayerToneEditorWidget *ui;
   QList<EditorWidgetBase *> m_units;
   kiv::lorb::gui::DetachableTabWidget *m_tabs = nullptr;
   QWidget *m_unitRow = nullptr;
