@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QToolButton>
 
 using namespace kiv::ted::gui;
 using kiv::emu::ParameterKey;
@@ -96,6 +97,15 @@ QList<QByteArray> noteMessages(kiv::emu::EmulatedKeyboard *emu) {
     if (!m.isEmpty() && (quint8(m.at(0)) & 0xE0) == 0x80)
       list << m;
   return list;
+}
+
+// Gives zone z a melody tone and shows `name` as its tone name on the
+// second line of the tone button, as a name read from the keyboard would be.
+void selectToneWithName(ZonePage &zone, int z, const QString &name) {
+  const int tone = kiv::lorb::data::KeyboardInfo::currentOrDefault()->toneNumberOf(5, z + 1);
+  zone.control<QComboBox>(z, "toneNum")->setCurrentIndex(tone);
+  auto *button = zone.control<QToolButton>(z, "toneNumButton");
+  button->setText(button->text().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + name);
 }
 
 } // namespace
@@ -525,6 +535,27 @@ private slots:
     QTRY_COMPARE(controlChanges(emu), expected);
   }
 
+  // The tone button shows two lines (the tone's label over its name) whole,
+  // also when the page is laid out at its minimum height in its scroll area
+  // (a page shorter than the zone units): the button keeps its fixed width
+  // and the switch beside it its 40 x 15.
+  void toneButtonShowsBothLines() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    selectToneWithName(zone, 0, QStringLiteral("Melody 001"));
+    auto *button = zone.control<QToolButton>(0, "toneNumButton");
+    QVERIFY(button->text().contains(QLatin1Char('\n')));
+    zone.page->resize(1400, 1250);
+    zone.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zone.page));
+    QTRY_VERIFY2(button->height() >= button->sizeHint().height(),
+                 qPrintable(QStringLiteral("button %1 high, needs %2")
+                                .arg(button->height())
+                                .arg(button->sizeHint().height())));
+    QCOMPARE(button->width(), 94);
+    QCOMPARE(zone.control<QWidget>(0, "zoneEnable")->size(), QSize(40, 15));
+  }
+
   void pictures() {
     ZonePage zone;
     QVERIFY(zone.install());
@@ -536,6 +567,7 @@ private slots:
       zone.control<QComboBox>(z, "mixerKeyRangeHi")->setCurrentIndex(highs[z]);
       zone.control<QComboBox>(z, "mixerKeyRangeLow")->setCurrentIndex(lows[z]);
       zone.control<EditorPartsDial2>(z, "mixerPan")->setValue(30 + 20 * z);
+      selectToneWithName(zone, z, QStringLiteral("Melody %1").arg(z + 1, 3, 10, QLatin1Char('0')));
     }
     Q_UNUSED(container);
     zone.page->resize(1400, 1250);

@@ -115,14 +115,10 @@ void MixerPartUnitWidget::setupParts() {
   ui->tone->hide();
   ui->partGroupBox->setTitle(tr("Part %1").arg(m_partIndex + 1));
 
-  const QString group = QString::number(m_partIndex);
-  if (PartsSynchronizer *sync = partsSynchronizer()) {
-    m_syncButton = new PartsSyncButton(sync, group, this);
-    sync->addController(m_syncButton);
-    ui->syncButtonBase->layout()->addWidget(m_syncButton);
-    sync->addSyncGroup(parts(), group, PartsSynchronizer::Replace);
+  m_syncButton = addUnitSyncButton(partsSynchronizer(), QString::number(m_partIndex), this,
+                                   ui->syncButtonBase, PartsSynchronizer::Replace);
+  if (m_syncButton)
     m_syncButton->setState(false);
-  }
   if (container)
     connect(container,
             qOverload<PS::Category, uint, kiv::lorb::sysex::BlockNumber, uint>(

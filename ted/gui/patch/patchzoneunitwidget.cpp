@@ -19,6 +19,8 @@
 #include "ui_patchzoneunitwidget.h"
 
 #include <QHBoxLayout>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
 
 namespace kiv {
 namespace ted {
@@ -113,6 +115,20 @@ std::function<void(int, int *, int *, int *)> presetsFirst(int psCategory) {
   };
 }
 
+// The height a tool button needs to show `lines` lines of text in its own
+// font and style.
+int toolButtonHeightForLines(QToolButton *button, int lines) {
+  QStyleOptionToolButton option;
+  option.initFrom(button);
+  option.toolButtonStyle = Qt::ToolButtonTextOnly;
+  QString probe = QStringLiteral("0");
+  for (int i = 1; i < lines; ++i)
+    probe += QStringLiteral("\n0");
+  const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, probe);
+  option.rect.setSize(text);
+  return button->style()->sizeFromContents(QStyle::CT_ToolButton, &option, text, button).height();
+}
+
 void tagControlBlocks(QSet<QWidget *> &set, const QList<QWidget *> &switches) {
   for (int i = 0; i < switches.size(); ++i) {
     switches.at(i)->setProperty("CTRL_BLOCK", i);
@@ -192,6 +208,12 @@ void PatchZoneUnitWidget::setupParts() {
 
   const QString style = buttonStyleSheet(QStringLiteral("QToolButton"));
   ui->toneNumButton->setStyleSheet(style);
+  // The page is laid out at its minimum height inside its scroll area, so
+  // the tone button gets its minimum height. The form's 30 pixels hold the
+  // two lines (tone label over tone name) only in a small font: keep room for
+  // two lines of the font in use.
+  ui->toneNumButton->setMinimumHeight(
+      qMax(ui->toneNumButton->minimumHeight(), toolButtonHeightForLines(ui->toneNumButton, 2)));
 
   // The arpeggio number: presets first, then the user items from 100; the
   // phrase number: the user items.
