@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for the forms of the DSP screens and the memory monitors,
-// which build their widgets in code: named layouts and holder widgets.
+// Small helpers for screens that build some of their widgets in code (the
+// SYSTEM screen's two buttons, for one): named layouts and holder widgets.
 
 #include <QGridLayout>
 #include <QWidget>
