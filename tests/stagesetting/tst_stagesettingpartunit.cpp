@@ -228,6 +228,44 @@ private slots:
     // Only the accepted value went out.
     QCOMPARE(host.writes().size(), 1);
     QCOMPARE(host.writes().first().value, box == "keyRangeLow" ? low : high);
+    // One change, one undo step.
+    QCOMPARE(host.undoCount(), 1);
+  }
+
+  // A range at the end of the list (a high key of C -1, or a low key of
+  // G 9, as the etc zone page or the keyboard may leave it): the other box
+  // has no place strictly beyond it, so it stays on its stored note and
+  // nothing (above all no empty text) is written.
+  void keyRangeAtTheEnds_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::newRow("low under a high key of C -1") << "keyRangeLow" << 5 << 0 << 0;
+    QTest::newRow("high over a low key of G 9") << "keyRangeHigh" << 100 << 127 << 127;
+  }
+  void keyRangeAtTheEnds() {
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    vqtest::ScreenHost host({true});
+    auto *owner = new PartOwner(1, true);
+    QVERIFY(host.install(owner));
+    PsDataContainer *c = host.container();
+    c->lockOverride = true;
+    c->setIntValue(low, 286, BN{0}, 0, false);
+    c->setIntValue(high, 287, BN{0}, 0, false);
+    c->lockOverride = false;
+    owner->reload();
+    const auto values = c->values;
+    host.clearWrites();
+    control<EditorPartsComboBox>(owner->units.at(0), qPrintable(box))->setCurrentIndex(index);
+    QVERIFY(host.expectNothingSent());
+    QCOMPARE(c->values, values);
+    QCOMPARE(control<QComboBox>(owner->units.at(0), "keyRangeLow")->currentIndex(), low);
+    QCOMPARE(control<QComboBox>(owner->units.at(0), "keyRangeHigh")->currentIndex(), high);
+    QCOMPARE(host.undoCount(), 0);
   }
 
   // The six part items stored without sending, the control following; any
@@ -397,6 +435,28 @@ private slots:
     const QPair<QString, QString> label = kiv::ped::gui::EditDataSelector::makeSelection(5, 0, 7);
     QCOMPARE(control<QToolButton>(pub.units.at(0), "toneSelect")->text(),
              label.first + "\n" + label.second);
+  }
+
+  // A tone index from outside that the tone list does not hold changes
+  // nothing: the tone is not stored as an empty text.
+  void toneAreaOutsideTheList_data() {
+    QTest::addColumn<int>("tone");
+    QTest::newRow("negative") << -1;
+    QTest::newRow("past the list") << 100000;
+  }
+  void toneAreaOutsideTheList() {
+    QFETCH(int, tone);
+    PublishEditor pub;
+    QVERIFY(pub.install(1));
+    pub.units.at(0)->setPart1ToneAreaWithoutSend(5);
+    const auto values = pub.host.container()->values;
+    const QString text = control<QToolButton>(pub.units.at(0), "toneSelect")->text();
+    pub.host.clearWrites();
+    pub.units.at(0)->setPart1ToneAreaWithoutSend(tone);
+    QVERIFY(pub.host.expectNothingSent());
+    QCOMPARE(pub.host.container()->values, values);
+    QCOMPARE(control<QComboBox>(pub.units.at(0), "tone")->currentIndex(), 5);
+    QCOMPARE(control<QToolButton>(pub.units.at(0), "toneSelect")->text(), text);
   }
 
   // Sending part 0's tone announces it; another item or part does not.

@@ -122,10 +122,26 @@ void PatchPartUnitWidget::setupParts() {
 void PatchPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
   // The low key stays strictly below the high key: a box moved past the
   // other is stepped back, and that step is what gets written.
-  if ((partWidget == ui->keyRangeLow || partWidget == ui->keyRangeHigh) &&
-      EditorPartsComboBox::stepIndexWithin(static_cast<EditorPartsComboBox *>(partWidget),
-                                           ui->keyRangeLow, ui->keyRangeHigh, false))
-    return;
+  if (partWidget == ui->keyRangeLow || partWidget == ui->keyRangeHigh) {
+    auto *changed = static_cast<EditorPartsComboBox *>(partWidget);
+    // With the other end at the end of the list (a high key of C -1, a low
+    // key of G 9) no note lies strictly beyond it: the box returns to its
+    // stored note and nothing is written.
+    const bool noRoom = changed == ui->keyRangeLow
+                            ? ui->keyRangeHigh->currentIndex() <= 0
+                            : ui->keyRangeLow->currentIndex() >= ui->keyRangeLow->count() - 1;
+    if (noRoom) {
+      reloadPartIfRegistered(dynamic_cast<EditorPartsMixin *>(partWidget));
+      return;
+    }
+    // The step is part of this change's undo step, not one of its own.
+    suspendUndoBuffer();
+    const bool stepped =
+        EditorPartsComboBox::stepIndexWithin(changed, ui->keyRangeLow, ui->keyRangeHigh, false);
+    resumeUndoBuffer();
+    if (stepped)
+      return;
+  }
   EditorWidgetBase::setPsDataValue(partWidget, value);
 }
 
@@ -248,7 +264,9 @@ void PatchPartUnitWidgetForPublish::onSelectTone(bool isPreset, int category, in
 }
 
 void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int tone) {
-  if (m_partIndex != 0)
+  // A tone the list does not hold would leave the box without an entry and
+  // store an empty text as the tone number.
+  if (m_partIndex != 0 || tone < 0 || tone >= ui->tone->count())
     return;
   PsDataContainer *c = psDataContainer();
   if (c)
