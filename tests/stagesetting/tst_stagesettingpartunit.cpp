@@ -338,9 +338,20 @@ private slots:
     storeQuietly(c, 234, 2, "11");  // volume
     storeQuietly(c, 230, 2, "70");  // coarse tune, not shown by the unit
     storeQuietly(c, 292, 2, "65");  // octave shift (a zone item)
-    QMetaObject::invokeMethod(owner->units.at(2), "copyCurrentPart");
+    // Through the units' own context menus: "Copy Zone 3", "Paste Zone 6".
+    auto action = [](QWidget *unit, const QString &text) -> QAction * {
+      for (QAction *a : unit->actions())
+        if (a->text() == text)
+          return a;
+      return nullptr;
+    };
+    QAction *copy = action(owner->units.at(2), "Copy Zone 3");
+    QAction *paste = action(owner->units.at(5), "Paste Zone 6");
+    QVERIFY(copy && paste);
+    QCOMPARE(owner->units.at(2)->contextMenuPolicy(), Qt::ActionsContextMenu);
+    copy->trigger();
     host.clearWrites();
-    QMetaObject::invokeMethod(owner->units.at(5), "pasteCurrentPart");
+    paste->trigger();
     QVERIFY(host.expectStored(patchKey(234, 5), "11"));
     QVERIFY(host.expectStored(patchKey(230, 5), "70"));
     QCOMPARE(host.writesOf(patchKey(234, 5)).size(), 1);
