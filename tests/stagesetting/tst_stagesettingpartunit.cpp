@@ -192,19 +192,29 @@ private slots:
   }
 
   // The low key stays strictly below the high key: a box moved onto or
-  // past the other is stepped back and that value is written.
+  // past the other is stepped back and that value is written.  A range at
+  // the end of the list (a high key of C -1, or a low key of G 9, as the
+  // etc zone page or the keyboard may leave it) leaves the other box no
+  // note strictly beyond it: the box stays on its stored note and nothing
+  // (above all no empty text) is written.
   void keyRangeOrder_data() {
+    QTest::addColumn<int>("storedLow");
+    QTest::addColumn<int>("storedHigh");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("high");
-    QTest::newRow("low inside") << "keyRangeLow" << 40 << 40 << 72;
-    QTest::newRow("low onto high") << "keyRangeLow" << 72 << 71 << 72;
-    QTest::newRow("low past high") << "keyRangeLow" << 100 << 71 << 72;
-    QTest::newRow("high onto low") << "keyRangeHigh" << 36 << 36 << 37;
-    QTest::newRow("high below low") << "keyRangeHigh" << 10 << 36 << 37;
+    QTest::newRow("low inside") << 36 << 72 << "keyRangeLow" << 40 << 40 << 72;
+    QTest::newRow("low onto high") << 36 << 72 << "keyRangeLow" << 72 << 71 << 72;
+    QTest::newRow("low past high") << 36 << 72 << "keyRangeLow" << 100 << 71 << 72;
+    QTest::newRow("high onto low") << 36 << 72 << "keyRangeHigh" << 36 << 36 << 37;
+    QTest::newRow("high below low") << 36 << 72 << "keyRangeHigh" << 10 << 36 << 37;
+    QTest::newRow("low under a high key of C -1") << 0 << 0 << "keyRangeLow" << 5 << 0 << 0;
+    QTest::newRow("high over a low key of G 9") << 127 << 127 << "keyRangeHigh" << 100 << 127 << 127;
   }
   void keyRangeOrder() {
+    QFETCH(int, storedLow);
+    QFETCH(int, storedHigh);
     QFETCH(QString, box);
     QFETCH(int, index);
     QFETCH(int, low);
@@ -214,10 +224,11 @@ private slots:
     QVERIFY(host.install(owner));
     PsDataContainer *c = host.container();
     c->lockOverride = true;
-    c->setIntValue(36, 286, BN{0}, 0, false);
-    c->setIntValue(72, 287, BN{0}, 0, false);
+    c->setIntValue(storedLow, 286, BN{0}, 0, false);
+    c->setIntValue(storedHigh, 287, BN{0}, 0, false);
     c->lockOverride = false;
     owner->reload();
+    const auto before = c->values;
     host.clearWrites();
     auto *combo = control<EditorPartsComboBox>(owner->units.at(0), qPrintable(box));
     combo->setCurrentIndex(index);
@@ -225,47 +236,17 @@ private slots:
     QCOMPARE(control<QComboBox>(owner->units.at(0), "keyRangeHigh")->currentIndex(), high);
     QCOMPARE(c->intValue(286, BN{0}, 0), low);
     QCOMPARE(c->intValue(287, BN{0}, 0), high);
+    if (low == storedLow && high == storedHigh) {
+      QVERIFY(host.expectNothingSent());
+      QCOMPARE(c->values, before);
+      QCOMPARE(host.undoCount(), 0);
+      return;
+    }
     // Only the accepted value went out.
     QCOMPARE(host.writes().size(), 1);
     QCOMPARE(host.writes().first().value, box == "keyRangeLow" ? low : high);
     // One change, one undo step.
     QCOMPARE(host.undoCount(), 1);
-  }
-
-  // A range at the end of the list (a high key of C -1, or a low key of
-  // G 9, as the etc zone page or the keyboard may leave it): the other box
-  // has no place strictly beyond it, so it stays on its stored note and
-  // nothing (above all no empty text) is written.
-  void keyRangeAtTheEnds_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("low");
-    QTest::addColumn<int>("high");
-    QTest::newRow("low under a high key of C -1") << "keyRangeLow" << 5 << 0 << 0;
-    QTest::newRow("high over a low key of G 9") << "keyRangeHigh" << 100 << 127 << 127;
-  }
-  void keyRangeAtTheEnds() {
-    QFETCH(QString, box);
-    QFETCH(int, index);
-    QFETCH(int, low);
-    QFETCH(int, high);
-    vqtest::ScreenHost host({true});
-    auto *owner = new PartOwner(1, true);
-    QVERIFY(host.install(owner));
-    PsDataContainer *c = host.container();
-    c->lockOverride = true;
-    c->setIntValue(low, 286, BN{0}, 0, false);
-    c->setIntValue(high, 287, BN{0}, 0, false);
-    c->lockOverride = false;
-    owner->reload();
-    const auto values = c->values;
-    host.clearWrites();
-    control<EditorPartsComboBox>(owner->units.at(0), qPrintable(box))->setCurrentIndex(index);
-    QVERIFY(host.expectNothingSent());
-    QCOMPARE(c->values, values);
-    QCOMPARE(control<QComboBox>(owner->units.at(0), "keyRangeLow")->currentIndex(), low);
-    QCOMPARE(control<QComboBox>(owner->units.at(0), "keyRangeHigh")->currentIndex(), high);
-    QCOMPARE(host.undoCount(), 0);
   }
 
   // The six part items stored without sending, the control following; any
