@@ -124,6 +124,7 @@ private slots:
   void keySelection_data();
   void keySelection();
   void keySelectionWritesShownValues();
+  void undoAfterKeyChange();
   void copyAndPaste();
   void pasteBeforeCopyRefused();
   void copyStoreShared();
@@ -367,6 +368,42 @@ void TstLMPiano::keySelectionWritesShownValues() {
   child<QComboBox>(unit, "keySelectComboBox")->setCurrentIndex(61);
   QVERIFY(!host.writesOf(splitKey(host, LevelCurve, 1, 61, 0)).isEmpty());
   QVERIFY(host.writesOf(splitKey(host, LevelCurve, 1, 61, 1)).isEmpty());
+}
+
+// An edit made on one key and undone after another key was selected goes
+// back to the key it was made on; the key now shown keeps its values.
+void TstLMPiano::undoAfterKeyChange() {
+  vqtest::ScreenHost host;
+  auto *screen = new LMPianoEditorWidget;
+  QVERIFY(host.install(screen));
+  auto *c = host.container();
+  c->setValue("40", MaxLevel, BlockNumber{0, 5, 0}, 0, false);
+  c->setValue("90", MaxLevel, BlockNumber{0, 10, 0}, 0, false);
+  LMPianoLayerWidget *unit = enabled(channels(screen).at(0));
+  auto *list = child<QComboBox>(unit, "keySelectComboBox");
+  auto *level = child<SimpleFader>(unit->splitWidgets().at(0), "splitLevel");
+  list->setCurrentIndex(5);
+  QCOMPARE(level->value(), quint64(40));
+  const int undo = host.undoCount();
+  level->setValue(50);
+  QCOMPARE(host.undoCount(), undo + 1);
+  list->setCurrentIndex(10);
+  QCOMPARE(level->value(), quint64(90));
+
+  host.clearWrites();
+  screen->undoCurrentData();
+  QVERIFY(host.expectSent(splitKey(host, MaxLevel, 0, 5, 0), 40));
+  QCOMPARE(host.writes().size(), 1);
+  QVERIFY(host.expectStored(splitKey(host, MaxLevel, 0, 10, 0), "90"));
+  // The split still shows the selected key, and its blocks still name it.
+  QCOMPARE(level->value(), quint64(90));
+  QCOMPARE(EditorWidgetBase::partBlocks(level).value(1), quint16(10));
+
+  host.clearWrites();
+  screen->redoCurrentData();
+  QVERIFY(host.expectSent(splitKey(host, MaxLevel, 0, 5, 0), 50));
+  QVERIFY(host.expectStored(splitKey(host, MaxLevel, 0, 10, 0), "90"));
+  QCOMPARE(level->value(), quint64(90));
 }
 
 void TstLMPiano::copyAndPaste() {

@@ -44,6 +44,11 @@ void EditorPartsUndoBufferItem::addRecord(EditorPartsMixin *part,
   r.widget = part ? part->widget() : nullptr;
   r.oldValue = oldValue;
   r.newValue = newValue;
+  if (r.widget) {
+    r.psId = r.widget->property(EditorPartsMixin::PropId);
+    r.psBlocks = r.widget->property(EditorPartsMixin::PropBlock);
+    r.psIndex = r.widget->property(EditorPartsMixin::PropIndex);
+  }
   records.append(r);
 }
 
@@ -92,7 +97,25 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
       if (!editor)
         continue;
       const Record &r = records.at(i);
+      // Bound elsewhere since the change: write where the change was made,
+      // then bind the part back to what it shows.
+      QWidget *w = r.widget.data();
+      const QVariant nowId = w->property(EditorPartsMixin::PropId);
+      const QVariant nowBlocks = w->property(EditorPartsMixin::PropBlock);
+      const QVariant nowIndex = w->property(EditorPartsMixin::PropIndex);
+      const bool moved = r.psId.isValid() &&
+                         (nowId != r.psId || nowBlocks != r.psBlocks || nowIndex != r.psIndex);
+      if (moved) {
+        w->setProperty(EditorPartsMixin::PropId, r.psId);
+        w->setProperty(EditorPartsMixin::PropBlock, r.psBlocks);
+        w->setProperty(EditorPartsMixin::PropIndex, r.psIndex);
+      }
       part->setValueToPsData(editor->psDataContainer(), redo ? r.newValue : r.oldValue);
+      if (moved && r.widget) {
+        w->setProperty(EditorPartsMixin::PropId, nowId);
+        w->setProperty(EditorPartsMixin::PropBlock, nowBlocks);
+        w->setProperty(EditorPartsMixin::PropIndex, nowIndex);
+      }
       // Writing may have destroyed widgets (a screen rebuilding itself).
       if (partAt(i) && part->ownerEditor)
         editor->reloadPartIfRegistered(part);

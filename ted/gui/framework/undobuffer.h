@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 namespace kiv {
@@ -64,6 +65,12 @@ public:
     QPointer<QWidget> widget; // the part's widget: null once the part is gone
     QString oldValue;
     QString newValue;
+    // The item, blocks and index the part was bound to when it changed: a
+    // unit re-targeted since (another key, note or split shown) writes the
+    // undone value to where the change was made, not to what it shows now.
+    QVariant psId;
+    QVariant psBlocks;
+    QVariant psIndex;
   };
 
   void addRecord(EditorPartsMixin *part, const QString &oldValue,
