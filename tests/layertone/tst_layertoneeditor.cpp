@@ -13,6 +13,7 @@
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/layertone/oscunithooks.h"
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/timbre/lfowaveplace.h"
 #include "ted/data/container/pslist.h"
@@ -88,6 +89,13 @@ private slots:
       QCOMPARE(qobject_cast<LayerToneOscUnitWidget *>(units.at(i))->oscillator(), i);
     const QVector<BindingRow> rows = LayerToneEditorWidget::toneRows();
     QVERIFY(vqtest::walkBindingTable(host, screen, rows.constData(), rows.size()));
+  }
+
+  // setupParts builds the oscillator row through the screen's three steps,
+  // so a variant of the screen that replaces them is heard.
+  void oscUnitsComeThroughTheHooks() {
+    vqtest::checkOscUnitHooks<LayerToneEditorWidget>(
+        "kiv::ted::gui::LayerToneOscUnitWidgetForPublish");
   }
 
   void envelopePanelOpensOnAllUnits() {

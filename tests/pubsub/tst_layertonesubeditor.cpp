@@ -17,6 +17,7 @@
 #include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
 #include "ted/gui/layertone/layertonesubeditor.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/layertone/oscunithooks.h"
 #include "tests/pubsub/hostattach.h"
 #include "tests/support/screenhost/screenhost.h"
 
@@ -24,6 +25,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace kiv::ted::gui;
 using BN = kiv::lorb::sysex::BlockNumber;
@@ -88,6 +91,43 @@ private slots:
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(screen->editorUnits().size(), 6);
     QVERIFY(qobject_cast<LayerToneOscUnitWidgetForPublish *>(screen->editorUnits().at(5)));
+  }
+
+  // setupParts, run by the sub-editor, reaches the sub-editor's own steps:
+  // its own unit class, a plain add to the row.
+  void oscUnitsComeThroughItsHooks() {
+    vqtest::checkOscUnitHooks<LayerToneEditorWidgetForPublish>(
+        "kiv::ted::gui::LayerToneOscUnitWidgetForPublish");
+  }
+
+  // The editor adds a unit with the stretch asked for; the sub-editor adds
+  // it without stretch whatever is asked.
+  void addOscUnitToLayoutStretch_data() {
+    QTest::addColumn<bool>("subEditor");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("editor 0") << false << 0 << 0;
+    QTest::addRow("editor 3") << false << 3 << 3;
+    QTest::addRow("sub-editor 0") << true << 0 << 0;
+    QTest::addRow("sub-editor 3") << true << 3 << 0;
+  }
+  void addOscUnitToLayoutStretch() {
+    QFETCH(bool, subEditor);
+    QFETCH(int, asked);
+    QFETCH(int, expected);
+    std::unique_ptr<LayerToneEditorWidget> screen(
+        subEditor ? new LayerToneEditorWidgetForPublish : new LayerToneEditorWidget);
+    QWidget place;
+    QLayout *row = screen->createOscUnitLayout(&place);
+    QCOMPARE(place.layout(), row);
+    QVERIFY(qobject_cast<QHBoxLayout *>(row));
+    LayerToneOscUnitWidget *unit = screen->createOscUnit(4);
+    QCOMPARE(unit->parent(), static_cast<QObject *>(screen.get()));
+    QCOMPARE(unit->oscillator(), 4);
+    QCOMPARE(unit->oscUnitKind(), 2);
+    screen->addOscUnitToLayout(row, unit, asked);
+    QCOMPARE(row->indexOf(unit), 0);
+    QCOMPARE(static_cast<QHBoxLayout *>(row)->stretch(0), expected);
   }
 
   void splitNumbersShowAsNumbers() {

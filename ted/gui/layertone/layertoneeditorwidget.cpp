@@ -122,13 +122,20 @@ void LayerToneEditorWidget::setupParts() {
   setPartsSynchronizer(new LayerTonePartsSynchronizer(psDataContainer(), this));
   const QVector<BindingRow> rows = toneRows();
   bindRows(this, rows.constData(), rows.size());
-  auto *row = new QHBoxLayout(m_unitRow);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The six oscillators in one row, Osc 1 on the left, edge to edge; the
+  // scroll area scrolls over the row.
+  QLayout *row = createOscUnitLayout(m_unitRow);
+  if (row) {
+    if (m_unitRow->layout() != row)
+      m_unitRow->setLayout(row);
+    row->setContentsMargins(0, 0, 0, 0);
+  }
+  m_unitRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 6; ++i) {
-    auto *unit = new LayerToneOscUnitWidgetForPublish(i, this);
+    LayerToneOscUnitWidget *unit = createOscUnit(i);
     m_units.append(unit);
     addChildEditor(unit);
-    row->addWidget(unit, 0);
+    addOscUnitToLayout(row, unit, 0);
   }
   // The pitch and filter/amp LFO wave selectors in their places.
   placeLfoWaveSelector(this, ui->lfoVibWave, kVibWave);
@@ -139,6 +146,22 @@ void LayerToneEditorWidget::setupParts() {
 }
 
 QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const { return m_units; }
+
+LayerToneOscUnitWidget *LayerToneEditorWidget::createOscUnit(int oscillator) {
+  // Both layer tone screens use the unit with the split read-back.
+  return new LayerToneOscUnitWidgetForPublish(oscillator, this);
+}
+
+QLayout *LayerToneEditorWidget::createOscUnitLayout(QWidget *parent) {
+  return new QHBoxLayout(parent);
+}
+
+void LayerToneEditorWidget::addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch) {
+  if (auto *box = qobject_cast<QBoxLayout *>(layout))
+    box->addWidget(unit, stretch);
+  else if (layout)
+    layout->addWidget(unit);
+}
 
 void LayerToneEditorWidget::registerSplitLists() {
   const LayerToneSplitList &splits = splitList();

@@ -90,38 +90,7 @@ void LayerToneSpecEditorWidget::onPsDataChangeNotified(PsDataContainer *source,
 
 LayerToneEditorWidgetForPublish::LayerToneEditorWidgetForPublish(QWidget *parent)
     : LayerToneEditorWidget(parent),
-      m_tabs(findChild<kiv::lorb::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"))) {
-  // The places the host may fill: the portamento place in the top row
-  // before "Init By Wave", the tone place under that row, and the DSP page.
-  QWidget *initByWave = findChild<QWidget *>(QStringLiteral("initByWaveBase"));
-  QWidget *page = initByWave ? initByWave->parentWidget() : nullptr;
-  auto *column = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
-  if (column && !findChild<QWidget *>(QStringLiteral("portamentoWidget"))) {
-    for (int i = 0; i < column->count(); ++i) {
-      auto *row = qobject_cast<QBoxLayout *>(column->itemAt(i)->layout());
-      const int at = row ? row->indexOf(initByWave) : -1;
-      if (at >= 0) {
-        auto *portamento = new QWidget(page);
-        portamento->setObjectName(QStringLiteral("portamentoWidget"));
-        row->insertWidget(at, portamento);
-        break;
-      }
-    }
-  }
-  if (column && !findChild<QWidget *>(QStringLiteral("toneBase"))) {
-    auto *tone = new QWidget(page);
-    tone->setObjectName(QStringLiteral("toneBase"));
-    column->insertWidget(1, tone);
-  }
-  QWidget *dspPage = findChild<QWidget *>(QStringLiteral("tabDSP"));
-  if (dspPage && !findChild<QWidget *>(QStringLiteral("dspEditorWidgetForPublish"))) {
-    auto *dsp = new QWidget(dspPage);
-    dsp->setObjectName(QStringLiteral("dspEditorWidgetForPublish"));
-    if (!dspPage->layout())
-      new QHBoxLayout(dspPage);
-    dspPage->layout()->addWidget(dsp);
-  }
-}
+      m_tabs(findChild<kiv::lorb::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"))) {}
 
 LayerToneEditorWidgetForPublish::~LayerToneEditorWidgetForPublish() = default;
 
@@ -184,13 +153,15 @@ void LayerToneEditorWidgetForPublish::attachToHostEditor(ToneEditorWidgetForPubl
     host->setDummyTabId();
 }
 
-EditorWidgetBase *LayerToneEditorWidgetForPublish::createOscUnit(int oscillator) {
+LayerToneOscUnitWidget *LayerToneEditorWidgetForPublish::createOscUnit(int oscillator) {
   return new LayerToneOscUnitWidgetForPublish(oscillator, this);
 }
 
 QLayout *LayerToneEditorWidgetForPublish::createOscUnitLayout(QWidget *parent) {
-  return new QHBoxLayout(parent);
+  return LayerToneEditorWidget::createOscUnitLayout(parent);
 }
+
+// The plain add: the stretch is not used.
 
 void LayerToneEditorWidgetForPublish::addOscUnitToLayout(QLayout *layout, QWidget *unit, int) {
   if (layout)

@@ -74,9 +74,10 @@ public:
   void attachSpecPage(LayerToneSpecEditorWidget *page);
   LayerToneSpecEditorWidget *specPage() const { return m_specPage; }
 
-  virtual EditorWidgetBase *createOscUnit(int oscillator);
-  virtual QLayout *createOscUnitLayout(QWidget *parent);
-  virtual void addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch);
+  // The sub-editor's own units, in a row without stretch.
+  LayerToneOscUnitWidget *createOscUnit(int oscillator) override;
+  QLayout *createOscUnitLayout(QWidget *parent) override;
+  void addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch) override;
 
   kiv::lorb::gui::DetachableTabWidget *tabWidget() const { return m_tabs; }
 
@@ -85,7 +86,6 @@ public slots:
   void setAllSyncButtonState(bool on) override;
 
 private:
-
   QList<PartsSyncButton *> m_syncButtons;
   QPointer<LayerToneSpecEditorWidget> m_specPage;
   kiv::lorb::gui::DetachableTabWidget *m_tabs = nullptr;
