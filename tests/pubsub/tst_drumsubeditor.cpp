@@ -454,6 +454,36 @@ private slots:
     QCOMPARE(host.container()->intValue(5, BN{7}, 0), 3 * 512);
   }
 
+  // A unit past key 127 is hidden and still stands on the key of the page
+  // it showed last: a synchronised change on the shown page leaves that key
+  // alone, and reaches it again once a page shows the unit.
+  void syncLeavesHiddenUnitsAlone() {
+    ScreenHost host;
+    auto *screen = installDrum(host);
+    QVERIFY(screen);
+    DrumEditorUnitWidgetForPublish *first = screen->drumUnits().at(0);
+    DrumEditorUnitWidgetForPublish *tenth = screen->drumUnits().at(9);
+    first->syncButton()->setState(true);
+    tenth->syncButton()->setState(true);
+    screen->form()->buttonGroup->button(10)->click();
+    QVERIFY(tenth->isHidden());
+    QCOMPARE(tenth->instNumber(), 9);
+    auto *c = host.container();
+    const QString hiddenKey = c->makeKey(9, BN{9}, 0);
+    const QString before = c->valueForKey(hiddenKey);
+    host.clearWrites();
+    partOf(first, "volume")->setValueFromString(QStringLiteral("20"));
+    QVERIFY(host.expectSent(c->makeKey(9, BN{120}, 0), 40));
+    QVERIFY(host.writesOf(hiddenKey).isEmpty());
+    QCOMPARE(c->valueForKey(hiddenKey), before);
+    screen->form()->buttonGroup->button(0)->click();
+    QVERIFY(!tenth->isHidden());
+    host.clearWrites();
+    partOf(first, "volume")->setValueFromString(QStringLiteral("30"));
+    QVERIFY(host.expectSent(c->makeKey(9, BN{0}, 0), 60));
+    QVERIFY(host.expectSent(hiddenKey, 60));
+  }
+
   void envelopeAreasOpenOnAllUnits() {
     ScreenHost host;
     auto *screen = installDrum(host);

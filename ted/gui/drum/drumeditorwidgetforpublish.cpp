@@ -22,6 +22,16 @@ bool flag(const QWidget *w, const char *name) { return w && w->property(name).to
 
 } // namespace
 
+bool DrumPartsSynchronizer::excludesTarget(EditorPartsMixin *origin,
+                                           EditorPartsMixin *target) const {
+  if (target) {
+    if (auto *unit = qobject_cast<DrumEditorUnitWidgetForPublish *>(target->ownerEditor.data()))
+      if (unit->isHidden())
+        return true;
+  }
+  return PartsSynchronizer::excludesTarget(origin, target);
+}
+
 bool DrumPartsSynchronizer::skipsTarget(EditorPartsMixin *origin, EditorPartsMixin *target) const {
   if (!origin || !target || origin->widget()->property("PSID").toUInt() != kPitchKeyCent)
     return false;

@@ -28,6 +28,10 @@ class DrumPartsSynchronizer : public PartsSynchronizer {
   Q_OBJECT
 public:
   using PartsSynchronizer::PartsSynchronizer;
+  // A unit the shown page leaves hidden (past key 127) still stands on the
+  // key of the page it showed last; a change on the shown page never
+  // reaches it, whatever its sync button says.
+  bool excludesTarget(EditorPartsMixin *origin, EditorPartsMixin *target) const override;
   bool skipsTarget(EditorPartsMixin *origin, EditorPartsMixin *target) const override;
 };
 
