@@ -292,6 +292,14 @@ private slots:
     QCOMPARE(group7->minimumHeight(), group7->maximumHeight());
     QApplication::processEvents();
     vqtest::shoot(*dsp, QStringLiteral("tone-dsp-subeditor"));
+    // With an algorithm loaded: its five 7-bit parameters, the group's
+    // height kept from set-up.
+    const int height = group7->height();
+    host.container()->setValue(QStringLiteral("Compressor"), 78, BN{}, 0, false);
+    dsp->reload();
+    QApplication::processEvents();
+    QCOMPARE(group7->height(), height);
+    vqtest::shoot(*dsp, QStringLiteral("tone-dsp-subeditor-compressor"));
   }
 
   void pictureWithLoadedLayerTone() {
