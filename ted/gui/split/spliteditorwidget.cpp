@@ -3,14 +3,9 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/envelope/pitchenvelopeeditorwidget.h"
-#include "ted/gui/framework/editorpartscombobox.h"
-#include "ted/gui/framework/simplefader.h"
 #include "ted/gui/split/wavespliteditorwidget.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
+#include "ui_spliteditorwidget.h"
 
 namespace kiv {
 namespace ted {
@@ -58,83 +53,11 @@ const BindingRow Rows[] = {
 // The items whose values are the table list, in registration order.
 const uint TableItems[] = {28, 26, 10, 7, 9, 12, 23, 18, 16, 19, 20, 22};
 
-struct Control {
-  const char *caption, *name;
-  bool combo;
-};
-
-QGroupBox *buildGroup(QWidget *parent, const char *name, const QString &title,
-                      std::initializer_list<Control> controls, const char *button,
-                      const QString &buttonText) {
-  auto *box = new QGroupBox(title, parent);
-  box->setObjectName(QLatin1String(name));
-  auto *grid = new QGridLayout(box);
-  int row = 0;
-  for (const Control &c : controls) {
-    grid->addWidget(new QLabel(QLatin1String(c.caption), box), row, 0);
-    QWidget *w = c.combo ? static_cast<QWidget *>(new EditorPartsComboBox(box))
-                         : static_cast<QWidget *>(new SimpleFader(box));
-    w->setObjectName(QLatin1String(c.name));
-    w->setMinimumWidth(c.combo ? 150 : 90); // full table names, signed five-digit values
-    grid->addWidget(w, row++, 1);
-  }
-  if (button) {
-    auto *b = new QPushButton(buttonText, box);
-    b->setObjectName(QLatin1String(button));
-    grid->addWidget(b, row++, 0, 1, 2);
-  }
-  grid->setRowStretch(row, 1);
-  grid->setColumnStretch(1, 1);
-  return box;
-}
-
 } // namespace
 
-SplitEditorWidget::SplitEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  auto *grid = new QGridLayout(this);
-  grid->addWidget(buildGroup(this, "dcoGroupBox", QStringLiteral("DCO"),
-                             {{"Coarse", "dcoCoarse", false},
-                              {"Fine", "dcoFine", false},
-                              {"Cent Per Key", "dcoCentPerKey", false}},
-                             "dcoPitchEnvButton", QStringLiteral("Pitch Env")),
-                  0, 0);
-  grid->addWidget(buildGroup(this, "waveSplitGroupBox", QStringLiteral("Wave Split"), {},
-                             "waveSplitButton", QStringLiteral("Split")),
-                  1, 0);
-  grid->addWidget(buildGroup(this, "ampTvaGroupBox", QStringLiteral("Amp&&TVA"),
-                             {{"Volume", "ampVolume", false},
-                              {"Pan", "ampPan", false},
-                              {"Amp Touch Depth", "ampTouchDepth", false},
-                              {"Amp Touch Depth Table", "ampTouchDepthTable", true},
-                              {"Amp KS Table", "ampKsTable", true},
-                              {"TVA&F Attack Rate Touch Table", "tvaAttackRateTouchTable", true},
-                              {"TVA Decay Rate KS Table", "tvaDecayRateKsTable", true}},
-                             "tvaEnvButton", QStringLiteral("TVA Env")),
-                  0, 1, 2, 1);
-  grid->addWidget(buildGroup(this, "filterGroupBox_2", QStringLiteral("KFF"),
-                             {{"Filter Type", "kffFilterType", true},
-                              {"Gain", "kffFilterGain", false},
-                              {"Cutoff", "kffFilterCutoff", false},
-                              {"Touch Depth", "kffFilterTouchDepth", false},
-                              {"Touch Depth Table", "kffFilterTouchDepthTable", true},
-                              {"Cutoff KS Table", "kffFilterCutoffTable", true},
-                              {"KFF Gain KS Table", "kffGainKsTable", true},
-                              {"KFF Decay Rate KS Table", "kffDecayRateKsTable", true}},
-                             "kffEnvButton", QStringLiteral("KFF Env")),
-                  0, 2, 2, 1);
-  grid->addWidget(buildGroup(this, "filterGroupBox", QStringLiteral("TVF"),
-                             {{"Filter Type", "tvfFilterType", true},
-                              {"Cutoff", "tvfFilterCutoff", false},
-                              {"Resonance", "tvfFilterResonance", false},
-                              {"Touch Depth", "tvfFilterTouchDepth", false},
-                              {"Touch Depth Table", "tvfFilterTouchDepthTable", true},
-                              {"Cutoff KS Table", "tvfFilterCutoffTable", true},
-                              {"TVF Decay Rate KS Table", "tvfDecayRateKsTable", true}},
-                             "tvfEnvButton", QStringLiteral("TVF Env")),
-                  0, 3, 2, 1);
-  for (int c = 0; c < 4; ++c)
-    grid->setColumnStretch(c, 1);
-
+SplitEditorWidget::SplitEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::SplitEditorWidget) {
+  ui->setupUi(this);
   m_waveSplit = new WaveSplitEditorWidget(this);
   m_subEditors = {m_waveSplit, new SplitKffEnvelopeEditorWidget(this),
                   new SplitTvaEnvelopeEditorWidget(this), new SplitTvfEnvelopeEditorWidget(this),
@@ -143,7 +66,7 @@ SplitEditorWidget::SplitEditorWidget(QWidget *parent) : EditorWidgetBase(parent)
     e->hide();
 }
 
-SplitEditorWidget::~SplitEditorWidget() = default;
+SplitEditorWidget::~SplitEditorWidget() { delete ui; }
 
 const BindingRow *SplitEditorWidget::rows(int *count) {
   *count = int(sizeof Rows / sizeof Rows[0]);
@@ -163,21 +86,20 @@ void SplitEditorWidget::reloadSpecialListItems() {
 
 void SplitEditorWidget::setupParts() {
   bindRows(this, Rows);
-  const char *buttons[] = {"waveSplitButton", "kffEnvButton", "tvaEnvButton", "tvfEnvButton",
-                           "dcoPitchEnvButton"};
+  QPushButton *const buttons[] = {ui->waveSplitButton, ui->kffEnvButton, ui->tvaEnvButton,
+                                  ui->tvfEnvButton, ui->dcoPitchEnvButton};
   for (int i = 0; i < m_subEditors.size(); ++i)
-    addDetachedEditorWithOpener(this, m_subEditors.at(i),
-                                findChild<QPushButton *>(QLatin1String(buttons[i])));
+    addDetachedEditorWithOpener(this, m_subEditors.at(i), buttons[i]);
   addCopyPasteActions(this, QStringLiteral("All Split"), QStringLiteral(".+"));
-  addCopyPasteActions(findChild<QWidget *>(QStringLiteral("dcoGroupBox")), QStringLiteral("Dco"),
+  addCopyPasteActions(ui->dcoGroupBox, QStringLiteral("Dco"),
                       QStringLiteral("(SPLIT_PITCH)|(SPLIT_CENT_PER_KEY)"));
-  addCopyPasteActions(findChild<QWidget *>(QStringLiteral("filterGroupBox")), QStringLiteral("Filter"),
+  addCopyPasteActions(ui->filterGroupBox, QStringLiteral("Filter"),
                       QStringLiteral("(SPLIT_KFF_GAIN)|(SPLIT_TVF_CUTOFF)|(SPLIT_TVF_TOUCHDEPTH)|"
                                      "(SPLIT_TVF_TOUCH_TBL)|(SPLIT_TVF_FILTER_TBL)|(SPLIT_TVF_ENV_)|"
                                      "(SPLIT_LOOP_ENV_CONTROL_TVF)"));
-  addCopyPasteActions(findChild<QWidget *>(QStringLiteral("waveSplitGroupBox")),
+  addCopyPasteActions(ui->waveSplitGroupBox,
                       QStringLiteral("WaveSplit"), QStringLiteral("SPLIT_WAVE_SPLITS_"));
-  addCopyPasteActions(findChild<QWidget *>(QStringLiteral("ampTvaGroupBox")), QStringLiteral("Amp&&Tva"),
+  addCopyPasteActions(ui->ampTvaGroupBox, QStringLiteral("Amp&&Tva"),
                       QStringLiteral("(SPLIT_VOLUME)|(SPLIT_PAN)|(SPLIT_AMP_)|(SPLIT_TVF_TVA_)|"
                                      "(SPLIT_TVA_)|(SPLIT_LOOP_ENV_CONTROL_TVA_)"));
 }

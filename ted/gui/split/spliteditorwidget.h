@@ -8,6 +8,10 @@
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+namespace Ui {
+class SplitEditorWidget;
+} // namespace Ui
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -31,6 +35,7 @@ public:
   QList<EditorWidgetBase *> subEditors() const { return m_subEditors; }
 
 private:
+  Ui::SplitEditorWidget *ui;
   WaveSplitEditorWidget *m_waveSplit;
   QList<EditorWidgetBase *> m_subEditors; // wave split, KFF, TVA, TVF, pitch
 };

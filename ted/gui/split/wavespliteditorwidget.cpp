@@ -2,20 +2,13 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
-#include "ted/gui/dsp/formbuilding.h"
-#include "ted/gui/framework/editorpartscombobox.h"
-#include "ted/gui/framework/lookupcombobox.h"
-#include "ted/gui/framework/simplefader.h"
 #include "ted/gui/split/keysplitview.h"
 
-#include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
+#include "ui_wavespliteditorwidget.h"
+#include "ui_wavesplitunitwidget.h"
+
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMutex>
-#include <QVBoxLayout>
 
 namespace kiv {
 namespace ted {
@@ -24,8 +17,6 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsDataContainer;
-
-using formbuild::named;
 
 namespace {
 
@@ -42,19 +33,6 @@ const BindingRow UnitRows[] = {
     {"tvaEnvType", "SPLIT_WAVE_SPLITS_TVA_ENV_NUMBER", 37, {Unit0}},
 };
 
-QGroupBox *group(QWidget *parent, const char *name, const QString &title) {
-  auto *box = new QGroupBox(title, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
-// A caption above a control in a box's vertical layout.
-void addCaptioned(QVBoxLayout *layout, const QString &caption, QWidget *control) {
-  if (!caption.isEmpty())
-    layout->addWidget(new QLabel(caption));
-  layout->addWidget(control);
-}
-
 QMutex &normalizeMutex() {
   static QMutex mutex;
   return mutex;
@@ -65,49 +43,11 @@ QMutex &normalizeMutex() {
 // ----------------------------------------------------------------- unit
 
 WaveSplitUnitWidget::WaveSplitUnitWidget(int index, QWidget *parent)
-    : EditorWidgetBase(parent), m_splitNumber(index) {
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  m_root = group(this, "rootGroupBox", QStringLiteral("Split X"));
-  outer->addWidget(m_root);
-  auto *rootLayout = new QVBoxLayout(m_root);
-
-  auto *keyBox = group(m_root, "groupBox_2", QStringLiteral("Key Range"));
-  auto *keyLayout = new QHBoxLayout(keyBox);
-  keyLayout->addWidget(new QLabel(QStringLiteral("~")));
-  m_keyHigh = named<SimpleFader>(keyBox, "keyRangeHigh");
-  keyLayout->addWidget(m_keyHigh, 1);
-  rootLayout->addWidget(keyBox);
-
-  auto *waveBox = group(m_root, "groupBox_3", QStringLiteral("Wave"));
-  auto *waveLayout = new QVBoxLayout(waveBox);
-  waveLayout->addWidget(named<PsLookupComboBox>(waveBox, "waveNumber"));
-  const QStringList fourItems{"0", "1", "2", "3"};
-  auto *start = named<EditorPartsComboBox>(waveBox, "waveStartType");
-  start->addItems(fourItems);
-  addCaptioned(waveLayout, QStringLiteral("Start"), start);
-  auto *loop = named<EditorPartsComboBox>(waveBox, "waveLoopType");
-  loop->addItems(fourItems);
-  addCaptioned(waveLayout, QStringLiteral("Loop"), loop);
-  rootLayout->addWidget(waveBox);
-
-  struct Section { const char *box, *title, *offset, *env; };
-  const Section sections[] = {{"groupBox_7", "KFF", "freqOffset", "kffEnvType"},
-                              {"groupBox_4", "TVF", "cutoff", "tvfEnvType"},
-                              {"groupBox_6", "TVA", "tvaOffset", "tvaEnvType"}};
-  for (const Section &s : sections) {
-    auto *box = group(m_root, s.box, QLatin1String(s.title));
-    auto *layout = new QVBoxLayout(box);
-    addCaptioned(layout, QStringLiteral("Offset"), named<SimpleFader>(box, s.offset));
-    auto *env = named<EditorPartsComboBox>(box, s.env);
-    env->addItems(fourItems);
-    addCaptioned(layout, QStringLiteral("Env Type"), env);
-    rootLayout->addWidget(box);
-  }
-  rootLayout->addStretch(1);
+    : EditorWidgetBase(parent), ui(new Ui::WaveSplitUnitWidget), m_splitNumber(index) {
+  ui->setupUi(this);
 }
 
-WaveSplitUnitWidget::~WaveSplitUnitWidget() = default;
+WaveSplitUnitWidget::~WaveSplitUnitWidget() { delete ui; }
 
 const BindingRow *WaveSplitUnitWidget::rows(int *count) {
   *count = int(sizeof UnitRows / sizeof UnitRows[0]);
@@ -116,19 +56,18 @@ const BindingRow *WaveSplitUnitWidget::rows(int *count) {
 
 void WaveSplitUnitWidget::setupParts() {
   bindRows(this, UnitRows, BindContext{{quint16(m_splitNumber)}});
-  auto *wave = findChild<PsLookupComboBox *>(QStringLiteral("waveNumber"));
-  wave->targetCategory = PS::WAVEPARAM;
-  wave->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int, QString)));
+  ui->waveNumber->targetCategory = PS::WAVEPARAM;
+  ui->waveNumber->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int, QString)));
   const QString name = QStringLiteral("WaveSplit %1").arg(m_splitNumber + 1);
   sharedAction(QStringLiteral("Copy %1 (except KeyRange)").arg(name), SLOT(copyWaveSplitBlock()), this);
   sharedAction(QStringLiteral("Paste %1 (except KeyRange)").arg(name), SLOT(pasteWaveSplitBlock()), this);
 }
 
 void WaveSplitUnitWidget::setSplitNumber(int n) {
-  m_root->setTitle(QStringLiteral("Split %1").arg(n + 1));
+  ui->rootGroupBox->setTitle(QStringLiteral("Split %1").arg(n + 1));
   m_splitNumber = n;
   rebindRows(this, UnitRows, BindContext{{quint16(n)}});
-  m_keyHigh->setEnabled(n != WaveSplitCount - 1);
+  ui->keyRangeHigh->setEnabled(n != WaveSplitCount - 1);
 }
 
 void WaveSplitUnitWidget::reloadKeyRange() {
@@ -148,35 +87,22 @@ void WaveSplitUnitWidget::pasteWaveSplitBlock() {
 
 // --------------------------------------------------------------- editor
 
-WaveSplitEditorWidget::WaveSplitEditorWidget(QWidget *parent) : EditorWidgetBase(parent) {
-  auto *grid = new QGridLayout(this);
-  m_nameLabel = named<QLabel>(this, "psNameLabel");
-  m_nameLabel->setText(QStringLiteral("Parent Data"));
-  grid->addWidget(m_nameLabel, 0, 0);
-  m_view = named<KeySplitView>(this, "keySplitView");
-  m_view->setMinimumHeight(60);
-  grid->addWidget(m_view, 1, 0, 1, 2);
-  m_pageCombo = named<QComboBox>(this, "blockSelectComboBox");
-  m_pageCombo->setMinimumWidth(150);
-  m_pageCombo->addItems({"WaveSplit 1-4", "WaveSplit 5-8", "WaveSplit 9-12", "WaveSplit 13-16"});
-  grid->addWidget(m_pageCombo, 2, 0);
-  grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 2, 1);
-  auto *frame = named<QFrame>(this, "unitFrame");
-  frame->setFrameShape(QFrame::Box);
-  frame->setFrameShadow(QFrame::Sunken);
-  m_unitFrame = frame;
-  grid->addWidget(frame, 3, 0, 1, 2);
+WaveSplitEditorWidget::WaveSplitEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent), ui(new Ui::WaveSplitEditorWidget) {
+  ui->setupUi(this);
   setWindowTitle(QStringLiteral("WaveSplitEditor"));
 }
 
-WaveSplitEditorWidget::~WaveSplitEditorWidget() = default;
+WaveSplitEditorWidget::~WaveSplitEditorWidget() { delete ui; }
+
+KeySplitView *WaveSplitEditorWidget::keySplitView() const { return ui->keySplitView; }
 
 void WaveSplitEditorWidget::setupParts() {
   kiv::ted::data::PsItemStringTable::registerPsList(PS::SPLIT, 31, PS::WAVEPARAM);
   if (PsDataContainer *c = psDataContainer())
     connect(c, QOverload<PS::Category, uint, BlockNumber, uint>::of(&PsDataContainer::changed), this,
             &WaveSplitEditorWidget::updateKeySplit);
-  connect(m_pageCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+  connect(ui->blockSelectComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &WaveSplitEditorWidget::changeSplitNumbers);
   auto *layout = new QHBoxLayout;
   m_units.clear();
@@ -186,10 +112,10 @@ void WaveSplitEditorWidget::setupParts() {
     layout->addWidget(unit);
     m_units.append(unit);
   }
-  m_unitFrame->setLayout(layout);
+  ui->unitFrame->setLayout(layout);
   if (PsDataContainer *c = psDataContainer())
-    m_nameLabel->setText(c->name);
-  changeSplitNumbers(m_pageCombo->currentIndex());
+    ui->psNameLabel->setText(c->name);
+  changeSplitNumbers(ui->blockSelectComboBox->currentIndex());
 }
 
 void WaveSplitEditorWidget::reloadFromPsData() {
@@ -231,8 +157,8 @@ void WaveSplitEditorWidget::normalizeKeySplits() {
   }
   for (WaveSplitUnitWidget *unit : m_units)
     unit->reloadKeyRange();
-  m_view->upperKeys = high;
-  m_view->repaint();
+  ui->keySplitView->upperKeys = high;
+  ui->keySplitView->repaint();
   mutex.unlock();
 }
 

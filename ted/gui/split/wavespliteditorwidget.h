@@ -12,16 +12,16 @@
 
 #include <QList>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
+namespace Ui {
+class WaveSplitEditorWidget;
+class WaveSplitUnitWidget;
+} // namespace Ui
 
 namespace kiv {
 namespace ted {
 namespace gui {
 
 class KeySplitView;
-class SimpleFader;
 
 // Item ids of the SPLIT wave-split items the editor works on.
 enum WaveSplitItem : uint { WaveSplitKeyLow = 29, WaveSplitKeyHigh = 30 };
@@ -56,9 +56,8 @@ public slots:
   void pasteWaveSplitBlock();
 
 private:
+  Ui::WaveSplitUnitWidget *ui;
   int m_splitNumber;
-  QGroupBox *m_root;
-  SimpleFader *m_keyHigh;
 };
 
 class WaveSplitEditorWidget : public EditorWidgetBase {
@@ -72,7 +71,7 @@ public:
   Category psCategory() const override { return kiv::lorb::sysex::PS::SPLIT; }
 
   QList<WaveSplitUnitWidget *> units() const { return m_units; }
-  KeySplitView *keySplitView() const { return m_view; }
+  KeySplitView *keySplitView() const;
 
   // Makes the sixteen ranges ascend: each high key above the one before,
   // the last split ending at 127, each low key one above the previous
@@ -87,10 +86,7 @@ public slots:
   void changeSplitNumbers(int page);
 
 private:
-  QLabel *m_nameLabel;
-  KeySplitView *m_view;
-  QComboBox *m_pageCombo;
-  QWidget *m_unitFrame;
+  Ui::WaveSplitEditorWidget *ui;
   QList<WaveSplitUnitWidget *> m_units;
 };
 
