@@ -3,6 +3,7 @@
 // object names, classes, texts, sizes and layout spacings that other code
 // and the tests find its widgets by.
 
+#include "tests/support/screenhost/showntext.h"
 #include "tests/support/testmain.h"
 
 #include "ted/gui/dsp/dspeditorwidget.h"
@@ -38,16 +39,6 @@ public:
 // Builds the widget that carries the form; `keep` holds its owner when the
 // form's widget needs one.
 using Factory = std::function<QWidget *(std::unique_ptr<QWidget> &keep)>;
-
-QString shownText(QObject *o) {
-  if (auto *l = qobject_cast<QLabel *>(o))
-    return l->text();
-  if (auto *b = qobject_cast<QAbstractButton *>(o))
-    return b->text();
-  if (auto *g = qobject_cast<QGroupBox *>(o))
-    return g->title();
-  return QString();
-}
 
 } // namespace
 
@@ -338,7 +329,7 @@ private slots:
         const int margin = parts.at(3).toInt();
         QCOMPARE(m, QMargins(margin, margin, margin, margin));
       } else if (parts.size() > 2) {
-        QCOMPARE(shownText(o), QStringList(parts.mid(2)).join(QLatin1Char(' ')));
+        QCOMPARE(vqtest::shownText(o), QStringList(parts.mid(2)).join(QLatin1Char(' ')));
       }
     }
   }

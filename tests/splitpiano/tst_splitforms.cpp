@@ -2,13 +2,13 @@
 // widget built from its form carries the object names, classes, captions,
 // items and sizes that the bindings and the other tests find it by.
 
+#include "tests/support/screenhost/showntext.h"
 #include "tests/support/testmain.h"
 
 #include "ted/gui/split/keysplitview.h"
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/split/wavespliteditorwidget.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -24,22 +24,6 @@ using namespace kiv::ted::gui;
 namespace {
 
 using Factory = std::function<QWidget *()>;
-
-QString shownText(QObject *o) {
-  if (auto *l = qobject_cast<QLabel *>(o))
-    return l->text();
-  if (auto *b = qobject_cast<QAbstractButton *>(o))
-    return b->text();
-  if (auto *g = qobject_cast<QGroupBox *>(o))
-    return g->title();
-  if (auto *c = qobject_cast<QComboBox *>(o)) {
-    QStringList items;
-    for (int i = 0; i < c->count(); ++i)
-      items << c->itemText(i);
-    return items.join(QLatin1Char(','));
-  }
-  return QString();
-}
 
 } // namespace
 
@@ -130,7 +114,7 @@ private slots:
       QVERIFY2(o->inherits(qPrintable(parts.at(1))),
                qPrintable(entry + " is " + o->metaObject()->className()));
       if (parts.size() > 2)
-        QCOMPARE(shownText(o), QStringList(parts.mid(2)).join(QLatin1Char(' ')));
+        QCOMPARE(vqtest::shownText(o), QStringList(parts.mid(2)).join(QLatin1Char(' ')));
     }
   }
 
