@@ -108,6 +108,17 @@ void TstDrumScreen::pitchPair() {
   w.fader("dcoFine")->setValue(513);
   QVERIFY(w.host.expectSent(drumKey(5, {0}), 1));
   QCOMPARE(w.host.writes().size(), 1);
+  // Undo writes the pitch back once, although both faders hold the change;
+  // after another note was chosen it still goes to note 0.
+  w.notes()->setCurrentIndex(60);
+  w.host.clearWrites();
+  w.screen->undoCurrentData();
+  QVERIFY(w.host.expectSent(drumKey(5, {0}), 0));
+  QCOMPARE(w.host.writes().size(), 1);
+  w.screen->redoCurrentData();
+  QCOMPARE(w.host.writes().size(), 2);
+  QVERIFY(w.host.expectStored(drumKey(5, {0}), "1"));
+  QVERIFY(!w.host.container()->contains(drumKey(5, {60})));
 }
 
 void TstDrumScreen::copyPasteInstrument() {

@@ -111,6 +111,11 @@ void TstWaveParamScreen::headerPair() {
   w.type("startInitHeaderDecWidget", "2D");
   QVERIFY(w.host.expectSent(waveKey(12, {0}), 301));
   QVERIFY(w.host.expectUndoCount(1));
+  // Undo sends the header back once, not once per fader of the pair.
+  w.host.clearWrites();
+  w.screen->undoCurrentData();
+  QVERIFY(w.host.expectSent(waveKey(12, {0}), 300));
+  QCOMPARE(w.fader("startInitHeaderDecWidget")->lineEdit()->text(), QString("2C"));
 }
 
 void TstWaveParamScreen::headerFaderReachesFFFFFF() {

@@ -7,6 +7,8 @@
 #include "widgets/switchbuttons.h"
 
 #include <QAbstractButton>
+#include <QPair>
+#include <QSet>
 
 namespace kiv {
 namespace ted {
@@ -89,6 +91,9 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
   g_partsItemApplying = true;
   {
     OwnerSuspension suspension(owner);
+    // The controls of a composite (a coarse and a fine fader of one item)
+    // each hold the item's change: the value goes out once.
+    QSet<QPair<const void *, QString>> written;
     for (int i = 0; i < records.size(); ++i) {
       EditorPartsMixin *part = partAt(i);
       if (!part)
@@ -110,7 +115,14 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
         w->setProperty(EditorPartsMixin::PropBlock, r.psBlocks);
         w->setProperty(EditorPartsMixin::PropIndex, r.psIndex);
       }
-      part->setValueToPsData(editor->psDataContainer(), redo ? r.newValue : r.oldValue);
+      kiv::ted::data::PsDataContainer *container = editor->psDataContainer();
+      const QString value = redo ? r.newValue : r.oldValue;
+      const auto write = qMakePair(static_cast<const void *>(container),
+                                   part->keyDescription(container) + QLatin1Char('\t') + value);
+      if (!written.contains(write)) {
+        written.insert(write);
+        part->setValueToPsData(container, value);
+      }
       if (moved && r.widget) {
         w->setProperty(EditorPartsMixin::PropId, nowId);
         w->setProperty(EditorPartsMixin::PropBlock, nowBlocks);
