@@ -91,11 +91,21 @@ private slots:
     QVERIFY(vqtest::walkBindingTable(host, screen, rows.constData(), rows.size()));
   }
 
-  // setupParts builds the oscillator row through the screen's three steps,
-  // so a variant of the screen that replaces them is heard.
-  void oscUnitsComeThroughTheHooks() {
-    vqtest::checkOscUnitHooks<LayerToneEditorWidget>(
-        "kiv::ted::gui::LayerToneOscUnitWidgetForPublish");
+  // setupParts builds the row of six units with the split read-back itself
+  // and calls none of createOscUnit, createOscUnitLayout, addOscUnitToLayout.
+  void oscUnitRowSkipsTheHooks() { vqtest::checkOscUnitRowSkipsHooks<LayerToneEditorWidget>(); }
+
+  // The editor's own operations: a plain unit, a horizontal row, the add
+  // with the stretch asked for.
+  void oscUnitHooks_data() {
+    QTest::addColumn<int>("stretch");
+    QTest::addRow("stretch 0") << 0;
+    QTest::addRow("stretch 3") << 3;
+  }
+  void oscUnitHooks() {
+    QFETCH(int, stretch);
+    vqtest::checkOscUnitHooks<LayerToneEditorWidget>("kiv::ted::gui::LayerToneOscUnitWidget",
+                                                     stretch, stretch);
   }
 
   void envelopePanelOpensOnAllUnits() {

@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using namespace kiv::ted::gui;
 using BN = kiv::lorb::sysex::BlockNumber;
 using vqtest::ScreenHost;
@@ -93,41 +91,23 @@ private slots:
     QVERIFY(qobject_cast<LayerToneOscUnitWidgetForPublish *>(screen->editorUnits().at(5)));
   }
 
-  // setupParts, run by the sub-editor, reaches the sub-editor's own steps:
-  // its own unit class, a plain add to the row.
-  void oscUnitsComeThroughItsHooks() {
-    vqtest::checkOscUnitHooks<LayerToneEditorWidgetForPublish>(
-        "kiv::ted::gui::LayerToneOscUnitWidgetForPublish");
+  // setupParts, inherited by the sub-editor, builds the row itself: the
+  // sub-editor's own three operations are not called.
+  void oscUnitRowSkipsItsHooks() {
+    vqtest::checkOscUnitRowSkipsHooks<LayerToneEditorWidgetForPublish>();
   }
 
-  // The editor adds a unit with the stretch asked for; the sub-editor adds
-  // it without stretch whatever is asked.
+  // The sub-editor's operations: its own unit class, a horizontal row, and
+  // the add without stretch whatever is asked.
   void addOscUnitToLayoutStretch_data() {
-    QTest::addColumn<bool>("subEditor");
     QTest::addColumn<int>("asked");
-    QTest::addColumn<int>("expected");
-    QTest::addRow("editor 0") << false << 0 << 0;
-    QTest::addRow("editor 3") << false << 3 << 3;
-    QTest::addRow("sub-editor 0") << true << 0 << 0;
-    QTest::addRow("sub-editor 3") << true << 3 << 0;
+    QTest::addRow("asked 0") << 0;
+    QTest::addRow("asked 3") << 3;
   }
   void addOscUnitToLayoutStretch() {
-    QFETCH(bool, subEditor);
     QFETCH(int, asked);
-    QFETCH(int, expected);
-    std::unique_ptr<LayerToneEditorWidget> screen(
-        subEditor ? new LayerToneEditorWidgetForPublish : new LayerToneEditorWidget);
-    QWidget place;
-    QLayout *row = screen->createOscUnitLayout(&place);
-    QCOMPARE(place.layout(), row);
-    QVERIFY(qobject_cast<QHBoxLayout *>(row));
-    LayerToneOscUnitWidget *unit = screen->createOscUnit(4);
-    QCOMPARE(unit->parent(), static_cast<QObject *>(screen.get()));
-    QCOMPARE(unit->oscillator(), 4);
-    QCOMPARE(unit->oscUnitKind(), 2);
-    screen->addOscUnitToLayout(row, unit, asked);
-    QCOMPARE(row->indexOf(unit), 0);
-    QCOMPARE(static_cast<QHBoxLayout *>(row)->stretch(0), expected);
+    vqtest::checkOscUnitHooks<LayerToneEditorWidgetForPublish>(
+        "kiv::ted::gui::LayerToneOscUnitWidgetForPublish", asked, 0);
   }
 
   void splitNumbersShowAsNumbers() {

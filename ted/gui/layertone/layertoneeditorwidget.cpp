@@ -123,19 +123,17 @@ void LayerToneEditorWidget::setupParts() {
   const QVector<BindingRow> rows = toneRows();
   bindRows(this, rows.constData(), rows.size());
   // The six oscillators in one row, Osc 1 on the left, edge to edge; the
-  // scroll area scrolls over the row.
-  QLayout *row = createOscUnitLayout(m_unitRow);
-  if (row) {
-    if (m_unitRow->layout() != row)
-      m_unitRow->setLayout(row);
-    row->setContentsMargins(0, 0, 0, 0);
-  }
+  // scroll area scrolls over the row.  Both layer tone screens use the unit
+  // with the split read-back; the row is built here, not through the
+  // createOscUnit / createOscUnitLayout / addOscUnitToLayout operations.
+  auto *row = new QHBoxLayout(m_unitRow);
+  row->setContentsMargins(0, 0, 0, 0);
   m_unitRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 6; ++i) {
-    LayerToneOscUnitWidget *unit = createOscUnit(i);
+    auto *unit = new LayerToneOscUnitWidgetForPublish(i, this);
     m_units.append(unit);
     addChildEditor(unit);
-    addOscUnitToLayout(row, unit, 0);
+    row->addWidget(unit, 0);
   }
   // The pitch and filter/amp LFO wave selectors in their places.
   placeLfoWaveSelector(this, ui->lfoVibWave, kVibWave);
@@ -148,8 +146,7 @@ void LayerToneEditorWidget::setupParts() {
 QList<EditorWidgetBase *> LayerToneEditorWidget::editorUnits() const { return m_units; }
 
 LayerToneOscUnitWidget *LayerToneEditorWidget::createOscUnit(int oscillator) {
-  // Both layer tone screens use the unit with the split read-back.
-  return new LayerToneOscUnitWidgetForPublish(oscillator, this);
+  return new LayerToneOscUnitWidget(oscillator, this);
 }
 
 QLayout *LayerToneEditorWidget::createOscUnitLayout(QWidget *parent) {
@@ -157,6 +154,8 @@ QLayout *LayerToneEditorWidget::createOscUnitLayout(QWidget *parent) {
 }
 
 void LayerToneEditorWidget::addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch) {
+  // The layout is taken as the horizontal row createOscUnitLayout makes;
+  // any other layout gets the plain add.
   if (auto *box = qobject_cast<QBoxLayout *>(layout))
     box->addWidget(unit, stretch);
   else if (layout)

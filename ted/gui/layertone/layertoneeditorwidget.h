@@ -69,11 +69,10 @@ public:
   virtual bool isInitByWave() const;
   virtual void setInitByWave(bool on);
   virtual void registerSplitLists();
-  // The three steps setupParts builds the oscillator row with, in this
-  // order: the row's layout on `parent`, then per oscillator a new unit
-  // (parent: this screen) that is added to the row with `stretch`.  A
-  // variant of the screen replaces them; they run from setupParts, never
-  // from the constructor, so the variant's versions are the ones called.
+  // A plain oscillator unit (parent: this screen), a horizontal row on
+  // `parent`, and the add of a unit to such a row with `stretch`.  A variant
+  // of the screen replaces them; setupParts does not call them, it builds
+  // the row of six units itself.
   virtual LayerToneOscUnitWidget *createOscUnit(int oscillator);
   virtual QLayout *createOscUnitLayout(QWidget *parent);
   virtual void addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch);

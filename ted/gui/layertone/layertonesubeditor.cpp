@@ -162,7 +162,6 @@ QLayout *LayerToneEditorWidgetForPublish::createOscUnitLayout(QWidget *parent) {
 }
 
 // The plain add: the stretch is not used.
-
 void LayerToneEditorWidgetForPublish::addOscUnitToLayout(QLayout *layout, QWidget *unit, int) {
   if (layout)
     layout->addWidget(unit);

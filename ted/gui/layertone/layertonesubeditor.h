@@ -74,7 +74,8 @@ public:
   void attachSpecPage(LayerToneSpecEditorWidget *page);
   LayerToneSpecEditorWidget *specPage() const { return m_specPage; }
 
-  // The sub-editor's own units, in a row without stretch.
+  // The sub-editor's versions: its own unit class, the editor's row, and a
+  // plain add that ignores the stretch.
   LayerToneOscUnitWidget *createOscUnit(int oscillator) override;
   QLayout *createOscUnitLayout(QWidget *parent) override;
   void addOscUnitToLayout(QLayout *layout, QWidget *unit, int stretch) override;
