@@ -75,10 +75,10 @@ function(vq_add_library name)
   target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
 
-# vq_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT s])
+# vq_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT s] [CASES <cases...>])
 # A QtTest executable registered with CTest, run offscreen.
 function(vq_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vq_testsupport Qt5::Test ${A_LIBS})
   # Every test program is compiled with the same flags (vq_testsupport
@@ -91,11 +91,23 @@ function(vq_add_test name)
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   vq_test_code_options(${name})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+  # With CASES, one CTest test per case (a test function, or "function:row"
+  # for one row of a data table), so that CTest runs the cases side by side.
+  set(tests)
+  if(A_CASES)
+    foreach(c ${A_CASES})
+      string(REPLACE ":" "_" suffix "${c}")
+      add_test(NAME ${name}_${suffix} COMMAND ${name} ${c})
+      list(APPEND tests ${name}_${suffix})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
 endfunction()
 

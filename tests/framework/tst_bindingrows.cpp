@@ -183,8 +183,12 @@ private slots:
     auto *parts = dynamic_cast<EditorPartsUndoBufferItem *>(item.data());
     QVERIFY(parts);
     QCOMPARE(parts->recordCount(), 2);
+    // Undo writes the item back once, not once per control of the item.
+    host.clearWrites();
     screen->undoCurrentData();
     QCOMPARE(host.container()->valueForKey(key), QStringLiteral("100"));
+    QVERIFY(host.expectSent(key, 100));
+    QCOMPARE(host.writes().size(), 1);
     QCOMPARE(screen->coarse->value(), quint64(64));
     QCOMPARE(screen->fine->value(), quint64(612));
     // A stored value splits to the nearest coarse step on reload.

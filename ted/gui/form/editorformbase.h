@@ -164,6 +164,11 @@ private:
   QList<QSharedPointer<PsDataContainer>> linkedPsData;
   EditorWidgetBase *editorWidget = nullptr;
   QHash<QString, QSharedPointer<QTemporaryFile>> unsavedBuffer;
+  // While a whole set arrives item by item, each item's change only marks
+  // the set as changed; it is written to its unsaved buffer once at the end
+  // instead of once per item.
+  bool bufferingDeferred = false;
+  bool deferredBufferWrite = false;
   bool partsViewMode = false;
   QAction *createAction = nullptr;
   QAction *importAction = nullptr;

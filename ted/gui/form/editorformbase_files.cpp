@@ -165,7 +165,13 @@ void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName) {
   setPsDataToUnsavedBuffer(baseName, container ? container : psData);
 }
 
-void EditorFormBase::setPsDataToUnsavedBuffer() { setPsDataToUnsavedBuffer(currentPsName()); }
+void EditorFormBase::setPsDataToUnsavedBuffer() {
+  if (bufferingDeferred) {
+    deferredBufferWrite = true;
+    return;
+  }
+  setPsDataToUnsavedBuffer(currentPsName());
+}
 
 void EditorFormBase::discardUnsavedBuffer(const QString &baseName) {
   if (!unsavedBuffer.isEmpty())

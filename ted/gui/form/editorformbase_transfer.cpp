@@ -45,7 +45,14 @@ void EditorFormBase::receiveAllParameters() {
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
     return;
+  // Every received item that differs changes the container; the set goes
+  // to its unsaved buffer once, after the last item.
+  bufferingDeferred = true;
+  deferredBufferWrite = false;
   kiv::ted::data::receiveAllParameters(psData, memType, number);
+  bufferingDeferred = false;
+  if (deferredBufferWrite)
+    setPsDataToUnsavedBuffer();
   if (editorWidget)
     editorWidget->setPsDataContainer(psData);
 }

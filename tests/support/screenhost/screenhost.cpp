@@ -90,7 +90,9 @@ ScreenHost::ScreenHost(const Options &options) : d(new Private) {
     kiv::lorb::comm::CommTiming::setSyncPollMs(1);
     kiv::lorb::comm::CommTiming::setIdlePollMs(1);
     d->fixture.reset(new kiv::emu::EmuFixture);
-    d->fixture->install(kiv::emu::EmuFixture::Options());
+    kiv::emu::EmuFixture::Options fixtureOptions;
+    fixtureOptions.bulkSessions = options.bulkSessions;
+    d->fixture->install(fixtureOptions);
     // The containers talk to the process-wide communicator.
     if (!kiv::lorb::comm::KeyboardCommunicator::instance()->isConnected())
       QTest::qWarn("ScreenHost: the communicator did not find the emulated keyboard");
@@ -147,6 +149,8 @@ PsDataContainer *ScreenHost::container() const { return d->container.data(); }
 kiv::emu::EmulatedKeyboard *ScreenHost::keyboard() const {
   return d->fixture ? d->fixture->kbd.get() : nullptr;
 }
+
+kiv::emu::EmuBulk *ScreenHost::bulk() const { return d->fixture ? d->fixture->bulk.get() : nullptr; }
 
 QList<SentWrite> ScreenHost::writes() const { return d->link->writes; }
 

@@ -32,6 +32,7 @@
 
 namespace kiv {
 namespace emu {
+class EmuBulk;
 class EmulatedKeyboard;
 }
 namespace ted {
@@ -65,6 +66,7 @@ public:
     bool emulatedKeyboard = false; // writes also reach the emulated keyboard
     int dataNumber = 0;            // the container's data number
     bool adaptToParameterEditor = false; // run the shell's hook after set-up
+    bool bulkSessions = false;     // the emulated keyboard also runs bulk transfers
   };
 
   ScreenHost();
@@ -82,6 +84,8 @@ public:
   kiv::ted::data::PsDataContainer *container() const;
   // Null without Options::emulatedKeyboard.
   kiv::emu::EmulatedKeyboard *keyboard() const;
+  // The keyboard's bulk side; null without Options::bulkSessions.
+  kiv::emu::EmuBulk *bulk() const;
   QStringList bindingErrors() const { return m_bindingErrors; }
 
   // ---- the writes sent since the last clearWrites()

@@ -1,0 +1,579 @@
+// Every developer editor form used as a developer uses it, against the
+// emulated keyboard: the form opens on a set file, a set comes in from the
+// keyboard by bulk dump, every bound control shows what the set holds and
+// no control of the screen is left unbound, the set goes back to the
+// keyboard byte for byte, one control is changed (exactly its item is
+// stored and sent), the change is undone, and the form closes leaving no
+// window and no warning behind.  One row per form.
+
+#include "tests/support/testmain.h"
+
+#include "tests/devform/formtestutil.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/form/formdialogs.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/simplefader.h"
+#include "tests/emu/emubulk.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/support/screenhost/screenhost.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStackedWidget>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::emu::EmulatedKeyboard;
+using kiv::emu::ParameterKey;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+// Warnings and critical messages of the running row.  The previous handler
+// (the test harness's) still sees every message.
+QtMessageHandler g_previousHandler = nullptr;
+QMutex g_messagesMutex;
+QStringList g_messages;
+
+// The offscreen platform's notice on showing a window, which says nothing
+// about the program.
+bool isPlatformNotice(const QString &text) {
+  return text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         text == QLatin1String("This plugin does not support raise()");
+}
+
+void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  // The editor error log reports a control that cannot show a value.
+  const bool logged = type == QtDebugMsg && text.contains(QLatin1String("Failed to Set Value"));
+  if (logged || ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNotice(text))) {
+    QMutexLocker lock(&g_messagesMutex);
+    g_messages.append(text);
+  }
+  if (g_previousHandler)
+    g_previousHandler(type, context, text);
+}
+
+QStringList takeMessages() {
+  QMutexLocker lock(&g_messagesMutex);
+  const QStringList messages = g_messages;
+  g_messages.clear();
+  return messages;
+}
+
+// Where a widget sits, for messages: its object names up to the screen.
+QString placeOf(const QWidget *w, const QWidget *top) {
+  QStringList names;
+  for (const QWidget *p = w; p && p != top; p = p->parentWidget())
+    names.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                            : p->objectName());
+  return names.join('/');
+}
+
+// The selection dialog answers with the entry and number.
+void answerDialog(int entry, int number) {
+  FormDialogs::setExecHandler([=](QDialog *d) {
+    d->findChild<QComboBox *>("memType")->setCurrentIndex(entry);
+    d->findChild<SimpleFader *>("number")->setValue(quint64(number));
+    auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return d->result();
+  });
+}
+
+// Controls the walk leaves to the screen's own tests, with the reason.
+struct Exemption {
+  int category;
+  enum Kind {
+    Unbound,    // controls (object names) that bind no item on purpose
+    OwnDisplay, // controls (object names) whose value the screen shows itself
+    Logged,     // messages a value list left empty in this system causes
+    KnownFault  // messages of a fault left to the screen's owner (expected to fail)
+  } kind;
+  const char *pattern; // a regular expression over the whole name or message
+  const char *reason;
+};
+
+const Exemption kExemptions[] = {
+    {PS::EXTTBL, Exemption::Unbound, "nodePointMaxWidget|nodePointEditWidget|outputCSourceNumberWidget",
+     "node count, node and output target selectors"},
+    {PS::TABLE, Exemption::Unbound,
+     "nodePointMaxWidget|nodePointEditWidget|outputCSourceNumberWidget|midiarrangeVolFader",
+     "node count, node and output target selectors, MIDI test volume"},
+    {PS::WAVEPARAM, Exemption::Unbound, "startTypeWidget|loopTypeWidget", "start and loop block selectors"},
+    {PS::PIANO, Exemption::Unbound, "keySelectFader", "key selector"},
+    {PS::DRUM, Exemption::Unbound, "assignKeySelect", "edit note selector"},
+    {PS::SYSTEM, Exemption::Unbound, "areaSelect|adrsEdit|sizeEdit|resoReadKey",
+     "the RAM monitors' area, address, size and key selectors"},
+    {PS::SPEC, Exemption::OwnDisplay, "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*",
+     "one bit each of a filter item, shown by the screen"},
+    {PS::DRUM, Exemption::Logged,
+     ".*DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER.*Failed to Set Value: 0.*",
+     "the instrument list (DrumInsts.txt) is empty in this system"},
+    {PS::LAYERTONE, Exemption::Logged, "Failed to Set Value:  \"0\"",
+     "the split list (LayerToneSplits.txt) is empty in this system"},
+    {PS::PATCH, Exemption::KnownFault, ".*PATCH_SYS_REV_TYPE.*Failed to Set Value: 17.*",
+     "the reverb type selector names 4 types, the item holds 0-19 (default 17)"},
+};
+
+const Exemption *exemption(int category, Exemption::Kind kind, const QString &text) {
+  for (const Exemption &e : kExemptions)
+    if (e.category == category && e.kind == kind &&
+        QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(e.pattern))).match(text).hasMatch())
+      return &e;
+  return nullptr;
+}
+
+bool exempt(int category, Exemption::Kind kind, const QWidget *w) {
+  return exemption(category, kind, w->objectName()) != nullptr;
+}
+
+const Exemption *knownFault(int category) {
+  for (const Exemption &e : kExemptions)
+    if (e.category == category && e.kind == Exemption::KnownFault)
+      return &e;
+  return nullptr;
+}
+
+// The parts of the screen's editor tree that edit the form's container.
+QList<EditorPartsMixin *> containerParts(EditorWidgetBase *screen, PsDataContainer *c) {
+  QList<EditorPartsMixin *> result;
+  for (EditorPartsMixin *part : screen->allParts())
+    if (part->ownerEditor && part->ownerEditor->psDataContainer() == c && part->isBound())
+      result.append(part);
+  return result;
+}
+
+QString keyOf(EditorPartsMixin *part) { return part->ownerEditor->partKey(part->widget()); }
+
+// The stored text the part's shown value stands for.
+QString shownStored(EditorPartsMixin *part) {
+  return part->ownerEditor->storedValue(part, part->valueString());
+}
+
+bool sameStored(PsDataContainer *c, const QString &key, const QString &a, const QString &b) {
+  return a == b || c->toIntValueForKey(a, key) == c->toIntValueForKey(b, key);
+}
+
+// A control value some steps away from the shown one (towards the upper end
+// of the range, else the lower), or the shown one when the control cannot
+// step (a name field).
+QString otherValue(EditorPartsMixin *part, int steps) {
+  const QString shown = part->valueString();
+  QString other = part->steppedValue(shown, steps);
+  if (other == shown)
+    other = part->steppedValue(shown, -steps);
+  return other;
+}
+
+// The set the keyboard holds: the form's current set with every bound item
+// moved a few steps within its control's range.
+QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c, quint32 seed) {
+  QRandomGenerator random(seed);
+  QMap<QString, QString> values = c->values;
+  QSet<QString> done;
+  for (EditorPartsMixin *part : containerParts(screen, c)) {
+    const QString key = keyOf(part);
+    if (done.contains(key) || exempt(c->category, Exemption::OwnDisplay, part->widget()))
+      continue;
+    done.insert(key);
+    const QString other = otherValue(part, 1 + random.bounded(23));
+    if (other != part->valueString())
+      values.insert(key, part->ownerEditor->storedValue(part, other));
+  }
+  return values;
+}
+
+// Whether the screen hid the control, or a row or group holding it (a page
+// of a tab or stack and a window of its own are only out of view).
+bool hiddenByScreen(const QWidget *w, const QWidget *screen) {
+  for (; w && w != screen; w = w->parentWidget()) {
+    if (w->isWindow())
+      return false;
+    if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+      return true;
+  }
+  return false;
+}
+
+// Every reason the screen does not show the container's set: a control of
+// the screen that no editor binds (unless the screen hides it or it selects
+// what the others show), or a bound control whose shown value stands for
+// another value than the container holds.
+QStringList showProblems(int category, EditorWidgetBase *screen, PsDataContainer *c) {
+  QStringList problems;
+  QSet<EditorPartsMixin *> registered;
+  for (EditorPartsMixin *part : screen->allParts())
+    registered.insert(part);
+  for (QWidget *w : screen->findChildren<QWidget *>()) {
+    auto *part = dynamic_cast<EditorPartsMixin *>(w);
+    if (part && (!registered.contains(part) || !part->isBound()) && !hiddenByScreen(w, screen) &&
+        !exempt(category, Exemption::Unbound, w))
+      problems << QStringLiteral("unbound: %1 (%2)").arg(placeOf(w, screen), w->metaObject()->className());
+  }
+  for (EditorPartsMixin *part : containerParts(screen, c)) {
+    if (exempt(category, Exemption::OwnDisplay, part->widget()))
+      continue;
+    const QString key = keyOf(part);
+    const QString held = c->valueForKey(key);
+    const QString shown = shownStored(part);
+    if (!sameStored(c, key, shown, held))
+      problems << QStringLiteral("%1 shows \"%2\" (stores %3) for %4 = %5")
+                      .arg(placeOf(part->widget(), screen), part->valueString(), shown, key, held);
+  }
+  return problems;
+}
+
+// The keys whose values differ between two value maps.
+QStringList changedKeys(PsDataContainer *c, const QMap<QString, QString> &a,
+                        const QMap<QString, QString> &b) {
+  QSet<QString> keys;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    keys.insert(it.key());
+  for (auto it = b.begin(); it != b.end(); ++it)
+    keys.insert(it.key());
+  QStringList changed;
+  for (const QString &key : keys) {
+    const QString va = a.contains(key) ? a.value(key) : c->defaultValue(key);
+    const QString vb = b.contains(key) ? b.value(key) : c->defaultValue(key);
+    if (!sameStored(c, key, va, vb))
+      changed << key;
+  }
+  changed.sort();
+  return changed;
+}
+
+// Whether the category's image places its items (a bit-placement table),
+// so that a bulk transfer carries the set.
+bool hasImageLayout(PsDataContainer *c) {
+  return !kiv::ted::data::PsStructCodec::decode(c->category, kiv::ted::data::toBulkImage(c)).isEmpty();
+}
+
+// The keys "Receive All Parameters" and "Send All Parameters" move.
+QStringList transferKeys(PsDataContainer *c) {
+  QStringList keys;
+  for (const QString &key : kiv::ted::data::parameterKeys(c->category))
+    if (c->hasItemId(key))
+      keys << key;
+  return keys;
+}
+
+kiv::lorb::sysex::BlockNumber keyBlocks(PsDataContainer *c, const QString &key) {
+  int id = 0;
+  kiv::lorb::sysex::BlockNumber blocks;
+  uint index = 0;
+  c->parseKey(key, &id, &blocks, &index);
+  return blocks;
+}
+
+// Where the keyboard keeps a container key of a set.
+ParameterKey keyboardKey(PsDataContainer *c, const QString &key, int memType, int number) {
+  int id = 0;
+  kiv::lorb::sysex::BlockNumber blocks;
+  uint index = 0;
+  c->parseKey(key, &id, &blocks, &index);
+  return ParameterKey(c->category, memType, number, id, int(index),
+                      QList<quint16>(blocks.begin(), blocks.end()));
+}
+
+// The lists of the developer's share the screens name values by: every
+// category's preset list (a screen that selects another category's set
+// lists those names), the built-in table, filter table and LFO wave lists,
+// and a stretch-tune list.
+void developerLists(Env &env) {
+  for (const auto &info : PS::allCategoryInfos()) {
+    const int count = info.count[PS::PRESET];
+    QByteArray names;
+    for (int i = 0; i < count; ++i)
+      names += QStringLiteral("%1 %2\n").arg(info.name).arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+    env.list(info.category, 0, names, uint(qMax(count, 0)));
+  }
+  env.set("TableListPath", QString());
+  env.set("FilterTableListPath", QString());
+  env.set("LfoWaveListPath", QString());
+  const QString stretch = env.dir.filePath("lists/StretchTune.lst");
+  writeFile(stretch, "Equal\nStretch 1\nStretch 2\n");
+  env.set("StretchTuneListPath", stretch);
+}
+
+// The visible top-level windows.
+QSet<QWidget *> visibleWindows() {
+  QSet<QWidget *> result;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      result.insert(w);
+  return result;
+}
+
+} // namespace
+
+class TstFormWalk : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<vqtest::ScreenHost> m_host;
+
+private slots:
+  void initTestCase() {
+    kiv::ted::data::PsItemStringTable::registerFixedLists();
+    g_previousHandler = qInstallMessageHandler(recordingHandler);
+  }
+
+  void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+  // Each row talks to a keyboard of its own, fresh from the factory: a
+  // form's whole-set send (SYSTEM's above all) changes the keyboard.
+  void init() {
+    vqtest::ScreenHost::Options options;
+    options.emulatedKeyboard = true;
+    options.bulkSessions = true;
+    m_host.reset(new vqtest::ScreenHost(options));
+    QVERIFY(PsDataContainer::communicator()->isConnected());
+  }
+
+  void cleanup() {
+    FormDialogs::setExecHandler({});
+    m_host.reset();
+  }
+
+  // The table covers every form the editor offers.
+  void everyFormListed() {
+    Env env;
+    developerLists(env);
+    QSet<int> offered;
+    for (const auto &info : PS::allCategoryInfos()) {
+      std::unique_ptr<EditorFormBase> form(createEditorForm(info.category));
+      if (form)
+        offered.insert(info.category);
+    }
+    QSet<int> listed;
+    for (const auto &f : forms())
+      listed.insert(f.first);
+    QCOMPARE(offered, listed);
+  }
+
+  void walk_data() {
+    QTest::addColumn<int>("category");
+    for (const auto &f : forms())
+      QTest::newRow(qPrintable(f.second)) << f.first;
+  }
+
+  void walk() {
+    QFETCH(int, category);
+    const PS::Category cat = PS::Category(category);
+    const QString name = PS::categoryInfo(cat).name;
+    takeMessages();
+    const QSet<QWidget *> windowsBefore = visibleWindows();
+    kiv::emu::EmuBulk *bulk = m_host->bulk();
+    EmulatedKeyboard *kbd = m_host->keyboard();
+
+    Env env;
+    developerLists(env);
+    env.list(cat, 0, "walk\n", 1);
+    env.writeSet(cat, "walk", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(cat));
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    EditorWidgetBase *screen = form->screen();
+    PsDataContainer *c = form->psDataContainer();
+    QVERIFY(screen->isEnabled());
+    QCOMPARE(form->currentPsName(), QString("walk"));
+    QVERIFY2(showProblems(cat, screen, c).isEmpty(), qPrintable(showProblems(cat, screen, c).join('\n')));
+
+    // The keyboard's area with the most sets: the set comes from its second
+    // number (its first when it has one) and goes back to its first.
+    int entry = 0;
+    for (int e = 0; e < 3; ++e)
+      if (PS::categoryInfo(cat).count[PsSelectionDialog::memTypeOfEntry(e)] >
+          PS::categoryInfo(cat).count[PsSelectionDialog::memTypeOfEntry(entry)])
+        entry = e;
+    const PS::MemType memType = PsSelectionDialog::memTypeOfEntry(entry);
+    const int sets = PS::categoryInfo(cat).count[memType];
+    QVERIFY2(sets > 0, "the keyboard has no set of the category");
+    const int from = sets > 1 ? 1 : 0;
+    const int to = 0;
+
+    // ---- receive: by bulk dump where the category's image places its
+    // items, else item by item
+    PsDataContainer onKeyboard(cat);
+    onKeyboard.unlock();
+    onKeyboard.values = keyboardSet(screen, c, quint32(category) * 7919u + 1);
+    const bool byBulk = hasImageLayout(c);
+    const QByteArray image = kiv::ted::data::toBulkImage(&onKeyboard);
+    const QStringList itemKeys = transferKeys(c);
+    const bool bindsAny = !changedKeys(c, c->values, onKeyboard.values).isEmpty();
+    if (!bindsAny)
+      qInfo("the screen binds no control: the set goes to and fro unchanged");
+    m_host->clearWrites();
+    if (byBulk) {
+      QVERIFY(!bindsAny || image != kiv::ted::data::toBulkImage(c));
+      bulk->setArea(cat, memType, from, image);
+      answerDialog(entry, from);
+      QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+      QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+    } else {
+      for (const QString &key : itemKeys)
+        kbd->setValue(keyboardKey(c, key, memType, from), quint32(onKeyboard.intValueForKey(key)));
+      answerDialog(entry, from);
+      QVERIFY(trigger(form.get(), "Receive All Parameters"));
+      // The set holds what the keyboard answers (which for a few SYSTEM
+      // items is its own state, not what its store holds).
+      QStringList differ;
+      for (const QString &key : itemKeys) {
+        if (c->intValueForKey(key) == onKeyboard.intValueForKey(key))
+          continue;
+        const ParameterKey where = keyboardKey(c, key, memType, from);
+        bool ok = false;
+        const int answer = PsDataContainer::communicator()->readParameter(
+            where.category, where.id, where.index, where.number, keyBlocks(c, key),
+            where.memType, &ok);
+        if (!ok || answer != c->intValueForKey(key))
+          differ << QStringLiteral("%1: %2, keyboard %3").arg(key, c->valueForKey(key), onKeyboard.valueForKey(key));
+      }
+      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+    }
+    QVERIFY(m_host->expectNothingSent());
+    {
+      const QStringList problems = showProblems(cat, screen, c);
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+    vqtest::shoot(*form, "formwalk_" + name.toLower());
+    const QMap<QString, QString> received = c->values;
+
+    // ---- sent back unchanged
+    if (byBulk) {
+      bulk->removeArea(cat, memType, to);
+      answerDialog(entry, to);
+      QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+      QCOMPARE(bulk->areaData(cat, memType, to), image);
+      QVERIFY(m_host->expectNothingSent());
+    } else {
+      // To where the form's set came from: its list's memory type and row.
+      QVERIFY(trigger(form.get(), "Send All Parameters"));
+      QStringList differ;
+      QHash<QString, int> sent;
+      for (const vqtest::SentWrite &w : m_host->writes())
+        sent[w.key] += 1;
+      for (const QString &key : itemKeys)
+        if (sent.value(key) != 1)
+          differ << QStringLiteral("%1 sent %2 times").arg(key).arg(sent.value(key));
+      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+      const vqtest::SentWrite last = m_host->writes().last();
+      const ParameterKey lastKey = keyboardKey(c, last.key, c->memoryType, c->dataNumber);
+      QVERIFY(QTest::qWaitFor([&] { return kbd->hasValue(lastKey) && kbd->value(lastKey) == quint32(last.value); }));
+      for (const QString &key : itemKeys) {
+        const ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+        if (kbd->value(where) != quint32(c->intValueForKey(key)))
+          differ << QStringLiteral("%1: keyboard %2, set %3").arg(key).arg(kbd->value(where)).arg(c->intValueForKey(key));
+      }
+      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+    }
+
+    // ---- one control changed: the first one a user can reach
+    EditorPartsMixin *changed = nullptr;
+    for (EditorPartsMixin *part : containerParts(screen, c))
+      if (part->widget()->isVisibleTo(form.get()) && part->widget()->isEnabled() &&
+          !exempt(cat, Exemption::OwnDisplay, part->widget()) &&
+          otherValue(part, 1) != part->valueString()) {
+        changed = part;
+        break;
+      }
+    if (changed) {
+      changeAndUndo(form.get(), changed, received);
+      if (QTest::currentTestFailed())
+        return;
+    } else {
+      qInfo("no bound control a user reaches: nothing changed");
+    }
+
+    // ---- closed: no window left, nothing warned
+    QVERIFY(form->close());
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visibleWindows(), windowsBefore);
+    QStringList messages, faults;
+    for (const QString &m : takeMessages()) {
+      if (exemption(cat, Exemption::KnownFault, m))
+        faults << m;
+      else if (!exemption(cat, Exemption::Logged, m))
+        messages << m;
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    if (const Exemption *fault = knownFault(cat)) {
+      QEXPECT_FAIL("", fault->reason, Continue);
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+  }
+
+private:
+  // Changes one control as a user would: exactly its item is stored and
+  // sent, the set's row is marked unsaved; then the form's Undo brings the
+  // set, the control and the keyboard back to `received`.
+  void changeAndUndo(EditorFormBase *form, EditorPartsMixin *changed,
+                     const QMap<QString, QString> &received) {
+    PsDataContainer *c = form->psDataContainer();
+    const QString key = keyOf(changed);
+    const QString shownBefore = changed->valueString();
+    const QString newShown = otherValue(changed, 1);
+    const QString newStored = changed->ownerEditor->storedValue(changed, newShown);
+    m_host->clearWrites();
+    changed->setValueFromString(newShown);
+    QCOMPARE(changed->valueString(), newShown);
+    QCOMPARE(changedKeys(c, received, c->values), QStringList{key});
+    QCOMPARE(c->valueForKey(key), newStored);
+    QVERIFY(m_host->expectSent(key, c->toIntValueForKey(newStored, key)));
+    QVERIFY2(otherWritesResend(c, key, received).isEmpty(),
+             qPrintable(otherWritesResend(c, key, received).join('\n')));
+    QVERIFY(rowHighlighted(form, 0));
+
+    // ---- undone from the form's menu: the set and the keyboard as received
+    m_host->clearWrites();
+    QVERIFY(trigger(form, "Undo"));
+    QVERIFY2(changedKeys(c, received, c->values).isEmpty(),
+             qPrintable(changedKeys(c, received, c->values).join(", ")));
+    QCOMPARE(changed->valueString(), shownBefore);
+    QVERIFY(m_host->expectSent(key, c->intValueForKey(key)));
+    QVERIFY2(otherWritesResend(c, key, received).isEmpty(),
+             qPrintable(otherWritesResend(c, key, received).join('\n')));
+  }
+
+  // Writes of other items than `key` since the last clearWrites that are
+  // not a resend of the value the set holds (a screen may send an item
+  // again, as the SPEC screen sends the temperament after a transposition).
+  QStringList otherWritesResend(PsDataContainer *c, const QString &key,
+                                const QMap<QString, QString> &received) const {
+    QStringList wrong;
+    for (const vqtest::SentWrite &w : m_host->writes()) {
+      if (w.key == key)
+        continue;
+      const QString held = received.contains(w.key) ? received.value(w.key) : c->defaultValue(w.key);
+      if (w.value != c->toIntValueForKey(held, w.key))
+        wrong << QStringLiteral("%1 sent %2, the set holds %3").arg(w.key).arg(w.value).arg(held);
+    }
+    return wrong;
+  }
+
+  static QList<QPair<int, QString>> forms() {
+    return {{PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
+            {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
+            {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
+            {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
+            {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
+            {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
+            {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
+  }
+};
+
+VQ_TEST_MAIN(TstFormWalk)
+#include "tst_formwalk.moc"
