@@ -11,8 +11,10 @@
 #include "ted/gui/form/editorformbase.h"
 #include "ted/gui/form/formdialogs.h"
 #include "ted/gui/form/pslisttreewidget.h"
+#include "ted/gui/framework/simplefader.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest>
 
 #include <memory>
 
@@ -108,6 +111,30 @@ struct Env {
     return path;
   }
 };
+
+// The eighteen forms: category and display name.
+inline QList<QPair<int, QString>> editorForms() {
+  namespace PS = kiv::lorb::sysex::PS;
+  return {{PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
+          {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
+          {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
+          {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
+          {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
+          {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
+          {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
+}
+
+// The selection dialog of the next transfer command answers with the
+// memory-type entry and number; `ok` false cancels.
+inline void answerSelection(int entry, int number, bool ok = true) {
+  kiv::ted::gui::FormDialogs::setExecHandler([=](QDialog *d) {
+    d->findChild<QComboBox *>("memType")->setCurrentIndex(entry);
+    d->findChild<kiv::ted::gui::SimpleFader *>("number")->setValue(quint64(number));
+    auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
+    QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    return d->result();
+  });
+}
 
 inline QTreeWidget *tree(EditorFormBase *f) { return f->findChild<QTreeWidget *>("psTreeWidget"); }
 inline kiv::ted::gui::PsListTreeWidget *psTree(EditorFormBase *f) {

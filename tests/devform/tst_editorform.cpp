@@ -441,15 +441,7 @@ private slots:
   void eighteenForms_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("title");
-    const QList<QPair<int, QString>> all = {
-        {PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
-        {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
-        {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
-        {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
-        {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
-        {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
-        {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
-    for (const auto &f : all)
+    for (const auto &f : editorForms())
       QTest::newRow(qPrintable(f.second)) << f.first << f.second;
   }
   void eighteenForms() {

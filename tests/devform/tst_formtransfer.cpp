@@ -41,17 +41,6 @@ class TstFormTransfer : public QObject {
   EmulatedKeyboard *m_kbd = nullptr;
   kiv::emu::EmuBulk *m_bulk = nullptr;
 
-  // The dialog answers with the entry and number; false cancels.
-  static void answerDialog(int entry, int number, bool ok = true) {
-    FormDialogs::setExecHandler([=](QDialog *d) {
-      d->findChild<QComboBox *>("memType")->setCurrentIndex(entry);
-      d->findChild<SimpleFader *>("number")->setValue(quint64(number));
-      auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
-      QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
-      return d->result();
-    });
-  }
-
   // A WAVEPARAM form on "name" of a 10-entry list of the box entry.
   static std::unique_ptr<EditorFormBase> openForm(Env &env, int entry, int row) {
     QByteArray names;
@@ -148,7 +137,7 @@ private slots:
     Env env;
     auto form = openForm(env, 0, 3);
     auto *c = form->psDataContainer();
-    answerDialog(2, 5); // User #5
+    answerSelection(2, 5); // User #5
     QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
     const QByteArray sent = kiv::ted::data::toBulkImage(c);
     QVERIFY(!sent.isEmpty());
@@ -160,7 +149,7 @@ private slots:
     other.values.insert(kKey, "40");
     const QByteArray image = kiv::ted::data::toBulkImage(&other);
     m_bulk->setArea(PS::WAVEPARAM, PS::USER, 6, image);
-    answerDialog(2, 6);
+    answerSelection(2, 6);
     QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
     QCOMPARE(kiv::ted::data::toBulkImage(c), image);
     QCOMPARE(c->valueForKey(kKey), QString("40"));
@@ -174,7 +163,7 @@ private slots:
     QCOMPARE(readFile(form->psFilePath("w3")), QByteArray(kFormat.toUtf8() + "\tPCM\n" + kKey.toUtf8() + "\t63\n"));
 
     // Cancelled: nothing moves.
-    answerDialog(2, 5, false);
+    answerSelection(2, 5, false);
     m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
     QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
     QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
@@ -184,7 +173,7 @@ private slots:
     Env env;
     auto form = openForm(env, 0, 1);
     m_kbd->setValue(ParameterKey(PS::WAVEPARAM, PS::USER, 9, keyId(), 0), 50);
-    answerDialog(2, 9);
+    answerSelection(2, 9);
     QVERIFY(trigger(form.get(), "Receive All Parameters"));
     QCOMPARE(form->psDataContainer()->valueForKey(kKey), QString("50"));
     QVERIFY(rowHighlighted(form.get(), 1));
@@ -197,7 +186,7 @@ private slots:
     EmulatedKeyboard::Faults silent;
     silent.silent = true;
     m_kbd->setFaults(silent);
-    answerDialog(0, 0);
+    answerSelection(0, 0);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
     QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
     QCOMPARE(form->psDataContainer()->values, before);

@@ -82,17 +82,6 @@ QString placeOf(const QWidget *w, const QWidget *top) {
   return names.join('/');
 }
 
-// The selection dialog answers with the entry and number.
-void answerDialog(int entry, int number) {
-  FormDialogs::setExecHandler([=](QDialog *d) {
-    d->findChild<QComboBox *>("memType")->setCurrentIndex(entry);
-    d->findChild<SimpleFader *>("number")->setValue(quint64(number));
-    auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    return d->result();
-  });
-}
-
 // Controls the walk leaves to the screen's own tests, with the reason.
 struct Exemption {
   int category;
@@ -114,6 +103,11 @@ const Exemption kExemptions[] = {
      "node count, node and output target selectors, MIDI test volume"},
     {PS::WAVEPARAM, Exemption::Unbound, "startTypeWidget|loopTypeWidget", "start and loop block selectors"},
     {PS::PIANO, Exemption::Unbound, "keySelectFader", "key selector"},
+    {PS::LMPIANO, Exemption::Unbound, "keySelectFader", "key selector"},
+    {PS::TONE, Exemption::Unbound, "(pitch|filter|amp)(Init|Attack|Decay|Release)(Time|Level)",
+     "the sub-panel's envelope dials, left unbound and empty"},
+    {PS::TONE, Exemption::OwnDisplay, "lfoWaveList",
+     "an LFO wave of 15 shows the wave the tone's timbre uses, read from the keyboard"},
     {PS::DRUM, Exemption::Unbound, "assignKeySelect", "edit note selector"},
     {PS::SYSTEM, Exemption::Unbound, "areaSelect|adrsEdit|sizeEdit|resoReadKey",
      "the RAM monitors' area, address, size and key selectors"},
@@ -124,6 +118,9 @@ const Exemption kExemptions[] = {
      "the instrument list (DrumInsts.txt) is empty in this system"},
     {PS::LAYERTONE, Exemption::Logged, "Failed to Set Value:  \"0\"",
      "the split list (LayerToneSplits.txt) is empty in this system"},
+    {PS::TONE, Exemption::KnownFault, ".*TONE_TONE_KEY(ON|OFF)_TIMBRE_NUM.*Failed to Set Value: Melody 000.*",
+     "loading a set logs that the timbre number boxes cannot show the set's timbre, which they show "
+     "once the load ends"},
     {PS::PATCH, Exemption::KnownFault, ".*PATCH_SYS_REV_TYPE.*Failed to Set Value: 17.*",
      "the reverb type selector names 4 types, the item holds 0-19 (default 17)"},
 };
@@ -209,9 +206,9 @@ bool hiddenByScreen(const QWidget *w, const QWidget *screen) {
 }
 
 // Every reason the screen does not show the container's set: a control of
-// the screen that no editor binds (unless the screen hides it or it selects
-// what the others show), or a bound control whose shown value stands for
-// another value than the container holds.
+// the screen that no editor binds (unless it selects what the others show),
+// or a bound control whose shown value stands for another value than the
+// container holds.  Controls the screen hides are not looked at.
 QStringList showProblems(int category, EditorWidgetBase *screen, PsDataContainer *c) {
   QStringList problems;
   QSet<EditorPartsMixin *> registered;
@@ -224,7 +221,7 @@ QStringList showProblems(int category, EditorWidgetBase *screen, PsDataContainer
       problems << QStringLiteral("unbound: %1 (%2)").arg(placeOf(w, screen), w->metaObject()->className());
   }
   for (EditorPartsMixin *part : containerParts(screen, c)) {
-    if (exempt(category, Exemption::OwnDisplay, part->widget()))
+    if (exempt(category, Exemption::OwnDisplay, part->widget()) || hiddenByScreen(part->widget(), screen))
       continue;
     const QString key = keyOf(part);
     const QString held = c->valueForKey(key);
@@ -308,6 +305,14 @@ void developerLists(Env &env) {
   env.set("StretchTuneListPath", stretch);
 }
 
+// True when the list of problems is empty; otherwise each is written to
+// the test log (a failure message would be cut short).
+bool none(const QStringList &problems) {
+  for (const QString &p : problems)
+    qInfo("%s", qPrintable(p));
+  return problems.isEmpty();
+}
+
 // The visible top-level windows.
 QSet<QWidget *> visibleWindows() {
   QSet<QWidget *> result;
@@ -358,14 +363,14 @@ private slots:
         offered.insert(info.category);
     }
     QSet<int> listed;
-    for (const auto &f : forms())
+    for (const auto &f : editorForms())
       listed.insert(f.first);
     QCOMPARE(offered, listed);
   }
 
   void walk_data() {
     QTest::addColumn<int>("category");
-    for (const auto &f : forms())
+    for (const auto &f : editorForms())
       QTest::newRow(qPrintable(f.second)) << f.first;
   }
 
@@ -389,7 +394,7 @@ private slots:
     PsDataContainer *c = form->psDataContainer();
     QVERIFY(screen->isEnabled());
     QCOMPARE(form->currentPsName(), QString("walk"));
-    QVERIFY2(showProblems(cat, screen, c).isEmpty(), qPrintable(showProblems(cat, screen, c).join('\n')));
+    QVERIFY(none(showProblems(cat, screen, c)));
 
     // The keyboard's area with the most sets: the set comes from its second
     // number (its first when it has one) and goes back to its first.
@@ -419,13 +424,13 @@ private slots:
     if (byBulk) {
       QVERIFY(!bindsAny || image != kiv::ted::data::toBulkImage(c));
       bulk->setArea(cat, memType, from, image);
-      answerDialog(entry, from);
+      answerSelection(entry, from);
       QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
       QCOMPARE(kiv::ted::data::toBulkImage(c), image);
     } else {
       for (const QString &key : itemKeys)
         kbd->setValue(keyboardKey(c, key, memType, from), quint32(onKeyboard.intValueForKey(key)));
-      answerDialog(entry, from);
+      answerSelection(entry, from);
       QVERIFY(trigger(form.get(), "Receive All Parameters"));
       // The set holds what the keyboard answers (which for a few SYSTEM
       // items is its own state, not what its store holds).
@@ -441,12 +446,12 @@ private slots:
         if (!ok || answer != c->intValueForKey(key))
           differ << QStringLiteral("%1: %2, keyboard %3").arg(key, c->valueForKey(key), onKeyboard.valueForKey(key));
       }
-      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+      QVERIFY(none(differ));
     }
-    QVERIFY(m_host->expectNothingSent());
+    QVERIFY(none(setWrites(cat)));
     {
       const QStringList problems = showProblems(cat, screen, c);
-      QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+      QVERIFY(none(problems));
     }
     vqtest::shoot(*form, "formwalk_" + name.toLower());
     const QMap<QString, QString> received = c->values;
@@ -454,10 +459,10 @@ private slots:
     // ---- sent back unchanged
     if (byBulk) {
       bulk->removeArea(cat, memType, to);
-      answerDialog(entry, to);
+      answerSelection(entry, to);
       QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
       QCOMPARE(bulk->areaData(cat, memType, to), image);
-      QVERIFY(m_host->expectNothingSent());
+      QVERIFY(none(setWrites(cat)));
     } else {
       // To where the form's set came from: its list's memory type and row.
       QVERIFY(trigger(form.get(), "Send All Parameters"));
@@ -468,7 +473,7 @@ private slots:
       for (const QString &key : itemKeys)
         if (sent.value(key) != 1)
           differ << QStringLiteral("%1 sent %2 times").arg(key).arg(sent.value(key));
-      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+      QVERIFY(none(differ));
       const vqtest::SentWrite last = m_host->writes().last();
       const ParameterKey lastKey = keyboardKey(c, last.key, c->memoryType, c->dataNumber);
       QVERIFY(QTest::qWaitFor([&] { return kbd->hasValue(lastKey) && kbd->value(lastKey) == quint32(last.value); }));
@@ -477,7 +482,7 @@ private slots:
         if (kbd->value(where) != quint32(c->intValueForKey(key)))
           differ << QStringLiteral("%1: keyboard %2, set %3").arg(key).arg(kbd->value(where)).arg(c->intValueForKey(key));
       }
-      QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+      QVERIFY(none(differ));
     }
 
     // ---- one control changed: the first one a user can reach
@@ -509,17 +514,18 @@ private slots:
       else if (!exemption(cat, Exemption::Logged, m))
         messages << m;
     }
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY(none(messages));
     if (const Exemption *fault = knownFault(cat)) {
       QEXPECT_FAIL("", fault->reason, Continue);
-      QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+      QVERIFY(none(faults));
     }
   }
 
 private:
   // Changes one control as a user would: exactly its item is stored and
-  // sent, the set's row is marked unsaved; then the form's Undo brings the
-  // set, the control and the keyboard back to `received`.
+  // sent to the set on the keyboard, the set's row is marked unsaved; then
+  // the form's Undo brings the set, the control and the keyboard back to
+  // `received`.
   void changeAndUndo(EditorFormBase *form, EditorPartsMixin *changed,
                      const QMap<QString, QString> &received) {
     PsDataContainer *c = form->psDataContainer();
@@ -532,47 +538,61 @@ private:
     QCOMPARE(changed->valueString(), newShown);
     QCOMPARE(changedKeys(c, received, c->values), QStringList{key});
     QCOMPARE(c->valueForKey(key), newStored);
-    QVERIFY(m_host->expectSent(key, c->toIntValueForKey(newStored, key)));
-    QVERIFY2(otherWritesResend(c, key, received).isEmpty(),
-             qPrintable(otherWritesResend(c, key, received).join('\n')));
+    QVERIFY(none(writeProblems(c, key, received)));
     QVERIFY(rowHighlighted(form, 0));
 
-    // ---- undone from the form's menu: the set and the keyboard as received
     m_host->clearWrites();
     QVERIFY(trigger(form, "Undo"));
-    QVERIFY2(changedKeys(c, received, c->values).isEmpty(),
-             qPrintable(changedKeys(c, received, c->values).join(", ")));
+    QVERIFY(none(changedKeys(c, received, c->values)));
     QCOMPARE(changed->valueString(), shownBefore);
-    QVERIFY(m_host->expectSent(key, c->intValueForKey(key)));
-    QVERIFY2(otherWritesResend(c, key, received).isEmpty(),
-             qPrintable(otherWritesResend(c, key, received).join('\n')));
+    QVERIFY(none(writeProblems(c, key, received)));
   }
 
-  // Writes of other items than `key` since the last clearWrites that are
-  // not a resend of the value the set holds (a screen may send an item
-  // again, as the SPEC screen sends the temperament after a transposition).
-  QStringList otherWritesResend(PsDataContainer *c, const QString &key,
-                                const QMap<QString, QString> &received) const {
+  // What is wrong with the writes since the last clearWrites after a change
+  // of `key`: the set on the keyboard must get exactly one write of it with
+  // the value the container holds, and hold it; any other write of the
+  // category sends a value the set holds (a screen may send an item again,
+  // as the SPEC screen sends the temperament after a transposition, or
+  // mirror a change elsewhere, as the TONE screen into the work tone).
+  QStringList writeProblems(PsDataContainer *c, const QString &key,
+                            const QMap<QString, QString> &received) const {
     QStringList wrong;
+    const int value = c->intValueForKey(key);
+    int own = 0;
     for (const vqtest::SentWrite &w : m_host->writes()) {
-      if (w.key == key)
+      if (w.category != c->category)
         continue;
-      const QString held = received.contains(w.key) ? received.value(w.key) : c->defaultValue(w.key);
+      const bool toSet = w.memoryType == c->memoryType && w.dataNumber == c->dataNumber;
+      if (w.key == key && toSet)
+        ++own;
+      const QString held = w.key == key ? c->valueForKey(key)
+                           : received.contains(w.key) ? received.value(w.key)
+                                                      : c->defaultValue(w.key);
       if (w.value != c->toIntValueForKey(held, w.key))
-        wrong << QStringLiteral("%1 sent %2, the set holds %3").arg(w.key).arg(w.value).arg(held);
+        wrong << QStringLiteral("%1 sent %2 to %3 #%4, the set holds %5")
+                     .arg(w.key).arg(w.value).arg(w.memoryType).arg(w.dataNumber).arg(held);
     }
+    if (own != 1)
+      wrong << QStringLiteral("%1 written %2 times to the set").arg(key).arg(own);
+    const ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    EmulatedKeyboard *kbd = m_host->keyboard();
+    if (!QTest::qWaitFor([&] { return kbd->hasValue(where) && kbd->value(where) == quint32(value); }))
+      wrong << QStringLiteral("the keyboard holds %1 for %2, not %3").arg(kbd->value(where)).arg(key).arg(value);
     return wrong;
   }
 
-  static QList<QPair<int, QString>> forms() {
-    return {{PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
-            {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
-            {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
-            {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
-            {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
-            {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
-            {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
+  // The writes of the form's own category since the last clearWrites (a
+  // screen may write another category's item: the TONE screen selects the
+  // loaded tone in the keyboard's work patch).
+  QStringList setWrites(int category) const {
+    QStringList writes;
+    for (const vqtest::SentWrite &w : m_host->writes())
+      if (w.category == category)
+        writes << QStringLiteral("%1 sent %2").arg(w.key).arg(w.value);
+    return writes;
   }
+
+
 };
 
 VQ_TEST_MAIN(TstFormWalk)
