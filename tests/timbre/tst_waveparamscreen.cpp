@@ -98,6 +98,15 @@ void TstWaveParamScreen::blockChoiceRetargetsWithoutWriting() {
   w.type("startAddressWidget", "1235");
   QVERIFY(w.host.expectSent(waveKey(7, {3}), 0x1235));
   QVERIFY(!w.host.container()->contains(waveKey(7, {0})));
+  // The slots take the block they are given.
+  w.store(14, {1}, "255");
+  w.host.clearWrites();
+  w.screen->changeLoopBlock(1);
+  w.screen->changeStartBlock(2);
+  QVERIFY(w.host.expectNothingSent());
+  QCOMPARE(w.fader("loopPointWidget")->lineEdit()->text(), QString("FF"));
+  w.type("startAddressWidget", "7");
+  QVERIFY(w.host.expectSent(waveKey(7, {2}), 7));
 }
 
 void TstWaveParamScreen::headerPair() {

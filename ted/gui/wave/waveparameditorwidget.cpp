@@ -146,16 +146,20 @@ void WaveParamEditorWidget::setupParts() {
 
 // A new block re-targets the block's controls under the container's lock:
 // they show the chosen block, and nothing is written or recorded.
-void WaveParamEditorWidget::changeStartBlock(int /*index*/) {
+void WaveParamEditorWidget::changeStartBlock(int index) {
+  if (index < 0)
+    return; // the Type box was emptied: keep the block shown
   int count = 0;
   const BindingRow *rows = startRows(&count);
-  rebindRows(this, rows, count, blockContext());
+  rebindRows(this, rows, count, BindContext{{quint16(index), quint16(loopBlock())}});
 }
 
-void WaveParamEditorWidget::changeLoopBlock(int /*index*/) {
+void WaveParamEditorWidget::changeLoopBlock(int index) {
+  if (index < 0)
+    return;
   int count = 0;
   const BindingRow *rows = loopRows(&count);
-  rebindRows(this, rows, count, blockContext());
+  rebindRows(this, rows, count, BindContext{{quint16(startBlock()), quint16(index)}});
 }
 
 void WaveParamEditorWidget::copyCurrentStartBlock() {
