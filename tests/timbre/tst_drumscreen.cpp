@@ -13,6 +13,7 @@
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -57,6 +58,7 @@ private slots:
   void pitchPair();
   void copyPasteInstrument();
   void lfoWaveSelectors();
+  void sendCaptionsAlign();
   void picture();
 };
 
@@ -163,6 +165,14 @@ void TstDrumScreen::lfoWaveSelectors() {
   // Choosing another note re-targets the instrument's controls only.
   w.notes()->setCurrentIndex(60);
   QVERIFY(vqtest::lfoWaveSelectorEdits(w.host, w.screen, "lfoVibWave", category, 36));
+}
+
+// The captions of the send dials stand right beside their dials.
+void TstDrumScreen::sendCaptionsAlign() {
+  DrumScreen w;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  for (QLabel *label : w.screen->findChild<QWidget *>("mixGroupBox")->findChildren<QLabel *>())
+    QVERIFY2((label->alignment() & right) == right, qPrintable(label->objectName()));
 }
 
 void TstDrumScreen::picture() {
