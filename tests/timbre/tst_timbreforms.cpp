@@ -12,10 +12,12 @@
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/drum/drumeditorwidget.h"
+#include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/piano/melodyeditorwidget.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -148,6 +150,12 @@ private slots:
     QVERIFY(writesAfter().isEmpty());
     QCOMPARE(notes->currentIndex(), 60);
     QCOMPARE(shown(screen, "dcoFine"), QString("8"));
+    // With the pitch envelope window open, another note writes nothing.
+    screen->findChild<QAbstractButton *>("pitchEnvButton")->click();
+    QVERIFY(screen->pitchEnvelopeEditor()->isVisible());
+    notes->setCurrentIndex(0);
+    QVERIFY(writesAfter().isEmpty());
+    QCOMPARE(shown(screen, "dcoFine"), QString("5"));
   }
 
   void waveParam() {
@@ -176,6 +184,12 @@ private slots:
     QVERIFY(storedOnce(12, {}, 100 * 128));
     type(screen, "dcoCoarse", "-63");
     QVERIFY(storedOnce(0, {}, 65 << 9));
+    // The envelope windows open, another set and back: nothing is written.
+    for (const char *name : {"kffEnvButton", "tvaEnvButton", "tvfEnvButton", "pitchEnvButton"})
+      screen->findChild<QAbstractButton *>(name)->click();
+    form->selectPsFile(0);
+    form->selectPsFile(2);
+    QVERIFY(writesAfter().isEmpty());
   }
 
   void melody() {
