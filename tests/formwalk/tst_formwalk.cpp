@@ -313,6 +313,14 @@ bool none(const QStringList &problems) {
   return problems.isEmpty();
 }
 
+// Runs the layout requests the screen posted (units added in setupParts, a
+// scroll area growing its content to them), also those they post in turn,
+// so that a picture shows the laid-out form.
+void settleLayouts() {
+  for (int i = 0; i < 10; ++i)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // The visible top-level windows.
 QSet<QWidget *> visibleWindows() {
   QSet<QWidget *> result;
@@ -453,6 +461,7 @@ private slots:
       const QStringList problems = showProblems(cat, screen, c);
       QVERIFY(none(problems));
     }
+    settleLayouts();
     vqtest::shoot(*form, "formwalk_" + name.toLower());
     const QMap<QString, QString> received = c->values;
 
