@@ -21,6 +21,12 @@ namespace {
 EditorPartsMixin *part(QWidget *w, const char *name) {
   return dynamic_cast<EditorPartsMixin *>(w->findChild<QWidget *>(QLatin1String(name)));
 }
+QStringList items(const QComboBox *box) {
+  QStringList list;
+  for (int i = 0; i < box->count(); ++i)
+    list.append(box->itemText(i));
+  return list;
+}
 } // namespace
 
 class TestPianoScreens : public QObject {
@@ -71,6 +77,63 @@ private slots:
     QVERIFY(!c->containsItem(10, BlockNumber{1, 61, 2}, 0));
     layer->findChild<QComboBox *>("keySelectComboBox")->setCurrentIndex(60);
     QCOMPARE(split2->findChild<SimpleFader *>("splitLevel")->value(), quint64(90));
+  }
+
+  // The key lists name the keys as the rest of the editor does.
+  void keyListsUseTheNoteNames() {
+    vqtest::ScreenHost host;
+    auto *screen = new PianoEditorWidget;
+    QVERIFY(host.install(screen));
+    PianoLayerWidget *layer = screen->layerUnits().at(0);
+    for (const char *name : {"keySelectComboBox", "regionLowKeySelectComboBox",
+                             "regionHighKeySelectComboBox"}) {
+      const QStringList names = items(layer->findChild<QComboBox *>(name));
+      QCOMPARE(names.size(), 128);
+      QCOMPARE(names.at(0), QString("C -1"));
+      QCOMPARE(names.at(3), QString("Eb-1"));
+      QCOMPARE(names.at(61), QString("C# 4"));
+      QCOMPARE(names.at(70), QString("Bb 4"));
+      QCOMPARE(names.at(127), QString("G  9"));
+    }
+  }
+
+  // An edit made on one key and undone after another key was chosen goes
+  // back to the key it was made on; the key now shown keeps its value.
+  void undoAfterKeyChange() {
+    vqtest::ScreenHost host;
+    auto *screen = new PianoEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    c->setIntValue(40, 10, BlockNumber{1, 5, 2}, 0, false);
+    c->setIntValue(90, 10, BlockNumber{1, 10, 2}, 0, false);
+    PianoLayerWidget *layer = screen->layerUnits().at(1);
+    layer->findChild<QCheckBox *>("layerEnable")->setChecked(true);
+    auto *keys = layer->findChild<QComboBox *>("keySelectComboBox");
+    auto *level = layer->splitUnits().at(2)->findChild<SimpleFader *>("splitLevel");
+    keys->setCurrentIndex(5);
+    QCOMPARE(level->value(), quint64(40));
+    const int undo = host.undoCount();
+    part(layer->splitUnits().at(2), "splitLevel")->setValueFromString("50");
+    QCOMPARE(host.undoCount(), undo + 1);
+    keys->setCurrentIndex(10);
+    QCOMPARE(level->value(), quint64(90));
+    QCOMPARE(host.undoCount(), undo + 1);
+
+    host.clearWrites();
+    screen->undoCurrentData();
+    QVERIFY(host.expectSent(c->makeKey(10, BlockNumber{1, 5, 2}, 0), 40));
+    QCOMPARE(host.writes().size(), 1);
+    QVERIFY(host.expectStored(c->makeKey(10, BlockNumber{1, 10, 2}, 0), "90"));
+    QCOMPARE(level->value(), quint64(90));
+    QCOMPARE(EditorWidgetBase::partBlocks(level).value(1), quint16(10));
+
+    host.clearWrites();
+    screen->redoCurrentData();
+    QVERIFY(host.expectSent(c->makeKey(10, BlockNumber{1, 5, 2}, 0), 50));
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(level->value(), quint64(90));
+    keys->setCurrentIndex(5);
+    QCOMPARE(level->value(), quint64(50));
   }
 
   void copyAndPasteRegion() {

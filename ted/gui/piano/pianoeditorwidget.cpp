@@ -1,6 +1,7 @@
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/tone/lfowaveselectwidget.h"
 
+#include "ted/data/container/devutilities.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
@@ -66,21 +67,9 @@ const BindingRow ScreenRows[] = {
     {"lfoAmpAfterDepth", "PIANO_LFO_LFO_AMP_AFTER_DEPTH", 29, {}},
 };
 
-void fillKeyNames(QComboBox *combo) {
-  for (int k = 0; k < 128; ++k)
-    combo->addItem(pianoKeyName(k));
-}
-
 QString copyEntry(int split) { return QStringLiteral("Split%1").arg(split); }
 
 } // namespace
-
-QString pianoKeyName(int key) {
-  static const char *const names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-  if (key < 0 || key > 127)
-    return QString();
-  return QStringLiteral("%1%2").arg(QLatin1String(names[key % 12]), -2).arg(key / 12 - 1, 2);
-}
 
 // ----------------------------------------------------------- split unit
 
@@ -140,9 +129,10 @@ PianoLayerWidget::PianoLayerWidget(int layer, QWidget *parent)
           &PianoLayerWidget::setCopyRegionLowKey);
   syncGroupBoxEnabled(ui->layerEnable->checkState());
   // Filling the empty key list selects key 0 through the connection above.
-  m_keyFader->setRange(0, 127);
+  const QStringList names = kiv::ted::data::midiNoteNames();
+  m_keyFader->setRange(0, quint64(names.size() - 1));
   for (QComboBox *combo : {m_keyCombo, m_regionHigh, m_regionLow})
-    fillKeyNames(combo);
+    combo->addItems(names);
 }
 
 PianoLayerWidget::~PianoLayerWidget() { delete ui; }

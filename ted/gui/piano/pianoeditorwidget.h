@@ -26,9 +26,6 @@ namespace gui {
 
 class SimpleFader;
 
-// "C -1" .. "G  9": the note name in two columns, the octave in two.
-QString pianoKeyName(int key);
-
 // One split of one key of one layer: split number, damper, velocity range
 // top and level, bound to the blocks [layer, key, split].
 class PianoSplitWidget : public EditorWidgetBase {
