@@ -14,9 +14,13 @@
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/piano/pianoeditorwidget.h"
+#include "ted/gui/split/keysplitview.h"
+#include "ted/gui/split/spliteditorwidget.h"
+#include "ted/gui/split/wavespliteditorwidget.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -113,6 +117,68 @@ private slots:
     vqtest::shoot(*form, "piano-form-loaded");
   }
 
+  // The SPLIT form: loading a set whose key ranges are out of order sends
+  // nothing and leaves the set unchanged (the wave split editor's pass runs
+  // under the reload's lock and only the keyboard picture is rearranged);
+  // the user's edits then reach the keyboard.
+  void splitFormOnTheKeyboard() {
+    vqtest::ScreenHost host({true});
+    formtest::Env env;
+    lists(env);
+    env.list(PS::SPLIT, 0, "Split Soft\nSplit Bright\nSplit Felt\n", 3);
+    QList<QPair<QString, QString>> values{{setKey(PS::SPLIT, 1), "0"},
+                                          {setKey(PS::SPLIT, 14), "200"},
+                                          {setKey(PS::SPLIT, 31, BlockNumber{1}), "1"}};
+    const int highs[16] = {30, 20, 50, 60, 70, 80, 90, 100, 105, 110, 112, 114, 116, 118, 120, 127};
+    for (int j = 0; j < 16; ++j)
+      values.append({setKey(PS::SPLIT, WaveSplitKeyHigh, BlockNumber{quint16(j)}),
+                     QString::number(highs[j])});
+    env.writeSet(PS::SPLIT, "Split Bright", values);
+    std::unique_ptr<kiv::ted::gui::EditorFormBase> form(openEditorForm(PS::SPLIT));
+    auto *screen = form->findChild<SplitEditorWidget *>();
+    QVERIFY(screen);
+    host.clearWrites();
+    form->selectPsFile(1);
+    QVERIFY(host.expectNothingSent());
+    QVERIFY(!formtest::rowHighlighted(form.get(), 1));
+    auto *c = screen->psDataContainer();
+    QCOMPARE(c->uintValue(WaveSplitKeyHigh, BlockNumber{1}, 0), 20u);
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    QCOMPARE(editor->keySplitView()->upperKeys.mid(0, 3), (QList<int>{30, 31, 50}));
+    QCOMPARE(editor->units().at(1)->findChild<QComboBox *>("waveNumber")->currentText(),
+             QString("Wave Piano B"));
+    QCOMPARE(screen->findChild<SimpleFader *>("dcoFine")->value(), quint64(256));
+    QCOMPARE(screen->findChild<SimpleFader *>("tvfFilterResonance")->value(), quint64(1));
+
+    // Fine and resonance go out converted.
+    part(screen, "dcoFine")->setValueFromString("0");
+    QVERIFY(sentOnce(host, PS::SPLIT, 1, {}, 65280, PS::PRESET, 1));
+    host.clearWrites();
+    part(screen, "tvfFilterResonance")->setValueFromString("2");
+    QVERIFY(sentOnce(host, PS::SPLIT, 14, {}, 256, PS::PRESET, 1));
+
+    // A key range edit in the wave split window rearranges and sends the
+    // ranges.
+    screen->findChild<QPushButton *>("waveSplitButton")->click();
+    QVERIFY(editor->isVisible());
+    host.clearWrites();
+    part(editor->units().at(0), "keyRangeHigh")->setValueFromString("40");
+    QCOMPARE(c->uintValue(WaveSplitKeyHigh, BlockNumber{0}, 0), 40u);
+    QCOMPARE(c->uintValue(WaveSplitKeyLow, BlockNumber{1}, 0), 41u);
+    QCOMPARE(c->uintValue(WaveSplitKeyHigh, BlockNumber{1}, 0), 41u);
+    QCOMPARE(c->uintValue(WaveSplitKeyLow, BlockNumber{2}, 0), 42u);
+    bool reached = false;
+    for (const vqtest::SentWrite &w : host.writes())
+      reached |= w.id == int(WaveSplitKeyHigh) && w.blocks == BlockNumber{1} && w.value == 41;
+    QVERIFY(reached);
+    QVERIFY(formtest::rowHighlighted(form.get(), 1));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::sendPostedEvents();
+    vqtest::shoot(*form, "split-form-loaded");
+    editor->resize(900, 560);
+    QCoreApplication::sendPostedEvents();
+    vqtest::shoot(*editor, "split-form-wave-split-window");
+  }
 };
 
 VQ_TEST_MAIN(TestSplitPianoForms)

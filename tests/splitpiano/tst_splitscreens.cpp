@@ -96,6 +96,21 @@ private slots:
     QCOMPARE(stored(host, id), storedAfter);
   }
 
+  // At the screen's smallest size the filter-type boxes still show their
+  // longest names whole.
+  void filterTypeNamesNotClipped() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    screen->resize(screen->minimumSizeHint());
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    for (const char *name : {"kffFilterType", "tvfFilterType"}) {
+      auto *box = screen->findChild<QComboBox *>(name);
+      QVERIFY2(box->width() >= box->sizeHint().width(), name);
+    }
+  }
+
   void subEditorButtons() {
     vqtest::ScreenHost host;
     auto *screen = new SplitEditorWidget;
