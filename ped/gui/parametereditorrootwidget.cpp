@@ -42,17 +42,6 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent) : QWidget(
   if (objectName().isEmpty())
     setObjectName(QStringLiteral("ParameterEditorRootWidget"));
   resize(853, 498);
-  setStyleSheet(QString::fromLatin1("QTabWidget::pane {\n"
-                                    "\tborder: 1px solid #0099cc;\n"
-                                    "\tfont: bold;\n"
-                                    "\tpadding: 2px;\n"
-                                    "\tborder-top-left-radius: 3px;\n"
-                                    "\tborder-top-right-radius: 3px;\n"
-                                    "\tborder-color: rgb(150, 150, 150);\n"
-                                    "}\n"
-                                    "QTabWidget::tab-bar {\n"
-                                    "\tleft: 15px;\n"
-                                    "}"));
   m_layout = new QVBoxLayout(this);
   m_layout->setObjectName(QStringLiteral("verticalLayout"));
   m_layout->setSpacing(2);
@@ -80,6 +69,20 @@ void ParameterEditorRootWidget::setEditorFactory(EditorFactory factory) {
 
 ParameterEditorRootWidget::EditorFactory ParameterEditorRootWidget::editorFactory() {
   return factorySlot();
+}
+
+QString ParameterEditorRootWidget::tabStyleSheet() {
+  return QString::fromLatin1("QTabWidget::pane {\n"
+                             "\tborder: 1px solid #0099cc;\n"
+                             "\tfont: bold;\n"
+                             "\tpadding: 2px;\n"
+                             "\tborder-top-left-radius: 3px;\n"
+                             "\tborder-top-right-radius: 3px;\n"
+                             "\tborder-color: rgb(150, 150, 150);\n"
+                             "}\n"
+                             "QTabWidget::tab-bar {\n"
+                             "\tleft: 15px;\n"
+                             "}");
 }
 
 void ParameterEditorRootWidget::initializeEditors() {
@@ -114,6 +117,8 @@ void ParameterEditorRootWidget::createEditors(ParameterEditorWidget *widget, int
     widget->setupEditor(editor, index);
     editor->adaptToParameterEditor();
     category = editor->psCategory();
+  } else if (made) {
+    made->setStyleSheet(tabStyleSheet());
   }
   auto *layout = new QHBoxLayout;
   if (made)

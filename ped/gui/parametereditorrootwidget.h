@@ -44,6 +44,13 @@ public:
   static void setEditorFactory(EditorFactory factory);
   static EditorFactory editorFactory();
 
+  // The rules for the tab widgets of the pages' editors.  They are not set
+  // on the root: a sheet there would make every widget of every editor
+  // follow a style sheet from the moment it is made.  Each editor takes
+  // them with its own sheet (ParameterEditorWidget::setupEditor) and may
+  // hold them back from a part it does not show yet.
+  static QString tabStyleSheet();
+
   // Creates the editors of every part widget, reporting 0, 0.1, 0.3,
   // 0.3 + 0.15 x i before part i, 0.9 and 1.0.  Called once by the host.
   void initializeEditors();

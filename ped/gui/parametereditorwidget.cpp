@@ -74,8 +74,14 @@ void ParameterEditorWidget::setupEditor(EditorWidgetBase *editor, int dataNumber
   // A new container starts locked: what the controls report while they
   // are built is dropped.
   auto *container = new PsDataContainer(editor->psCategory(), editor);
+  // The root's tab rules and the model's group frames: the two select
+  // different widgets, so one sheet on the editor shows what a sheet on
+  // each would.
+  QString sheet = root ? ParameterEditorRootWidget::tabStyleSheet() + QLatin1Char('\n') : QString();
   if (const KeyboardInfo *model = KeyboardInfo::currentOrDefault())
-    editor->setStyleSheet(model->styleSheet(QStringLiteral("QGroupBox")));
+    sheet += model->styleSheet(QStringLiteral("QGroupBox"));
+  if (!sheet.isEmpty())
+    editor->setHostStyleSheet(sheet);
   editor->setPsDataContainer(container);
   container->dataNumber = dataNumber;
   container->localKeys = editor->localKeys();

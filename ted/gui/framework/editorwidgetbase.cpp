@@ -86,6 +86,8 @@ void EditorWidgetBase::setInputBoxEnabled(bool enabled) {
     c->setInputBoxEnabled(enabled);
 }
 
+void EditorWidgetBase::setHostStyleSheet(const QString &sheet) { setStyleSheet(sheet); }
+
 void EditorWidgetBase::adaptToParameterEditor() {
   for (EditorWidgetBase *c : childEditors)
     c->adaptToParameterEditor();

@@ -90,6 +90,11 @@ public:
   virtual void setPsDataContainer(PsDataContainer *container);
   virtual void setInputBoxEnabled(bool enabled);
   virtual void adaptToParameterEditor();
+  // The style sheet the parameter editor gives the editor (its tab and
+  // group frame rules).  The base sets it on the editor; an editor that
+  // holds a hidden part out of every sheet until it is shown gives it to
+  // that part then.
+  virtual void setHostStyleSheet(const QString &sheet);
   virtual void sendToKeyboard();
   virtual QSet<QString> localKeys() const;
   virtual bool sendsSeparately() const;

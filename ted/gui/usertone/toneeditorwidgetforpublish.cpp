@@ -101,9 +101,13 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
                         QStringLiteral("last_edit_status")) {
   ensureUserToneResources();
   ui->setupUi(this);
-  // The tab pages take their sheets when first shown: the page that is not
-  // shown at start-up costs nothing until the user turns to it.
-  applyFormStyleSheets(this, {ui->tabWave, ui->tabTone, ui->tabDSP, ui->tabLFO});
+  // The editing part (the tab widget) follows no style sheet until it is
+  // first shown: hidden while the kind is chosen, it is built, given its
+  // fonts and filled under the plain style.  Then it takes the host's sheet
+  // and the form's, each tab page its own when first shown.
+  heldSheets = new HeldStyleSheets(ui->toneEditWidget,
+                                   {ui->tabWave, ui->tabTone, ui->tabDSP, ui->tabLFO});
+  applyFormStyleSheets(this, {}, {ui->toneEditWidget});
   applyToneFormFont(this);
   useReadableComboLists(this);
   // The wave page's form layout stands on a fixed 4071-pixel widget; without
@@ -154,6 +158,12 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   ui->keyScaleMinusPushButton->setEnabled(false);
 
   readEditStateAtStartup();
+}
+
+void ToneEditorWidgetForPublish::setHostStyleSheet(const QString &sheet) {
+  // The host's rules select group frames and tab widgets, all of them in
+  // the editing part.
+  heldSheets->setPartSheet(sheet);
 }
 
 void ToneEditorWidgetForPublish::applyWheelRuleToControls() {

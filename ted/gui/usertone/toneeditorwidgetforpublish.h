@@ -47,6 +47,7 @@ namespace ted {
 namespace gui {
 
 class DataNameLineEdit;
+class HeldStyleSheets;
 
 // The values of one placed sample that belong to it alone.
 struct WaveAreaRecord {
@@ -111,6 +112,7 @@ public:
   void reloadSpecialListItems() override;
   void onPsDataChangeNotified(PsDataContainer *source, const QString &key) override;
   QWidget *sharedMemberWidget() const override;
+  void setHostStyleSheet(const QString &sheet) override;
 
   // --- kinds, New, Open
   void setTimbreType(int kind);
@@ -321,6 +323,7 @@ private:
   void formatSwitched(int format);
 
   Ui::ToneEditorWidgetForPublish *ui = nullptr;
+  HeldStyleSheets *heldSheets = nullptr;
   DataNameLineEdit *dataNameEdit = nullptr;
   std::unique_ptr<PreviewPlayer> mediaPlayer;
   kiv::ted::data::ToneEditDelegate toneEditDelegate;

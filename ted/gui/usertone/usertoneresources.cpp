@@ -69,14 +69,47 @@ protected:
 
 } // namespace
 
-void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow) {
-  applyKeptSheets(host, onFirstShow);
+void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow,
+                          const QList<QWidget *> &held) {
+  applyKeptSheets(host, onFirstShow + held);
   for (QWidget *top : onFirstShow) {
     if (top->isVisible())
       applyKeptSheets(top, {});
     else
       new SheetsOnFirstShow(top);
   }
+}
+
+HeldStyleSheets::HeldStyleSheets(QWidget *part, const QList<QWidget *> &onFirstShow)
+    : QObject(part), part(part), tops(onFirstShow) {
+  part->installEventFilter(this);
+}
+
+void HeldStyleSheets::setPartSheet(const QString &sheet) {
+  partSheet = sheet;
+  if (applied)
+    part->setStyleSheet(sheet);
+}
+
+bool HeldStyleSheets::eventFilter(QObject *watched, QEvent *event) {
+  // Polished while it is to be shown, the part takes the sheets before its
+  // children are polished.  Polished while hidden (with an ancestor: a
+  // polish reaches every descendant, shown or not), it stays plain until it
+  // is shown.
+  if (watched == part && !applied &&
+      ((event->type() == QEvent::Polish && !part->isHidden()) || event->type() == QEvent::Show))
+    apply();
+  return false;
+}
+
+void HeldStyleSheets::apply() {
+  applied = true;
+  part->removeEventFilter(this);
+  // Only the part's own sheet goes over the whole subtree: the sheets below
+  // it are stored on widgets that follow it and are not polished yet.
+  if (!partSheet.isEmpty())
+    part->setStyleSheet(partSheet);
+  applyFormStyleSheets(part, tops);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+#include <QString>
 
-class QObject;
+class QEvent;
 class QWidget;
 
 namespace kiv {
@@ -28,7 +30,34 @@ void applyToneFormFont(QWidget *host);
 // exactly the sheets the form names.  The subtrees of the widgets in
 // onFirstShow take theirs when that widget is first shown, before it is
 // painted; what a widget that has not been shown looks like matters to no one.
-void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {});
+// The subtrees of the widgets in held are left alone (a HeldStyleSheets
+// gives them theirs).
+void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {},
+                          const QList<QWidget *> &held = {});
+
+// Holds a part of a built form out of every style sheet until the part is
+// first polished (shown, or asked for its size): a hidden part then costs
+// nothing at start-up, and what is built into it (fonts, panels, tab pages
+// moved under their tab widget) runs under the plain style.  At the first
+// polish the part takes its own sheet (setPartSheet: the sheets of the
+// editor's hosts, held back from them so they do not reach the part early)
+// and then the form's kept sheets of its subtree as applyFormStyleSheets
+// gives them, those of onFirstShow when each is first shown.
+class HeldStyleSheets : public QObject {
+public:
+  HeldStyleSheets(QWidget *part, const QList<QWidget *> &onFirstShow);
+  void setPartSheet(const QString &sheet);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void apply();
+  QWidget *part;
+  QList<QWidget *> tops;
+  QString partSheet;
+  bool applied = false;
+};
 
 // Gives the open lists of the form's combo boxes a readable highlighted
 // entry.  Drawn as menu entries (the style's default for a combo box's list),
