@@ -27,9 +27,12 @@ void ensureUserToneResources() {
 void applyToneFormFont(QWidget *host) {
   QFont f = host->font();
   f.setPixelSize(10);
+  // Children before their parents: a widget that already has the font stops
+  // its parent's change from going down its subtree again.
+  const QList<QWidget *> all = host->findChildren<QWidget *>();
+  for (auto it = all.crbegin(); it != all.crend(); ++it)
+    (*it)->setFont(f);
   host->setFont(f);
-  for (QWidget *w : host->findChildren<QWidget *>())
-    w->setFont(f);
 }
 
 namespace {
