@@ -144,6 +144,7 @@ private slots:
     PianoLayerWidget *layer = screen->layerUnits().at(0);
     layer->findChild<QCheckBox *>("layerEnable")->setChecked(true);
     auto *error = layer->findChild<QLabel *>("errMsgLabel");
+    const int undo = host.undoCount();
     layer->findChild<QPushButton *>("pasteButton")->click();
     QVERIFY(!error->isHidden());
     c->setIntValue(33, 10, BlockNumber{0, 0, 1}, 0, false);
@@ -154,6 +155,7 @@ private slots:
     layer->findChild<QPushButton *>("pasteRegionButton")->click();
     QCOMPARE(layer->findChild<QLabel *>("cpDestLabel")->text(), QString("C -1 - G  9"));
     QCOMPARE(int(c->uintValue(10, BlockNumber{0, 100, 1}, 0)), 33);
+    QCOMPARE(host.undoCount(), undo); // copy and paste record nothing
     // The region never ends with low above high.
     auto *low = layer->findChild<QComboBox *>("regionLowKeySelectComboBox");
     low->setCurrentIndex(80);

@@ -164,7 +164,7 @@ private slots:
     host.clearWrites();
     part(editor->units().at(0), "keyRangeHigh")->setValueFromString("40");
     QCOMPARE(c->uintValue(WaveSplitKeyHigh, BlockNumber{0}, 0), 40u);
-    QCOMPARE(c->uintValue(WaveSplitKeyLow, BlockNumber{1}, 0), 41u);
+    QTRY_COMPARE(c->uintValue(WaveSplitKeyLow, BlockNumber{1}, 0), 41u);
     QCOMPARE(c->uintValue(WaveSplitKeyHigh, BlockNumber{1}, 0), 41u);
     QCOMPARE(c->uintValue(WaveSplitKeyLow, BlockNumber{2}, 0), 42u);
     bool reached = false;

@@ -158,15 +158,115 @@ private slots:
     // The user moves wave split 3's high key to 40 (unit 3 of page 0).
     part(editor->units().at(3), "keyRangeHigh")->setValueFromString("40");
     QCOMPARE(highKey(host, 3), 40);
-    QCOMPARE(lowKey(host, 4), 41);
+    QTRY_COMPARE(lowKey(host, 4), 41); // the pass runs once the edit is done
+    // The pass's own writes start no further pass.
+    host.clearWrites();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(host.expectNothingSent());
     QCOMPARE(highKey(host, 4), 41);
     QCOMPARE(lowKey(host, 5), 42);
     QCOMPARE(highKey(host, 5), 50);
     QCOMPARE(highKey(host, 2), 25);
     // Lowering split 0 only moves split 1's low key.
     part(editor->units().at(0), "keyRangeHigh")->setValueFromString("5");
-    QCOMPARE(lowKey(host, 1), 6);
+    QTRY_COMPARE(lowKey(host, 1), 6);
     QCOMPARE(highKey(host, 1), 20);
+  }
+
+  // A key range edit is one undo step: the pass's own writes record none,
+  // and a paste of a wave split records none.
+  void undoStepsOfKeyRangesAndPaste() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    editor->normalizeKeySplits();
+    const int undo = host.undoCount();
+    part(editor->units().at(0), "keyRangeHigh")->setValueFromString("40");
+    QTRY_COMPARE(lowKey(host, 1), 41);
+    QCOMPARE(host.undoCount(), undo + 1);
+    host.container()->setIntValue(9, 31, BlockNumber{1}, 0, false);
+    editor->units().at(1)->copyWaveSplitBlock();
+    editor->units().at(2)->pasteWaveSplitBlock();
+    QCOMPARE(int(host.container()->uintValue(31, BlockNumber{2}, 0)), 9);
+    QCOMPARE(host.undoCount(), undo + 1);
+    screen->undoCurrentData();
+    QCOMPARE(highKey(host, 0), 127);
+  }
+
+  // A wave split whose high key the set does not hold shows 127 on its
+  // page, and turning to the page stores nothing.
+  void missingHighKeyShowsTop() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    host.container()->clear(false);
+    host.clearWrites();
+    editor->units().at(1)->setSplitNumber(9);
+    QVERIFY(host.expectNothingSent());
+    QVERIFY(!host.container()->containsItem(WaveSplitKeyHigh, BlockNumber{9}, 0));
+    QCOMPARE(editor->units().at(1)->findChild<SimpleFader *>("keyRangeHigh")->value(), quint64(127));
+  }
+
+  // An edit of wave split 0 undone after the page was turned goes back to
+  // wave split 0; the unit keeps showing the page's split.
+  void undoAfterPageChange() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    c->setIntValue(5, 32, BlockNumber{0}, 0, false);
+    c->setIntValue(200, 32, BlockNumber{4}, 0, false);
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    WaveSplitUnitWidget *unit = editor->units().at(0);
+    auto *gain = unit->findChild<SimpleFader *>("freqOffset");
+    part(unit, "freqOffset")->setValueFromString("10");
+    QCOMPARE(int(c->uintValue(32, BlockNumber{0}, 0)), 10);
+    editor->findChild<QComboBox *>("blockSelectComboBox")->setCurrentIndex(1);
+    QCOMPARE(gain->value(), quint64(200));
+    host.clearWrites();
+    screen->undoCurrentData();
+    QVERIFY(host.expectSent(c->makeKey(32, BlockNumber{0}, 0), 5));
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(int(c->uintValue(32, BlockNumber{4}, 0)), 200);
+    QCOMPARE(gain->value(), quint64(200));
+  }
+
+  // The screen's "WaveSplit" group copied from one arrangement of key
+  // ranges and pasted over another gives the copied ranges back, and undo
+  // of the paste gives the other arrangement back.
+  void pasteOfKeyRangesKeepsThem() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    WaveSplitEditorWidget *editor = screen->waveSplitEditor();
+    auto arrange = [&](int first, int step) {
+      for (int j = 0; j < WaveSplitCount; ++j)
+        c->setIntValue(j == 15 ? 127 : first + step * j, WaveSplitKeyHigh,
+                       BlockNumber{quint16(j)}, 0, false);
+      editor->normalizeKeySplits();
+    };
+    auto highs = [&] {
+      QList<int> list;
+      for (int j = 0; j < WaveSplitCount; ++j)
+        list.append(highKey(host, j));
+      return list;
+    };
+    arrange(5, 5);
+    const QList<int> copied = highs();
+    screen->copyMatchingKeys(QStringLiteral("SPLIT_WAVE_SPLITS_"), QStringLiteral("WaveSplit"));
+    arrange(60, 4);
+    const QList<int> before = highs();
+    screen->pasteCopyBuffer(QStringLiteral("WaveSplit"));
+    QTRY_COMPARE(highs(), copied);
+    for (int j = 1; j < WaveSplitCount; ++j)
+      QCOMPARE(lowKey(host, j), copied.at(j - 1) + 1);
+    screen->undoCurrentData();
+    QTRY_COMPARE(highs(), before);
+    QCOMPARE(lowKey(host, 10), before.at(9) + 1);
   }
 
   void pagesRenumberUnits() {

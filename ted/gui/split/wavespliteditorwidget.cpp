@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QMutex>
+#include <QTimer>
 
 namespace kiv {
 namespace ted {
@@ -124,8 +125,23 @@ void WaveSplitEditorWidget::reloadFromPsData() {
 }
 
 void WaveSplitEditorWidget::updateKeySplit(PS::Category, uint id, BlockNumber, uint) {
-  if (id == WaveSplitKeyLow || id == WaveSplitKeyHigh)
+  if (id != WaveSplitKeyLow && id != WaveSplitKeyHigh)
+    return;
+  // The writes of a running pass start no other pass.
+  QMutex &mutex = normalizeMutex();
+  if (!mutex.tryLock())
+    return;
+  mutex.unlock();
+  // One pass once the change at hand is complete: a paste or an undo writes
+  // many key ranges one after the other, and a pass over a half-written
+  // arrangement would raise high keys that are about to be written lower.
+  if (m_passPending)
+    return;
+  m_passPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_passPending = false;
     normalizeKeySplits();
+  });
 }
 
 void WaveSplitEditorWidget::changeSplitNumbers(int page) {

@@ -81,6 +81,8 @@ public:
   void normalizeKeySplits();
 
 public slots:
+  // A changed low or high key: one pass runs once control returns to the
+  // event loop, however many key ranges the change at hand writes.
   void updateKeySplit(kiv::lorb::sysex::PS::Category category, uint id,
                       kiv::lorb::sysex::BlockNumber blocks, uint index);
   void changeSplitNumbers(int page);
@@ -88,6 +90,7 @@ public slots:
 private:
   Ui::WaveSplitEditorWidget *ui;
   QList<WaveSplitUnitWidget *> m_units;
+  bool m_passPending = false; // a pass for changed key ranges is queued
 };
 
 } // namespace gui
