@@ -55,10 +55,19 @@ private slots:
     QCOMPARE(r.ampEnvLevels, range(33, 39));
   }
 
+  // A short line gives no row to fill from, but keeps its place: the rows
+  // after it still belong to their split numbers.
   void blankLineEndsTableAndShortLinesAreSkipped() {
     const QByteArray row = oneTo39(",");
-    const QByteArray text = row + "\n1,2,3\n" + row + "\n\n" + row + "\n";
-    QCOMPARE(InitByWaveTable::parse(text).size(), 2);
+    QByteArray second = row;
+    second[0] = '7'; // cutoff 7 marks the row of split number 2
+    const QByteArray text = row + "\n1,2,3\n" + second + "\n\n" + row + "\n";
+    const QList<InitByWaveTable> rows = InitByWaveTable::parse(text);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(rows.at(0).isValid());
+    QVERIFY(!rows.at(1).isValid());
+    QVERIFY(rows.at(2).isValid());
+    QCOMPARE(rows.at(2).cutoff, 7);
   }
 
   // No model compiles a table in: every row is absent and fills nothing.

@@ -10,6 +10,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/emu/emulatedkeyboard.h"
@@ -345,6 +346,10 @@ private slots:
     ScreenHost host;
     auto *screen = new LayerToneEditorWidget;
     QVERIFY(host.install(screen));
+    // The same lamp switch as the pitch locks, bound to nothing.
+    auto *sw = screen->findChild<QWidget *>("overrideFromSplit");
+    QVERIFY(qobject_cast<EditorPartsIlluminatedSwitchButton *>(sw));
+    QVERIFY(!dynamic_cast<EditorPartsMixin *>(sw)->isBound());
     QVERIFY(!screen->isInitByWave());
     host.clearWrites();
     screen->setInitByWave(true);

@@ -6,6 +6,8 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/support/screenhost/screenhost.h"
@@ -76,6 +78,40 @@ private slots:
     toBottom("filterKeyFollowBase");
     toBottom("ampKeyFollowBase");
     QVERIFY(walk(39, rows.size()));
+  }
+
+  // The coarse tune keeps the item's centre: it shows semitones from the
+  // centre key (64 shows 0) within two octaves either way.
+  void coarseTuneShowsSemitonesFromCentre_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("centre") << "64" << "0";
+    QTest::newRow("two above") << "66" << "2";
+    QTest::newRow("two octaves below") << "40" << "-24";
+    QTest::newRow("two octaves above") << "88" << "24";
+  }
+  void coarseTuneShowsSemitonesFromCentre() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ScreenHost host;
+    auto *unit = new LayerToneOscUnitWidget(2);
+    QVERIFY(host.install(unit));
+    auto *dial = unit->findChild<EditorPartsDial2 *>("pitchKey");
+    QCOMPARE(dial->minimum(), 40);
+    QCOMPARE(dial->maximum(), 88);
+    QCOMPARE(dial->centerValue(), 64);
+    host.container()->setValue(stored, 15, BN{2}, 0, false);
+    unit->reload();
+    QCOMPARE(dial->valueText(dial->value()), shown);
+  }
+
+  // Whole-set sends and image replacements handle the oscillators' split
+  // numbers before every other item (a split choice on the keyboard resets
+  // the oscillator's other values).
+  void splitNumberIsSentFirst() {
+    ScreenHost host;
+    QVERIFY(host.install(new LayerToneOscUnitWidget(0)));
+    QVERIFY(kiv::ted::data::isFirstSendItem(kiv::lorb::sysex::PS::LAYERTONE, 1));
   }
 
   void envelopePointsForGraphs() {

@@ -35,10 +35,13 @@ QList<InitByWaveTable> InitByWaveTable::parse(const QByteArray &text) {
     for (const QByteArray &f : line.split(','))
       if (!f.isEmpty())
         fields.append(f);
-    // A short line would be read past its end: it gives no row.
-    if (fields.size() < kColumns)
-      continue;
+    // A short line would be read past its end: it gives no values to fill
+    // from, but keeps its place, so every later row stays at its split number.
     InitByWaveTable row;
+    if (fields.size() < kColumns) {
+      rows.append(row);
+      continue;
+    }
     row.cutoff = fields.at(0).trimmed().toInt();
     row.resonance = fields.at(1).trimmed().toInt();
     row.filterType = fields.at(2).trimmed().toInt();

@@ -23,7 +23,8 @@ public:
   InitByWaveTable() = default;
 
   // The rows of a table text: an empty line ends the table; empty fields
-  // are dropped; a line with fewer than 39 fields is skipped.
+  // are dropped; a line with fewer than 39 fields gives a row that is not
+  // valid (row numbers stay line numbers).
   static QList<InitByWaveTable> parse(const QByteArray &text);
 
   bool isValid() const { return m_valid; }

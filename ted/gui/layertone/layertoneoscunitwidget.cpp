@@ -3,6 +3,7 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psstructcodec.h"
 #include "ted/gui/envelope/toneenvgraphwidgetsub.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsradiogroup.h"
@@ -120,8 +121,10 @@ QVector<BindingRow> LayerToneOscUnitWidget::oscRows() {
   // Registration order: the order of the unit's parts list.
   static const QVector<BindingRow> rows = [] {
     QVector<BindingRow> r = {
+        // Two octaves either side of the centre key, shown as semitones
+        // from it (the item's centre and default, 64, stay).
         {"pitchKey", "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_KEY", 15, {Unit0}, 0, {},
-         ControlRange(40, 88)},
+         ControlRange(40, 88, 64, 64)},
         {"pitchCent", "LAYERTONE_LAYERTONE_OSC_PITCH_PITCH_KEYCENT_PITCH_CENT", 16, {Unit0}, 0,
          layertone::fineTuneDial(), ControlRange(0, 511, 256, 256)},
         {"pitchLFODepth", "LAYERTONE_LAYERTONE_OSC_PITCH_LFO_LAYER_DEPTH", 12, {Unit0}, 0,
@@ -195,6 +198,10 @@ void LayerToneOscUnitWidget::setupParts() {
   ui->oscBase->setTitle(QStringLiteral("Osc %1").arg(m_oscillator + 1));
   ui->splitNumber_longStyle->hide();
   ui->pronounciationKeyOff->setTitle(QStringLiteral("Start Trigger"));
+  // Whole-set sends and image replacements put the oscillators' split
+  // numbers first: the keyboard resets an oscillator's other values when
+  // its split changes.
+  kiv::ted::data::addFirstSendItem(qMakePair(int(kiv::lorb::sysex::PS::LAYERTONE), 1));
   const QVector<BindingRow> rows = oscRows();
   bindRows(this, rows.constData(), rows.size(), bindingContext());
   // Binding gave the note boxes the item's (empty) name list: give them the
