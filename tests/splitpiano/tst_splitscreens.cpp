@@ -4,12 +4,15 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/split/keysplitview.h"
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/split/wavespliteditorwidget.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -109,6 +112,61 @@ private slots:
       auto *box = screen->findChild<QComboBox *>(name);
       QVERIFY2(box->width() >= box->sizeHint().width(), name);
     }
+  }
+
+  // Each parameter group's copy takes the items its group edits: every
+  // SPLIT item is stored, the group's "Copy" action is triggered and the
+  // item names of the copied keys are compared.
+  void groupCopiesSelectTheirItems_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("Dco") << "Dco"
+                         << QStringList{"SPLIT_CENT_PER_KEY", "SPLIT_PITCH_ENV_LEVEL",
+                                        "SPLIT_PITCH_ENV_RATE", "SPLIT_PITCH_KEYCENT_PITCH_CENT",
+                                        "SPLIT_PITCH_KEYCENT_PITCH_KEY"};
+    QTest::newRow("Filter") << "Filter"
+                            << QStringList{"SPLIT_KFF_GAIN", "SPLIT_KFF_GAIN_KEYSCALING_TBL",
+                                           "SPLIT_LOOP_ENV_CONTROL_TVF_STEP_NUMBER",
+                                           "SPLIT_TVF_CUTOFF", "SPLIT_TVF_CUTOFF_KEYSCALING_TBL",
+                                           "SPLIT_TVF_ENV_STEP_RATE_LEVEL_LEVEL",
+                                           "SPLIT_TVF_ENV_STEP_RATE_LEVEL_RATE",
+                                           "SPLIT_TVF_TOUCHDEPTH", "SPLIT_TVF_TOUCH_TBL"};
+    QTest::newRow("WaveSplit")
+        << "WaveSplit"
+        << QStringList{"SPLIT_WAVE_SPLITS_AMP_OFFSET",     "SPLIT_WAVE_SPLITS_CUTOFF_OFFSET",
+                       "SPLIT_WAVE_SPLITS_GAIN_OFFSET",    "SPLIT_WAVE_SPLITS_KEY_HIGH",
+                       "SPLIT_WAVE_SPLITS_KEY_LOW",        "SPLIT_WAVE_SPLITS_KFF_ENV_NUMBER",
+                       "SPLIT_WAVE_SPLITS_TVA_ENV_NUMBER", "SPLIT_WAVE_SPLITS_TVF_ENV_NUMBER",
+                       "SPLIT_WAVE_SPLITS_WAVE_LOOP_TYPE", "SPLIT_WAVE_SPLITS_WAVE_NUMBER",
+                       "SPLIT_WAVE_SPLITS_WAVE_START_TYPE"};
+    QTest::newRow("Amp&&Tva")
+        << "Amp&&Tva"
+        << QStringList{"SPLIT_AMP_KEYSCALING_TBL", "SPLIT_AMP_TOUCHDEPTH", "SPLIT_AMP_TOUCH_TBL",
+                       "SPLIT_LOOP_ENV_CONTROL_TVA_STEP_NUMBER", "SPLIT_PAN",
+                       "SPLIT_TVA_DECAYRATE_KEYSCALING_TBL", "SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL",
+                       "SPLIT_TVA_ENV_STEP_RATE_LEVEL_RATE", "SPLIT_TVA_TOUCH_DEPTH",
+                       "SPLIT_TVA_TOUCH_TBL", "SPLIT_TVF_TVA_ATTACK_RATE_TOUCH_TBL", "SPLIT_VOLUME"};
+  }
+  void groupCopiesSelectTheirItems() {
+    QFETCH(QString, group);
+    QFETCH(QStringList, items);
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    for (int id = 0; id <= 48; ++id)
+      c->setIntValue(1, id, id >= 29 && id <= 39 ? BlockNumber{0} : BlockNumber{}, 0, false);
+    QAction *copy = nullptr;
+    for (QAction *a : screen->findChildren<QAction *>())
+      if (a->text() == "Copy " + group)
+        copy = a;
+    QVERIFY(copy);
+    copy->trigger();
+    QStringList names;
+    for (const auto &pair : screen->copyBufferEntry(group))
+      names.append(pair.first.section('|', 1, 1));
+    names.sort();
+    QCOMPARE(names, items);
   }
 
   void subEditorButtons() {
@@ -267,6 +325,20 @@ private slots:
     screen->undoCurrentData();
     QTRY_COMPARE(highs(), before);
     QCOMPARE(lowKey(host, 10), before.at(9) + 1);
+  }
+
+  // "Open Editor" on a unit's wave box asks, through the wave split
+  // editor and the screen, for the wave parameter set it shows.
+  void openEditorRequestReachesTheScreen() {
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    QSignalSpy spy(screen, &EditorWidgetBase::otherEditorRequired);
+    auto *wave = screen->waveSplitEditor()->units().at(2)->findChild<PsLookupComboBox *>("waveNumber");
+    wave->openEditorAction()->trigger();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 14);
+    QCOMPARE(spy.at(0).at(1).toString(), wave->currentText());
   }
 
   void pagesRenumberUnits() {
