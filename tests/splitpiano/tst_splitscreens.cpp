@@ -169,6 +169,37 @@ private slots:
     QCOMPARE(names, items);
   }
 
+  // Undo of a converted fader gives back the stored value it replaced.
+  void undoOfConvertedFaders_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<int>("storedBefore");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("fine") << "dcoFine" << 1u << 65500 << "0" << "65280";
+    QTest::newRow("resonance") << "tvfFilterResonance" << 14u << 200 << "5" << "640";
+  }
+  void undoOfConvertedFaders() {
+    QFETCH(QString, control);
+    QFETCH(uint, id);
+    QFETCH(int, storedBefore);
+    QFETCH(QString, set);
+    QFETCH(QString, storedAfter);
+    vqtest::ScreenHost host;
+    auto *screen = new SplitEditorWidget;
+    QVERIFY(host.install(screen));
+    host.container()->setIntValue(storedBefore, int(id), {}, 0, false);
+    screen->reload();
+    const qint64 shown = qint64(screen->findChild<SimpleFader *>(control)->value());
+    part(screen, qPrintable(control))->setValueFromString(set);
+    QCOMPARE(stored(host, id), storedAfter);
+    screen->undoCurrentData();
+    QCOMPARE(stored(host, id), QString::number(storedBefore));
+    QCOMPARE(qint64(screen->findChild<SimpleFader *>(control)->value()), shown);
+    screen->redoCurrentData();
+    QCOMPARE(stored(host, id), storedAfter);
+  }
+
   void subEditorButtons() {
     vqtest::ScreenHost host;
     auto *screen = new SplitEditorWidget;
