@@ -14,6 +14,9 @@
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "tests/layertone/oscunithooks.h"
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/timbre/lfowaveplace.h"
@@ -249,6 +252,45 @@ private slots:
     QCOMPARE(host.container()->intValue(1, BN{1}, 0), 5);
     QVERIFY(host.writesOf(host.container()->makeKey(1, BN{1}, 0)).isEmpty());
     QVERIFY(!screen->isInitByWave());
+  }
+
+  // The keyboard does not answer the read-back: "Communication Error", the
+  // split UI number the user chose stays and nothing else changes, the
+  // switch keeps its state, and later changes are sent again.
+  void splitChoiceWithoutAnswer() {
+    KeyboardScreen w;
+    QVERIFY(w.install());
+    auto &host = w.host;
+    auto *c = host.container();
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    const auto oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(200);
+    w.keyboardAnswers(5, 1);
+    w.screen->setInitByWave(true);
+    auto *split = w.splitChoice();
+    c->setValue(QStringLiteral("3"), 1, BN{1}, 0, false);
+    c->setValue(QStringLiteral("90"), 24, BN{1}, 0, false);
+    kiv::emu::EmulatedKeyboard::Faults silent;
+    silent.silent = true;
+    host.keyboard()->setFaults(silent);
+    host.clearWrites();
+    split->setValueFromString(QStringLiteral("1: Strings"));
+    host.keyboard()->setFaults(kiv::emu::EmulatedKeyboard::Faults());
+    kiv::lorb::comm::CommTiming::resetDefaults();
+    QTRY_COMPARE(boxes->shown.size(), 1);
+    kiv::lorb::gui::MessageDialog::setPresenter(oldPresenter);
+    QVERIFY(boxes->shown.first().text.contains(QStringLiteral("Communication Error")));
+    QCOMPARE(c->value(2, BN{1}, 0), QStringLiteral("1: Strings"));
+    QCOMPARE(c->intValue(1, BN{1}, 0), 3);
+    QCOMPARE(c->intValue(24, BN{1}, 0), 90);
+    QVERIFY(w.screen->isInitByWave());
+    QCOMPARE(host.writes().size(), 1);
+    host.clearWrites();
+    w.screen->editorUnits().at(1)->findChild<EditorPartsDial2 *>("filterCutoff")->setValue(70);
+    QVERIFY(host.expectSent(c->makeKey(24, BN{1}, 0), 70));
   }
 
   // With the keyboard's "Init By Wave" on, the split number read back picks

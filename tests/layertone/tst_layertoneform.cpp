@@ -83,9 +83,11 @@ private slots:
                   {setKey(12, {1}), "200"},    // pitch LFO depth
                   {setKey(24, {1}), "80"},     // cutoff
                   {setKey(37, {1, 2}), "50"}}); // amp level, step 2
+    host.clearWrites();
     std::unique_ptr<EditorFormBase> form(openEditorForm(PS::LAYERTONE));
     auto *screen = form->findChild<LayerToneEditorWidget *>();
     QVERIFY(screen);
+    QVERIFY(host.expectNothingSent()); // opening the form sends nothing
     host.clearWrites();
     form->selectPsFile(1);
     QVERIFY(host.expectNothingSent());
