@@ -24,6 +24,7 @@
 #include "ted/data/delegates/toneeditorsettings.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "lb/source/gui/detachabletabwidget.h"
@@ -338,6 +339,25 @@ private slots:
     QCOMPARE(c->intValue(16, BN{1}, 0), 30);
     QCOMPARE(c->intValue(38, BN{1, 3}, 0), 50);
     QCOMPARE(c->intValue(33, BN{1}, 0), 64); // not one of the split's parts
+  }
+
+  // "Reload List Items" refills every control's choices: the start
+  // trigger keeps its two choices and shows the stored one; the note boxes
+  // keep their notes.
+  void listReloadKeepsUnitChoices() {
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    host.container()->setValue(QStringLiteral("1"), 3, BN{2}, 0, false);
+    host.clearWrites();
+    screen->reloadListItems();
+    screen->reload();
+    QWidget *unit = screen->editorUnits().at(2);
+    auto *trigger = unit->findChild<QWidget *>("pronounciationKeyOff");
+    QCOMPARE(trigger->findChildren<QAbstractButton *>().size(), 2);
+    QCOMPARE(dynamic_cast<EditorPartsMixin *>(trigger)->valueString(), QStringLiteral("1"));
+    QCOMPARE(unit->findChild<QComboBox *>("keyRangeLow")->count(), 128);
+    QVERIFY(host.expectNothingSent());
   }
 
   void resetWidgetTabPositionShowsFirstPage() {
