@@ -308,6 +308,24 @@ private slots:
     QCOMPARE(d.inputBox()->text(), text);
   }
 
+  // The knob's text is drawn in a font that keeps it on the cap of a
+  // 35-pixel knob (23 pixels inside the ring); a short text keeps the font.
+  void knobTextFitsTheCap_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("master tune") << "441.4" << true;
+    QTest::newRow("one digit") << "2" << false;
+  }
+  void knobTextFitsTheCap() {
+    QFETCH(QString, text);
+    QFETCH(bool, smaller);
+    MasterTuneDial d;
+    d.setFixedSize(35, 35);
+    const QFont font = EditorPartsDial2::fittedFont(d.font(), text, d.width() - 12);
+    QVERIFY(QFontMetrics(font).horizontalAdvance(text) <= d.width() - 12);
+    QCOMPARE(font.pointSizeF() < d.font().pointSizeF(), smaller);
+  }
+
   void masterTuneTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("value");

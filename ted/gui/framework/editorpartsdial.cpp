@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -301,11 +302,31 @@ void EditorPartsDial2::keyPressEvent(QKeyEvent *event) {
     EditorPartsDial::keyPressEvent(event);
 }
 
+QFont EditorPartsDial2::fittedFont(const QFont &base, const QString &text, int width) {
+  const int advance = QFontMetrics(base).horizontalAdvance(text);
+  if (advance <= width || advance <= 0 || width <= 0)
+    return base;
+  QFont font = base;
+  const double scale = double(width) / advance;
+  if (base.pointSizeF() > 0)
+    font.setPointSizeF(qMax(5.0, base.pointSizeF() * scale));
+  else
+    font.setPixelSize(qMax(7, int(base.pixelSize() * scale)));
+  // Rounding of the glyph widths may leave it a little wide: step down.
+  while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5.0)
+    font.setPointSizeF(qMax(5.0, font.pointSizeF() - 0.5));
+  return font;
+}
+
 void EditorPartsDial2::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   paintFace(painter);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter, valueText(value()));
+  // The value stays on the cap (inset 5 pixels each side) however long it is
+  // ("441.4" on a 35-pixel knob).
+  const QString text = valueText(value());
+  painter.setFont(fittedFont(font(), text, width() - 12));
+  painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter, text);
 }
 
 // ------------------------------------------------------ master tuning

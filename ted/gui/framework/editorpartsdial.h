@@ -83,6 +83,9 @@ public:
   virtual void setInputBoxText(const QString &text);
   // The text on the knob and in the box for a value.
   virtual QString valueText(int v) const;
+  // The font the knob's text is drawn in: `base`, made smaller when the
+  // text would be wider than `width` (the knob's cap), down to 5 points.
+  static QFont fittedFont(const QFont &base, const QString &text, int width);
 
   SimpleFaderLineEdit *inputBox() const { return m_inputBox; }
   QTimer *hideTimer() const { return m_hideTimer; }
