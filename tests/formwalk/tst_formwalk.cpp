@@ -104,6 +104,7 @@ const Exemption kExemptions[] = {
     {PS::WAVEPARAM, Exemption::Unbound, "startTypeWidget|loopTypeWidget", "start and loop block selectors"},
     {PS::PIANO, Exemption::Unbound, "keySelectFader", "key selector"},
     {PS::LMPIANO, Exemption::Unbound, "keySelectFader", "key selector"},
+    {PS::LAYERTONE, Exemption::Unbound, "overrideFromSplit", "the Init By Wave switch, never bound"},
     {PS::TONE, Exemption::Unbound, "(pitch|filter|amp)(Init|Attack|Decay|Release)(Time|Level)",
      "the sub-panel's envelope dials, left unbound and empty"},
     {PS::TONE, Exemption::OwnDisplay, "lfoWaveList",
