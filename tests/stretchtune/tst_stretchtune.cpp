@@ -43,6 +43,7 @@ private slots:
   void setUpSelectsFirstKey();
   void tuningOnOneOrBothLayers_data();
   void tuningOnOneOrBothLayers();
+  void undoOfBothLayersChange();
   void retargetingWritesNothing();
   void copies();
   void keyboardChoosesKey();
@@ -132,6 +133,31 @@ void TstStretchTune::tuningOnOneOrBothLayers() {
   child<QCheckBox>(screen, "layer1and2")->setChecked(false);
   QVERIFY(child<QRadioButton>(screen, "layer2")->isChecked());
   QCOMPARE(screen->layerNum(), 1);
+}
+
+// With "1 and 2" on, a change reaches both layers; its undo step covers the
+// shown layer's control and puts the old value back on that layer, never on
+// the other one.
+void TstStretchTune::undoOfBothLayersChange() {
+  vqtest::ScreenHost host;
+  auto *screen = new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  host.container()->setValue("500", 0, BlockNumber{0, 1}, 7, false);
+  host.container()->setValue("600", 0, BlockNumber{1, 1}, 7, false);
+  child<QRadioButton>(screen, "split2")->click();
+  child<QCheckBox>(screen, "layer1and2")->setChecked(true);
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(7);
+  QCOMPARE(screen->tuning()->value(), quint64(500));
+  screen->tuning()->setValue(700);
+  QVERIFY(host.expectStored(tuneKey(host, 0, 1, 7), "700"));
+  QVERIFY(host.expectStored(tuneKey(host, 1, 1, 7), "700"));
+  // The fader still edits the shown layer.
+  QCOMPARE(screen->tuning()->widget()->property("PSBLOCK").toList().value(0).toInt(), 0);
+  QVERIFY(host.expectUndoCount(1));
+  screen->undoCurrentData();
+  QVERIFY(host.expectStored(tuneKey(host, 0, 1, 7), "500"));
+  QVERIFY(host.expectStored(tuneKey(host, 1, 1, 7), "700"));
+  QCOMPARE(screen->tuning()->value(), quint64(500));
 }
 
 void TstStretchTune::retargetingWritesNothing() {

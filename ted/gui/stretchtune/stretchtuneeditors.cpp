@@ -137,6 +137,7 @@ void StretchTuneEditorWidget::reloadTuning() { applyTuningAddress(); }
 void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
   if (partWidget != ui->Tuning || !container)
     return;
+  const BlockNumber shown{quint16(m_layerNum), quint16(m_splitNum)};
   if (m_layer1and2 && m_mirrorAllowed) {
     for (int layer = 0; layer < 2; ++layer) {
       const BlockNumber blocks{quint16(layer), quint16(m_splitNum)};
@@ -144,10 +145,13 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
       container->setValue(value, 0, blocks, uint(m_keyNum), true);
     }
   } else {
-    const BlockNumber blocks{quint16(m_layerNum), quint16(m_splitNum)};
-    ui->Tuning->setPsBlocks(blocks);
-    container->setValue(value, 0, blocks, uint(m_keyNum), true);
+    ui->Tuning->setPsBlocks(shown);
+    container->setValue(value, 0, shown, uint(m_keyNum), true);
   }
+  // The fader stays on the shown layer: the undo step of this change is
+  // recorded against the fader's key, and its old value is the shown
+  // layer's (layer 2 would otherwise get layer 1's old value on undo).
+  ui->Tuning->setPsBlocks(shown);
   repaintKeyUnit();
 }
 
