@@ -12,7 +12,10 @@
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "tests/support/screenhost/screenhost.h"
 
+#include "lb/source/data/keyboardinfo.h"
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QtTest>
 
 using namespace kiv::ted::gui;
@@ -194,6 +197,42 @@ private slots:
     l->setValueFromString(QStringLiteral("50"));
     QCOMPARE(stored(lowId), l->valueString());
     QVERIFY(stored(lowId) != high60);
+  }
+
+  // A model without the high key follow hides the four high controls,
+  // names the low ones as the only key follow and lets a base pair take any
+  // order; with it, a low base above the high base moves back to it.
+  void keyFollowByModel_data() {
+    QTest::addColumn<bool>("high");
+    QTest::newRow("with high key follow") << true;
+    QTest::newRow("without high key follow") << false;
+  }
+  void keyFollowByModel() {
+    QFETCH(bool, high);
+    using kiv::lorb::data::KeyboardInfo;
+    const KeyboardInfo *before = KeyboardInfo::current.load();
+    if (high)
+      KeyboardInfo::current = kiv::lorb::data::Ld520Info::instance();
+    else
+      KeyboardInfo::current = kiv::lorb::data::Ld520v0100Info::instance();
+    ScreenHost host;
+    auto *unit = new LayerToneOscUnitWidget(1);
+    const bool installed = host.install(unit);
+    auto *lowBase = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("filterKeyFollowBase"));
+    auto *highBase = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("filterHighKeyFollowBase"));
+    highBase->setValueFromString(QStringLiteral("60"));
+    lowBase->setValueFromString(QStringLiteral("70"));
+    KeyboardInfo::current = before;
+    QVERIFY(installed);
+    for (const char *name : {"filterHighKeyFollowWidget", "filterHighKeyFollowBaseWidget",
+                             "ampHighKeyFollowWidget", "ampHighKeyFollowBaseWidget"})
+      QCOMPARE(unit->findChild<QWidget *>(name)->isHidden(), !high);
+    QCOMPARE(unit->findChild<QLabel *>("ampKeyFollowLabel")->text(),
+             high ? QStringLiteral("Low\nKeyFollow") : QStringLiteral("Key Follow"));
+    QCOMPARE(unit->findChild<QLabel *>("filterKeyFollowBaseLabel")->text(),
+             high ? QStringLiteral("Low Key\nFollow\nBase") : QStringLiteral("KeyFollow\nBase"));
+    QCOMPARE(lowBase->valueString() == highBase->valueString(), high);
+    QCOMPARE(host.container()->value(28, BN{1}, 0), lowBase->valueString());
   }
 
   void envelopePanelOpensAndCloses() {
