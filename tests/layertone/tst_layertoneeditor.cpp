@@ -294,6 +294,50 @@ private slots:
     QVERIFY(host.expectSent(c->makeKey(24, BN{1}, 0), 70));
   }
 
+  // The split selector's reload (under the reload's lock): a stored name
+  // it lists is shown and nothing is written; a stored value it lacks shows
+  // the entry named for the oscillator's split number; a text the selector
+  // refuses (no entries at all) is caught and leaves the selector as it is.
+  void splitSelectorRepair_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QStringList two{"Piano", "Strings"};
+    QTest::newRow("listed") << two << "Strings" << "Strings";
+    QTest::newRow("not listed") << two << "9" << "Piano";
+    QTest::newRow("no entries") << QStringList() << "9" << "";
+  }
+  void splitSelectorRepair() {
+    QFETCH(QStringList, entries);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ScreenHost host;
+    auto *screen = new LayerToneEditorWidget;
+    QVERIFY(host.install(screen));
+    auto *c = host.container();
+    auto *unit = screen->editorUnits().at(1);
+    auto *part = dynamic_cast<EditorPartsMixin *>(unit->findChild<QWidget *>("splitUiNumber"));
+    c->lock();
+    kiv::ted::data::PsItemStringTable::registerList(9, 2, entries,
+                                                    entries.isEmpty() ? QList<int>() : QList<int>{0, 1});
+    part->setValueTextList(entries);
+    c->unlock();
+    c->setValue(stored, 2, BN{1}, 0, false);
+    host.clearWrites();
+    bool thrown = false;
+    try {
+      unit->reloadPartIfRegistered(part);
+    } catch (...) {
+      thrown = true;
+    }
+    const QString text = qobject_cast<QComboBox *>(part->widget())->currentText();
+    kiv::ted::data::PsItemStringTable::registerList(9, 2, {}, {});
+    QVERIFY(!thrown);
+    QCOMPARE(text, shown);
+    if (stored == shown || entries.isEmpty())
+      QVERIFY(host.expectNothingSent());
+  }
+
   // With the keyboard's "Init By Wave" on, the split number read back picks
   // the table row (row 1: the integers 1 to 39) that refills the
   // oscillator's filter, pitch and envelopes; nothing of it is sent, the
