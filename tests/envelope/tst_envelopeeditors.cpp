@@ -144,6 +144,50 @@ private slots:
     QVERIFY(host.expectStored(k, QString::number(127 << 7)));
   }
 
+  // Offset envelopes (tone, drum pitch) store around a centre: the faders
+  // show the stored value minus the item's centre, as every fader bound to a
+  // centred item does, and write it back plus the centre.
+  void stepFadersShowAroundTheItemsCentre_data() {
+    QTest::addColumn<EnvelopeClass>("which");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("storedRate");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("written");
+    QTest::newRow("tone tva, centre") << EnvelopeClass::ToneTva << 128 << "0" << 512 << "0" << "-1" << 127;
+    QTest::newRow("tone key-off pitch") << EnvelopeClass::ToneKeyOffPitch << 255 << "127" << 0 << "-512" << "-128" << 0;
+    QTest::newRow("drum pitch") << EnvelopeClass::DrumPitch << 100 << "-28" << 600 << "88" << "5" << 133;
+    QTest::newRow("inst tva, no centre") << EnvelopeClass::InstTva << 300 << "2" << 700 << "700" << "3" << 384;
+  }
+  void stepFadersShowAroundTheItemsCentre() {
+    QFETCH(EnvelopeClass, which);
+    QFETCH(int, stored);
+    QFETCH(QString, level);
+    QFETCH(int, storedRate);
+    QFETCH(QString, rate);
+    QFETCH(QString, typed);
+    QFETCH(int, written);
+    const EnvelopeEditorConstants &k = envelopeEditorConstants(which);
+    ScreenHost host;
+    auto *screen = new HostScreen(k.category);
+    QVERIFY(host.install(screen));
+    EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
+    screen->addDetachedChildEditor(e);
+    EnvelopeStepUnitWidget *u = e->stepUnits().at(1);
+    const BN blocks = mixin(u->levelFader())->psBlocks();
+    host.container()->setValue(QString::number(stored), int(k.levelId), blocks, 0, false);
+    host.container()->setValue(QString::number(storedRate), int(k.rateId), blocks, 0, false);
+    e->reload();
+    QCOMPARE(u->levelFader()->lineEdit()->text(), level);
+    QCOMPARE(u->rateFader()->lineEdit()->text(), rate);
+    host.clearWrites();
+    u->levelFader()->lineEdit()->setText(typed);
+    u->levelFader()->setValueByLineEdit();
+    QVERIFY(host.expectSent(key(host, int(k.levelId), blocks), written));
+    QCOMPARE(host.writes().size(), 1);
+  }
+
   void splitEnvelopeNumberRebindsAndRedraws() {
     ScreenHost host;
     auto *screen = new HostScreen(PS::SPLIT);

@@ -54,6 +54,15 @@ quint32 attribMaximum(PS::Category category, uint id) {
   return PsGetParameterAttrib(category, id).maximum;
 }
 
+// A step fader's range: 0 up to `maximum`, shown around the item's centre
+// (a tone offset envelope's 128 shows as 0) with the item's default, both
+// shifted like the values.
+ControlRange stepRange(PS::Category category, uint id, qint64 maximum, int shift) {
+  const PsParameterAttrib &a = PsGetParameterAttrib(category, id);
+  const int s = qMax(0, shift);
+  return ControlRange(0, maximum, qint64(a.center >> s), qint64(a.defaultValue >> s));
+}
+
 // The fader maximum of a stored maximum m shown shifted right by s bits.
 qint64 shiftedMaximum(quint32 m, int s) { return qint64((quint64(m) + 1) >> s) - 1; }
 
@@ -142,9 +151,11 @@ QVector<BindingRow> EnvelopeStepUnitWidget::bindingRows() const {
   self->m_rateName = PS::parameterName(c, int(editor->rateParameterId())).toLatin1();
   return {
       {"level", m_levelName.constData(), editor->levelParameterId(), rowBlocks, 0,
-       shiftConversion("level shift", levelShift), ControlRange(0, levelMax)},
+       shiftConversion("level shift", levelShift),
+       stepRange(c, editor->levelParameterId(), levelMax, levelShift)},
       {"rate", m_rateName.constData(), editor->rateParameterId(), rowBlocks, 0,
-       shiftConversion("rate shift", rateShift), ControlRange(0, rateMax)},
+       shiftConversion("rate shift", rateShift),
+       stepRange(c, editor->rateParameterId(), rateMax, rateShift)},
   };
 }
 
