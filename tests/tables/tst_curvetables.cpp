@@ -50,6 +50,8 @@ private slots:
   void tableSetNodeClampsToGraph();
   void tableDragIsOneUndoStep();
   void tableRestoresStoredLayout();
+  void undoOfFirstCurveLeavesNoNodes_data();
+  void undoOfFirstCurveLeavesNoNodes();
   void extTblNewScreen();
   void extTblLinear();
   void extTblEmptyCurveWritesNothing();
@@ -236,6 +238,37 @@ void TstCurveTables::tableRestoresStoredLayout() {
   QCOMPARE(reopened->graph()->nodes(), nodes);
   QCOMPARE(child<EditorPartsComboBox>(reopened, "nodePointMaxWidget")->currentText(), QString("2"));
   QCOMPARE(reopened->graph()->curve().size(), 128);
+}
+
+void TstCurveTables::undoOfFirstCurveLeavesNoNodes_data() {
+  QTest::addColumn<bool>("extended");
+  QTest::newRow("table") << false;
+  QTest::newRow("extended table") << true;
+}
+
+// Undoing the first curve of a set takes its node layout out of the set
+// again: the graph shows no nodes, and none is kept for the set's file.
+void TstCurveTables::undoOfFirstCurveLeavesNoNodes() {
+  QFETCH(bool, extended);
+  vqtest::ScreenHost host;
+  CurveTableEditorBase *screen = extended ? static_cast<CurveTableEditorBase *>(new ExtTblEditorWidget)
+                                          : new TableEditorWidget;
+  QVERIFY(host.install(screen));
+  child<EditorPartsComboBox>(screen, "nodePointMaxWidget")->setCurrentText("1");
+  child<QPushButton>(screen, "straightButton")->click();
+  QCOMPARE(screen->graph()->nodes().size(), 3);
+  QVERIFY(host.container()->containsItem(0, BlockNumber{2}, 1));
+  QVERIFY(host.expectUndoCount(1));
+  screen->undoCurrentData();
+  QVERIFY(screen->graph()->nodes().isEmpty());
+  for (int k = 0; k < 3; ++k) {
+    QVERIFY(!host.container()->containsItem(0, BlockNumber{quint16(k)}, 1));
+    QVERIFY(!host.container()->containsItem(0, BlockNumber{quint16(k)}, 2));
+  }
+  // Redo brings the layout back.
+  screen->redoCurrentData();
+  QCOMPARE(screen->graph()->nodes().size(), 3);
+  QVERIFY(host.container()->containsItem(0, BlockNumber{2}, 1));
 }
 
 void TstCurveTables::extTblNewScreen() {

@@ -68,6 +68,9 @@ public:
     QString oldValue;
     QString newValue;
     bool send = false;
+    // The layout entry did not exist before the curve: undo removes it
+    // again instead of leaving a node at (0, 0) in the set.
+    bool addedLayout = false;
   };
   explicit CurveTableUndoItem(CurveTableEditorBase *editor) : editor(editor) {}
   UndoBufferItem *clone() const override { return new CurveTableUndoItem(*this); }
@@ -83,13 +86,18 @@ public:
       return;
     OwnerSuspension suspension(owner);
     PsDataContainer *c = editor->psDataContainer();
-    for (const Record &r : records)
-      c->setValue(redo ? r.newValue : r.oldValue, editor->tableItemId(), r.blocks, r.index, r.send);
+    for (const Record &r : records) {
+      if (!redo && r.addedLayout)
+        c->values.remove(c->makeKey(int(editor->tableItemId()), r.blocks, r.index));
+      else
+        c->setValue(redo ? r.newValue : r.oldValue, editor->tableItemId(), r.blocks, r.index,
+                    r.send);
+    }
     editor->showStoredLayout();
     editor->reload();
   }
   void record(const BlockNumber &blocks, uint index, const QString &oldValue,
-              const QString &newValue, bool send) {
+              const QString &newValue, bool send, bool existed) {
     const QString key = PsDataContainer::blocksToString(blocks) + QLatin1Char('|') +
                         QString::number(index);
     const auto it = positions.constFind(key);
@@ -99,7 +107,7 @@ public:
       return;
     }
     positions.insert(key, records.size());
-    records.append({blocks, index, oldValue, newValue, send});
+    records.append({blocks, index, oldValue, newValue, send, !send && !existed});
   }
 
   QPointer<CurveTableEditorBase> editor;
@@ -222,10 +230,12 @@ void CurveTableEditorBase::writeTableValue(const BlockNumber &blocks, uint index
                                            const QString &text, bool send) {
   if (!container)
     return;
+  const bool existed = container->containsItem(int(tableItemId()), blocks, index);
   const QString old = container->value(tableItemId(), blocks, index);
   container->setValue(text, tableItemId(), blocks, index, send);
   if (m_pending)
-    m_pending->record(blocks, index, old, container->value(tableItemId(), blocks, index), send);
+    m_pending->record(blocks, index, old, container->value(tableItemId(), blocks, index), send,
+                      existed);
 }
 
 void CurveTableEditorBase::finishCurveWrites() {
