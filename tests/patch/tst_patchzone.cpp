@@ -248,6 +248,73 @@ private slots:
     QCOMPARE(zone.host.container()->intValue(286, BN{0}, 0), 50);
   }
 
+  // A range end moved past the other end is stepped back before it is
+  // written: the keyboard gets only the stepped value, and one undo brings
+  // back the end's former value, shown and stored alike.
+  void rangeStepIsOneUndoStep_data() {
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("before");  // the changed end's value
+    QTest::addColumn<int>("otherEnd"); // the other end's value
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("stepped");
+    QTest::newRow("velocity high below low")
+        << "mixerVeloRangeHi" << "mixerVeloRangeLow" << 289 << 100 << 20 << 20 << 21;
+    QTest::newRow("velocity low above high")
+        << "mixerVeloRangeLow" << "mixerVeloRangeHi" << 288 << 10 << 90 << 95 << 89;
+    QTest::newRow("key low above high")
+        << "mixerKeyRangeLow" << "mixerKeyRangeHi" << 286 << 10 << 50 << 60 << 50;
+    QTest::newRow("key high below low")
+        << "mixerKeyRangeHi" << "mixerKeyRangeLow" << 287 << 100 << 40 << 30 << 40;
+  }
+  void rangeStepIsOneUndoStep() {
+    QFETCH(QString, changed);
+    QFETCH(QString, other);
+    QFETCH(int, item);
+    QFETCH(int, before);
+    QFETCH(int, otherEnd);
+    QFETCH(int, chosen);
+    QFETCH(int, stepped);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    const bool key = changed.startsWith(QLatin1String("mixerKeyRange"));
+    auto value = [&](const QString &name) {
+      return key ? zone.control<QComboBox>(1, qPrintable(name))->currentIndex()
+                 : zone.control<EditorPartsDial2>(1, qPrintable(name))->value();
+    };
+    auto set = [&](const QString &name, int v) {
+      if (key)
+        zone.control<QComboBox>(1, qPrintable(name))->setCurrentIndex(v);
+      else
+        zone.control<EditorPartsDial2>(1, qPrintable(name))->setValue(v);
+    };
+    // Both ends apart first (the high end first when it moves up).
+    const bool changedIsHigh = changed.endsWith(QLatin1String("Hi"));
+    set(changedIsHigh ? changed : other, 127);
+    set(changedIsHigh ? other : changed, changedIsHigh ? otherEnd : before);
+    set(changedIsHigh ? changed : other, changedIsHigh ? before : otherEnd);
+    QCOMPARE(value(changed), before);
+    QCOMPARE(value(other), otherEnd);
+    auto *container = zone.host.container();
+    const int stored = container->intValue(uint(item), BN{1}, 0);
+    const int undoBefore = zone.host.undoCount();
+    zone.host.clearWrites();
+
+    set(changed, chosen);
+    QCOMPARE(value(changed), stepped);
+    QVERIFY(zone.host.expectSent(patchKey(item, BN{1}), stepped));
+    QCOMPARE(zone.host.writes().size(), 1);
+    QVERIFY(zone.host.expectUndoCount(undoBefore + 1));
+
+    zone.host.clearWrites();
+    zone.page->undoCurrentData();
+    QCOMPARE(value(changed), before);
+    QCOMPARE(container->intValue(uint(item), BN{1}, 0), stored);
+    QVERIFY(zone.host.expectSent(patchKey(item, BN{1}), stored));
+    QCOMPARE(value(other), otherEnd);
+  }
+
   void bendRangeStoresTheLargerUnsent() {
     ZonePage zone;
     QVERIFY(zone.install());

@@ -18,6 +18,7 @@
 #include "ted/gui/patch/patchzonewidget.h"
 #include "ui_patchzoneunitwidget.h"
 
+#include <QDial>
 #include <QHBoxLayout>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -284,6 +285,12 @@ void PatchZoneUnitWidget::reloadFromPsData() {
 // ---------------------------------------------------------------- changes
 
 void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+  // A range end moved past the other end is stepped back before anything is
+  // written: the keyboard gets only the stepped value, and the step belongs
+  // to this change's undo step (else the first undo would write the end
+  // that passed the other while the control still shows the stepped one).
+  if (stepRangeEnd(partWidget))
+    return;
   EditorWidgetBase::setPsDataValue(partWidget, value);
   auto *comm = kiv::ted::comm::KeyboardCommunicatorTed::instance();
   PsDataContainer *container = psDataContainer();
@@ -372,18 +379,54 @@ void PatchZoneUnitWidget::reloadSpecialListItems() {
 
 // ------------------------------------------------------------- range rules
 
-void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int low) {
+int PatchZoneUnitWidget::keyRangeRuleIndex(const QWidget *changed) const {
+  const int low = ui->mixerKeyRangeLow->currentIndex();
   const int high = ui->mixerKeyRangeHi->currentIndex();
-  if (high != -1 && (high < low || low == -1))
-    ui->mixerKeyRangeLow->setCurrentIndex(high);
+  if (changed == ui->mixerKeyRangeLow)
+    return high != -1 && (high < low || low == -1) ? high : low;
+  return high < low || high == -1 ? low : high;
+}
+
+int PatchZoneUnitWidget::velocityRangeRuleValue(const QWidget *changed) const {
+  const int low = ui->mixerVeloRangeLow->value();
+  const int high = ui->mixerVeloRangeHi->value();
+  if (changed == ui->mixerVeloRangeHi)
+    return low >= high ? low + 1 : high;
+  return low >= high ? high - 1 : low;
+}
+
+bool PatchZoneUnitWidget::stepRangeEnd(QWidget *changed) {
+  if (changed == ui->mixerKeyRangeLow || changed == ui->mixerKeyRangeHi) {
+    auto *box = static_cast<QComboBox *>(changed);
+    const int index = keyRangeRuleIndex(changed);
+    if (index == box->currentIndex())
+      return false;
+    suspendUndoBuffer();
+    box->setCurrentIndex(index);
+    resumeUndoBuffer();
+    return true;
+  }
+  if (changed == ui->mixerVeloRangeLow || changed == ui->mixerVeloRangeHi) {
+    auto *dial = static_cast<QDial *>(changed);
+    const int value = qBound(dial->minimum(), velocityRangeRuleValue(changed), dial->maximum());
+    if (value == dial->value())
+      return false;
+    suspendUndoBuffer();
+    dial->setValue(value);
+    resumeUndoBuffer();
+    return true;
+  }
+  return false;
+}
+
+void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int) {
+  ui->mixerKeyRangeLow->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeLow));
   if (m_zoneWidget)
     m_zoneWidget->refreshKeyboard();
 }
 
-void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int high) {
-  const int low = ui->mixerKeyRangeLow->currentIndex();
-  if (high < low || high == -1)
-    ui->mixerKeyRangeHi->setCurrentIndex(low);
+void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int) {
+  ui->mixerKeyRangeHi->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeHi));
   if (m_zoneWidget)
     m_zoneWidget->refreshKeyboard();
 }
@@ -393,16 +436,12 @@ void PatchZoneUnitWidget::on_zoneEnable_clicked() {
     m_zoneWidget->refreshKeyboard();
 }
 
-void PatchZoneUnitWidget::on_mixerVeloRangeHi_valueChanged(int high) {
-  const int low = ui->mixerVeloRangeLow->value();
-  if (low >= high)
-    ui->mixerVeloRangeHi->setValue(low + 1);
+void PatchZoneUnitWidget::on_mixerVeloRangeHi_valueChanged(int) {
+  ui->mixerVeloRangeHi->setValue(velocityRangeRuleValue(ui->mixerVeloRangeHi));
 }
 
-void PatchZoneUnitWidget::on_mixerVeloRangeLow_valueChanged(int low) {
-  const int high = ui->mixerVeloRangeHi->value();
-  if (low >= high)
-    ui->mixerVeloRangeLow->setValue(high - 1);
+void PatchZoneUnitWidget::on_mixerVeloRangeLow_valueChanged(int) {
+  ui->mixerVeloRangeLow->setValue(velocityRangeRuleValue(ui->mixerVeloRangeLow));
 }
 
 void PatchZoneUnitWidget::arpggioTargetSelect(const QString &text) {

@@ -100,6 +100,12 @@ public slots:
 private:
   void setToneNameText(const QString &name);
   void resetAssignedControllers(QWidget *enableSwitch, int item, int count);
+  // The value the key or velocity range rule gives the changed control
+  // (its own value when the range is in order).
+  int keyRangeRuleIndex(const QWidget *changed) const;
+  int velocityRangeRuleValue(const QWidget *changed) const;
+  // Steps a range end that passed the other end back; true when it did.
+  bool stepRangeEnd(QWidget *changed);
 
   Ui::PatchZoneUnitWidget *ui;
   PatchZoneWidget *m_zoneWidget;
