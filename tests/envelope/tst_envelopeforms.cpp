@@ -209,6 +209,7 @@ private slots:
       raised << Stored{47, {0, step}, step == 3 ? 8u << 7 : 1u << 7};
     QVERIFY(storedExactly(raised));
     QCOMPARE(shown(level3), QString("8"));
+    vqtest::shoot(*e, "form_SplitTvaEnvelopeEditor");
 
     e->close();
     QVERIFY(screen->findChild<QAbstractButton *>("tvaEnvButton")->isEnabled());
@@ -235,6 +236,7 @@ private slots:
     editMenu(form.get(), "Undo");
     QVERIFY(storedExactly({{17, {3}, 100}, {17, {3}, 100, PS::WORK, 0}}));
     QCOMPARE(shown(level3), QString("-28"));
+    vqtest::shoot(*e, "form_ToneTvaEnvelopeEditor");
   }
 
   // Drum pitch envelope: it follows the chosen note; an undo after another
@@ -261,6 +263,7 @@ private slots:
     editMenu(form.get(), "Undo");
     QVERIFY(storedOnce(16, {60, 1}, 150));
     QCOMPARE(shown(level1), QString("-38"));
+    vqtest::shoot(*e, "form_DrumPitchEnvelopeEditor");
   }
 
   // Instrument pitch envelope: coarse and fine are one stored level; a fine
@@ -285,6 +288,7 @@ private slots:
     QVERIFY(storedOnce(4, {1}, 8320));
     type(u->coarseFader(), "-1");
     QVERIFY(storedOnce(4, {1}, 8192 - 128));
+    vqtest::shoot(*e, "form_InstPitchEnvelopeEditor");
   }
 };
 
