@@ -188,6 +188,50 @@ private slots:
     QCOMPARE(host.writes().size(), 1);
   }
 
+  // "All Level Shift" up on steps already at the top: nothing is written,
+  // so a stored level whose low bits the fader does not show (16383 shown
+  // as 127) is not lowered to the fader's top (16256), and a step at its
+  // maximum is not sent again.  Steps below the top still rise.
+  void allLevelUpAtTheTopWritesNothing_data() {
+    QTest::addColumn<EnvelopeClass>("which");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("raisedFrom");
+    QTest::addColumn<int>("raisedTo");
+    QTest::newRow("inst tva, shift 7") << EnvelopeClass::InstTva << 16383 << 300 << 384;
+    QTest::newRow("split kff, shift 6") << EnvelopeClass::SplitKff << 12287 << 64 << 128;
+    QTest::newRow("tone tva") << EnvelopeClass::ToneTva << 255 << 10 << 11;
+  }
+  void allLevelUpAtTheTopWritesNothing() {
+    QFETCH(EnvelopeClass, which);
+    QFETCH(int, top);
+    QFETCH(int, raisedFrom);
+    QFETCH(int, raisedTo);
+    const EnvelopeEditorConstants &k = envelopeEditorConstants(which);
+    ScreenHost host;
+    auto *screen = new HostScreen(k.category);
+    QVERIFY(host.install(screen));
+    EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
+    screen->addDetachedChildEditor(e);
+    QList<QString> keys;
+    for (EnvelopeStepUnitWidget *u : e->stepUnits()) {
+      const BN blocks = mixin(u->levelFader())->psBlocks();
+      keys << key(host, int(k.levelId), blocks);
+      host.container()->setValue(QString::number(top), int(k.levelId), blocks, 0, false);
+    }
+    host.container()->setValue(QString::number(raisedFrom), int(k.levelId),
+                               mixin(e->stepUnits().at(4)->levelFader())->psBlocks(), 0, false);
+    e->reload();
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+    e->allLevelUpButton()->click();
+    QCOMPARE(host.writes().size(), 1);
+    QVERIFY(host.expectSent(keys.at(4), raisedTo));
+    QCOMPARE(host.undoCount() - undoBefore, 1);
+    for (int i = 0; i < keys.size(); ++i)
+      if (i != 4)
+        QVERIFY(host.expectStored(keys.at(i), QString::number(top)));
+  }
+
   void splitEnvelopeNumberRebindsAndRedraws() {
     ScreenHost host;
     auto *screen = new HostScreen(PS::SPLIT);
@@ -243,7 +287,8 @@ private slots:
     e->allLevelUpButton()->click();
     QCOMPARE(e->stepUnits().at(0)->levelFader()->value(), before0 + 1);
     QCOMPARE(e->stepUnits().at(2)->levelFader()->value(), quint64(255));
-    QCOMPARE(host.writes().size(), 7);
+    // Every step but the one at its maximum is written once.
+    QCOMPARE(host.writes().size(), 6);
     // A positive wheel turn over "allLevelDown" raises (it clicks "allLevelUp").
     e->resize(700, 400);
     e->show();
