@@ -101,13 +101,13 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
                         QStringLiteral("last_edit_status")) {
   ensureUserToneResources();
   ui->setupUi(this);
-  // The editing part (the tab widget) follows no style sheet until it is
-  // first shown: hidden while the kind is chosen, it is built, given its
-  // fonts and filled under the plain style.  Then it takes the host's sheet
-  // and the form's, each tab page its own when first shown.
-  heldSheets = new HeldStyleSheets(ui->toneEditWidget,
+  // The tab widget follows no style sheet until it is first shown: hidden
+  // while the kind is chosen, it is built, given its fonts and filled under
+  // the plain style.  Then it takes the host's sheet with its own, each tab
+  // page the form's sheets of its widgets when first shown.
+  heldSheets = new HeldStyleSheets(ui->tabWidget,
                                    {ui->tabWave, ui->tabTone, ui->tabDSP, ui->tabLFO});
-  applyFormStyleSheets(this, {}, {ui->toneEditWidget});
+  applyFormStyleSheets(this, {}, {ui->tabWidget});
   applyToneFormFont(this);
   useReadableComboLists(this);
   // The wave page's form layout stands on a fixed 4071-pixel widget; without
@@ -162,7 +162,7 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
 
 void ToneEditorWidgetForPublish::setHostStyleSheet(const QString &sheet) {
   // The host's rules select group frames and tab widgets, all of them in
-  // the editing part.
+  // the tab widget or the tab widget itself.
   heldSheets->setPartSheet(sheet);
 }
 

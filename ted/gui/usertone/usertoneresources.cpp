@@ -91,16 +91,20 @@ HeldStyleSheets::HeldStyleSheets(QWidget *part, const QList<QWidget *> &onFirstS
 void HeldStyleSheets::setPartSheet(const QString &sheet) {
   partSheet = sheet;
   if (applied)
-    part->setStyleSheet(sheet);
+    part->setStyleSheet(combinedSheet());
+}
+
+QString HeldStyleSheets::combinedSheet() const {
+  if (partSheet.isEmpty() || formSheet.isEmpty())
+    return partSheet + formSheet;
+  return partSheet + QLatin1Char('\n') + formSheet;
 }
 
 bool HeldStyleSheets::eventFilter(QObject *watched, QEvent *event) {
-  // Polished while it is to be shown, the part takes the sheets before its
-  // children are polished.  Polished while hidden (with an ancestor: a
-  // polish reaches every descendant, shown or not), it stays plain until it
-  // is shown.
-  if (watched == part && !applied &&
-      ((event->type() == QEvent::Polish && !part->isHidden()) || event->type() == QEvent::Show))
+  // The part's polish comes with any ancestor's, hidden or not (and with
+  // the constructor's show of a restored kind, before the host's sheet is
+  // known); its first show event comes just before its first paint.
+  if (watched == part && !applied && event->type() == QEvent::Show)
     apply();
   return false;
 }
@@ -108,10 +112,16 @@ bool HeldStyleSheets::eventFilter(QObject *watched, QEvent *event) {
 void HeldStyleSheets::apply() {
   applied = true;
   part->removeEventFilter(this);
-  // Only the part's own sheet goes over the whole subtree: the sheets below
-  // it are stored on widgets that follow it and are not polished yet.
-  if (!partSheet.isEmpty())
-    part->setStyleSheet(partSheet);
+  // The host's sheet and the part's own from the form go on together: each
+  // sheet set on a polished part goes over its whole subtree again.
+  const QVariant kept = part->property(KeptSheet);
+  if (kept.isValid()) {
+    formSheet = kept.toString();
+    part->setProperty(KeptSheet, QVariant());
+  }
+  const QString sheet = combinedSheet();
+  if (!sheet.isEmpty())
+    part->setStyleSheet(sheet);
   applyFormStyleSheets(part, tops);
 }
 

@@ -36,13 +36,14 @@ void applyFormStyleSheets(QWidget *host, const QList<QWidget *> &onFirstShow = {
                           const QList<QWidget *> &held = {});
 
 // Holds a part of a built form out of every style sheet until the part is
-// first polished (shown, or asked for its size): a hidden part then costs
-// nothing at start-up, and what is built into it (fonts, panels, tab pages
-// moved under their tab widget) runs under the plain style.  At the first
-// polish the part takes its own sheet (setPartSheet: the sheets of the
-// editor's hosts, held back from them so they do not reach the part early)
-// and then the form's kept sheets of its subtree as applyFormStyleSheets
-// gives them, those of onFirstShow when each is first shown.
+// first shown: a hidden part then costs little at start-up, and what is
+// built into it (fonts, panels, tab pages moved under their tab widget)
+// runs under the plain style.  At its first show the part takes the sheet
+// given by setPartSheet (the sheets of the editor's hosts, held back from
+// them so they do not reach the part early) together with its own from the
+// form, in one sheet (their rules must select different widgets), and then
+// the form's kept sheets of its subtree as applyFormStyleSheets gives them,
+// those of onFirstShow when each is first shown.
 class HeldStyleSheets : public QObject {
 public:
   HeldStyleSheets(QWidget *part, const QList<QWidget *> &onFirstShow);
@@ -53,9 +54,11 @@ protected:
 
 private:
   void apply();
+  QString combinedSheet() const;
   QWidget *part;
   QList<QWidget *> tops;
   QString partSheet;
+  QString formSheet;
   bool applied = false;
 };
 
