@@ -380,6 +380,47 @@ private slots:
       QCOMPARE(screen->parameter7UnitList().at(i)->shows(), before.at(i));
   }
 
+  // Receiving the tone from the keyboard brings its algorithm together with
+  // the algorithm's parameter values: the screen follows the algorithm but
+  // writes no defaults, neither over the long values received before the
+  // algorithm nor back to the keyboard.
+  void receivedAlgorithmKeepsTheReceivedValues() {
+    ScreenHost host({true, 0});
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    using kiv::emu::ParameterKey;
+    namespace PS = kiv::lorb::sysex::PS;
+    const auto key = [](int id, int j) { return ParameterKey(PS::TONE, PS::WORK, 0, id, j); };
+    const DspAlgorithm &compressor = algorithmNamed(QStringLiteral("Compressor"));
+    auto *kbd = host.keyboard();
+    kbd->setValue(key(78, 0), quint32(compressor.id));
+    kbd->setValue(key(75, 0), 1);
+    for (int j = 0; j < compressor.parameters7.size(); ++j)
+      kbd->setValue(key(79, j), quint32(10 + j));
+    for (int j = 0; j < compressor.parameters16.size(); ++j)
+      kbd->setValue(key(80, j), quint32(0x100 + j));
+    host.clearWrites();
+
+    screen->receiveFromKeyboard();
+
+    QCOMPARE(host.container()->value(78, BN(), 0), QStringLiteral("Compressor"));
+    QVERIFY(host.expectNothingSent());
+    for (int j = 0; j < compressor.parameters7.size(); ++j) {
+      QCOMPARE(stored(screen, false, j), 10 + j);
+      QCOMPARE(kbd->value(key(79, j)), quint32(10 + j));
+      QCOMPARE(screen->parameter7UnitList().at(j)->fader()->value(), 10 + j);
+    }
+    for (int j = 0; j < compressor.parameters16.size(); ++j) {
+      QCOMPARE(stored(screen, true, j), 0x100 + j);
+      QCOMPARE(kbd->value(key(80, j)), quint32(0x100 + j));
+      QCOMPARE(screen->parameter16UnitList().at(j)->shows(), Shows::LongFader);
+    }
+    // An edit of the algorithm still brings the new algorithm's defaults.
+    chooseAlgorithm(screen, QStringLiteral("Tremolo"));
+    const DspParameter &first = algorithmNamed(QStringLiteral("Tremolo")).parameters7.at(0);
+    QCOMPARE(stored(screen, false, 0), first.type->mapDefaultValue(first.defaultValue));
+  }
+
   // ------------------------------------------------------ enable button
   void enableButtonSavesAndRestoresTheBlock_data() {
     QTest::addColumn<bool>("tone");

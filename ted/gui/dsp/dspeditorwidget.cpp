@@ -73,11 +73,23 @@ void DspEditorWidget::setupParts() {
   }
   layoutParameterUnits(ui->parameter16Base, parameter16Units);
 
-  if (container)
+  if (container) {
     connect(container,
             QOverload<kiv::lorb::sysex::PS::Category, uint, kiv::lorb::sysex::BlockNumber,
                       uint>::of(&kiv::ted::data::PsDataContainer::changed),
             this, &DspEditorWidget::onPsDataChanged, Qt::UniqueConnection);
+    // A write that goes to the keyboard is announced just before its
+    // change: remember which algorithm was sent, so that the change can be
+    // told apart from one that only mirrors the keyboard (a receive).
+    connect(container, &kiv::ted::data::PsDataContainer::sent, this,
+            [this](kiv::lorb::sysex::PS::Category category, uint id,
+                   const kiv::lorb::sysex::BlockNumber &, uint) {
+              if (category != psCategory() || int(id) != algorithmItemId() || !container)
+                return;
+              sentAlgorithm = container->value(algorithmItemId(), kiv::lorb::sysex::BlockNumber(), 0);
+              algorithmWasSent = true;
+            });
+  }
 }
 
 void DspEditorWidget::reloadSpecialListItems() {
@@ -126,10 +138,14 @@ void DspEditorWidget::reloadFromPsData() {
     unit->resumeReload();
   for (auto *unit : parameter16Units)
     unit->resumeReload();
+  showStoredParameters();
+}
+
+void DspEditorWidget::showStoredParameters() {
   if (!container)
     return;
   // The units learn their parameters before they read their values, and
-  // no default is written during a reload.
+  // no default is written.
   container->lock();
   if (!parameter7Units.isEmpty())
     applyAlgorithm(false);
@@ -172,6 +188,17 @@ void DspEditorWidget::onPsDataChanged(kiv::lorb::sysex::PS::Category category, u
                                       kiv::lorb::sysex::BlockNumber, uint) {
   if (category != psCategory() || int(id) != algorithmItemId())
     return;
+  const bool edited = algorithmWasSent && container &&
+                      sentAlgorithm == container->value(algorithmItemId(),
+                                                        kiv::lorb::sysex::BlockNumber(), 0);
+  algorithmWasSent = false;
+  if (!edited) {
+    // The algorithm was not sent: it came from the keyboard (a receive)
+    // together with its parameter values, which defaults must not replace
+    // nor be sent over.  The units only follow it.
+    showStoredParameters();
+    return;
+  }
   updateDynamicPanning();
   algorithmChanged();
 }

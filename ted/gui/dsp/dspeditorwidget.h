@@ -90,6 +90,9 @@ protected:
 
 private:
   void applyAlgorithm(bool applyDefaults);
+  // Tells the units the stored algorithm's parameters and shows their
+  // stored values; writes nothing.
+  void showStoredParameters();
   template <class Unit>
   void layoutParameterUnits(QWidget *base, const QList<Unit *> &units);
 
@@ -97,6 +100,9 @@ private:
   kiv::ted::data::DspAlgorithmList algorithms;
   QList<DspParameter7UnitWidget *> parameter7Units;
   QList<DspParameter16UnitWidget *> parameter16Units;
+  // The algorithm text last sent to the keyboard, until its change.
+  QString sentAlgorithm;
+  bool algorithmWasSent = false;
 };
 
 class ToneDspEditorWidget : public DspEditorWidget {
