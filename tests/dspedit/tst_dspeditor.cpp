@@ -326,6 +326,45 @@ private slots:
     QCOMPARE(host.undoCount(), undoBefore + 1);
   }
 
+  // Undoing a change of algorithm brings back the values the new
+  // algorithm's defaults replaced, the long ones as well as the 7-bit ones;
+  // redo gives the defaults again.
+  void undoOfAnAlgorithmChangeRestoresItsValues() {
+    ScreenHost host({true, 0});
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, QStringLiteral("Compressor"));
+    const DspAlgorithm &chorus = algorithmNamed(QStringLiteral("Chorus"));
+    QVERIFY(chorus.parameters16.size() >= 1);
+    const auto keyboardKey = [](int id, int j) {
+      return kiv::emu::ParameterKey(kiv::lorb::sysex::PS::TONE, kiv::lorb::sysex::PS::WORK, 0,
+                                    id, j);
+    };
+    const int tuned7 = 33, tuned16 = 0x12345;
+    screen->parameter7UnitList().at(1)->fader()->setValueFromVariant(uint(tuned7));
+    screen->parameter16UnitList().at(0)->simpleFader()->setValueFromVariant(
+        int(screen->parameter16UnitList().at(0)->simpleFader()->internalOf(tuned16)));
+    QCOMPARE(stored(screen, false, 1), tuned7);
+    QCOMPARE(stored(screen, true, 0), tuned16);
+    chooseAlgorithm(screen, QStringLiteral("Chorus"));
+    const int chorusLong0 = chorus.parameters16.at(0).defaultValue;
+    QCOMPARE(stored(screen, true, 0), chorusLong0);
+
+    screen->undoCurrentData();
+    QCOMPARE(host.container()->value(78, BN(), 0), QStringLiteral("Compressor"));
+    QCOMPARE(stored(screen, false, 1), tuned7);
+    QCOMPARE(stored(screen, true, 0), tuned16);
+    QTRY_COMPARE(host.keyboard()->value(keyboardKey(80, 0)), quint32(tuned16));
+    QCOMPARE(host.keyboard()->value(keyboardKey(79, 1)), quint32(tuned7));
+    QCOMPARE(screen->parameter16UnitList().at(0)->simpleFader()->valueString(),
+             QString::number(tuned16));
+
+    screen->redoCurrentData();
+    QCOMPARE(host.container()->value(78, BN(), 0), QStringLiteral("Chorus"));
+    QCOMPARE(stored(screen, true, 0), chorusLong0);
+    QTRY_COMPARE(host.keyboard()->value(keyboardKey(80, 0)), quint32(chorusLong0));
+  }
+
   void throughSwitchesDynamicPanningOff_data() {
     QTest::addColumn<QString>("algorithm");
     QTest::addColumn<int>("panning");

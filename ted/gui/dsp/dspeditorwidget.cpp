@@ -3,6 +3,7 @@
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/dsp/dsplongparameterfader.h"
 #include "ted/gui/dsp/dspparameterdelegate.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
 #include "ted/gui/framework/bindingrows.h"
@@ -119,12 +120,17 @@ QList<EditorPartsMixin *> DspEditorWidget::relatedParts(EditorPartsMixin *part) 
   QList<EditorPartsMixin *> result = EditorWidgetBase::relatedParts(part);
   if (part != static_cast<EditorPartsMixin *>(ui->dspAlgorithm))
     return result;
-  // Undoing a change of algorithm also brings back the 7-bit values its
-  // defaults replaced.
+  // Undoing a change of algorithm also brings back the values its defaults
+  // replaced: the 7-bit ones, and the long ones of the long units (the only
+  // faders bound to every entry of the long array).  The algorithm's own
+  // record comes first, so that the defaults its undo writes are then
+  // overwritten by the values held before.
   for (AbstractDspParameterUnitWidget *unit : parameter7Units)
     result << unit->fader() << unit->comboBox();
   for (AbstractDspParameterUnitWidget *unit : parameter16Units)
     result << unit->fader() << unit->comboBox();
+  for (AbstractDspParameterUnitWidget *unit : parameter16Units)
+    result << static_cast<EditorPartsMixin *>(unit->simpleFader());
   return result;
 }
 
