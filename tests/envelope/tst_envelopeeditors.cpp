@@ -38,6 +38,17 @@ public:
   Category psCategory() const override { return category; }
   PS::Category category;
 };
+
+// An editor of the class added, as the timbre screens add theirs, to a
+// screen of its category installed on the host; null when that failed.
+EnvelopeEditorWidget *hostedEditor(ScreenHost &host, EnvelopeClass which) {
+  auto *screen = new HostScreen(envelopeEditorConstants(which).category);
+  if (!host.install(screen))
+    return nullptr;
+  EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
+  screen->addDetachedChildEditor(e);
+  return e;
+}
 } // namespace
 
 class TestEnvelopeEditors : public QObject {
@@ -170,10 +181,8 @@ private slots:
     QFETCH(int, written);
     const EnvelopeEditorConstants &k = envelopeEditorConstants(which);
     ScreenHost host;
-    auto *screen = new HostScreen(k.category);
-    QVERIFY(host.install(screen));
-    EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
-    screen->addDetachedChildEditor(e);
+    EnvelopeEditorWidget *e = hostedEditor(host, which);
+    QVERIFY(e);
     EnvelopeStepUnitWidget *u = e->stepUnits().at(1);
     const BN blocks = mixin(u->levelFader())->psBlocks();
     host.container()->setValue(QString::number(stored), int(k.levelId), blocks, 0, false);
@@ -208,10 +217,8 @@ private slots:
     QFETCH(int, raisedTo);
     const EnvelopeEditorConstants &k = envelopeEditorConstants(which);
     ScreenHost host;
-    auto *screen = new HostScreen(k.category);
-    QVERIFY(host.install(screen));
-    EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
-    screen->addDetachedChildEditor(e);
+    EnvelopeEditorWidget *e = hostedEditor(host, which);
+    QVERIFY(e);
     QList<QString> keys;
     for (EnvelopeStepUnitWidget *u : e->stepUnits()) {
       const BN blocks = mixin(u->levelFader())->psBlocks();

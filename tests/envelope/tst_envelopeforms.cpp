@@ -5,33 +5,23 @@
 // and the form's Undo and Redo are run.  Only the edits reach the keyboard,
 // once each, under the envelope and step they were made on.
 
-#include "tests/devform/formtestutil.h"
-#include "tests/emu/emufixture.h"
+#include "tests/devform/emuformwrites.h"
 #include "tests/support/testmain.h"
 
-#include "lb/source/midi/ps/ps.h"
-#include "ted/comm/keyboardcommunicatorted.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/envelope/pitchenvelopeeditorwidget.h"
-#include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/simplefader.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QMutex>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
-using kiv::emu::EmulatedKeyboard;
 using kiv::emu::ParameterKey;
 namespace PS = kiv::lorb::sysex::PS;
-
-using Values = QList<QPair<QString, QString>>;
 
 namespace {
 // One write the keyboard stored: item, blocks, value and where (the form's
@@ -47,47 +37,11 @@ struct Stored {
 
 class TstEnvelopeForms : public QObject {
   Q_OBJECT
-  kiv::emu::EmuFixture m_emu;
-  // A SYSTEM item the keyboard keeps in work memory: its write marks the end
-  // of what the form sent before it.
-  static constexpr int kMarkerId = 1;
-  QMutex m_mutex;
-  QList<QPair<ParameterKey, quint32>> m_writes;
-
-  QList<QPair<ParameterKey, quint32>> takeWrites() {
-    static quint32 marker = 0;
-    ++marker;
-    kiv::ted::comm::KeyboardCommunicatorTed::instance()->writeParameters(
-        PS::SYSTEM, kMarkerId, int(marker), 0, 0, {}, PS::WORK);
-    QDeadlineTimer deadline(5000);
-    QList<QPair<ParameterKey, quint32>> all;
-    for (;;) {
-      {
-        QMutexLocker lock(&m_mutex);
-        all = m_writes;
-      }
-      bool arrived = false;
-      for (const auto &w : all)
-        arrived = arrived || (w.first.category == PS::SYSTEM && w.first.id == kMarkerId &&
-                              w.second == marker);
-      if (arrived || deadline.hasExpired())
-        break;
-      QTest::qWait(2);
-    }
-    {
-      QMutexLocker lock(&m_mutex);
-      m_writes.clear();
-    }
-    QList<QPair<ParameterKey, quint32>> list;
-    for (const auto &w : all)
-      if (w.first.category != PS::SYSTEM)
-        list << w;
-    return list;
-  }
+  EmuFormWrites m_keyboard;
 
   // The keyboard stored exactly these writes, in this order.
   bool storedExactly(const QList<Stored> &expected) {
-    const auto list = takeWrites();
+    const auto list = m_keyboard.takeWrites();
     bool ok = list.size() == expected.size();
     for (int i = 0; ok && i < list.size(); ++i) {
       const ParameterKey &k = list.at(i).first;
@@ -106,17 +60,11 @@ class TstEnvelopeForms : public QObject {
     return storedExactly({{id, blocks, value}});
   }
   bool storedNothing() { return storedExactly({}); }
-
-  // A form of the category with set "s2" (row 2 of its Preset list) loaded.
-  static std::unique_ptr<EditorFormBase> openForm(Env &env, int category, const Values &values) {
-    env.list(category, 0, "s0\ns1\ns2\n", 3);
-    for (int i = 0; i < 3; ++i)
-      env.writeSet(category, "s" + QString::number(i), i == 2 ? values : Values());
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
-    memTypeBox(form.get())->setCurrentIndex(0);
-    form->selectPsFile(2);
-    return form;
+  static std::unique_ptr<EditorFormBase> openForm(Env &env, int category,
+                                                  const EmuFormWrites::Values &values) {
+    return EmuFormWrites::openForm(env, category, values);
   }
+
   // The screen's envelope window of that title, opened with its button.
   template <class Editor>
   static Editor *openWindow(QWidget *screen, const char *button, const QString &title) {
@@ -145,23 +93,9 @@ class TstEnvelopeForms : public QObject {
   }
 
 private slots:
-  void initTestCase() {
-    kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = 200;
-    m_emu.install(options);
-    QVERIFY(kiv::ted::data::PsDataContainer::communicator()->isConnected());
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
-    m_emu.kbd->addWriteObserver(
-        [this](EmulatedKeyboard &, const ParameterKey &key, const QList<quint32> &values) {
-          QMutexLocker lock(&m_mutex);
-          m_writes << qMakePair(key, values.value(0));
-        });
-  }
-  void cleanupTestCase() {
-    delete kiv::ted::data::PsDataContainer::communicator();
-    m_emu.uninstall();
-  }
-  void init() { takeWrites(); }
+  void initTestCase() { QVERIFY(m_keyboard.install()); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() { m_keyboard.clear(); }
 
   // Split TVA envelope: switching envelopes writes nothing; a level typed on
   // envelope 2 goes to [2, step] shifted by 7 bits; undo and redo after
@@ -223,7 +157,7 @@ private slots:
                          {{"3|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_LEVEL|0", "100"}});
     // Choosing a tone sets the work part's tone number: that write is the
     // form's, not the envelope window's.
-    takeWrites();
+    m_keyboard.takeWrites();
     auto *e = openWindow<EnvelopeEditorWidget>(form->screen(), "tvaEnvButton",
                                                "ToneTvaEnvelopeEditor");
     QVERIFY(e);

@@ -4,8 +4,7 @@
 // the user does.  Only the edits reach the keyboard, in the chosen set's
 // memory and number and under the blocks the screen shows.
 
-#include "tests/devform/formtestutil.h"
-#include "tests/emu/emufixture.h"
+#include "tests/devform/emuformwrites.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -34,42 +33,9 @@ using Values = QList<QPair<QString, QString>>;
 
 class TstTimbreForms : public QObject {
   Q_OBJECT
-  kiv::emu::EmuFixture m_emu;
-  // A SYSTEM item the keyboard keeps in work memory (SYSTEM_MODEL).
-  static constexpr int kMarkerId = 1;
-  QMutex m_mutex;
-  QList<QPair<ParameterKey, quint32>> m_writes; // what the keyboard stored
+  EmuFormWrites m_keyboard;
 
-  void clearWrites() {
-    QMutexLocker lock(&m_mutex);
-    m_writes.clear();
-  }
-  QList<QPair<ParameterKey, quint32>> writes() {
-    QMutexLocker lock(&m_mutex);
-    return m_writes;
-  }
-  // The writes that reached the keyboard so far: a marker write goes out
-  // through the same queue behind them, and its arrival ends the wait.
-  QList<QPair<ParameterKey, quint32>> writesAfter() {
-    static quint32 marker = 0;
-    ++marker;
-    kiv::ted::comm::KeyboardCommunicatorTed::instance()->writeParameters(
-        PS::SYSTEM, kMarkerId, int(marker), 0, 0, {}, PS::WORK);
-    QDeadlineTimer deadline(5000);
-    auto arrived = [&] {
-      for (const auto &w : writes())
-        if (w.first.category == PS::SYSTEM && w.first.id == kMarkerId && w.second == marker)
-          return true;
-      return false;
-    };
-    while (!arrived() && !deadline.hasExpired())
-      QTest::qWait(2);
-    QList<QPair<ParameterKey, quint32>> list;
-    for (const auto &w : writes())
-      if (w.first.category != PS::SYSTEM)
-        list << w;
-    return list;
-  }
+  QList<QPair<ParameterKey, quint32>> writesAfter() { return m_keyboard.takeWrites(); }
   // The keyboard stored exactly one write: (id, blocks) = value, in the
   // form's set (Preset number 2).
   bool storedOnce(int id, const QList<quint16> &blocks, quint32 value) {
@@ -85,19 +51,10 @@ class TstTimbreForms : public QObject {
     if (!ok)
       qWarning("stored item %d blocks %d:%d in %d #%d = %u", k.id, k.blocks[0], k.blocks[1],
                k.memType, k.number, list.first().second);
-    clearWrites();
     return ok;
   }
-
-  // A form of the category with set "s2" (row 2 of its Preset list) loaded.
   static std::unique_ptr<EditorFormBase> openForm(Env &env, int category, const Values &values) {
-    env.list(category, 0, "s0\ns1\ns2\n", 3);
-    for (int i = 0; i < 3; ++i)
-      env.writeSet(category, "s" + QString::number(i), i == 2 ? values : Values());
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
-    memTypeBox(form.get())->setCurrentIndex(0);
-    form->selectPsFile(2);
-    return form;
+    return EmuFormWrites::openForm(env, category, values);
   }
   static SimpleFader *fader(QWidget *in, const char *name) {
     return in->findChild<SimpleFader *>(QLatin1String(name));
@@ -109,23 +66,9 @@ class TstTimbreForms : public QObject {
   static QString shown(QWidget *in, const char *name) { return fader(in, name)->lineEdit()->text(); }
 
 private slots:
-  void initTestCase() {
-    kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = 200;
-    m_emu.install(options);
-    QVERIFY(kiv::ted::data::PsDataContainer::communicator()->isConnected());
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
-    m_emu.kbd->addWriteObserver(
-        [this](EmulatedKeyboard &, const ParameterKey &key, const QList<quint32> &values) {
-          QMutexLocker lock(&m_mutex);
-          m_writes << qMakePair(key, values.value(0));
-        });
-  }
-  void cleanupTestCase() {
-    delete kiv::ted::data::PsDataContainer::communicator();
-    m_emu.uninstall();
-  }
-  void init() { clearWrites(); }
+  void initTestCase() { QVERIFY(m_keyboard.install()); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() { m_keyboard.clear(); }
 
   void drum() {
     Env env;

@@ -1,0 +1,105 @@
+#pragma once
+// The emulated keyboard behind the developer editor forms, and what it
+// stored: a form test installs it once, opens a form on a set and reads the
+// writes each user action made reach the keyboard.
+
+#include "tests/devform/formtestutil.h"
+#include "tests/emu/emufixture.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/form/formopener.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QtTest>
+
+#include <memory>
+
+namespace formtest {
+
+class EmuFormWrites {
+public:
+  using Write = QPair<kiv::emu::ParameterKey, quint32>;
+  using Values = QList<QPair<QString, QString>>;
+
+  // Installs the keyboard (short reply time-out), the fixed value lists and
+  // the observer of its writes.  Whether the editor is connected.
+  bool install() {
+    kiv::emu::EmuFixture::Options options;
+    options.replyTimeoutMs = 200;
+    m_emu.install(options);
+    kiv::ted::data::PsItemStringTable::registerFixedLists();
+    m_emu.kbd->addWriteObserver([this](kiv::emu::EmulatedKeyboard &,
+                                       const kiv::emu::ParameterKey &key,
+                                       const QList<quint32> &values) {
+      QMutexLocker lock(&m_mutex);
+      m_writes << qMakePair(key, values.value(0));
+    });
+    return kiv::ted::data::PsDataContainer::communicator()->isConnected();
+  }
+  void uninstall() {
+    delete kiv::ted::data::PsDataContainer::communicator();
+    m_emu.uninstall();
+  }
+
+  void clear() {
+    QMutexLocker lock(&m_mutex);
+    m_writes.clear();
+  }
+
+  // The writes (other than SYSTEM ones) that reached the keyboard since the
+  // last call: a marker write goes out through the same queue behind them,
+  // and its arrival ends the wait.
+  QList<Write> takeWrites() {
+    static quint32 marker = 0;
+    ++marker;
+    namespace PS = kiv::lorb::sysex::PS;
+    kiv::ted::comm::KeyboardCommunicatorTed::instance()->writeParameters(
+        PS::SYSTEM, MarkerId, int(marker), 0, 0, {}, PS::WORK);
+    QDeadlineTimer deadline(5000);
+    QList<Write> all;
+    for (;;) {
+      {
+        QMutexLocker lock(&m_mutex);
+        all = m_writes;
+      }
+      bool arrived = false;
+      for (const Write &w : all)
+        arrived = arrived || (w.first.category == PS::SYSTEM && w.first.id == MarkerId &&
+                              w.second == marker);
+      if (arrived || deadline.hasExpired())
+        break;
+      QTest::qWait(2);
+    }
+    clear();
+    QList<Write> list;
+    for (const Write &w : all)
+      if (w.first.category != PS::SYSTEM)
+        list << w;
+    return list;
+  }
+
+  // A form of the category with set "s2" (row 2 of its Preset list, the
+  // other two empty) loaded.
+  static std::unique_ptr<EditorFormBase> openForm(Env &env, int category, const Values &values) {
+    env.list(category, 0, "s0\ns1\ns2\n", 3);
+    for (int i = 0; i < 3; ++i)
+      env.writeSet(category, "s" + QString::number(i), i == 2 ? values : Values());
+    std::unique_ptr<EditorFormBase> form(
+        kiv::ted::gui::openEditorForm(kiv::lorb::sysex::PS::Category(category), nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(2);
+    return form;
+  }
+
+private:
+  // A SYSTEM item the keyboard keeps in work memory (SYSTEM_MODEL).
+  static constexpr int MarkerId = 1;
+  kiv::emu::EmuFixture m_emu;
+  QMutex m_mutex;
+  QList<Write> m_writes;
+};
+
+} // namespace formtest
