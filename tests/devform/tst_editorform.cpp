@@ -15,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
@@ -38,6 +40,38 @@ public:
     setEditorWidget(screen);
   }
   RecordingScreen *screen;
+};
+
+// A screen whose form fixes a minimum size its units outgrow: setupParts
+// places a wide unit into a row beside a fixed-width box.
+class GrowingScreen : public EditorWidgetBase {
+public:
+  explicit GrowingScreen(QWidget *parent) : EditorWidgetBase(parent) {
+    auto *row = new QHBoxLayout(this);
+    area = new QWidget;
+    row->addWidget(area);
+    auto *box = new QWidget;
+    box->setFixedWidth(140);
+    row->addWidget(box);
+    setMinimumSize(300, 100); // what the form fixes
+  }
+  Category psCategory() const override { return PS::DRUM; }
+  void setupParts() override {
+    unit = new QWidget;
+    unit->setMinimumSize(600, 150);
+    (new QVBoxLayout(area))->addWidget(unit);
+  }
+  QWidget *area = nullptr;
+  QWidget *unit = nullptr;
+};
+
+class GrowingForm : public EditorFormBase {
+public:
+  GrowingForm() : EditorFormBase(PS::DRUM) {
+    screen = new GrowingScreen(this);
+    setEditorWidget(screen);
+  }
+  GrowingScreen *screen;
 };
 
 const QString kDrumLevel = QStringLiteral("0|DRUM_DRUM_INSTRUMENTS_VOLUME|0");
@@ -373,6 +407,22 @@ private slots:
     QCOMPARE(form.screen->inputBox, QList<bool>({true, false}));
     QCOMPARE(form.screen->psList, &form.currentPsList());
     QCOMPARE(form.screen->parentWidget(), form.findChild<QWidget *>("widget"));
+  }
+
+  // The screen gets the room its laid-out units need even where its form
+  // fixes a smaller minimum: the unit is not cut off by its neighbour.
+  void screenHoldsItsUnits() {
+    Env env;
+    env.list(PS::DRUM, 0, "a\n", 1);
+    GrowingForm form;
+    form.initializeForm();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(form.screen->width() >= 600 + 140);
+    QVERIFY(form.screen->area->width() >= 600);
+    QVERIFY(form.screen->area->rect().contains(form.screen->unit->geometry()));
   }
 
   void closeStoresGeometry_data() {

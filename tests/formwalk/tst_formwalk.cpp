@@ -89,7 +89,9 @@ struct Exemption {
     Unbound,    // controls (object names) that bind no item on purpose
     OwnDisplay, // controls (object names) whose value the screen shows itself
     Logged,     // messages a value list left empty in this system causes
-    KnownFault  // messages of a fault left to the screen's owner (expected to fail)
+    KnownFault, // messages of a fault left to the screen's owner (expected to fail)
+    Clipped,    // widgets (their place) cut off on purpose or by a fault left to its owner
+    ClipFault   // the same, a fault left to the screen's owner (expected to fail)
   } kind;
   const char *pattern; // a regular expression over the whole name or message
   const char *reason;
@@ -119,6 +121,13 @@ const Exemption kExemptions[] = {
      "the instrument list (DrumInsts.txt) is empty in this system"},
     {PS::LAYERTONE, Exemption::Logged, "Failed to Set Value:  \"0\"",
      "the split list (LayerToneSplits.txt) is empty in this system"},
+    {PS::TABLE, Exemption::Clipped, "executeButton|groupBox_3",
+     "the form's fixed positions reach one pixel past its 700-pixel width"},
+    {PS::RESONATOR, Exemption::ClipFault, ".*",
+     "the resonator settings panel (widget_2/widget) is 0 pixels wide, and the damper noise "
+     "units' captions and values are cut"},
+    {PS::LAYERTONE, Exemption::ClipFault, ".*",
+     "the oscillator units' envelope areas stick out of their group boxes"},
     {PS::TONE, Exemption::KnownFault, ".*TONE_TONE_KEY(ON|OFF)_TIMBRE_NUM.*Failed to Set Value: Melody 000.*",
      "loading a set logs that the timbre number boxes cannot show the set's timbre, which they show "
      "once the load ends"},
@@ -314,6 +323,40 @@ bool none(const QStringList &problems) {
   return problems.isEmpty();
 }
 
+// The screen's widgets that stick out of the widget holding them (so part
+// of them cannot be seen), apart from what a scroll area holds.
+QStringList clippedWidgets(QWidget *screen) {
+  QStringList clipped;
+  for (QWidget *w : screen->findChildren<QWidget *>()) {
+    QWidget *parent = w->parentWidget();
+    if (!parent || w->isWindow() || !w->isVisibleTo(screen) || hiddenByScreen(w, screen) ||
+        parent->objectName() == QLatin1String("qt_scrollarea_viewport") ||
+        w->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    if (!parent->rect().contains(w->geometry()))
+      clipped << QStringLiteral("%1 (%2) at %3,%4 %5x%6 in %7x%8")
+                     .arg(placeOf(w, screen), w->metaObject()->className())
+                     .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                     .arg(parent->width()).arg(parent->height());
+  }
+  return clipped;
+}
+
+// No widget of the screen is cut off, apart from the form's exemptions; a
+// form whose clipping is a fault left to its owner is expected to fail.
+void checkClipping(int category, QWidget *screen) {
+  QStringList clipped;
+  for (const QString &place : clippedWidgets(screen))
+    if (!exemption(category, Exemption::Clipped, place.section(QLatin1Char(' '), 0, 0)))
+      clipped << place;
+  for (const Exemption &e : kExemptions)
+    if (e.category == category && e.kind == Exemption::ClipFault) {
+      QEXPECT_FAIL("", e.reason, Continue);
+      break;
+    }
+  QVERIFY(none(clipped));
+}
+
 // Runs the layout requests the screen posted (units added in setupParts, a
 // scroll area growing its content to them), also those they post in turn,
 // so that a picture shows the laid-out form.
@@ -463,6 +506,9 @@ private slots:
       QVERIFY(none(problems));
     }
     settleLayouts();
+    checkClipping(cat, screen);
+    if (QTest::currentTestFailed())
+      return;
     vqtest::shoot(*form, "formwalk_" + name.toLower());
     const QMap<QString, QString> received = c->values;
 

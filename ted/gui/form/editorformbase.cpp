@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -146,6 +147,11 @@ void EditorFormBase::setEditorWidget(EditorWidgetBase *screen) {
   screen->setPsDataContainer(psData);
   screen->reloadListItems();
   screen->setupParts();
+  // A screen's form may fix a minimum size that its laid-out controls
+  // outgrow (units placed by setupParts, wider fonts): the screen never
+  // gets less room than its layout needs, so no control is cut off.
+  if (QLayout *layout = screen->layout())
+    screen->setMinimumSize(screen->minimumSize().expandedTo(layout->totalMinimumSize()));
   screen->resize(screen->minimumSizeHint());
 }
 
