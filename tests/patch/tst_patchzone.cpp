@@ -323,6 +323,15 @@ private slots:
     zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->setValue(12);
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
     QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
+    // Undo and redo of the dial take the part's bend range along, unsent.
+    zone.page->undoCurrentData();
+    QCOMPARE(zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->value(), 2);
+    QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 5);
+    zone.page->redoCurrentData();
+    QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
+    QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
+    // Another zone's bend range is not touched.
+    QCOMPARE(zone.host.container()->intValue(240, BN{2}, 0), 2);
   }
 
   // Switching a controller off resets the controllers assigned to it on

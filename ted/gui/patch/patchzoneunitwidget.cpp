@@ -303,10 +303,7 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
       kiv::ted::data::keyboardToneQuerySelect(m_zoneIndex);
     }
   } else if (partWidget == ui->mixerBendRangeDown || partWidget == ui->mixerBendRangeUp) {
-    // The part's bend range follows the larger of the two, stored unsent.
-    const int range = qMax(ui->mixerBendRangeDown->value(), ui->mixerBendRangeUp->value());
-    if (container)
-      container->setIntValue(range, BendRangeItem, BlockNumber{quint16(m_zoneIndex)}, 0, false);
+    storePartBendRange();
   } else if (m_knobEnables.contains(partWidget)) {
     if (switchedOff)
       resetAssignedControllers(partWidget, KnobAssignItem, 2);
@@ -538,9 +535,26 @@ bool PatchZoneUnitWidget::toneUsesResonance() {
 }
 
 void PatchZoneUnitWidget::onChangedPsData(kiv::lorb::sysex::PS::Category category, uint id,
-                                          const BlockNumber &, uint) {
-  if (int(category) == Patch && id == uint(ToneNumberItem))
+                                          const BlockNumber &blocks, uint) {
+  if (int(category) != Patch)
+    return;
+  if (id == uint(ToneNumberItem))
     ui->mixerResoRetLev->setEnabled(toneUsesResonance());
+  // Undo and redo write a bend dial's item without a user's change: the
+  // part's bend range follows them here as well.
+  else if ((id == 290 || id == 291) && !blocks.isEmpty() && int(blocks.first()) == m_zoneIndex)
+    storePartBendRange();
+}
+
+void PatchZoneUnitWidget::storePartBendRange() {
+  // The part's bend range is the larger of the zone's two, stored unsent.
+  PsDataContainer *container = psDataContainer();
+  if (!container)
+    return;
+  const BlockNumber blocks{quint16(m_zoneIndex)};
+  const int range = qMax(container->intValue(290, blocks, 0), container->intValue(291, blocks, 0));
+  if (container->intValue(BendRangeItem, blocks, 0) != range)
+    container->setIntValue(range, BendRangeItem, blocks, 0, false);
 }
 
 // ------------------------------------------------- changes of other screens

@@ -106,6 +106,7 @@ private:
   int velocityRangeRuleValue(const QWidget *changed) const;
   // Steps a range end that passed the other end back; true when it did.
   bool stepRangeEnd(QWidget *changed);
+  void storePartBendRange();
 
   Ui::PatchZoneUnitWidget *ui;
   PatchZoneWidget *m_zoneWidget;
