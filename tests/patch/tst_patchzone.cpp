@@ -490,6 +490,50 @@ private slots:
     QCOMPARE(zone.host.container()->intValue(238, BN{1}, 0), mirrored ? 77 : before);
   }
 
+  // A tone number changed by another screen shows in the zone unit with the
+  // return level the keyboard holds for it; a number outside the tone list,
+  // or a keyboard that does not answer, leaves the zone's data as it was.
+  void toneNumberMirrored_data() {
+    QTest::addColumn<bool>("inList");
+    QTest::addColumn<bool>("answering");
+    QTest::newRow("mirrored") << true << true;
+    QTest::newRow("keyboard not answering") << true << false;
+    QTest::newRow("outside the tone list") << false << true;
+  }
+  void toneNumberMirrored() {
+    QFETCH(bool, inList);
+    QFETCH(bool, answering);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *container = zone.host.container();
+    container->lockOverride = true;
+    container->setIntValue(90, 233, BN{1}, 0, false);
+    container->lockOverride = false;
+    zone.unit(1)->reload();
+    const QString toneBefore = container->value(228, BN{1}, 0);
+    auto *emu = zone.host.keyboard();
+    emu->setValue(patchWork(233, {1}), 40);
+    kiv::emu::EmulatedKeyboard::Faults faults;
+    faults.silent = !answering;
+    emu->setFaults(faults);
+    const int tone = inList ? kiv::lorb::data::KeyboardInfo::currentOrDefault()->toneNumberOf(5, 7)
+                            : zone.control<QComboBox>(1, "toneNum")->count() + 10;
+    PsDataContainer mixer(kiv::lorb::sysex::PS::Category(2));
+    mixer.lockOverride = true;
+    mixer.setIntValue(tone, 228, BN{1}, 0, false);
+    zone.host.clearWrites();
+    zone.page->notifyPsDataChanged(&mixer, mixer.makeKey(228, BN{1}, 0));
+    if (inList)
+      QCOMPARE(container->intValue(228, BN{1}, 0), tone);
+    else
+      QCOMPARE(container->value(228, BN{1}, 0), toneBefore);
+    QCOMPARE(container->intValue(233, BN{1}, 0), inList && answering ? 40 : 90);
+    QCOMPARE(zone.control<EditorPartsDial2>(1, "mixerResoRetLev")->value(),
+             inList && answering ? 40 : 90);
+    if (!answering)
+      QVERIFY(zone.host.writesOf(patchKey(233, BN{1})).isEmpty());
+  }
+
   // A reload marks the zones' tone data saved in the editor's copy, unsent.
   void reloadMarksToneDataSaved() {
     ZonePage zone;

@@ -597,11 +597,19 @@ void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, con
     own->setIntValueForKey(value, ownKey);
     EditorWidgetBase::reloadFromPsData(ownKey);
   } else if (address.id == ToneNumberItem) {
+    // A number outside the tone list would leave the combo box without an
+    // item and store an empty text as the zone's tone number.
+    if (value < 0 || value >= ui->toneNum->count())
+      return;
     ++own->signalSuppression;
     ui->toneNum->setCurrentIndex(value);
+    // A failed read (the keyboard not answering) leaves the zone's return
+    // level as it is instead of storing and sending the 0 it returns.
+    bool ok = false;
     const int level = kiv::ted::comm::KeyboardCommunicatorTed::instance()->readParameter(
-        Patch, ReturnLevelItem, 0, 0, blocks, WorkMemory);
-    ui->mixerResoRetLev->setValue(level);
+        Patch, ReturnLevelItem, 0, 0, blocks, WorkMemory, &ok);
+    if (ok)
+      ui->mixerResoRetLev->setValue(level);
     --own->signalSuppression;
     ui->mixerResoRetLev->setEnabled(toneUsesResonance());
   }
