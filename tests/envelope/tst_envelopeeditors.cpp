@@ -12,6 +12,7 @@
 #include "ted/gui/framework/simplefader.h"
 #include "tests/support/screenhost/screenhost.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -335,6 +336,53 @@ private slots:
     QCOMPARE(e->graph()->pitchPoints.size(), 4);
     QCOMPARE(e->graph()->pitchPoints.at(1).first, double(stored));
     QCOMPARE(e->graph()->pitchPoints.at(2), qMakePair(double(stored), 0.0));
+  }
+
+  // "Default" from a coarse or fine fader's menu sets the level they share
+  // to its default once: both faders show it, and nothing joins the new
+  // coarse with the old fine (8257 became 8129, sent after the 8192).
+  void pitchDefaultSetsTheSharedLevelOnce_data() {
+    QTest::addColumn<bool>("onCoarse");
+    QTest::newRow("coarse") << true;
+    QTest::newRow("fine") << false;
+  }
+  void pitchDefaultSetsTheSharedLevelOnce() {
+    QFETCH(bool, onCoarse);
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::INST);
+    QVERIFY(host.install(screen));
+    auto *e = new InstPitchEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    host.container()->setValue(QStringLiteral("8257"), 4, BN{1}, 0, false);
+    e->reload();
+    PitchEnvelopeStepUnitWidget *u = e->stepUnits().at(1);
+    const QString k = key(host, 4, BN{1});
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+    QAction *toDefault = nullptr;
+    for (QAction *a : mixin(onCoarse ? u->coarseFader() : u->fineFader())->contextMenu.actions())
+      if (a->text() == QLatin1String("Default"))
+        toDefault = a;
+    QVERIFY(toDefault);
+    toDefault->trigger();
+    QVERIFY(host.expectSent(k, 8192));
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(u->coarseFader()->lineEdit()->text(), QStringLiteral("0"));
+    QCOMPARE(u->fineFader()->lineEdit()->text(), QStringLiteral("0"));
+    QCOMPARE(host.undoCount() - undoBefore, 1);
+    // A coarse change after it joins with the shown fine.
+    host.clearWrites();
+    u->coarseFader()->lineEdit()->setText(QStringLiteral("2"));
+    u->coarseFader()->setValueByLineEdit();
+    QVERIFY(host.expectSent(k, 8192 + 256));
+    // Each undo sends the level once and shows it on both faders.
+    host.clearWrites();
+    e->undoCurrentData();
+    e->undoCurrentData();
+    QCOMPARE(host.writes().size(), 2);
+    QCOMPARE(host.container()->valueForKey(k), QStringLiteral("8257"));
+    QCOMPARE(u->coarseFader()->lineEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(u->fineFader()->lineEdit()->text(), QStringLiteral("-63"));
   }
 
   void pitchFineMinimumWritesTheJoin() {

@@ -32,9 +32,23 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
     return;
   const QString old = container->valueForKey(key);
   container->setValueForKey(value, key);
-  reloadWidget(part);
+  // The part and the controls sharing its item (a coarse and fine pair)
+  // show the default, under the lock: a control reports what it is set to,
+  // and that report would write the item again (joined with a partner still
+  // showing the old value).
+  container->lock();
+  const QList<EditorPartsMixin *> shown = QList<EditorPartsMixin *>{part} + compositePartners(part);
+  for (EditorPartsMixin *p : shown) {
+    reloadWidget(p);
+    p->lastValue = p->valueString();
+  }
+  container->unlock();
+  // One undo item for all of them, so undo shows the old value on each.
   EditorPartsUndoBufferItem item;
-  item.addRecord(part, old, container->valueForKey(key));
+  const QString now = container->valueForKey(key);
+  for (EditorPartsMixin *p : shown)
+    if (p == part || p->isUndoTarget())
+      item.addRecord(p, old, now);
   pushUndoItem(item);
 }
 
