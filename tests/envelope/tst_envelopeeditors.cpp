@@ -518,6 +518,51 @@ private slots:
     QVERIFY(e->envelopeGraph()->points.isEmpty());
   }
 
+  // A mouse drag on the fine fader of a pitch step: every step writes the
+  // joined level once, the drag is one undo step, and undo sends the level
+  // at the press once and shows it on both faders.
+  void pitchFineDragWritesTheLevelPerStep() {
+    ScreenHost host;
+    auto *screen = new HostScreen(PS::SPLIT);
+    QVERIFY(host.install(screen));
+    auto *e = new SplitPitchEnvelopeEditorWidget(screen);
+    screen->addDetachedChildEditor(e);
+    host.container()->setValue(QStringLiteral("8257"), 3, BN{1}, 0, false);
+    e->reload();
+    e->resize(584, 408);
+    e->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    SimpleFader *fine = e->stepUnits().at(1)->fineFader();
+    qint64 now = 0;
+    fine->setClock([&now] { return now += 50; });
+    fine->setAnnounceInterval(20);
+    fine->setDragLength(255);
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+    QWidget *tracker = fine->tracker();
+    const QPoint start = tracker->rect().center();
+    QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 5; ++i) {
+      QMouseEvent move(QEvent::MouseMove, start + QPoint(i * 2, 0), tracker->mapToGlobal(start + QPoint(i * 2, 0)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tracker, &move);
+    }
+    QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+    const QString k = key(host, 3, BN{1});
+    const auto w = host.writesOf(k);
+    QCOMPARE(w.size(), 5);
+    QCOMPARE(host.writes().size(), 5);
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(w.at(i).value, 8257 + 2 * (i + 1));
+    QCOMPARE(host.undoCount() - undoBefore, 1);
+    host.clearWrites();
+    e->undoCurrentData();
+    QVERIFY(host.expectSent(k, 8257));
+    QCOMPARE(host.writes().size(), 1);
+    QCOMPARE(e->stepUnits().at(1)->coarseFader()->lineEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(fine->lineEdit()->text(), QStringLiteral("-63"));
+  }
+
   void dragWithTheMouseWritesPerStepAndUndoesPerDrag() {
     ScreenHost host;
     auto *e = new LayerToneAmpEnvelopeEditorWidget(0);
