@@ -98,7 +98,8 @@ private slots:
     QCOMPARE(e->graph()->curve().holdIndex, k.sustainStep == 255 ? -1 : 5);
     e->resize(760, 420);
     if (which == EnvelopeClass::SplitTva || which == EnvelopeClass::TonePitch ||
-        which == EnvelopeClass::ToneKff) {
+        which == EnvelopeClass::ToneKff || which == EnvelopeClass::InstKff ||
+        which == EnvelopeClass::DrumPitch) {
       for (int i = 0; i < k.stepCount; ++i) {
         host.container()->setValue(QString::number((i * 37 % 7 + 1) * (PsGetParameterAttrib(k.category, k.levelId).maximum / 8)),
                                    int(k.levelId), mixin(e->stepUnits().at(i)->levelFader())->psBlocks(), 0, false);
