@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kiv::ted::gui;
 namespace PS = kiv::lorb::sysex::PS;
 using BN = kiv::lorb::sysex::BlockNumber;
@@ -49,6 +51,26 @@ EnvelopeEditorWidget *hostedEditor(ScreenHost &host, EnvelopeClass which) {
   EnvelopeEditorWidget *e = createEnvelopeEditor(which, screen);
   screen->addDetachedChildEditor(e);
   return e;
+}
+
+// Drags the fader with real mouse events: a press on its tracker, five
+// moves of 2 pixels to the right and a release.  Its clock moves on 50 ms
+// per reading, so every move is announced.
+void dragFiveSteps(SimpleFader *fader, qint64 dragLength) {
+  auto now = std::make_shared<qint64>(0);
+  fader->setClock([now] { return *now += 50; });
+  fader->setAnnounceInterval(20);
+  fader->setDragLength(dragLength);
+  QWidget *tracker = fader->tracker();
+  const QPoint start = tracker->rect().center();
+  QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
+  for (int i = 1; i <= 5; ++i) {
+    const QPoint at = start + QPoint(i * 2, 0);
+    QMouseEvent move(QEvent::MouseMove, at, tracker->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(tracker, &move);
+  }
+  QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
 }
 } // namespace
 
@@ -534,21 +556,9 @@ private slots:
     e->show();
     QVERIFY(QTest::qWaitForWindowExposed(e));
     SimpleFader *fine = e->stepUnits().at(1)->fineFader();
-    qint64 now = 0;
-    fine->setClock([&now] { return now += 50; });
-    fine->setAnnounceInterval(20);
-    fine->setDragLength(255);
     host.clearWrites();
     const int undoBefore = host.undoCount();
-    QWidget *tracker = fine->tracker();
-    const QPoint start = tracker->rect().center();
-    QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
-    for (int i = 1; i <= 5; ++i) {
-      QMouseEvent move(QEvent::MouseMove, start + QPoint(i * 2, 0), tracker->mapToGlobal(start + QPoint(i * 2, 0)),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(tracker, &move);
-    }
-    QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+    dragFiveSteps(fine, 255);
     const QString k = key(host, 3, BN{1});
     const auto w = host.writesOf(k);
     QCOMPARE(w.size(), 5);
@@ -572,22 +582,9 @@ private slots:
     e->show();
     QVERIFY(QTest::qWaitForWindowExposed(e));
     SimpleFader *level = e->units().at(2)->levelFader();
-    // A clock that moves on 50 ms per reading: every move is announced.
-    qint64 now = 0;
-    level->setClock([&now] { return now += 50; });
-    level->setAnnounceInterval(20);
-    level->setDragLength(127);
     host.clearWrites();
     const int undoBefore = host.undoCount();
-    QWidget *tracker = level->tracker();
-    const QPoint start = tracker->rect().center();
-    QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
-    for (int i = 1; i <= 5; ++i) {
-      QMouseEvent move(QEvent::MouseMove, start + QPoint(i * 2, 0), tracker->mapToGlobal(start + QPoint(i * 2, 0)),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(tracker, &move);
-    }
-    QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+    dragFiveSteps(level, 127);
     const QString k = QStringLiteral("0:2|LAYERTONE_LAYERTONE_OSC_AMP_AMP_ENVELOPE_LEVEL|0");
     const auto w = host.writesOf(k);
     QCOMPARE(w.size(), 5);
