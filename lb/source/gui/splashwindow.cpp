@@ -42,7 +42,12 @@ SplashWindow::~SplashWindow() { delete ui; }
 int SplashWindow::progressValue() const { return ui->progressBar->value(); }
 
 void SplashWindow::setProgress(double fraction) {
-  ui->progressBar->setValue(static_cast<int>(fraction * ui->progressBar->maximum()));
+  const int value = static_cast<int>(fraction * ui->progressBar->maximum());
+  // A step that leaves the bar where it is shows nothing new: no round of
+  // the event loop for it (the start-up reports several such steps).
+  if (value == ui->progressBar->value())
+    return;
+  ui->progressBar->setValue(value);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -21,7 +21,7 @@ public:
   int progressValue() const;
 
 public slots:
-  // fraction 0.0 .. 1.0; repaints at once.
+  // fraction 0.0 .. 1.0; repaints at once when the bar moves.
   void setProgress(double fraction);
 
 private:
