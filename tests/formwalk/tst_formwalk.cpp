@@ -32,6 +32,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
@@ -123,10 +124,12 @@ const Exemption kExemptions[] = {
      "the split list (LayerToneSplits.txt) is empty in this system"},
     {PS::TABLE, Exemption::Clipped, "executeButton|groupBox_3",
      "the form's fixed positions reach one pixel past its 700-pixel width"},
+    {PS::PATCH, Exemption::ClipFault, ".*/tabMaster/master/PatchMasterEffectWidget",
+     "the master effect page is 517 pixels wide in its 388-pixel tab"},
     {PS::RESONATOR, Exemption::ClipFault, ".*",
      "the resonator settings panel (widget_2/widget) is 0 pixels wide, and the damper noise "
      "units' captions and values are cut"},
-    {PS::LAYERTONE, Exemption::ClipFault, ".*",
+    {PS::LAYERTONE, Exemption::ClipFault, ".*/LayerToneOscUnitWidget/.*EnvelopeWidget/.*",
      "the oscillator units' envelope areas stick out of their group boxes"},
     {PS::TONE, Exemption::KnownFault, ".*TONE_TONE_KEY(ON|OFF)_TIMBRE_NUM.*Failed to Set Value: Melody 000.*",
      "loading a set logs that the timbre number boxes cannot show the set's timbre, which they show "
@@ -342,19 +345,27 @@ QStringList clippedWidgets(QWidget *screen) {
   return clipped;
 }
 
-// No widget of the screen is cut off, apart from the form's exemptions; a
-// form whose clipping is a fault left to its owner is expected to fail.
+// No widget of the screen is cut off, apart from the form's exemptions;
+// clipping that is a fault left to the screen's owner is an expected failure.
 void checkClipping(int category, QWidget *screen) {
-  QStringList clipped;
-  for (const QString &place : clippedWidgets(screen))
-    if (!exemption(category, Exemption::Clipped, place.section(QLatin1Char(' '), 0, 0)))
+  QStringList clipped, faults;
+  const Exemption *fault = nullptr;
+  for (const QString &place : clippedWidgets(screen)) {
+    const QString path = place.section(QLatin1Char(' '), 0, 0);
+    if (exemption(category, Exemption::Clipped, path))
+      continue;
+    if (const Exemption *e = exemption(category, Exemption::ClipFault, path)) {
+      fault = e;
+      faults << place;
+    } else {
       clipped << place;
-  for (const Exemption &e : kExemptions)
-    if (e.category == category && e.kind == Exemption::ClipFault) {
-      QEXPECT_FAIL("", e.reason, Continue);
-      break;
     }
+  }
   QVERIFY(none(clipped));
+  if (fault) {
+    QEXPECT_FAIL("", fault->reason, Continue);
+    QVERIFY(none(faults));
+  }
 }
 
 // Runs the layout requests the screen posted (units added in setupParts, a
@@ -510,6 +521,24 @@ private slots:
     if (QTest::currentTestFailed())
       return;
     vqtest::shoot(*form, "formwalk_" + name.toLower());
+    // Every further page of the screen's tabs, looked at and pictured the same way.
+    for (QTabWidget *tabs : screen->findChildren<QTabWidget *>()) {
+      if (!tabs->isVisibleTo(form.get()))
+        continue;
+      const int shown = tabs->currentIndex();
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (page == shown)
+          continue;
+        tabs->setCurrentIndex(page);
+        settleLayouts();
+        checkClipping(cat, screen);
+        if (QTest::currentTestFailed())
+          return;
+        vqtest::shoot(*form, QStringLiteral("formwalk_%1_%2").arg(name.toLower(), tabs->objectName() + QString::number(page)));
+      }
+      tabs->setCurrentIndex(shown);
+    }
+    settleLayouts();
     const QMap<QString, QString> received = c->values;
 
     // ---- sent back unchanged
