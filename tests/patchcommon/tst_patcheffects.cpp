@@ -275,6 +275,9 @@ private slots:
       page->reloadFromPsData();
       page->resize(900, 480);
       page->show();
+      // The layouts' posted requests run first, so the picture shows the
+      // page laid out.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::processEvents();
       vqtest::shoot(*page, "system-effect");
     }
@@ -285,6 +288,9 @@ private slots:
       QVERIFY(host.install(page));
       page->resize(600, 400);
       page->show();
+      // The layouts' posted requests run first, so the picture shows the
+      // page laid out.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::processEvents();
       vqtest::shoot(*page, "system-effect-0100-small");
     }
@@ -302,6 +308,9 @@ private slots:
       page->reloadFromPsData();
       page->resize(page->sizeHint().expandedTo(QSize(471, 193)));
       page->show();
+      // The layouts' posted requests run first, so the picture shows the
+      // page laid out.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::processEvents();
       vqtest::shoot(*page, "master-effect");
     }
