@@ -491,7 +491,8 @@ private slots:
   }
 
   // A tone number changed by another screen shows in the zone unit with the
-  // return level the keyboard holds for it; a number outside the tone list,
+  // return level the keyboard holds for it, and adds no undo step to this
+  // editor; a number outside the tone list,
   // or a keyboard that does not answer, leaves the zone's data as it was.
   void toneNumberMirrored_data() {
     QTest::addColumn<bool>("inList");
@@ -522,7 +523,10 @@ private slots:
     mixer.lockOverride = true;
     mixer.setIntValue(tone, 228, BN{1}, 0, false);
     zone.host.clearWrites();
+    const int undoBefore = zone.host.undoCount();
     zone.page->notifyPsDataChanged(&mixer, mixer.makeKey(228, BN{1}, 0));
+    // Not an undo step of this editor: the change was made elsewhere.
+    QVERIFY(zone.host.expectUndoCount(undoBefore));
     if (inList)
       QCOMPARE(container->intValue(228, BN{1}, 0), tone);
     else

@@ -602,6 +602,9 @@ void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, con
     if (value < 0 || value >= ui->toneNum->count())
       return;
     ++own->signalSuppression;
+    // The change was made on another screen: it is not one of this
+    // editor's undo steps (as the mirrored mixer items above are not).
+    suspendUndoBuffer();
     ui->toneNum->setCurrentIndex(value);
     // A failed read (the keyboard not answering) leaves the zone's return
     // level as it is instead of storing and sending the 0 it returns.
@@ -610,6 +613,7 @@ void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, con
         Patch, ReturnLevelItem, 0, 0, blocks, WorkMemory, &ok);
     if (ok)
       ui->mixerResoRetLev->setValue(level);
+    resumeUndoBuffer();
     --own->signalSuppression;
     ui->mixerResoRetLev->setEnabled(toneUsesResonance());
   }
