@@ -538,6 +538,21 @@ private slots:
       }
       tabs->setCurrentIndex(shown);
     }
+    // Every window of its own the screen opens (envelope, DSP, monitor
+    // windows): shown with the set, looked at and pictured, then closed.
+    int windowNumber = 0;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+      if (!w->isWindow() || w->isVisible() || !qobject_cast<EditorWidgetBase *>(w))
+        continue;
+      w->show();
+      settleLayouts();
+      checkClipping(cat, w);
+      if (QTest::currentTestFailed())
+        return;
+      vqtest::shoot(*w, QStringLiteral("formwalk_%1_window%2_%3")
+                            .arg(name.toLower()).arg(++windowNumber).arg(w->objectName()));
+      w->close();
+    }
     settleLayouts();
     const QMap<QString, QString> received = c->values;
 
