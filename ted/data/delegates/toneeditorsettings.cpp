@@ -143,9 +143,13 @@ void ToneEditorSettings::writeFiles() {
     return;
   QSettings shared(iniPath_, QSettings::IniFormat);
   QSettings user(userIniPath_, QSettings::IniFormat);
+  // Only what the files do not hold yet is written: a start that finds both
+  // files complete rewrites (and syncs to disk) neither.
   for (const KeyDef &d : keyDefs()) {
     QSettings &s = d.perUser ? user : shared;
-    s.setValue(d.key, values_.value(d.key));
+    const QVariant value = values_.value(d.key);
+    if (!s.contains(d.key) || s.value(d.key) != value)
+      s.setValue(d.key, value);
   }
   shared.sync();
   user.sync();
