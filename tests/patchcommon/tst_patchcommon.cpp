@@ -119,6 +119,26 @@ private slots:
     QCOMPARE(page->findChild<QComboBox *>("arpCombo")->currentText(), QString("Hold"));
   }
 
+  // The wheel and pedal editors stand at the top of their columns above a
+  // spacer: the wheel's editor, lower than the pedals', keeps its own
+  // height instead of spreading its rows over the pedals' height.
+  void wheelAndPedalColumns() {
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchCommonUnitWidget;
+    QVERIFY(host.install(page));
+    page->resize(1100, 1500);
+    page->show();
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+    }
+    auto *wheel = page->modulationEditor();
+    auto *pedal = page->pedalEditors().at(0);
+    QVERIFY(wheel->sizeHint().height() < pedal->height());
+    QCOMPARE(wheel->height(), wheel->sizeHint().height());
+    QCOMPARE(wheel->y(), pedal->y());
+  }
+
   // Buttons "1" and "2" have ids 0 and 1 and switch styles and pages.
   void assignButtons() {
     vqtest::ScreenHost host({true});
