@@ -119,8 +119,28 @@ private slots:
     QCOMPARE(ctlmsg::manualSenderCompleted("F0 7"), QStringLiteral("F0 07 "));
     QCOMPARE(ctlmsg::manualSenderBytes("F0 07 "), hex("f007"));
     QCOMPARE(ctlmsg::manualSenderBytes("F0 7E 7F 09 01 F7 "), hex("f07e7f0901f7"));
-    // A pair that is not hexadecimal reads as 0; a short last group is dropped.
-    QCOMPARE(ctlmsg::manualSenderBytes("ZZ 12 3"), hex("0012"));
+  }
+
+  // Text pasted or typed mid-line can hold anything: only a line of
+  // "hh " groups gives bytes, never a made-up byte for a bad group.
+  void manualSenderBytes_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("pairs") << "F0 07 " << hex("f007");
+    QTest::newRow("lower case") << "f0 7e " << hex("f07e");
+    QTest::newRow("short last group dropped") << "12 3" << hex("12");
+    QTest::newRow("not hexadecimal") << "ZZ 12 3" << QByteArray();
+    QTest::newRow("minus sign") << "-1 " << QByteArray();
+    QTest::newRow("plus sign") << "+F " << QByteArray();
+    QTest::newRow("blank in pair") << " 7 " << QByteArray();
+    QTest::newRow("no blanks") << "F07E7F" << QByteArray();
+    QTest::newRow("bad group last") << "F0 G7 " << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
+  }
+  void manualSenderBytes() {
+    QFETCH(QString, line);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(ctlmsg::manualSenderBytes(line), bytes);
   }
 };
 

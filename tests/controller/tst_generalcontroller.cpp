@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <functional>
 
 #include "lb/source/comm/commtiming.h"
@@ -69,6 +72,14 @@ class TestGeneralController : public QObject {
       QLineEdit *line = child<QLineEdit>("lineEdit_MMSender");
       line->clear();
       QTest::keyClicks(line, arg);
+      QTest::keyClick(line, Qt::Key_Return);
+    } else if (kind == "paste") {
+      // Pasted text reaches the line in one edit: only its last character
+      // is filtered.
+      QLineEdit *line = child<QLineEdit>("lineEdit_MMSender");
+      line->clear();
+      QApplication::clipboard()->setText(arg);
+      QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
       QTest::keyClick(line, Qt::Key_Return);
     }
   }
@@ -146,6 +157,9 @@ private slots:
     row("mono off", {"combo:comboBox_MonoMode"}, {0}, {hex("b0 7e 00")});
     row("manual f07", {"type:f07"}, {0}, {hex("f0 07")});
     row("manual gm on", {"type:f07e7f0901f7"}, {0}, {hex("f0 7e 7f 09 01 f7")});
+    row("manual pasted pairs", {"paste:f0 7e 7f"}, {0}, {hex("f0 7e 7f")});
+    row("manual pasted minus sends nothing", {"paste:-1"}, {0}, {});
+    row("manual pasted run sends nothing", {"paste:F07E7F"}, {0}, {});
     row("rpn value lsb is data entry lsb", {"spin:spinBox_R_Val_LSB"}, {5}, {hex("b0 26 05")});
     row("nrpn value lsb is data entry lsb", {"spin:spinBox_NR_Val_LSB"}, {6}, {hex("b0 26 06")});
     row("rpn value msb", {"spin:spinBox_R_Val_MSB"}, {7}, {hex("b0 06 07")});

@@ -167,12 +167,18 @@ QString manualSenderCompleted(const QString &text) {
 }
 
 QByteArray manualSenderBytes(const QString &text) {
+  // Only a line of "hh " groups is sent.  Pasted or mid-line edits can put
+  // anything into the line; a group that is not two hexadecimal digits and
+  // a blank would otherwise send a made-up byte (a pasted "-1" read as FF,
+  // "F07E7F" as F0 E7), so such a line gives no bytes at all.
   QByteArray out;
   const int count = text.size() / 3;
   for (int i = 0; i < count; ++i) {
-    bool ok = false;
-    const int v = text.mid(3 * i, 2).toInt(&ok, 16);
-    out.append(char(ok ? v : 0));
+    const QChar high = text.at(3 * i);
+    const QChar low = text.at(3 * i + 1);
+    if (!isHexDigit(high) || !isHexDigit(low) || text.at(3 * i + 2) != QLatin1Char(' '))
+      return QByteArray();
+    out.append(char(text.mid(3 * i, 2).toInt(nullptr, 16)));
   }
   return out;
 }

@@ -70,7 +70,9 @@ QString manualSenderEdited(const QString &text);
 QString manualSenderBackspace(const QString &text);
 // Return: a single last digit becomes "0d ".
 QString manualSenderCompleted(const QString &text);
-// The bytes of a completed line: one per group of three characters.
+// The bytes of a completed line: one per group of two hexadecimal digits
+// and a blank (a shorter last group is dropped); empty when any group is
+// anything else.
 QByteArray manualSenderBytes(const QString &text);
 
 } // namespace ctlmsg

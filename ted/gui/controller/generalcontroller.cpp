@@ -488,7 +488,10 @@ bool GeneralController::eventFilter(QObject *watched, QEvent *event) {
     const QString completed = ctlmsg::manualSenderCompleted(line->text());
     if (completed != line->text())
       line->setText(completed);
-    sendMessage(ctlmsg::manualSenderBytes(completed));
+    // A line that does not read as bytes sends nothing.
+    const QByteArray bytes = ctlmsg::manualSenderBytes(completed);
+    if (!bytes.isEmpty())
+      sendMessage(bytes);
     return true;
   }
   return QWidget::eventFilter(watched, event);
