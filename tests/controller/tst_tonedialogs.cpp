@@ -307,6 +307,39 @@ private slots:
     delete comm;
     fx.uninstall();
   }
+
+  // OK opens the devices whose names are shown, even when a port went away
+  // while the dialog was open and the positions no longer match.
+  void preferencePicksByName() {
+    kiv::emu::EmuFixture fx;
+    fx.install(kiv::emu::EmuFixture::Options());
+    KeyboardCommunicator *comm = KeyboardCommunicator::instance();
+    QVERIFY(comm->isConnected());
+    auto bIn = fx.backend->addInput("Synth B", false);
+    auto bOut = fx.backend->addOutput("Synth B", false);
+    fx.backend->addInput("Synth C", false);
+    fx.backend->addOutput("Synth C", false);
+    {
+      PreferenceDialog dialog;
+      auto *in = dialog.findChild<QComboBox *>("midiInDevice");
+      auto *out = dialog.findChild<QComboBox *>("midiOutDevice");
+      in->setCurrentIndex(in->findText("Synth C"));
+      out->setCurrentIndex(out->findText("Synth C"));
+      QVERIFY(in->currentIndex() > in->findText("Synth B"));
+      fx.backend->removePort(bIn);
+      fx.backend->removePort(bOut);
+      // Enumerated again elsewhere: "Synth C" moved from position 2 to 1.
+      comm->deviceHandler()->refreshDeviceLists();
+      dialog.show();
+      QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    QVERIFY(fx.backend->output("Synth C")->isOpen());
+    QVERIFY(fx.backend->input("Synth C")->isOpen());
+    QVERIFY(!fx.backend->output(kiv::emu::EmuFixture::portName())->isOpen());
+    QCOMPARE(ToneEditorSettings::instance()->value("MidiOutDevice").toString(), QStringLiteral("Synth C"));
+    delete comm;
+    fx.uninstall();
+  }
 };
 
 VQ_TEST_MAIN(TestToneDialogs)
