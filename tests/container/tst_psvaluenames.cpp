@@ -350,6 +350,41 @@ private slots:
     QCOMPARE(again.value("SourceOutputPath").toString(), QString("Out"));
   }
 
+  // A start that finds both files complete writes neither again (a line
+  // QSettings would drop on a rewrite stays); a key missing from one of them
+  // is added to that one alone.
+  void completeFilesAreNotRewritten() {
+    QTemporaryDir dir;
+    const QString given = dir.filePath("tone.editor.ini");
+    const QString userPath = dir.filePath("tone.user.ini");
+    writeFile(given, "");
+    { ToneEditorSettings first(given, true); }
+    auto appendMark = [](const QString &path) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::Append));
+      f.write("; kept\n");
+    };
+    appendMark(given);
+    appendMark(userPath);
+    auto marked = [](const QString &path) {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) && f.readAll().contains("; kept");
+    };
+    { ToneEditorSettings second(given, true); }
+    QVERIFY(marked(given));
+    QVERIFY(marked(userPath));
+    {
+      QSettings user(userPath, QSettings::IniFormat);
+      user.remove("SourceOutputPath");
+    }
+    appendMark(userPath);
+    { ToneEditorSettings third(given, true); }
+    QVERIFY(marked(given));
+    QVERIFY(!marked(userPath));
+    QCOMPARE(QSettings(userPath, QSettings::IniFormat).value("SourceOutputPath").toString(),
+             QString("Source"));
+  }
+
   // Without a settings file of its own (the running program), both files
   // live in the user's configuration folder, so an installed program writes
   // nothing into its own folder; a shared file shipped beside the program

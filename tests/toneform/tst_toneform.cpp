@@ -632,6 +632,55 @@ private slots:
 
   // Pictures of each tab for a person to look at; written only when
   // VQ_SHOTS names a folder.
+  // As the page holds them: nothing under the tab widget follows a sheet
+  // while it is hidden; at its first show the tab widget takes the host's
+  // sheet with its own, the shown tab page the form's sheets of its widgets,
+  // and a tab page not shown yet keeps its own until it is shown.
+  void sheetsHeldUntilShown() {
+    FormHost page;
+    Ui::ToneEditorWidgetForPublish form;
+    form.setupUi(&page);
+    QList<QWidget *> tabs;
+    for (int i = 0; i < form.tabWidget->count(); ++i)
+      tabs << form.tabWidget->widget(i);
+    auto *held = new kiv::ted::gui::HeldStyleSheets(form.tabWidget, tabs);
+    kiv::ted::gui::applyFormStyleSheets(&page, {}, {form.tabWidget});
+    const QString hostSheet = QStringLiteral("QGroupBox { font: bold; }");
+    held->setPartSheet(hostSheet);
+    form.toneEditWidget->hide();
+    page.show();
+    QWidget *shownTabSpin = form.tabWave->findChild<QSpinBox *>();
+    QWidget *laterTabSpin = form.tabLFO->findChild<QSpinBox *>();
+    QVERIFY(shownTabSpin && laterTabSpin);
+    for (QWidget *w : form.tabWidget->findChildren<QWidget *>())
+      QVERIFY2(!w->testAttribute(Qt::WA_StyleSheet), qPrintable(w->objectName()));
+    QVERIFY(form.tabWidget->styleSheet().isEmpty());
+    QVERIFY(shownTabSpin->styleSheet().isEmpty());
+
+    form.toneTimbreSelectWidget->hide();
+    form.toneEditWidget->show();
+    const QString tabSheet = form.tabWidget->styleSheet();
+    QVERIFY(tabSheet.startsWith(hostSheet + QLatin1Char('\n') + QStringLiteral("QSpinBox")));
+    QCOMPARE(styleRoleOf(shownTabSpin), QString("SpinBoxStyle"));
+    QVERIFY(shownTabSpin->testAttribute(Qt::WA_StyleSheet));
+    QVERIFY(laterTabSpin->styleSheet().isEmpty());
+    form.tabWidget->setCurrentWidget(form.tabLFO);
+    QCOMPARE(styleRoleOf(laterTabSpin), QString("SpinBoxStyle"));
+    // The shown pages end with the sheets applyFormStyleSheets gives a form
+    // all at once.
+    int compared = 0;
+    for (QWidget *tab : {form.tabWave, form.tabLFO})
+      for (QWidget *w : tab->findChildren<QWidget *>()) {
+        const auto same = host->findChildren<QWidget *>(w->objectName());
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+            same.size() != 1)
+          continue;
+        QCOMPARE(w->styleSheet(), same.first()->styleSheet());
+        compared += !w->styleSheet().isEmpty();
+      }
+    QVERIFY(compared > 100);
+  }
+
   void renderTabs() {
     const QString dir = qEnvironmentVariable("VQ_SHOTS");
     if (dir.isEmpty())
