@@ -399,6 +399,109 @@ private slots:
     QCOMPARE(readFile(list), QByteArray("a\nb\n"));
   }
 
+  // A new file that cannot be written leaves the list entry and the set
+  // on the screen as they were: an edit afterwards buffers the whole set,
+  // not one value over defaults.
+  void createFailureKeepsListAndSet() {
+    Env env;
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n//NA\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("100"));
+    // The category folder becomes a plain file: no set can be written.
+    const QString blocked = env.dir.filePath("blocked");
+    QVERIFY(writeFile(blocked, "x"));
+    env.set(env.key(PS::DRUM, ToneEditorSettings::Directory), blocked);
+    env.typedNames = QStringList{"new"}; // then Save As is cancelled
+    QVERIFY(trigger(form.get(), "Create New File"));
+    QCOMPARE(readFile(list), QByteArray("a\n//NA\n"));
+    QCOMPARE(form->psNames(), QStringList({"a", "//NA"}));
+    QCOMPARE(form->currentPsName(), QString("a"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("100"));
+  }
+
+  // A file chosen for import or copy that cannot be read, or that holds
+  // no parameter of the form's category, is refused with a message and
+  // changes nothing: no file in the folder, the list, the set and its
+  // buffer stay.
+  void badFileRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("content"); // null: the file is missing
+    QTest::addColumn<QString>("message");
+    const QByteArray junk("RIFF\x10\0\0\0WAVEfmt \x01\x02\n\x7f\xff", 22);
+    const QByteArray tone("|TONE_TONE_NAME|0\t80\n");
+    for (const QString &command : {QString("Import Existing File"), QString("Copy From Existing File")}) {
+      QTest::newRow(qPrintable(command + ": missing")) << command << QByteArray() << QString("can't be read");
+      QTest::newRow(qPrintable(command + ": binary")) << command << junk << QString("is not a parameter-set file of Drum.");
+      QTest::newRow(qPrintable(command + ": other category")) << command << tone
+                                                             << QString("is not a parameter-set file of Drum.");
+    }
+  }
+  void badFileRefused() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    Env env;
+    const QString folder = env.folder(PS::DRUM);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n", 1);
+    const QString chosen = env.dir.filePath("elsewhere/bad.drum");
+    if (!content.isNull())
+      QVERIFY(writeFile(chosen, content));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    c->setValueForKey("90", kDrumLevel); // buffered
+    const auto before = c->values;
+    const QByteArray buffered = readFile(form->psFilePath("a")); // the file itself is untouched
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return chosen; });
+    QVERIFY(trigger(form.get(), command));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QVERIFY2(env.boxes->shown.first().text.contains(message), qPrintable(env.boxes->shown.first().text));
+    QVERIFY(!QFile::exists(QDir(folder).filePath("bad.drum")));
+    QCOMPARE(readFile(list), QByteArray("a\n"));
+    QCOMPARE(form->currentPsName(), QString("a"));
+    QCOMPARE(c->values, before);
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QCOMPARE(readFile(form->psFilePath("a")), buffered);
+    // Selecting the set again shows the buffered value.
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("90"));
+  }
+
+  // Undo and redo act only on a loaded set: on a placeholder row, or a
+  // row whose file is missing, they write nothing into the container and
+  // buffer nothing under that row's name.
+  void undoNeedsALoadedSet() {
+    Env env;
+    const QString key = QStringLiteral("|WAVEPARAM_ORIGINAL_KEY|0");
+    env.writeSet(PS::WAVEPARAM, "a", {{key, "60"}});
+    env.list(PS::WAVEPARAM, 0, "a\n//NA\nm\n", 3);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
+    auto *c = form->psDataContainer();
+    auto *fader = form->screen()->findChild<SimpleFader *>("originalKeyWidget");
+    QVERIFY(fader);
+    fader->lineEdit()->setText("61");
+    fader->setValueByLineEdit();
+    QCOMPARE(c->valueForKey(key), QString("61"));
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    for (int row : {1, 2}) {
+      form->selectPsFile(row);
+      QVERIFY(!form->screen()->isEnabled());
+      const auto held = c->values;
+      QVERIFY(trigger(form.get(), "Undo"));
+      QVERIFY(trigger(form.get(), "Redo"));
+      QVERIFY(trigger(form.get(), "Undo"));
+      QCOMPARE(c->values, held);
+      QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    }
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(key), QString("61"));
+    QVERIFY(trigger(form.get(), "Undo"));
+    QCOMPARE(c->valueForKey(key), QString("60"));
+  }
+
   void partsViewModeAndUndo() {
     Env env;
     RecordingForm form;

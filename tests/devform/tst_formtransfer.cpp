@@ -8,6 +8,7 @@
 
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
@@ -17,6 +18,8 @@
 #include "tests/emu/emufixture.h"
 
 #include <QDialogButtonBox>
+#include <atomic>
+#include <memory>
 #include <QPushButton>
 
 using namespace formtest;
@@ -206,6 +209,20 @@ private slots:
     QVERIFY(!QFile::exists(output));
   }
 
+  // A bulk send the keyboard does not take is not passed over in silence.
+  void bulkSendWithoutKeyboard() {
+    Env env;
+    auto form = openForm(env, 0, 2);
+    EmulatedKeyboard::Faults silent;
+    silent.silent = true;
+    m_kbd->setFaults(silent);
+    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
+    answerSelection(2, 5);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Send Error"));
+    QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+    QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
+  }
+
   // The user sets arrive one per list entry and become one C array.
   void userDataToSource() {
     Env env;
@@ -225,6 +242,33 @@ private slots:
     QCOMPARE(source.count("// WaveParam "), 1 + 10); // the heading and one line per set
     QVERIFY(source.contains("// WaveParam 9  "));
     QVERIFY(env.boxes->shown.isEmpty());
+  }
+
+  // A receive that breaks off after some items leaves the set as it was:
+  // nothing half-received is shown, stored or buffered.  (Runs last: the
+  // keyboard's read handler is the plain one afterwards.)
+  void receiveBreaksOffKeepsSet() {
+    Env env;
+    auto form = openForm(env, 0, 1);
+    auto *c = form->psDataContainer();
+    const auto before = c->values;
+    m_kbd->setValue(ParameterKey(PS::WAVEPARAM, PS::USER, 9, keyId(), 0), 50);
+    // The keyboard answers three reads of the set, then no more.
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    m_kbd->setCommandHandler(kiv::lorb::sysex::IPR, [answered](EmulatedKeyboard &kbd, const QByteArray &m) {
+      if (m.size() > 6 && quint8(m.at(6)) == PS::WAVEPARAM && (*answered)++ >= 3)
+        return;
+      kbd.handleIpr(m);
+    });
+    answerSelection(2, 9);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Receive Error"));
+    QVERIFY(trigger(form.get(), "Receive All Parameters"));
+    m_kbd->setCommandHandler(kiv::lorb::sysex::IPR,
+                             [](EmulatedKeyboard &kbd, const QByteArray &m) { kbd.handleIpr(m); });
+    QVERIFY(*answered >= 4);
+    QCOMPARE(c->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    QVERIFY(!rowHighlighted(form.get(), 1));
   }
 };
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace kiv {
 namespace ted {
@@ -47,13 +48,18 @@ void PsList::save(const QString &path) const {
   if (hasExtraLines)
     return;
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    throw QFileDevice::WriteError;
+  // Written to a temporary file and renamed on success: a failed write
+  // leaves the earlier list as it was.
+  QByteArray out;
   for (const QString &n : names) {
-    f.write(n.toLocal8Bit());
-    f.write("\n");
+    out += n.toLocal8Bit();
+    out += '\n';
   }
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    throw QFileDevice::WriteError;
+  if (f.write(out) != out.size() || !f.commit())
+    throw QFileDevice::WriteError;
 }
 
 void PsList::padTo(int count) {

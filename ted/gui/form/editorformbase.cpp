@@ -271,13 +271,16 @@ void EditorFormBase::selectPsFileByName(const QString &name) {
 
 // ------------------------------------------------------ screen relays, close
 
+// A disabled screen shows no loaded set (a "//NA" row, a set whose file
+// is missing): an undo would write the former set's values into whatever
+// the container holds and buffer them under the selected row's name.
 void EditorFormBase::undoCurrentData() {
-  if (editorWidget)
+  if (editorWidget && editorWidget->isEnabled())
     editorWidget->undoCurrentData();
 }
 
 void EditorFormBase::redoCurrentData() {
-  if (editorWidget)
+  if (editorWidget && editorWidget->isEnabled())
     editorWidget->redoCurrentData();
 }
 

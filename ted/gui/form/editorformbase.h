@@ -73,7 +73,8 @@ public:
   static int memTypeOfName(const QString &name);
   QString psDirectory() const;
   QString psFilePath(const QString &baseName) const;
-  void savePsFile(const QString &baseName);
+  // Whether the set's file was written under that name.
+  bool savePsFile(const QString &baseName);
   void replaceCurrentPsListEntry(const QString &baseName);
   void discardUnsavedBuffer(const QString &baseName);
   void commitUnsavedBuffer(const QString &baseName);
@@ -157,6 +158,10 @@ private:
   // The memory type and number chosen in the selection dialog; false when
   // it was cancelled.
   bool askKeyboardSet(MemType *memType, int *number);
+  // The bytes of a parameter-set file chosen by the user for import or
+  // copy; false after telling the user when it cannot be read or holds no
+  // parameter of the form's category.
+  bool readChosenPsFile(const QString &filePath, QByteArray *bytes);
 
   Ui::EditorFormBase *ui;
   kiv::ted::data::PsList psList;

@@ -202,17 +202,18 @@ QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys()
 
 // ----------------------------------------------------------------- commands
 
-void EditorFormBase::savePsFile(const QString &baseName) {
+bool EditorFormBase::savePsFile(const QString &baseName) {
   if (!isAcceptablePsName(baseName) || baseName == kPlaceholder)
-    return;
+    return false;
   try {
     psData->save(psFilePath(baseName));
   } catch (...) {
     // The file is written whole or not at all; the buffer stays until then.
     saveToOtherPsFile();
-    return;
+    return false;
   }
   discardUnsavedBuffer(baseName);
+  return true;
 }
 
 void EditorFormBase::saveOverwritePsFile() { savePsFile(currentPsName()); }
@@ -242,8 +243,15 @@ void EditorFormBase::createPsFile() {
   const QString name = askNewPsName(QStringLiteral("Input New Ps Name"));
   if (name.isEmpty())
     return;
+  const PsDataContainer::ValueMap shown = psData->values;
   psData->restoreBackup(false);
-  savePsFile(name);
+  if (!savePsFile(name)) {
+    // No file of that name: the list keeps its entry, and the container
+    // the set the screen shows (an edit would otherwise buffer a set that
+    // lost every other value).
+    psData->values = shown;
+    return;
+  }
   replaceCurrentPsListEntry(name);
 }
 
@@ -259,11 +267,9 @@ void EditorFormBase::importPsFile(const QString &filePath) {
     warn(QStringLiteral("warning"), name + QStringLiteral(" is not a valid file name."));
     return;
   }
-  QFile source(filePath);
-  if (!source.open(QIODevice::ReadOnly))
+  QByteArray bytes;
+  if (!readChosenPsFile(filePath, &bytes))
     return;
-  const QByteArray bytes = source.readAll();
-  source.close();
   // The set becomes one of the category folder's files, so the list entry
   // loads it from there.
   const QString target = psFilePath(name);
@@ -298,12 +304,46 @@ void EditorFormBase::copyFromPsFile(const QString &filePath) {
   const QString name = currentPsName();
   if (filePath.isEmpty() || name == kPlaceholder || !isAcceptablePsName(name))
     return;
+  // A file that is no set of this category would replace every value of
+  // the current set.
+  QByteArray bytes;
+  if (!readChosenPsFile(filePath, &bytes))
+    return;
   try {
     psData->load(filePath, name, currentMemType(), currentRow());
   } catch (...) {
     return;
   }
   setPsDataToUnsavedBuffer(name, psData);
+}
+
+bool EditorFormBase::readChosenPsFile(const QString &filePath, QByteArray *bytes) {
+  QFile source(filePath);
+  if (!source.open(QIODevice::ReadOnly)) {
+    warn(QStringLiteral("warning"), QStringLiteral("%1 can't be read: %2")
+                                        .arg(QDir::toNativeSeparators(filePath), source.errorString()));
+    return false;
+  }
+  *bytes = source.readAll();
+  source.close();
+  // A set is text of "key<TAB>value" lines; an empty file is the set of
+  // defaults.  A file with lines but no key of this category is another
+  // category's set or no set at all.
+  bool anyLine = false;
+  for (const QByteArray &line : bytes->split('\n')) {
+    if (line.trimmed().isEmpty())
+      continue;
+    anyLine = true;
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() == 2 && psData->hasItemId(QString::fromLocal8Bit(fields.at(0))))
+      return true;
+  }
+  if (!anyLine)
+    return true;
+  warn(QStringLiteral("warning"), QStringLiteral("%1 is not a parameter-set file of %2.")
+                                      .arg(QDir::toNativeSeparators(filePath),
+                                           PS::categoryInfo(category()).name));
+  return false;
 }
 
 void EditorFormBase::resetCurrentData() {

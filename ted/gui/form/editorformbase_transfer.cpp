@@ -37,7 +37,9 @@ void EditorFormBase::sendAllParametersByBulkDump() {
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
     return;
-  kiv::ted::data::bulkSendOne(psData, memType, number);
+  // The keyboard's refusal or silence is not taken for a sent set.
+  if (kiv::ted::data::bulkSendOne(psData, memType, number) != 0)
+    logEditorError(QString(), QStringLiteral("Bulk Send Error"));
 }
 
 void EditorFormBase::receiveAllParameters() {
@@ -47,12 +49,19 @@ void EditorFormBase::receiveAllParameters() {
     return;
   // Every received item that differs changes the container; the set goes
   // to its unsaved buffer once, after the last item.
+  const PsDataContainer::ValueMap before = psData->values;
   bufferingDeferred = true;
   deferredBufferWrite = false;
-  kiv::ted::data::receiveAllParameters(psData, memType, number);
+  const bool complete = kiv::ted::data::receiveAllParameters(psData, memType, number);
   bufferingDeferred = false;
-  if (deferredBufferWrite)
+  if (!complete) {
+    // A set of which only the first items arrived is neither the keyboard's
+    // nor the file's: the set stays as it was.
+    psData->values = before;
+    logEditorError(QString(), QStringLiteral("Receive Error"));
+  } else if (deferredBufferWrite) {
     setPsDataToUnsavedBuffer();
+  }
   if (editorWidget)
     editorWidget->setPsDataContainer(psData);
 }
