@@ -209,6 +209,24 @@ private slots:
     QVERIFY(!QFile::exists(output));
   }
 
+  // A set image that arrives shorter than the category's is refused: its
+  // missing items would read as 0.
+  void bulkReceiveShortImage() {
+    Env env;
+    auto form = openForm(env, 0, 2);
+    const auto before = form->psDataContainer()->values;
+    kiv::ted::data::PsDataContainer other(PS::WAVEPARAM);
+    other.values.insert(kKey, "40");
+    const QByteArray image = kiv::ted::data::toBulkImage(&other);
+    QVERIFY(image.size() > 8);
+    m_bulk->setArea(PS::WAVEPARAM, PS::USER, 7, image.left(image.size() / 2));
+    answerSelection(2, 7);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+  }
+
   // A bulk send the keyboard does not take is not passed over in silence.
   void bulkSendWithoutKeyboard() {
     Env env;

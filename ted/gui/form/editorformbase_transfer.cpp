@@ -71,7 +71,10 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Catego
                                                                       PS::MemType memType) {
   const QByteArray image =
       PsDataContainer::communicator()->receivePsData(nullptr, category, psNumber, memType);
-  if (image.isEmpty()) {
+  // A set shorter than the category's image would read its missing items
+  // as 0: it is no set of the keyboard.
+  const int size = kiv::ted::data::psStructSize(category);
+  if (image.isEmpty() || (size > 0 && image.size() < size)) {
     logEditorError(QString(), QStringLiteral("Bulk Receive Error"));
     return {};
   }
