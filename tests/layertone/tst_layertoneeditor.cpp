@@ -117,10 +117,23 @@ private slots:
     ScreenHost host;
     auto *screen = new LayerToneEditorWidget;
     QVERIFY(host.install(screen));
+    screen->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen->window()));
     auto *unit3 = screen->editorUnits().at(3);
     unit3->findChild<QAbstractButton *>("pitchEnvelopeButton")->click();
-    for (EditorWidgetBase *u : screen->editorUnits())
-      QCOMPARE(u->findChild<QWidget *>("pitchEnvelopeWidget")->maximumHeight(), 420);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (EditorWidgetBase *u : screen->editorUnits()) {
+      auto *panel = u->findChild<QWidget *>("pitchEnvelopeWidget");
+      QCOMPARE(panel->maximumHeight(), 420);
+      // The opened panel is shown whole inside its group box.
+      QVERIFY(panel->isVisibleTo(u));
+      QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
+      for (QWidget *dial : panel->findChildren<QWidget *>())
+        QVERIFY2(panel->rect().contains(dial->geometry()) || dial->parentWidget() != panel,
+                 qPrintable(dial->objectName()));
+    }
+    vqtest::shoot(*screen, "layertone-editor-pitch-envelope");
     unit3->findChild<QAbstractButton *>("pitchEnvelopeButton")->click();
     for (EditorWidgetBase *u : screen->editorUnits())
       QCOMPARE(u->findChild<QWidget *>("pitchEnvelopeWidget")->maximumHeight(), 0);

@@ -242,12 +242,15 @@ private slots:
     auto *panel = unit->findChild<QWidget *>("filterEnvelopeWidget");
     auto *button = unit->findChild<QAbstractButton *>("filterEnvelopeButton");
     QCOMPARE(panel->maximumHeight(), 0);
+    QVERIFY(!panel->isVisibleTo(unit)); // its dials do not stand out of the closed panel
     QVERIFY(!button->icon().isNull()); // the plus and minus icons are built in
     button->click();
     QCOMPARE(panel->maximumHeight(), 620);
+    QVERIFY(panel->isVisibleTo(unit));
     QVERIFY(button->isChecked());
     button->click();
     QCOMPARE(panel->maximumHeight(), 0);
+    QVERIFY(!panel->isVisibleTo(unit));
     QVERIFY(!button->isChecked());
   }
 

@@ -249,9 +249,12 @@ void LayerToneOscUnitWidget::setupParts() {
     m_syncButton->setState(false);
   }
 
+  // A closed panel is also hidden: its graph, dials and captions would
+  // otherwise stand out of the zero-height panel over the controls below.
   for (QWidget *panel : {ui->pitchEnvelopeWidget, ui->filterEnvelopeWidget, ui->ampEnvelopeWidget}) {
     panel->setMinimumHeight(0);
     panel->setMaximumHeight(0);
+    panel->hide();
   }
 
   // Models without the high key follow: the high controls stay bound but
@@ -485,6 +488,7 @@ void LayerToneOscUnitWidget::togglePanel(QWidget *panel, QAbstractButton *button
   const bool closed = panel->minimumHeight() == 0;
   panel->setMinimumHeight(closed ? height : 0);
   panel->setMaximumHeight(closed ? height : 0);
+  panel->setVisible(closed);
   button->setChecked(closed);
   for (QWidget *w : {group, section, static_cast<QWidget *>(ui->oscBase),
                      static_cast<QWidget *>(this)})
