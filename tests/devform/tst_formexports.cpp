@@ -253,6 +253,29 @@ private slots:
     QCOMPARE(readFile("blocked"), QByteArray("not a folder"));
   }
 
+  // A listed name that leaves the category folder reads no file there:
+  // its entry is written with the defaults, as an empty slot's is.
+  void listedNameStaysInFolder() {
+    Env env;
+    InFolder here(env.dir.filePath("out"));
+    env.set("SourceOutputPath", "");
+    env.set("WaveParam_GenerateSource", true);
+    const QString key = QStringLiteral("|WAVEPARAM_ORIGINAL_KEY|0");
+    const QString folder = env.folder(PS::WAVEPARAM);
+    writeFile(QDir(folder).filePath("../outside.waveparam"), key.toUtf8() + "\t77\n");
+    QByteArray outputs[2];
+    const QByteArray lists[2] = {"../outside\n", "//NA\n"};
+    for (int i = 0; i < 2; ++i) {
+      env.list(PS::WAVEPARAM, 0, lists[i], 1);
+      std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
+      QVERIFY(trigger(form.get(), "Output C Source"));
+      QVERIFY(trigger(form.get(), "Output ParameterList CSV File"));
+      outputs[i] = readFile("ps_waveparam.c") + readFile("ParameterList_waveparam_preset.csv");
+    }
+    QVERIFY(!outputs[1].isEmpty());
+    QVERIFY(!outputs[0].contains("77"));
+  }
+
   void exttblStorageMode2() {
     Env env;
     InFolder here(env.dir.filePath("out"));

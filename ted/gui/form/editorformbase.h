@@ -151,6 +151,8 @@ private:
   void setupMenus();
   QString askNewPsName(const QString &title);
   QString askPsFilePath(const QString &caption);
+  // The files the exports read for the listed names.
+  QStringList exportPaths(const QStringList &names) const;
   // The memory type the form's memory-type box names.
   MemType currentMemType() const;
   int currentRow() const;

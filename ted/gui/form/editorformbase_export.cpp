@@ -75,14 +75,23 @@ void EditorFormBase::getAllParameterBitPlacement() {
 
 // ----------------------------------------------------------- parameter list
 
+QStringList EditorFormBase::exportPaths(const QStringList &names) const {
+  QStringList paths;
+  for (const QString &n : names) {
+    // A listed name that would leave the category folder ("../x") reads
+    // no file: its entry gets the defaults, as a missing file does.
+    const bool own = isAcceptablePsName(n) || n == QLatin1String("//NA");
+    paths.append(own ? psFilePath(n) : QString());
+  }
+  return paths;
+}
+
 void EditorFormBase::outputCsv() {
   const int memType = currentMemType();
   const QString name = QStringLiteral("ParameterList_%1_%2.csv")
                            .arg(lowerCategoryName(category()), PS::memTypeName(memType).toLower());
   const QString path = QDir::current().absoluteFilePath(name);
-  QStringList paths;
-  for (const QString &n : psNames())
-    paths.append(psFilePath(n));
+  const QStringList paths = exportPaths(psNames());
   try {
     QBuffer buffer;
     kiv::ted::data::outputParameterListCsv(category(), memType, paths, &buffer);
@@ -190,9 +199,7 @@ void EditorFormBase::outputCSource(const QString &text, bool usePsList) {
            .toBool())
     return;
   const MemType memType = memTypeOfName(text);
-  QStringList paths;
-  for (const QString &n : names)
-    paths.append(psFilePath(n));
+  const QStringList paths = exportPaths(names);
   try {
     QBuffer source;
     kiv::ted::data::writePsSourceFiles(category(), memType, paths, &source,
