@@ -227,6 +227,26 @@ private slots:
     QVERIFY(form->unsavedPsNames().isEmpty());
   }
 
+  // Item by item, a set sent from one row and received on another arrives
+  // whole: both give the same set image.
+  void itemByItemRoundTrip() {
+    Env env;
+    auto form = openForm(env, 0, 3);
+    auto *c = form->psDataContainer();
+    c->setValueForKey("Lossless", kFormat);
+    c->setValueForKey("61", QStringLiteral("|WAVEPARAM_SAMPLING_RATE|0"));
+    const QByteArray sent = kiv::ted::data::toBulkImage(c);
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    QTRY_COMPARE(m_kbd->value(ParameterKey(PS::WAVEPARAM, PS::PRESET, 3, keyId(), 0)), 63u);
+    form->selectPsFile(5);
+    QCOMPARE(c->valueForKey(kKey), QString("65"));
+    answerSelection(0, 3); // Preset #3
+    QVERIFY(trigger(form.get(), "Receive All Parameters"));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), sent);
+    QCOMPARE(c->valueForKey(kFormat), QString("Lossless"));
+    QVERIFY(rowHighlighted(form.get(), 5));
+  }
+
   // A bulk send the keyboard does not take is not passed over in silence.
   void bulkSendWithoutKeyboard() {
     Env env;
