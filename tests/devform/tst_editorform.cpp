@@ -421,6 +421,24 @@ private slots:
     QCOMPARE(c->valueForKey(kDrumLevel), QString("100"));
   }
 
+  // A list file that cannot take the new name is reported: the set's
+  // file is written, but the list shows the entry it had.
+  void listNotWrittenReported() {
+    Env env;
+    const QString folder = env.folder(PS::DRUM);
+    const QString list = env.list(PS::DRUM, 0, "a\n//NA\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    form->selectPsFile(1);
+    // The list file becomes a folder: it cannot be replaced.
+    QVERIFY(QFile::remove(list));
+    QVERIFY(QDir().mkpath(list));
+    env.typedNames = QStringList{"new"};
+    QVERIFY(trigger(form.get(), "Create New File"));
+    QVERIFY(QFile::exists(QDir(folder).filePath("new.drum")));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QVERIFY(env.boxes->shown.first().text.startsWith("PsList Not Written: "));
+  }
+
   // A file chosen for import or copy that cannot be read, or that holds
   // no parameter of the form's category, is refused with a message and
   // changes nothing: no file in the folder, the list, the set and its

@@ -232,8 +232,12 @@ void EditorFormBase::replaceCurrentPsListEntry(const QString &baseName) {
   try {
     psList.save(currentPsListPath());
   } catch (...) {
+    // The set's file is in the folder, but the reload below shows the list
+    // file without the name: the user is told.
     logEditorError(PS::categoryInfo(category()).name,
                    QStringLiteral("PsList Not Written: ") + currentPsListPath());
+    warn(QStringLiteral("warning"),
+         QStringLiteral("PsList Not Written: ") + QDir::toNativeSeparators(currentPsListPath()));
   }
   reloadPsList();
   ui->psTreeWidget->setCurrentItem(ui->psTreeWidget->topLevelItem(row));
