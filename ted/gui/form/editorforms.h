@@ -1,9 +1,7 @@
 #pragma once
 // The eighteen developer editor forms, one per parameter-set category: each
 // fixes its category and installs its screen.  The screen each form shows
-// comes from its createScreen(); a form whose screen is not built yet
-// shows an empty placeholder page (PlaceholderEditorWidget).  Wiring a
-// screen in is one line in editorformscreens.cpp.
+// comes from its createScreen() in editorformscreens.cpp.
 
 #include "ted/gui/form/editorformbase.h"
 

@@ -1,16 +1,10 @@
 // The screen of each developer editor form: the one place where a screen
-// is wired into its form.  A screen issue replaces its form's placeholder
-// line by its own class, e.g.
-//   EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
-//     return new ToneEditorWidget(parent);
-//   }
-// (and includes its header).  The form's container, list, file names and
+// is wired into its form.  The form's container, list, file names and
 // settings keys keep the form's own category whatever the screen reports.
 
 #include "ted/gui/drum/drumeditorwidget.h"
 #include "ted/gui/dsp/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
-#include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 #include "ted/gui/lm/lmmelodyeditorwidget.h"
