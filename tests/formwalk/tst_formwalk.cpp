@@ -124,8 +124,6 @@ const Exemption kExemptions[] = {
      "the split list (LayerToneSplits.txt) is empty in this system"},
     {PS::TABLE, Exemption::Clipped, "executeButton|groupBox_3",
      "the form's fixed positions reach one pixel past its 700-pixel width"},
-    {PS::PATCH, Exemption::ClipFault, ".*/tabMaster/master/PatchMasterEffectWidget",
-     "the master effect page is 517 pixels wide in its 388-pixel tab"},
     {PS::TONE, Exemption::KnownFault, ".*TONE_TONE_KEY(ON|OFF)_TIMBRE_NUM.*Failed to Set Value: Melody 000.*",
      "loading a set logs that the timbre number boxes cannot show the set's timbre, which they show "
      "once the load ends"},

@@ -14,7 +14,11 @@
 #include "ted/gui/patch/patchzonewidget.h"
 #include "ted/gui/patch/stagesettingeditor.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 
 using namespace kiv::ted::gui;
 using kiv::ted::data::PsDataContainer;
@@ -76,6 +80,46 @@ private slots:
 
   // A detached tab's window is titled "Stage Setting" + tab text + "Tab";
   // the editor hides and shows the detached windows.
+  // The master page needs more width than the tab may get: it scrolls
+  // sideways (never up and down), and every frequency box shows each of its
+  // names whole.
+  void masterPageScrollsSideways() {
+    vqtest::ScreenHost host;
+    auto *editor = new PatchEditorWidget;
+    QVERIFY(host.install(editor));
+    QWidget *window = editor->window();
+    window->resize(400, 420);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    editor->tabWidget()->setCurrentIndex(3);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *page = editor->masterPage();
+    auto *area = qobject_cast<QScrollArea *>(page->parentWidget()->parentWidget());
+    QVERIFY(area);
+    QVERIFY(editor->tabWidget()->widget(3)->isAncestorOf(area));
+    QVERIFY(page->width() > area->viewport()->width());
+    QVERIFY(page->height() <= area->viewport()->height());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    const QStringList boxes{"EQLowFrequency", "EQMid1Frequency", "EQMid2Frequency", "EQHighFrequency"};
+    for (const QString &name : boxes) {
+      auto *box = page->findChild<QComboBox *>(name);
+      QVERIFY(box);
+      QVERIFY(box->count() > 0);
+      QVERIFY(box->width() >= 80);
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      const QRect text =
+          box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+      for (int i = 0; i < box->count(); ++i)
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) < text.width(),
+                 qPrintable(name + ": " + box->itemText(i)));
+    }
+    vqtest::shoot(*window, "stagesetting-master-left");
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    vqtest::shoot(*window, "stagesetting-master-right");
+  }
+
   void detachedTabs() {
     vqtest::ScreenHost host;
     auto *editor = new PatchEditorWidget;

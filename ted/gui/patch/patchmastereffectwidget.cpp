@@ -81,6 +81,14 @@ void PatchMasterEffectWidget::setupParts() {
   int count = 0;
   const BindingRow *rows = bindingRows(&count);
   bindRows(this, rows, count);
+  // A frequency box is at least 80 pixels wide and, now that it holds its
+  // names, wide enough to show the longest of them whole ("10.0kHz" does
+  // not fit 80 pixels in every font).
+  for (QComboBox *box : {static_cast<QComboBox *>(ui->EQLowFrequency),
+                         static_cast<QComboBox *>(ui->EQMid1Frequency),
+                         static_cast<QComboBox *>(ui->EQMid2Frequency),
+                         static_cast<QComboBox *>(ui->EQHighFrequency)})
+    box->setMinimumWidth(qMax(box->minimumWidth(), box->sizeHint().width()));
 }
 
 void PatchMasterEffectWidget::reloadSpecialListItems() {

@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kiv {
 namespace ted {
@@ -33,12 +35,28 @@ QStringList numbers(int first, int last) {
   return list;
 }
 
-// Lays a page alone into its tab's placeholder.
-void placePage(QWidget *placeholder, QWidget *page) {
+// Lays a page alone into its tab's placeholder.  A page without a scroll
+// area of its own gets one here: the tab widget may be smaller than the
+// page (its minimum is 10 x 10), and the page's controls are then scrolled
+// to rather than cut off.
+void placePage(QWidget *placeholder, QWidget *page, bool scrolled = false) {
   auto *layout = new QHBoxLayout(placeholder);
   layout->setSpacing(2);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page);
+  if (!scrolled) {
+    layout->addWidget(page);
+    return;
+  }
+  auto *area = new QScrollArea(placeholder);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  // Tall enough for the page and the horizontal scroll bar: the page
+  // scrolls sideways only.
+  page->ensurePolished();
+  area->setMinimumHeight(page->minimumSizeHint().height() +
+                         area->horizontalScrollBar()->sizeHint().height());
+  area->setWidget(page);
+  layout->addWidget(area);
 }
 
 } // namespace
@@ -63,7 +81,7 @@ void PatchEditorWidget::setupParts() {
   placePage(ui->system, m_systemPage);
   m_masterPage = new PatchMasterEffectWidget(this);
   addChildEditor(m_masterPage);
-  placePage(ui->master, m_masterPage);
+  placePage(ui->master, m_masterPage, true);
   m_zonePage = new PatchZoneWidget(this);
   addChildEditor(m_zonePage);
   placePage(ui->zone, m_zonePage);
