@@ -10,6 +10,7 @@
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formopener.h"
@@ -17,6 +18,7 @@
 #include "ted/gui/framework/simplefader.h"
 #include "tests/emu/emufixture.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <atomic>
 #include <memory>
@@ -170,6 +172,47 @@ private slots:
     m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
     QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
     QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
+  }
+
+  // A TONE set names its timbre numbers by its timbre types, which come
+  // after them in the set's image: the received set holds each number under
+  // the name of its own type, the screen shows it without a failed value,
+  // and the set goes back to the keyboard unchanged.
+  void bulkReceiveNamesTimbreNumbersByTheirTypes() {
+    Env env;
+    env.list(PS::TONE, 0, "t0\n", 1);
+    env.writeSet(PS::TONE, "t0", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    form->selectPsFile(0);
+    auto *c = form->psDataContainer();
+    const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
+    const QString offType = c->makeKey(19, {}, 0), offNumber = c->makeKey(20, {}, 0);
+    QHash<QString, int> ints = kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(c));
+    ints[onType] = 5;    // LayerTone
+    ints[onNumber] = 7;
+    ints[offType] = 2;   // Drum
+    ints[offNumber] = 3;
+    const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::TONE, ints);
+    m_bulk->setArea(PS::TONE, PS::PRESET, 0, image);
+    answerSelection(0, 0);
+    static QStringList failures;
+    static QtMessageHandler previous = nullptr;
+    failures.clear();
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+      if (text.contains(QLatin1String("TIMBRE_NUM")) && text.contains(QLatin1String("Failed to Set Value")))
+        failures << text;
+      previous(type, context, text);
+    });
+    const bool received = trigger(form.get(), "Receive All Parameters (by Bulk Dump)");
+    qInstallMessageHandler(previous);
+    QVERIFY(received);
+    QCOMPARE(failures.join("\n"), QString());
+    QCOMPARE(c->valueForKey(onType), QString("LayerTone"));
+    QCOMPARE(c->intValueForKey(onNumber), 7);
+    QCOMPARE(c->intValueForKey(offNumber), 3);
+    QCOMPARE(form->findChild<QComboBox *>("keyOnTimbreNumber")->currentText(), c->valueForKey(onNumber));
+    QCOMPARE(form->findChild<QComboBox *>("keyOffTimbreNumber")->currentText(), c->valueForKey(offNumber));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), image);
   }
 
   void receiveItemByItem() {

@@ -81,8 +81,14 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Catego
   QObject owner;
   auto *received = new PsDataContainer(category, &owner);
   received->unlock();
-  for (const auto &pair : kiv::ted::data::PsStructCodec::decode(category, image))
-    received->values.insert(pair.first, received->valueStringForKey(pair.first, pair.second));
+  // Some items are named by other items of the set (a TONE timbre number by
+  // its timbre type, which follows it in the image): the names are given
+  // again once every item is stored, so each reads the set's own items and
+  // not the defaults of those not yet decoded.
+  const auto pairs = kiv::ted::data::PsStructCodec::decode(category, image);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto &pair : pairs)
+      received->values.insert(pair.first, received->valueStringForKey(pair.first, pair.second));
   return received->values;
 }
 
