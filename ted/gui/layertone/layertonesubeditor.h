@@ -1,5 +1,5 @@
 #pragma once
-// The layer tone sub-editor the wave-convert page can embed, and the spec
+// The layer tone sub-editor the wave-convert page can embed, and the SPEC
 // page whose single switch (SPEC_INIT_BY_WAVE) stands in its "Init By Wave"
 // place.  The sub-editor is the layer tone editor with the LFO after-depth
 // dials hidden, split numbers shown as plain numbers, tabs whose detached
@@ -62,14 +62,14 @@ public:
 
   void setupParts() override;
   void reloadSpecialListItems() override;
-  // The state of the spec page's switch; off while no spec page is attached.
+  // The state of the SPEC page's switch; off while no SPEC page is attached.
   bool isInitByWave() const override;
-  // Sets the spec page's switch, which stores and sends the value like a
-  // click; nothing while no spec page is attached.
+  // Sets the SPEC page's switch, which stores and sends the value like a
+  // click; nothing while no SPEC page is attached.
   void setInitByWave(bool on) override;
   void attachToHostEditor(ToneEditorWidgetForPublish *host) override;
 
-  // Shows the spec page's switch in the "Init By Wave" place instead of
+  // Shows the SPEC page's switch in the "Init By Wave" place instead of
   // the editor's own.
   void attachSpecPage(LayerToneSpecEditorWidget *page);
   LayerToneSpecEditorWidget *specPage() const { return m_specPage; }
