@@ -1,6 +1,8 @@
 #include "testmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QWidget>
 #include <QSettings>
 #include <QStandardPaths>
@@ -48,6 +50,12 @@ void shoot(QWidget &widget, const QString &name) {
   if (folder.isEmpty())
     return;
   QDir().mkpath(folder);
+  // The event loop settles posted layout requests before it paints, and a
+  // change of one layout posts the next request to the parent (a scroll
+  // area's content grows only on the second round): a grab taken with any
+  // of them pending shows units at stale places, not what a user sees.
+  for (int round = 0; round < 8; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 

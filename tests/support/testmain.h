@@ -21,8 +21,9 @@ void prepareTestEnvironment();
 // Number of "QObject::connect:" warnings seen so far (for the harness's own test).
 int connectWarningCount();
 
-// Saves the widget's picture as <name>.png in the folder VQ_SHOTS names;
-// does nothing when it names none.
+// Saves the widget's picture as <name>.png in the folder VQ_SHOTS names,
+// after the pending layout requests ran (as they do before a paint); does
+// nothing when it names none.
 void shoot(QWidget &widget, const QString &name);
 
 } // namespace vqtest
