@@ -306,6 +306,52 @@ private slots:
     Q_UNUSED(folder);
   }
 
+  // A change that cannot be written to the unsaved buffer (its temporary
+  // folder cannot be made) is told to the user and its row is kept, so
+  // choosing another row does not reload the set over the change; once the
+  // folder can be written the change is buffered and the row may change.
+  void unbufferedChangeKeepsRow() {
+    Env env;
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    const QString blocker = env.dir.filePath("not-a-folder");
+    QVERIFY(writeFile(blocker, "x"));
+    // Under a regular file the folder cannot be made, even by root.
+    const QString former = EditorFormBase::setUnsavedBufferFolder(blocker + "/buffer");
+    struct Restore {
+      QString folder;
+      ~Restore() { EditorFormBase::setUnsavedBufferFolder(folder); }
+    } restore{former};
+
+    c->setValueForKey("90", kDrumLevel);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QVERIFY(env.boxes->shown.at(0).text.contains("a could not be kept"));
+    c->setValueForKey("80", kDrumLevel); // told once per set
+    QCOMPARE(env.boxes->shown.size(), 1);
+
+    form->selectPsFile(1);
+    QCOMPARE(env.boxes->shown.size(), 2);
+    QCOMPARE(env.boxes->shown.at(1).icon, QMessageBox::Warning);
+    QCOMPARE(form->currentPsName(), QString("a"));
+    QCOMPARE(tree(form.get())->selectedItems().size(), 1);
+    QCOMPARE(tree(form.get())->selectedItems().at(0)->text(1), QString("a"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("80"));
+
+    EditorFormBase::setUnsavedBufferFolder(former);
+    form->selectPsFile(1);
+    QCOMPARE(env.boxes->shown.size(), 2);
+    QCOMPARE(form->currentPsName(), QString("b"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("20"));
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QVERIFY(rowHighlighted(form.get(), 0));
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("80"));
+  }
+
   void createNewFile() {
     Env env;
     const QString folder = env.folder(PS::DRUM);

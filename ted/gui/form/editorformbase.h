@@ -97,6 +97,9 @@ public:
   // in the EXTTBL screen from; without one, or when it answers "---", the
   // name has no target.
   static void setExtTblOutputTargetProvider(std::function<QString()> provider);
+  // The folder the unsaved buffer's temporary files are made in; empty (the
+  // default) is the system's temporary folder. Returns the former folder.
+  static QString setUnsavedBufferFolder(const QString &folder);
 
 signals:
   void otherEditorRequired(int category, QString name);
@@ -164,6 +167,11 @@ private:
   // copy; false after telling the user when it cannot be read or holds no
   // parameter of the form's category.
   bool readChosenPsFile(const QString &filePath, QByteArray *bytes);
+  // Writes the container to the set's unsaved buffer; false when its
+  // temporary file could not be made or written.
+  bool writeUnsavedBuffer(const QString &baseName, PsDataContainer *container);
+  // Tells the user that the change of a set is not kept in its buffer.
+  void warnUnbuffered(const QString &baseName);
 
   Ui::EditorFormBase *ui;
   kiv::ted::data::PsList psList;
@@ -176,6 +184,12 @@ private:
   // instead of once per item.
   bool bufferingDeferred = false;
   bool deferredBufferWrite = false;
+  // The set shown in the screen whose last change could not be written to
+  // its unsaved buffer (empty when every change is kept), and the row it
+  // was loaded from: leaving that row would reload the set and lose the
+  // change, so the row is kept until the buffer can be written.
+  QString unbufferedPsName;
+  int loadedRow = -1;
   bool partsViewMode = false;
   QAction *createAction = nullptr;
   QAction *importAction = nullptr;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTemporaryFile>
 
 namespace kiv {
@@ -29,6 +30,13 @@ using kiv::ted::data::ToneEditorSettings;
 
 namespace {
 const QString kPlaceholder = QStringLiteral("//NA");
+QString unsavedBufferFolder;
+} // namespace
+
+QString EditorFormBase::setUnsavedBufferFolder(const QString &folder) {
+  QString former = folder;
+  unsavedBufferFolder.swap(former);
+  return former;
 }
 
 int EditorFormBase::memTypeOfName(const QString &name) {
@@ -112,9 +120,27 @@ bool EditorFormBase::loadPsFile() {
 }
 
 void EditorFormBase::loadSelectedPsFiles() {
+  if (!unbufferedPsName.isEmpty()) {
+    // The shown set holds a change its buffer lacks: try once more before
+    // the set is replaced, and keep its row when that fails too.
+    if (writeUnsavedBuffer(unbufferedPsName, psData)) {
+      unbufferedPsName.clear();
+    } else {
+      warnUnbuffered(unbufferedPsName);
+      QTreeWidgetItem *item = ui->psTreeWidget->topLevelItem(loadedRow);
+      if (item && item->text(1) == unbufferedPsName) {
+        const QSignalBlocker blocker(ui->psTreeWidget);
+        ui->psTreeWidget->setCurrentItem(item);
+        return;
+      }
+      // The row is gone (another list was loaded): nothing to stay on.
+      unbufferedPsName.clear();
+    }
+  }
   psData->linkedContainers.clear();
   linkedPsData.clear();
   loadPsFile();
+  loadedRow = currentRow();
   const QString current = currentPsName();
   for (QTreeWidgetItem *item : ui->psTreeWidget->selectedItems()) {
     const QString name = item->text(1);
@@ -140,13 +166,32 @@ void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName, PsDataCon
   // A placeholder or an empty row names no file, so it keeps no buffer.
   if (!isAcceptablePsName(baseName) || baseName == kPlaceholder || !container)
     return;
+  const bool written = writeUnsavedBuffer(baseName, container);
+  if (container != psData)
+    return;
+  if (written) {
+    if (unbufferedPsName == baseName)
+      unbufferedPsName.clear();
+  } else if (unbufferedPsName != baseName) {
+    // Told once per set; leaving its row tries again and tells again.
+    unbufferedPsName = baseName;
+    warnUnbuffered(baseName);
+  }
+}
+
+bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer *container) {
+  if (!isAcceptablePsName(baseName) || baseName == kPlaceholder || !container)
+    return false;
   auto entry = unsavedBuffer.find(baseName);
   if (entry == unsavedBuffer.end()) {
-    QSharedPointer<QTemporaryFile> tmp(new QTemporaryFile);
+    QSharedPointer<QTemporaryFile> tmp(
+        unsavedBufferFolder.isEmpty()
+            ? new QTemporaryFile
+            : new QTemporaryFile(QDir(unsavedBufferFolder).filePath(QStringLiteral("qt_temp.XXXXXX"))));
     if (!tmp->open()) {
       logEditorError(PS::categoryInfo(category()).name,
                      QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
-      return;
+      return false;
     }
     tmp->close();
     entry = unsavedBuffer.insert(baseName, tmp);
@@ -157,7 +202,17 @@ void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName, PsDataCon
   } catch (...) {
     logEditorError(PS::categoryInfo(category()).name,
                    QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+    return false;
   }
+  return true;
+}
+
+void EditorFormBase::warnUnbuffered(const QString &baseName) {
+  warn(QStringLiteral("warning"),
+       QStringLiteral("The changes of %1 could not be kept in a temporary file (folder %2). "
+                      "Save the set, or make room in that folder, before choosing another row.")
+           .arg(baseName, QDir::toNativeSeparators(unsavedBufferFolder.isEmpty() ? QDir::tempPath()
+                                                                                : unsavedBufferFolder)));
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName) {
@@ -177,6 +232,9 @@ void EditorFormBase::discardUnsavedBuffer(const QString &baseName) {
   if (!unsavedBuffer.isEmpty())
     unsavedBuffer.remove(baseName);
   ui->psTreeWidget->setItemHighlightedByName(baseName, false);
+  // Saved or reset: the shown values no longer differ from the set's file.
+  if (unbufferedPsName == baseName)
+    unbufferedPsName.clear();
 }
 
 void EditorFormBase::commitUnsavedBuffer(const QString &baseName) {
