@@ -329,7 +329,7 @@ private slots:
     c->setValueForKey("90", kDrumLevel);
     QVERIFY(form->unsavedPsNames().isEmpty());
     QCOMPARE(env.boxes->shown.size(), 1);
-    QVERIFY(env.boxes->shown.at(0).text.contains("a could not be kept"));
+    QVERIFY(env.boxes->shown.at(0).text.contains("\"a\" could not be kept"));
     c->setValueForKey("80", kDrumLevel); // told once per set
     QCOMPARE(env.boxes->shown.size(), 1);
 
@@ -340,6 +340,10 @@ private slots:
     QCOMPARE(tree(form.get())->selectedItems().size(), 1);
     QCOMPARE(tree(form.get())->selectedItems().at(0)->text(1), QString("a"));
     QCOMPARE(c->valueForKey(kDrumLevel), QString("80"));
+    auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.at(1));
+    box->show(); // lays the text out as the user sees it
+    vqtest::shoot(*box, "editorform_unbuffered_warning");
+    box->hide();
 
     EditorFormBase::setUnsavedBufferFolder(former);
     form->selectPsFile(1);

@@ -209,7 +209,7 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
 
 void EditorFormBase::warnUnbuffered(const QString &baseName) {
   warn(QStringLiteral("warning"),
-       QStringLiteral("The changes of %1 could not be kept in a temporary file (folder %2). "
+       QStringLiteral("The changes of \"%1\" could not be kept in a temporary file (folder %2). "
                       "Save the set, or make room in that folder, before choosing another row.")
            .arg(baseName, QDir::toNativeSeparators(unsavedBufferFolder.isEmpty() ? QDir::tempPath()
                                                                                 : unsavedBufferFolder)));
