@@ -642,7 +642,7 @@ private:
   // of `key`: the set on the keyboard must get exactly one write of it with
   // the value the container holds, and hold it; any other write of the
   // category sends a value the set holds (a screen may send an item again,
-  // as the SPEC screen sends the temperament after a transposition, or
+  // as the category-42 screen sends the temperament after a transposition, or
   // mirror a change elsewhere, as the TONE screen into the work tone).
   QStringList writeProblems(PsDataContainer *c, const QString &key,
                             const QMap<QString, QString> &received) const {

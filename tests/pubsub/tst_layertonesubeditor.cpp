@@ -1,6 +1,6 @@
-// The layer tone sub-editor, its spec page and the reduced tone DSP editor
+// The layer tone sub-editor, its Init By Wave page and the reduced tone DSP editor
 // on the screen host: detached-window titles and tab id, the split number
-// list, the SPEC page's switch in the "Init By Wave" place and its local
+// list, the Init By Wave page's switch in the "Init By Wave" place and its local
 // keys, the host attachment, and pictures with a loaded layer tone.
 
 #include "tests/support/testmain.h"
@@ -169,7 +169,7 @@ private slots:
     QVERIFY(page->initByWaveSwitch->isVisible());
     QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("overrideFromSplit"))->isVisible());
     QCOMPARE(page->initByWaveSwitch->size(), QSize(40, 15));
-    // The switch stays the SPEC page's control.
+    // The switch stays the Init By Wave page's control.
     specHost.clearWrites();
     screen->setInitByWave(true);
     QVERIFY(screen->isInitByWave());

@@ -1,7 +1,7 @@
 #pragma once
-// The layer tone sub-editor the wave-convert page can embed, and the SPEC
-// page whose single switch (SPEC_INIT_BY_WAVE) stands in its "Init By Wave"
-// place.  The sub-editor is the layer tone editor with the LFO after-depth
+// The layer tone sub-editor the wave-convert page can embed, and the Init
+// By Wave page whose single switch (SPEC_INIT_BY_WAVE) stands in its
+// "Init By Wave" place.  The sub-editor is the layer tone editor with the LFO after-depth
 // dials hidden, split numbers shown as plain numbers, tabs whose detached
 // windows are named after the edited layer tone, and the host attachment.
 
@@ -26,8 +26,9 @@ namespace gui {
 class EditorPartsIlluminatedSwitchButton;
 class PartsSyncButton;
 
-// An editor of the SPEC set with one switch, bound to SPEC_INIT_BY_WAVE; the
-// layer tone sub-editor shows the switch (attachSpecPage).
+// An editor of a set of category 42 with one switch, bound to
+// SPEC_INIT_BY_WAVE; the layer tone sub-editor shows the switch
+// (attachSpecPage).
 class LayerToneSpecEditorWidget : public EditorWidgetBase {
   Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
   ~LayerToneSpecEditorWidget() override;
 
   void setupParts() override;
-  // The SPEC template's keys and "|SPEC_INIT_BY_WAVE|0", built once per
+  // The keys of category 42's template and "|SPEC_INIT_BY_WAVE|0", built once per
   // process: a set received from the keyboard leaves them at their
   // defaults.
   QSet<QString> localKeys() const override;
@@ -62,14 +63,15 @@ public:
 
   void setupParts() override;
   void reloadSpecialListItems() override;
-  // The state of the SPEC page's switch; off while no SPEC page is attached.
+  // The state of the Init By Wave page's switch; off while no such page is
+  // attached.
   bool isInitByWave() const override;
-  // Sets the SPEC page's switch, which stores and sends the value like a
-  // click; nothing while no SPEC page is attached.
+  // Sets the Init By Wave page's switch, which stores and sends the value like a
+  // click; nothing while no such page is attached.
   void setInitByWave(bool on) override;
   void attachToHostEditor(ToneEditorWidgetForPublish *host) override;
 
-  // Shows the SPEC page's switch in the "Init By Wave" place instead of
+  // Shows the Init By Wave page's switch in the "Init By Wave" place instead of
   // the editor's own.
   void attachSpecPage(LayerToneSpecEditorWidget *page);
   LayerToneSpecEditorWidget *specPage() const { return m_specPage; }
