@@ -1,4 +1,5 @@
 #include "ted/gui/drum/drumsubeditorconversions.h"
+#include "ted/gui/framework/listfilelines.h"
 
 #include <QList>
 
@@ -115,17 +116,9 @@ QPair<ValueConversion, ValueConversion> pitchKeyCent() {
 
 QStringList instrumentNamesFrom(const QByteArray &text) {
   QStringList names;
-  for (QByteArray line : text.split('\n')) {
-    line = line.trimmed();
-    const int nul = line.indexOf('\0');
-    if (nul >= 0)
-      line.truncate(nul);
-    const QList<QByteArray> fields = line.split('\t');
-    // A line without its third field names no instrument.
-    if (fields.size() < 3)
-      continue;
+  // A line without its third field names no instrument.
+  for (const QList<QByteArray> &fields : listFileTabFields(text, 3))
     names.append(QString::fromLatin1(fields.at(2)));
-  }
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/listfilelines.h"
 
 #include <QFile>
 #include <QHash>
@@ -24,11 +25,7 @@ QList<int> take(const QList<QByteArray> &fields, int first, int count) {
 
 QList<InitByWaveTable> InitByWaveTable::parse(const QByteArray &text) {
   QList<InitByWaveTable> rows;
-  for (QByteArray line : text.split('\n')) {
-    line = line.trimmed();
-    const int nul = line.indexOf('\0');
-    if (nul >= 0)
-      line.truncate(nul);
+  for (const QByteArray &line : listFileLines(text)) {
     if (line.isEmpty())
       break;
     QList<QByteArray> fields;

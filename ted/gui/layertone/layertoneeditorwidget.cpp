@@ -8,6 +8,7 @@
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
+#include "ted/gui/framework/listfilelines.h"
 #include "ted/gui/layertone/layertoneoscunitwidgetforpublish.h"
 #include "ted/gui/tone/lfowaveselectwidget.h"
 #include "widgets/switchbuttons.h"
@@ -46,16 +47,9 @@ QString LayerTonePartsSynchronizer::keyWithoutBlocks(const QString &key) const {
 
 LayerToneSplitList LayerToneSplitList::parse(const QByteArray &text) {
   LayerToneSplitList list;
-  for (QByteArray line : text.split('\n')) {
-    line = line.trimmed();
-    const int nul = line.indexOf('\0');
-    if (nul >= 0)
-      line.truncate(nul);
-    const QList<QByteArray> fields = line.split('\t');
-    // A line without its three fields (an empty line among them) names no
-    // split: skip it rather than read past its end.
-    if (fields.size() < 3)
-      continue;
+  // A line without its three fields (an empty line among them) names no
+  // split.
+  for (const QList<QByteArray> &fields : listFileTabFields(text, 3)) {
     const uint ui = fields.at(0).trimmed().toUInt();
     list.uiNumbers.append(ui);
     list.names.append(QString::fromLocal8Bit(fields.at(1)));
