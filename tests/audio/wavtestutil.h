@@ -13,39 +13,13 @@
 
 #include <cmath>
 
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "lb/source/file/wavefileheader.h"
+#include "tests/support/filesizelimit.h"
 
 namespace wavtest {
 
-// While it lives, no file of the process may grow past the given size:
-// writes and sizing beyond it fail as they do on a volume that has run full
-// (SIGXFSZ is ignored, so the call fails instead of the process ending).
-// No special file system is needed, and it holds for root as well.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(quint64 bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = rlim_t(bytes);
-    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit &) = delete;
-  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-  bool isActive() const { return m_active; }
-
-private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-  bool m_active = false;
-};
+using vqtest::FileSizeLimit;
 
 // The paged arrays' working files now in the temporary folder.
 inline QStringList pagedTemporaryFiles() {

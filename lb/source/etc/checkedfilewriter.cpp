@@ -1,0 +1,197 @@
+#include "checkedfilewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSettings>
+#include <QUuid>
+#include <QVariant>
+
+namespace kiv {
+namespace lorb {
+namespace etc {
+
+CheckedFileWriter::CheckedFileWriter(const QString &path) : m_file(path) {}
+
+CheckedFileWriter::~CheckedFileWriter() {
+  if (m_file.isOpen() && !m_done)
+    m_file.cancelWriting();
+}
+
+bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
+  m_error.clear();
+  m_failed = false;
+  m_done = false;
+  if (!m_file.open(mode | QIODevice::WriteOnly)) {
+    fail(QStringLiteral("cannot be created"));
+    return false;
+  }
+  return true;
+}
+
+QIODevice *CheckedFileWriter::device() { return &m_file; }
+
+bool CheckedFileWriter::write(const QByteArray &bytes) {
+  return write(bytes.constData(), bytes.size());
+}
+
+bool CheckedFileWriter::write(const char *data, qint64 size) {
+  if (m_failed || !m_file.isOpen())
+    return false;
+  if (m_file.write(data, size) != size) {
+    fail(QStringLiteral("could not be written"));
+    return false;
+  }
+  return true;
+}
+
+bool CheckedFileWriter::commit() {
+  if (!m_file.isOpen() || m_done) {
+    if (m_error.isEmpty())
+      m_error = QStringLiteral("%1: not open for writing").arg(fileName());
+    return false;
+  }
+  // The buffered tail is written here, where its failure can still be seen;
+  // QSaveFile::commit() would flush it itself and ignore the result.
+  if (m_failed || !m_file.flush() || m_file.error() != QFileDevice::NoError) {
+    if (!m_failed)
+      fail(QStringLiteral("could not be written"));
+    m_file.cancelWriting();
+    m_file.commit(); // closes and removes the temporary file, keeps the target
+    m_done = true;
+    return false;
+  }
+  m_done = true;
+  if (!m_file.commit()) {
+    fail(QStringLiteral("could not replace the file"));
+    return false;
+  }
+  return true;
+}
+
+void CheckedFileWriter::cancel() {
+  if (m_file.isOpen() && !m_done) {
+    m_file.cancelWriting();
+    m_file.commit();
+  }
+  m_done = true;
+}
+
+bool CheckedFileWriter::isOpen() const { return m_file.isOpen() && !m_done; }
+
+QString CheckedFileWriter::fileName() const { return m_file.fileName(); }
+
+QString CheckedFileWriter::errorString() const { return m_error; }
+
+void CheckedFileWriter::fail(const QString &what) {
+  m_failed = true;
+  if (m_error.isEmpty()) {
+    const QString reason = m_file.errorString();
+    m_error = reason.isEmpty() ? QStringLiteral("%1 %2").arg(fileName(), what)
+                               : QStringLiteral("%1 %2: %3").arg(fileName(), what, reason);
+  }
+}
+
+bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error,
+                      QIODevice::OpenMode mode) {
+  CheckedFileWriter writer(path);
+  const bool ok = writer.open(mode) && writer.write(bytes) && writer.commit();
+  if (!ok && error)
+    *error = writer.errorString();
+  return ok;
+}
+
+namespace {
+
+// A name beside target that no settings object of this process has seen, so
+// Qt's per-file settings cache cannot answer for it.
+QString scratchPath(const QFileInfo &target, const char *tag) {
+  return target.absoluteDir().filePath(
+      QStringLiteral(".%1.%2.%3")
+          .arg(target.fileName(), QLatin1String(tag),
+               QUuid::createUuid().toString(QUuid::WithoutBraces)));
+}
+
+QMap<QString, QVariant> snapshot(QSettings &s) {
+  QMap<QString, QVariant> map;
+  for (const QString &key : s.allKeys())
+    map.insert(key, s.value(key));
+  return map;
+}
+
+// Removes the scratch files (and the lock files Qt leaves beside them).
+struct ScratchFiles {
+  QStringList paths;
+  ~ScratchFiles() {
+    for (const QString &p : paths) {
+      QFile::remove(p);
+      QFile::remove(p + QStringLiteral(".lock"));
+    }
+  }
+};
+
+} // namespace
+
+bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,
+                          QString *error) {
+  const QFileInfo target(path);
+  auto failWith = [&](const QString &text) {
+    if (error)
+      *error = text;
+    return false;
+  };
+  if (!QDir().mkpath(target.absolutePath()))
+    return failWith(QStringLiteral("%1: the folder cannot be created").arg(path));
+
+  ScratchFiles scratch;
+  const QString work = scratchPath(target, "w");
+  const QString check = scratchPath(target, "r");
+  scratch.paths << work << check;
+
+  QByteArray current;
+  if (target.exists()) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+      return failWith(QStringLiteral("%1 cannot be read: %2").arg(path, in.errorString()));
+    current = in.readAll();
+  }
+  QString why;
+  if (!writeFileChecked(work, current, &why))
+    return failWith(why);
+
+  QMap<QString, QVariant> expected;
+  {
+    QSettings s(work, QSettings::IniFormat);
+    s.setAtomicSyncRequired(true);
+    fill(s);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+      return failWith(QStringLiteral("%1 could not be written").arg(path));
+    expected = snapshot(s);
+  }
+
+  QFile written(work);
+  if (!written.open(QIODevice::ReadOnly))
+    return failWith(QStringLiteral("%1 could not be written").arg(path));
+  const QByteArray bytes = written.readAll();
+  written.close();
+
+  // Read back by a parser that has never seen the file: a truncated write
+  // shows as missing or different values.
+  if (!writeFileChecked(check, bytes, &why))
+    return failWith(why);
+  {
+    QSettings reread(check, QSettings::IniFormat);
+    if (reread.status() != QSettings::NoError || snapshot(reread) != expected)
+      return failWith(QStringLiteral("%1 could not be written whole").arg(path));
+  }
+
+  if (!writeFileChecked(path, bytes, &why))
+    return failWith(why);
+  return true;
+}
+
+} // namespace etc
+} // namespace lorb
+} // namespace kiv

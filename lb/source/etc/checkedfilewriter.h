@@ -1,0 +1,85 @@
+#pragma once
+
+// The one way this program writes a file: whole or not at all.
+//
+// Data goes to a temporary file beside the target, which replaces the target
+// only once every byte has reached the disk.  QSaveFile alone is not enough:
+// it keeps up to 16 KiB in a write buffer, and its commit() renames the file
+// into place even when flushing that buffer failed (disk full, file size
+// limit), leaving a truncated file and reporting success.  Here the buffer is
+// flushed and checked before the commit, and any failure cancels the write,
+// so the older file stays byte for byte as it was.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+namespace kiv {
+namespace lorb {
+namespace etc {
+
+class CheckedFileWriter {
+public:
+  explicit CheckedFileWriter(const QString &path);
+  // An uncommitted write is cancelled: the target is left untouched.
+  ~CheckedFileWriter();
+  CheckedFileWriter(const CheckedFileWriter &) = delete;
+  CheckedFileWriter &operator=(const CheckedFileWriter &) = delete;
+
+  // Opens the temporary file.  mode may add QIODevice::Text; WriteOnly is
+  // always set.  False (with errorString()) when it cannot be created.
+  bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
+  // The device to write through (streams, archives).  Whatever fails on it
+  // is caught by commit().
+  QIODevice *device();
+
+  // Writes all of bytes; false on a short or failed write (the write is then
+  // failed for good and commit() will refuse).
+  bool write(const QByteArray &bytes);
+  bool write(const char *data, qint64 size);
+
+  // Flushes, checks that nothing failed, then replaces the target.  On any
+  // failure the temporary file is removed and false is returned.
+  bool commit();
+  // Drops the write; the target stays as it was.
+  void cancel();
+
+  bool isOpen() const;
+  // The target's path.
+  QString fileName() const;
+  // What went wrong, with the target's path and the system's text.
+  QString errorString() const;
+
+private:
+  void fail(const QString &what);
+
+  QSaveFile m_file;
+  QString m_error;
+  bool m_failed = false;
+  bool m_done = false;
+};
+
+// Writes bytes to path as one checked write.  False on any failure, with the
+// reason in *error when given; the older file is kept then.
+bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                      QIODevice::OpenMode mode = QIODevice::WriteOnly);
+
+// Writes an INI settings file so that a failed write keeps the older file.
+// Qt's own settings writer renames a truncated file into place when its
+// buffered flush fails, so no QSettings object with pending changes may be
+// bound to the real file.  Instead fill() sets the values on a scratch copy
+// of the file (holding what the file holds now); the copy is written, read
+// back by a fresh parser and compared, and only then its bytes replace the
+// real file through the checked writer.  False (with *error) when the file
+// could not be written whole; the older file is kept then.
+bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,
+                          QString *error = nullptr);
+
+} // namespace etc
+} // namespace lorb
+} // namespace kiv

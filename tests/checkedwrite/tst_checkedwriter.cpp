@@ -1,0 +1,156 @@
+// The one checked writer: a write that fails anywhere, also in the buffered
+// tail that only reaches the disk at the end, reports failure and leaves the
+// older file byte for byte as it was; a good write replaces it whole.
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "lb/source/etc/checkedfilewriter.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testmain.h"
+
+using kiv::lorb::etc::CheckedFileWriter;
+using kiv::lorb::etc::writeFileChecked;
+using kiv::lorb::etc::writeSettingsChecked;
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Everything in dir but the given file: a failed write leaves no scratch file.
+QStringList others(const QTemporaryDir &dir, const QString &keep) {
+  QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  names.removeAll(keep);
+  return names;
+}
+
+} // namespace
+
+class TestCheckedWriter : public QObject {
+  Q_OBJECT
+
+private slots:
+  void failedWriteKeepsOlderFile_data() {
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<int>("size");
+    // Small writes sit in the write buffer until the end: the case a plain
+    // QSaveFile commit reports as success with a truncated file.
+    QTest::newRow("buffered, limit 0") << quint64(0) << 434;
+    QTest::newRow("buffered, limit 200") << quint64(200) << 434;
+    QTest::newRow("larger than the buffer, limit 200") << quint64(200) << 40 * 1024;
+  }
+  void failedWriteKeepsOlderFile() {
+    QFETCH(quint64, limit);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.txt"));
+    const QByteArray older(150, 'o');
+    QVERIFY(writeFileChecked(path, older));
+
+    QString error;
+    bool written = true;
+    {
+      vqtest::FileSizeLimit full(limit);
+      QVERIFY(full.isActive());
+      written = writeFileChecked(path, QByteArray(size, 'n'), &error);
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(readAll(path), older);
+    QCOMPARE(others(dir, QStringLiteral("set.txt")), QStringList());
+  }
+
+  void streamedWriteFailsAtCommit() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    QVERIFY(writeFileChecked(path, "older\n"));
+    vqtest::FileSizeLimit full(0);
+    CheckedFileWriter writer(path);
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(writer.device()) << "a,b,c\n1,2,3\n";
+    QVERIFY(!writer.commit());
+    QVERIFY(!writer.errorString().isEmpty());
+    QCOMPARE(readAll(path), QByteArray("older\n"));
+  }
+
+  void goodWriteReplacesWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    QVERIFY(writeFileChecked(path, QByteArray(5000, 'x')));
+    const QByteArray next(70000, 'y');
+    CheckedFileWriter writer(path);
+    QVERIFY(writer.open());
+    QVERIFY(writer.write(next.left(100)));
+    QVERIFY(writer.write(next.mid(100)));
+    QVERIFY(writer.commit());
+    QCOMPARE(readAll(path), next);
+    QCOMPARE(others(dir, QStringLiteral("a.bin")), QStringList());
+  }
+
+  void droppedWriterKeepsOlderFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    QVERIFY(writeFileChecked(path, "older"));
+    {
+      CheckedFileWriter writer(path);
+      QVERIFY(writer.open());
+      QVERIFY(writer.write("half"));
+    }
+    QCOMPARE(readAll(path), QByteArray("older"));
+    QCOMPARE(others(dir, QStringLiteral("a.bin")), QStringList());
+  }
+
+  void settingsKeepOlderFileOnFailure_data() {
+    QTest::addColumn<quint64>("limit");
+    QTest::newRow("limit 0") << quint64(0);
+    QTest::newRow("limit 200") << quint64(200);
+  }
+  void settingsKeepOlderFileOnFailure() {
+    QFETCH(quint64, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    QVERIFY(writeSettingsChecked(path, [](QSettings &s) {
+      s.setValue(QStringLiteral("Midi/In"), QStringLiteral("Port A"));
+      s.setValue(QStringLiteral("Midi/OutWaitTime"), 10);
+    }));
+    const QByteArray older = readAll(path);
+    QVERIFY(older.contains("Port A"));
+
+    QString error;
+    bool written = true;
+    {
+      vqtest::FileSizeLimit full(limit);
+      written = writeSettingsChecked(path, [](QSettings &s) {
+        for (int i = 0; i < 40; ++i)
+          s.setValue(QStringLiteral("List/Entry%1").arg(i), QStringLiteral("value %1").arg(i));
+      }, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), older);
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  void settingsKeepOtherKeys() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    QVERIFY(writeSettingsChecked(path, [](QSettings &s) { s.setValue(QStringLiteral("a"), 1); }));
+    QVERIFY(writeSettingsChecked(path, [](QSettings &s) {
+      s.beginGroup(QStringLiteral("g"));
+      s.setValue(QStringLiteral("b"), QStringLiteral("two"));
+      s.endGroup();
+    }));
+    QSettings read(path, QSettings::IniFormat);
+    QCOMPARE(read.value(QStringLiteral("a")).toInt(), 1);
+    QCOMPARE(read.value(QStringLiteral("g/b")).toString(), QStringLiteral("two"));
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+};
+
+VQ_TEST_MAIN_CORE(TestCheckedWriter)
+#include "tst_checkedwriter.moc"
