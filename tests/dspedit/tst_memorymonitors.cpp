@@ -12,7 +12,7 @@
 #include "ted/gui/dsp/dsprammonitorunits.h"
 #include "ted/gui/dsp/dsprammonitorwidget.h"
 #include "ted/gui/dsp/resorammonitorwidget.h"
-#include "ted/gui/dsp/systemeditorwidget.h"
+#include "ted/gui/system/systemeditorwidget.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
 

@@ -9,7 +9,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
-#include "ted/gui/split/insteditorwidget.h"
+#include "ted/gui/inst/insteditorwidget.h"
 
 #include <QAction>
 #include <QLineEdit>

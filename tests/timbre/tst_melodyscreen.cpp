@@ -9,7 +9,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
-#include "ted/gui/piano/melodyeditorwidget.h"
+#include "ted/gui/melody/melodyeditorwidget.h"
 
 #include <QAction>
 #include <QGroupBox>

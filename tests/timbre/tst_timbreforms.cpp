@@ -14,7 +14,7 @@
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/simplefader.h"
-#include "ted/gui/piano/melodyeditorwidget.h"
+#include "ted/gui/melody/melodyeditorwidget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -45,7 +45,7 @@ public:
   static EditorWidgetBase *createScreen(QWidget *parent);
 };
 
-// Category INST; screen InstEditorWidget (ted/gui/split).
+// Category INST; screen InstEditorWidget (ted/gui/inst).
 class InstEditor : public EditorFormBase {
   Q_OBJECT
 public:
@@ -63,7 +63,7 @@ public:
   static EditorWidgetBase *createScreen(QWidget *parent);
 };
 
-// Category MELODY; screen MelodyEditorWidget (ted/gui/piano).
+// Category MELODY; screen MelodyEditorWidget (ted/gui/melody).
 class MelodyEditor : public EditorFormBase {
   Q_OBJECT
 public:
@@ -90,7 +90,7 @@ public:
   static EditorWidgetBase *createScreen(QWidget *parent);
 };
 
-// Category SYSTEM; screen SystemEditorWidget (ted/gui/dsp).
+// Category SYSTEM; screen SystemEditorWidget (ted/gui/system).
 class SystemEditor : public EditorFormBase {
   Q_OBJECT
 public:

@@ -3,7 +3,7 @@
 // settings keys keep the form's own category whatever the screen reports.
 
 #include "ted/gui/drum/drumeditorwidget.h"
-#include "ted/gui/dsp/systemeditorwidget.h"
+#include "ted/gui/system/systemeditorwidget.h"
 #include "ted/gui/form/editorforms.h"
 #include "ted/gui/piano/pianoeditorwidget.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
@@ -14,8 +14,8 @@
 #include "ted/gui/spec/speceditorwidget.h"
 #include "ted/gui/split/spliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
-#include "ted/gui/piano/melodyeditorwidget.h"
-#include "ted/gui/split/insteditorwidget.h"
+#include "ted/gui/melody/melodyeditorwidget.h"
+#include "ted/gui/inst/insteditorwidget.h"
 #include "ted/gui/tables/curvetableeditors.h"
 #include "ted/gui/tone/toneeditorwidget.h"
 #include "ted/gui/wave/waveparameditorwidget.h"
@@ -48,7 +48,7 @@ EditorWidgetBase *SplitEditor::createScreen(QWidget *parent) {
   return new SplitEditorWidget(parent);
 }
 
-// InstEditorWidget, ted/gui/split
+// InstEditorWidget, ted/gui/inst
 EditorWidgetBase *InstEditor::createScreen(QWidget *parent) {
   return new InstEditorWidget(parent);
 }
@@ -58,7 +58,7 @@ EditorWidgetBase *PianoEditor::createScreen(QWidget *parent) {
   return new PianoEditorWidget(parent);
 }
 
-// MelodyEditorWidget, ted/gui/piano
+// MelodyEditorWidget, ted/gui/melody
 EditorWidgetBase *MelodyEditor::createScreen(QWidget *parent) {
   return new MelodyEditorWidget(parent);
 }
@@ -73,7 +73,7 @@ EditorWidgetBase *ToneEditor::createScreen(QWidget *parent) {
   return new ToneEditorWidget(parent);
 }
 
-// SystemEditorWidget, ted/gui/dsp
+// SystemEditorWidget, ted/gui/system
 EditorWidgetBase *SystemEditor::createScreen(QWidget *parent) {
   return new SystemEditorWidget(parent);
 }

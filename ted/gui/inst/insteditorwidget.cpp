@@ -1,4 +1,4 @@
-#include "ted/gui/split/insteditorwidget.h"
+#include "ted/gui/inst/insteditorwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"

@@ -1,4 +1,4 @@
-#include "ted/gui/dsp/systemeditorwidget.h"
+#include "ted/gui/system/systemeditorwidget.h"
 
 #include "ted/gui/dsp/dsprammonitorwidget.h"
 #include "ted/gui/dsp/formbuilding.h"

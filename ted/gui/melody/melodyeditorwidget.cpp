@@ -1,4 +1,4 @@
-#include "ted/gui/piano/melodyeditorwidget.h"
+#include "ted/gui/melody/melodyeditorwidget.h"
 #include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/psitemstringtable.h"
