@@ -16,6 +16,7 @@
 #include "ted/gui/form/formopener.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
@@ -220,6 +221,38 @@ private slots:
     EditorFormBase::writePsGroupIndexHeader(PS::TONE, PS::PRESET, list, &none);
     QVERIFY(!none.isOpen());
     QVERIFY(none.data().isEmpty());
+  }
+
+  // A group's name goes into its two lines as text: a "%1" in it is not
+  // substituted, and a character a C identifier cannot hold becomes "_".
+  void groupHeaderNamesAreIdentifiers_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("constant");
+    QTest::newRow("percent sequence") << "Pia%1no" << "PS_TONE_PRESET2_GROUP_PIA_1NO";
+    QTest::newRow("two percent sequences") << "%2%3" << "PS_TONE_PRESET2_GROUP__2_3";
+    QTest::newRow("space") << "Grand Piano" << "PS_TONE_PRESET2_GROUP_GRAND_PIANO";
+    QTest::newRow("punctuation") << "E.Piano-2" << "PS_TONE_PRESET2_GROUP_E_PIANO_2";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Fl\xc3\xbbte") << "PS_TONE_PRESET2_GROUP_FL_TE";
+    QTest::newRow("sharp s") << QString::fromUtf8("Stra\xc3\x9f" "e") << "PS_TONE_PRESET2_GROUP_STRA_E";
+    QTest::newRow("underscore and digits") << "bass_2" << "PS_TONE_PRESET2_GROUP_BASS_2";
+  }
+  void groupHeaderNamesAreIdentifiers() {
+    QFETCH(QString, group);
+    QFETCH(QString, constant);
+    kiv::ted::data::PsList list;
+    for (int i = 0; i < 8; ++i)
+      list.names << QString("t%1").arg(i);
+    list.groups = {{0, group}, {5, "Organ"}};
+    QBuffer out;
+    EditorFormBase::writePsGroupIndexHeader(PS::TONE, PS::PRESET2, list, &out);
+    const QStringList lines = QString::fromUtf8(out.data()).split('\n');
+    QCOMPARE(lines.value(6), "    " + constant + "_BEGIN = 0,");
+    QCOMPARE(lines.value(7), "    " + constant + "_END = 4,");
+    QCOMPARE(lines.value(8), QString("    PS_TONE_PRESET2_GROUP_ORGAN_BEGIN = 5,"));
+    QCOMPARE(lines.value(9), QString("    PS_TONE_PRESET2_GROUP_ORGAN_END = 7"));
+    static const QRegularExpression line("^    [A-Z_][A-Z0-9_]* = \\d+,?$");
+    for (int l = 6; l <= 9; ++l)
+      QVERIFY2(line.match(lines.value(l)).hasMatch(), qPrintable(lines.value(l)));
   }
 
   void outputCSource() {

@@ -33,6 +33,20 @@ namespace {
 
 QString lowerCategoryName(PS::Category category) { return PS::categoryInfo(category).name.toLower(); }
 
+// `text` with every character a C identifier cannot hold (anything but
+// ASCII letters, digits and "_") replaced by "_", then in upper case.
+QString cIdentifier(const QString &text) {
+  QString id = text;
+  for (QChar &c : id) {
+    const ushort u = c.unicode();
+    const bool allowed = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                         (u >= '0' && u <= '9') || u == '_';
+    if (!allowed)
+      c = QLatin1Char('_');
+  }
+  return id.toUpper();
+}
+
 std::function<QString()> &extTblTargetProvider() {
   static std::function<QString()> provider;
   return provider;
@@ -168,15 +182,12 @@ void EditorFormBase::writePsGroupIndexHeader(Category category, MemType memType,
     const bool last = g == list.groups.size() - 1;
     const int begin = list.groups.at(g).first;
     const int end = last ? list.names.size() - 1 : list.groups.at(g + 1).first - 1;
-    const QString &name = list.groups.at(g).second;
-    text += QStringLiteral("    %1_%2_BEGIN = %3,").arg(prefix, name).arg(begin).toUpper() +
-            QLatin1Char('\n');
-    text += QStringLiteral("    %1_%2_END = %3%4")
-                .arg(prefix, name)
-                .arg(end)
-                .arg(last ? QString() : QStringLiteral(","))
-                .toUpper() +
-            QLatin1Char('\n');
+    // Every piece goes in by one substitution, so a "%1" in a group's name
+    // stays text; the name itself is made a valid part of a C identifier.
+    const QString constant = cIdentifier(prefix + QLatin1Char('_') + list.groups.at(g).second);
+    text += QStringLiteral("    %1_BEGIN = %2,\n").arg(constant, QString::number(begin));
+    text += QStringLiteral("    %1_END = %2%3\n")
+                .arg(constant, QString::number(end), last ? QString() : QStringLiteral(","));
   }
   text += QStringLiteral("};\n\n");
   const QByteArray bytes = text.toUtf8();
