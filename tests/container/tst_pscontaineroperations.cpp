@@ -136,9 +136,12 @@ private slots:
     link.reads.clear();
     link.failAfter = 0;
     const QStringList patch = probeBitPlacement(PS::PATCH);
-    QVERIFY(patch.contains("38:0|PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP|0,0,0"));
+    // One line per placeholder of the template.
+    QCOMPARE(patch.size(), 21068);
+    QVERIFY(patch.contains("38:0|PATCH_DRUM_INSTRUMENTS_SPLITS_NUMBER|0,0,0"));
     // The block numbers 38 and 0 go out as elements 0 and 1.
-    const int at = parameterKeys(PS::PATCH).indexOf("38:0|PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP|0");
+    const int at = parameterKeys(PS::PATCH).indexOf("38:0|PATCH_DRUM_INSTRUMENTS_SPLITS_NUMBER|0");
+    QVERIFY(at > 0);
     int w = 0;
     for (int k = 0; k < at; ++k) {
       BlockNumber b;

@@ -1,8 +1,6 @@
 // The keys of the C-source templates against the schema: every key whose
-// item has an id fits the item (element index, block levels), and the
-// PATCH template's keys count as the screens rely on: 21,068 keys of items
-// with an id (1,008 of them part items) and 544 more of six items that the
-// structure places but the schema gives no id.
+// item has an id fits the item (element index, block levels), and each
+// category's template names exactly the instances of its items.
 
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psattrib.h"
@@ -45,44 +43,74 @@ private slots:
     QVERIFY(categoriesWithTemplate > 0);
   }
 
-  void patchKeysCountAsTheScreensRelyOn() {
+  // Each category's template names every element of every block of every
+  // item with an id exactly once, and nothing else: the C source, the
+  // bit-placement table asked from the keyboard (one line per placeholder),
+  // send-all and receive-all all walk these keys.  The counts are the
+  // instances of the category's items (element count times blocks).  The DSP
+  // template alone also names the fields its structure places under six
+  // names without an id (nine keys), which the DSP setting's image carries.
+  void templateNamesTheItemsOfItsCategory_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("withoutId");
+    const QList<QPair<PS::Category, int>> counts{
+        {PS::SYSTEM, 459},     {PS::SETUP, 16},          {PS::PATCH, 21068},     {PS::TONE, 263},
+        {PS::PIANO, 4129},     {PS::MELODY, 63},         {PS::DRUM, 16532},      {PS::LMPIANO, 12321},
+        {PS::LMMELODY, 295},   {PS::LAYERTONE, 476},     {PS::VERSATILE, 309},   {PS::DRAWBAR, 20},
+        {PS::SPLIT, 389},      {PS::INST, 71},           {PS::WAVEPARAM, 49},    {PS::WAVEDATA, 2},
+        {PS::DSP, 66},         {PS::KEYSCANNER, 1766},   {PS::SCALETUNE, 13},    {PS::STRETCHTUNE, 704},
+        {PS::EXTTBL, 256},     {PS::TABLE, 128},         {PS::TONESTRETCHTUNE, 88}, {PS::SMF, 14},
+        {PS::ARPEGGIODIR, 18}, {PS::PHRASEDIR, 18},      {PS::SONGDIR, 18},      {PS::LCDCONTROLLER, 385},
+        {PS::SPEC, 77},        {PS::RESONATOR, 903},     {PS::ARTICULATIONLFO, 6}, {PS::TONESETTING, 14},
+        {PS::DEVELOPMENT, 11}};
+    QCOMPARE(counts.size(), PS::allCategoryInfos().size());
+    for (const auto &c : counts)
+      QTest::newRow(qPrintable(PS::categoryInfo(c.first).name))
+          << int(c.first) << c.second << (c.first == PS::DSP ? 9 : 0);
+  }
+  void templateNamesTheItemsOfItsCategory() {
+    QFETCH(int, category);
+    QFETCH(int, keys);
+    QFETCH(int, withoutId);
+    const PS::Category cat = PS::Category(category);
+    const QStringList templateKeys = kiv::ted::data::parameterKeys(cat);
+    PsDataContainer c(cat);
+    QSet<QString> named;
+    int others = 0;
+    for (const QString &key : templateKeys) {
+      if (!c.hasItemId(key)) {
+        ++others;
+        continue;
+      }
+      QVERIFY2(!named.contains(key), qPrintable(key + " twice"));
+      named.insert(key);
+    }
+    QCOMPARE(others, withoutId);
+    QCOMPARE(named.size(), keys);
+    // The same number as the items' own records give.
+    int instances = 0;
+    for (int id : PS::parameterIdList(cat)) {
+      const PsParameterAttrib &a = PsGetParameterAttrib(cat, id);
+      instances += int(a.count) * a.blockCounts.instanceCount();
+    }
+    QCOMPARE(instances, keys);
+  }
+
+  // Of the PATCH template's 21,068 keys, 1,008 are part keys (21 items for
+  // each of the 48 parts); the mixer's local keys are the other 20,060.
+  void patchPartKeys() {
     const QStringList keys = kiv::ted::data::parameterKeys(PS::PATCH);
-    QCOMPARE(keys.size(), 21612);
-    PsDataContainer c(PS::PATCH);
-    QStringList named;
-    QMap<QString, int> withoutId;
-    for (const QString &key : keys) {
-      if (c.hasItemId(key))
-        named << key;
-      else
-        ++withoutId[key.section(QLatin1Char('|'), 1, 1)];
-    }
-    // Every element of every block of every named item, once.
-    int schemaKeys = 0;
-    for (int id : PS::parameterIdList(PS::PATCH)) {
-      const PsParameterAttrib &a = PsGetParameterAttrib(PS::PATCH, id);
-      schemaKeys += a.count * a.blockCounts.instanceCount();
-    }
-    QCOMPARE(schemaKeys, 21068);
-    QCOMPARE(named.size(), schemaKeys);
-    QCOMPARE(QSet<QString>(named.begin(), named.end()).size(), schemaKeys);
-    const QMap<QString, int> expected{
-        {QStringLiteral("PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP"), 512},
-        {QStringLiteral("PATCH_PART_DSP_BYPASS"), 16},
-        {QStringLiteral("PATCH_TONE_ADDITIONAL_PORTAMENTO_ONOFF"), 4},
-        {QStringLiteral("PATCH_TONE_ADDITIONAL_RESERVED_0"), 4},
-        {QStringLiteral("PATCH_TONE_ADDITIONAL_RESERVED_3"), 4},
-        {QStringLiteral("PATCH_TONE_ADDITIONAL_RESERVED_4"), 4},
-    };
-    QCOMPARE(withoutId, expected);
-    // The mixer's local keys: the part items' keys go, the others stay.
+    QCOMPARE(keys.size(), 21068);
     const QRegularExpression part(QStringLiteral("^[\\d\\:]*\\|PATCH_PART_[A-Z0-9_]+\\|\\d+"));
-    int partKeys = 0;
-    for (const QString &key : named)
+    QMap<QString, int> perItem;
+    for (const QString &key : keys)
       if (part.match(key).hasMatch())
-        ++partKeys;
-    QCOMPARE(partKeys, 1008);
-    QCOMPARE(named.size() - partKeys, 20060);
+        ++perItem[key.section(QLatin1Char('|'), 1, 1)];
+    QCOMPARE(perItem.size(), 21);
+    for (auto it = perItem.cbegin(); it != perItem.cend(); ++it)
+      QVERIFY2(it.value() == 48, qPrintable(it.key()));
+    QVERIFY(!perItem.contains(QStringLiteral("PATCH_PART_DSP_BYPASS")));
   }
 };
 

@@ -271,6 +271,8 @@ private slots:
       QVERIFY2(!k.contains("|PATCH_PART_"), qPrintable(k));
     QVERIFY(keys.contains(PsDataContainer::makeCategoryKey(PS::PATCH, 3, BN(), 0)));
     QCOMPARE(b.localKeys(), keys);
+    // The PATCH template's 21,068 keys less the 1,008 part keys.
+    QCOMPARE(keys.size(), 20060);
   }
 
   void pictures() {

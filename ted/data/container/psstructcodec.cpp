@@ -308,6 +308,13 @@ QByteArray toBulkImage(const PsDataContainer *container) {
   for (const QString &key : keys)
     numbers.insert(key, container->toIntValueForKey(
                             container->valueForKey(key), key));
+  // The structure also places a few fields under names without an id, which
+  // no template key names; a value the set holds for one (from a received
+  // image or a file) still goes into the image, so a set sent back keeps it.
+  for (const PlannedField &p : imagePlan(container))
+    if (!p.hasId && container->contains(p.field.key) && !numbers.contains(p.field.key))
+      numbers.insert(p.field.key, container->toIntValueForKey(
+                                      container->valueForKey(p.field.key), p.field.key));
   return PsStructCodec::encode(container->category, numbers);
 }
 
