@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QLayout>
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>

@@ -7,6 +7,7 @@
 #include "ted/gui/layertone/initbywavetable.h"
 #include "ted/gui/layertone/layertoneeditorwidget.h"
 
+#include <QDebug>
 #include <QLabel>
 
 namespace kiv {
