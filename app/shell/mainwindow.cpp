@@ -8,6 +8,7 @@
 #include "lb/source/etc/devicenotifyregister.h"
 #include "lb/source/etc/productinfo.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/desktopfit.h"
 #include "lb/source/gui/detachabletabwidget.h"
 #include "lb/source/gui/fusionstyle.h"
 #include "lb/source/gui/lbguiresources.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -295,8 +295,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 
   setSplashProgress(0, 1.0);
   ted::data::PsItemStringTable::registerFixedLists();
-  if (!ted::data::ToneEditorSettings::instance())
-    ted::data::ToneEditorSettings::create(QString());
+  // The developer configuration stays off in the main window: it reads and
+  // writes no file, every lookup is empty and the built-in lists serve.
+  // Only the developer editor (`--editor`) works with an enabled one.
+  ted::data::ToneEditorSettings::install(new ted::data::ToneEditorSettings(QString(), false));
 
   pageParameterEditor->initializeEditors();
   connect(this, &MainWindow::midiDeviceConnectionSucceeded, pageParameterEditor,
@@ -460,22 +462,7 @@ void MainWindow::connectCommandProgress(QObject *sender, const char *startSlot) 
 
 // ----- geometry and closing
 
-void MainWindow::fitIntoDesktop(QWidget *widget) {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  if (!widget || !screen)
-    return;
-  const QRect a = screen->availableGeometry();
-  const QRect f = widget->frameGeometry();
-  int x = f.left();
-  if (a.right() < f.right())
-    x += a.right() - f.right();
-  int y = f.top();
-  if (a.bottom() < f.bottom())
-    y += a.bottom() - f.bottom();
-  x = qMax(x, a.left());
-  y = qMax(y, a.top());
-  widget->move(x, y);
-}
+void MainWindow::fitIntoDesktop(QWidget *widget) { gui::fitIntoDesktop(widget); }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   QMainWindow::closeEvent(event);

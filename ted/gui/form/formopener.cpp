@@ -1,6 +1,13 @@
 #include "ted/gui/form/formopener.h"
 
+#include "lb/source/gui/desktopfit.h"
+#include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorforms.h"
+#include "ted/gui/form/formresources.h"
+
+#include <QRect>
+
+#include <iterator>
 
 namespace kiv {
 namespace ted {
@@ -51,11 +58,50 @@ EditorFormBase *createEditorForm(PS::Category category, QWidget *parent) {
   }
 }
 
+QList<PS::Category> editorFormCategories() {
+  // The categories createEditorForm builds a form for.
+  static const PS::Category categories[] = {
+      PS::SYSTEM,      PS::PATCH,      PS::TONE,   PS::PIANO,           PS::MELODY,
+      PS::DRUM,        PS::LMPIANO,    PS::LMMELODY, PS::LAYERTONE,     PS::SPLIT,
+      PS::INST,        PS::WAVEPARAM,  PS::STRETCHTUNE, PS::EXTTBL,     PS::TABLE,
+      PS::TONESTRETCHTUNE, PS::SPEC,   PS::RESONATOR};
+  return QList<PS::Category>(std::begin(categories), std::end(categories));
+}
+
+PS::Category editorFormCategory(const QString &name) {
+  const QString wanted = name.toUpper();
+  for (PS::Category category : editorFormCategories())
+    if (PS::categoryName(category) == wanted)
+      return category;
+  return PS::NO_CATEGORY;
+}
+
+void restoreEditorFormGeometry(EditorFormBase *form) {
+  using kiv::ted::data::ToneEditorSettings;
+  if (!form || !form->isWindow())
+    return;
+  QRect stored =
+      formSetting(ToneEditorSettings::categoryKey(form->category(), ToneEditorSettings::WindowGeometry)).toRect();
+  if (!stored.isValid())
+    return;
+  // The stored rectangle is the window without its frame, and so is the one
+  // given back: the window opens exactly where it was.  One stored on a
+  // larger desktop (or edited by hand) is cut to the available area and
+  // moved inside it, so the whole window can be reached.
+  const QRect area = kiv::lorb::gui::desktopArea();
+  if (!area.isNull()) {
+    stored.setSize(stored.size().boundedTo(area.size()));
+    stored = kiv::lorb::gui::fitIntoArea(stored, area);
+  }
+  form->setGeometry(stored);
+}
+
 EditorFormBase *openEditorForm(PS::Category category, QWidget *parent, bool show) {
   EditorFormBase *form = createEditorForm(category, parent);
   if (!form)
     return nullptr;
   form->initializeForm();
+  restoreEditorFormGeometry(form);
   form->unlockPsData();
   if (show)
     form->show();

@@ -1,0 +1,307 @@
+// The program's own entry (runProgram, which main calls) started as a user
+// starts it: the main window without options, a developer editor form with
+// "--editor NAME", and the built program's answers to "--editor" alone and
+// to a name without a form.
+
+#include "tests/support/testmain.h"
+
+#include "app/shell/mainwindow.h"
+#include "app/shell/startup.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "lb/source/midi/ps/ps.h"
+#include "platform/usbnoticesource.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/form/editorformbase.h"
+#include "ted/gui/form/formopener.h"
+#include "tests/emu/emufixture.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace kiv::lorb;
+using kiv::ted::data::ToneEditorSettings;
+using kiv::ted::gui::EditorFormBase;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+// The two tone-editor settings files of this program in the user's
+// configuration folder (the test-mode one here).
+QStringList toneEditorSettingsFiles() {
+  const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                    QLatin1Char('/') + etc::Settings::organizationName());
+  const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+  return {config.filePath(base + QStringLiteral(".ini")), config.filePath(base + QStringLiteral(".user.ini"))};
+}
+
+// Runs `check` once on the GUI thread right after the first top-level
+// window has been shown.
+class FirstShowWatcher : public QObject {
+public:
+  explicit FirstShowWatcher(std::function<void()> check) : m_check(std::move(check)) {
+    qApp->installEventFilter(this);
+  }
+  ~FirstShowWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (!m_done && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow()) {
+      m_done = true;
+      QTimer::singleShot(0, this, m_check);
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> m_check;
+  bool m_done = false;
+};
+
+// The program's start on a command line, with its own single-instance lock
+// folder (test programs run side by side) and a time limit after which the
+// event loop is ended with 99.
+int runEntry(const QStringList &arguments, const gui::StartupHooks &hooks = {}) {
+  QTemporaryDir runtime;
+  const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, qApp, [] { qApp->exit(99); });
+  limit.start(60000);
+  const int result = gui::runProgram(*qApp, arguments, hooks);
+  qputenv("XDG_RUNTIME_DIR", oldRuntime);
+  return result;
+}
+
+QList<EditorFormBase *> shownForms() {
+  QList<EditorFormBase *> forms;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *form = qobject_cast<EditorFormBase *>(w))
+      if (form->isVisible())
+        forms << form;
+  return forms;
+}
+
+bool writeText(const QString &path, const QByteArray &text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+} // namespace
+
+class TestStartupEntry : public QObject {
+  Q_OBJECT
+
+  kiv::emu::EmuFixture emu;
+  std::shared_ptr<gui::RecordingMessagePresenter> presenter;
+
+private slots:
+  void initTestCase() {
+    kiv::emu::EmuFixture::Options options;
+    options.searchReplyTimeoutMs = 200;
+    emu.install(options);
+    presenter = std::make_shared<gui::RecordingMessagePresenter>();
+    gui::MessageDialog::createInstance();
+    gui::MessageDialog::setPresenter(presenter);
+    kiv::platform::setUsbNoticeSourceFactory(
+        [](QObject *parent) { return new kiv::platform::FakeUsbNoticeSource(parent); });
+    gui::MainWindow::ConnectionTiming timing;
+    timing.arrivalDelay = 30;
+    timing.retryInterval = 50;
+    timing.firstAnswerTimeout = 5000;
+    gui::MainWindow::setConnectionTiming(timing);
+  }
+
+  void cleanupTestCase() { kiv::platform::setUsbNoticeSourceFactory({}); }
+
+  // Runs first, before anything of this program has made tone-editor
+  // settings: the main window makes its own, a disabled one, which reads
+  // and writes no file, so the built-in lists serve and no relative
+  // developer list path is set.
+  void mainWindowWritesNoToneEditorSettings() {
+    QVERIFY(!ToneEditorSettings::instance());
+    for (const QString &path : toneEditorSettingsFiles())
+      QFile::remove(path);
+    bool windowShown = false;
+    gui::StartupHooks hooks;
+    hooks.beforeShow = [&](gui::MainWindow &w) {
+      QTimer::singleShot(0, &w, [&] {
+        windowShown = w.isVisible();
+        w.close();
+      });
+    };
+    QCOMPARE(runEntry({QStringLiteral("velmora-qpn")}, hooks), 0);
+    QVERIFY(windowShown);
+    for (const QString &path : toneEditorSettingsFiles())
+      QVERIFY2(!QFileInfo::exists(path), qPrintable(path + QStringLiteral(" was written")));
+    ToneEditorSettings *settings = ToneEditorSettings::instance();
+    QVERIFY(settings);
+    QVERIFY(!settings->isEnabled());
+    QVERIFY(settings->value(QStringLiteral("LfoWaveListPath")).toString().isEmpty());
+  }
+
+  // "--editor TONE" opens the TONE form and no main window: on the
+  // developer's folder and list file named in the tone-editor settings of
+  // the user's configuration folder, at the stored geometry, its container
+  // editable.  Closing it ends the program and stores where it was.
+  void editorOptionOpensTheForm() {
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    const QString data = dev.filePath(QStringLiteral("Data"));
+    const QString list = dev.filePath(QStringLiteral("List/PresetTone.lst"));
+    QVERIFY(writeText(list, "Alpha\nBeta\n"));
+    QVERIFY(writeText(QDir(data).filePath(kiv::ted::data::PsDataContainer::fileName(PS::TONE, "Alpha")), ""));
+    const QRect stored(30, 40, 640, 500);
+    const QString geometryKey = ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::WindowGeometry);
+    QString userIni;
+    {
+      // The developer's files as an earlier run left them.
+      ToneEditorSettings earlier(QString(), true);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::Directory), data);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::PresetList), list);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::PresetNumber), 2u);
+      earlier.setValue(geometryKey, stored);
+      earlier.writeFiles();
+      userIni = earlier.userIniPath();
+      QCOMPARE(QStringList({earlier.iniPath(), userIni}), toneEditorSettingsFiles());
+    }
+
+    const QRect moved(50, 60, 600, 480);
+    QStringList titles;
+    int mainWindows = 0;
+    QString folder;
+    QStringList rows;
+    QRect shownAt;
+    bool locked = true;
+    FirstShowWatcher watcher([&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        mainWindows += qobject_cast<gui::MainWindow *>(w) ? 1 : 0;
+      const QList<EditorFormBase *> forms = shownForms();
+      for (EditorFormBase *form : forms)
+        titles << form->windowTitle();
+      if (forms.size() == 1) {
+        EditorFormBase *form = forms.first();
+        folder = form->psDirectory();
+        QTreeWidget *tree = form->findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+          rows << tree->topLevelItem(i)->text(1);
+        shownAt = form->geometry();
+        locked = form->psDataContainer()->isLocked();
+        form->setGeometry(moved);
+      }
+      QApplication::closeAllWindows();
+    });
+    QCOMPARE(runEntry({QStringLiteral("velmora-qpn"), QStringLiteral("--editor"), QStringLiteral("TONE")}), 0);
+    QCOMPARE(titles, QStringList{QStringLiteral("Tone Editor")});
+    QCOMPARE(mainWindows, 0);
+    QCOMPARE(folder, data);
+    QCOMPARE(rows, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    QCOMPARE(shownAt, stored);
+    QVERIFY(!locked);
+    ToneEditorSettings *settings = ToneEditorSettings::instance();
+    QVERIFY(settings && settings->isEnabled());
+    QCOMPARE(QSettings(userIni, QSettings::IniFormat).value(geometryKey).toRect(), moved);
+    QVERIFY(presenter->shown.isEmpty());
+  }
+
+  // A stored geometry is brought onto the desktop as the main window's is,
+  // and no larger than its available area.
+  void storedGeometryIsRestored_data() {
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("expected"); // relative to the available area's top left; null: not moved
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("none stored") << QRect(-1, -1, -1, -1) << QRect();
+    QTest::newRow("inside") << QRect(a.left() + 10, a.top() + 20, 400, 300) << QRect(10, 20, 400, 300);
+    QTest::newRow("beyond right and bottom")
+        << QRect(a.right() - 50, a.bottom() - 30, 400, 300)
+        << QRect(a.width() - 400, a.height() - 300, 400, 300);
+    QTest::newRow("beyond left and top") << QRect(a.left() - 40, a.top() - 9, 400, 300) << QRect(0, 0, 400, 300);
+    QTest::newRow("larger than the area")
+        << QRect(a.left() + 5, a.top() + 5, a.width() + 5000, 2000000000) << QRect(QPoint(0, 0), a.size());
+  }
+  void storedGeometryIsRestored() {
+    QFETCH(QRect, stored);
+    QFETCH(QRect, expected);
+    ToneEditorSettings *settings = ToneEditorSettings::instance();
+    if (!settings || !settings->isEnabled())
+      settings = ToneEditorSettings::create(QString());
+    settings->setValue(ToneEditorSettings::categoryKey(PS::EXTTBL, ToneEditorSettings::WindowGeometry), stored);
+    std::unique_ptr<EditorFormBase> plain(kiv::ted::gui::createEditorForm(PS::EXTTBL));
+    std::unique_ptr<EditorFormBase> form(kiv::ted::gui::openEditorForm(PS::EXTTBL, nullptr, false));
+    QVERIFY(form);
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    if (expected.isNull())
+      QCOMPARE(form->geometry(), plain->geometry());
+    else
+      QCOMPARE(form->geometry().translated(-a.topLeft()), expected);
+  }
+
+  // The names of "--editor" are the categories of the eighteen forms.
+  void editorNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("category");
+    QTest::newRow("TONE") << QStringLiteral("TONE") << int(PS::TONE);
+    QTest::newRow("letter case ignored") << QStringLiteral("toneStretchTune") << int(PS::TONESTRETCHTUNE);
+    QTest::newRow("EXTTBL") << QStringLiteral("EXTTBL") << int(PS::EXTTBL);
+    QTest::newRow("a category without a form") << QStringLiteral("SETUP") << int(PS::NO_CATEGORY);
+    QTest::newRow("no category") << QStringLiteral("TONES") << int(PS::NO_CATEGORY);
+    QTest::newRow("empty") << QString() << int(PS::NO_CATEGORY);
+  }
+  void editorNames() {
+    QFETCH(QString, name);
+    QFETCH(int, category);
+    QCOMPARE(int(kiv::ted::gui::editorFormCategory(name)), category);
+    QCOMPARE(kiv::ted::gui::editorFormCategories().size(), 18);
+  }
+
+  // The built program: "--editor" alone lists the eighteen names and ends
+  // with 0; a name without a form says so, lists them and ends with 2.
+  void programAnswersEditorOption_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("names") << QStringList{"--editor"} << 0 << QString();
+    QTest::newRow("unknown name") << QStringList{"--editor", "TONES"} << 2
+                                  << QStringLiteral("no developer editor form is named \"TONES\"");
+    QTest::newRow("unknown name after =") << QStringList{"--editor=SETUP"} << 2
+                                          << QStringLiteral("no developer editor form is named \"SETUP\"");
+  }
+  void programAnswersEditorOption() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VQ_PROGRAM_PATH), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString listing = exitCode == 0 ? out : err;
+    if (!message.isEmpty())
+      QVERIFY2(err.contains(message), qPrintable(err));
+    for (PS::Category category : kiv::ted::gui::editorFormCategories())
+      QVERIFY2(listing.contains(QStringLiteral("  ") + PS::categoryName(category) + QLatin1Char(' ')),
+               qPrintable(listing));
+    QVERIFY(listing.contains(QStringLiteral("Tone Editor")));
+  }
+};
+
+VQ_TEST_MAIN(TestStartupEntry)
+#include "tst_startupentry.moc"
