@@ -22,6 +22,7 @@
 #include "lb/source/midi/indevice.h"
 #include "lb/source/midi/outdevice.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/comm/ipsexecutecommand.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
 #include <QApplication>
@@ -366,7 +367,11 @@ void MainWindow::on_stackedWidget_currentChanged(int index) {
 }
 
 void MainWindow::emitModeTransitionedSignal(QWidget *page) {
-  communicator->queue().clearAll();
+  // What the pages still had to tell the keyboard is dropped, but not the
+  // parameter-set writes: a live edit queued behind a slow line (Out Wait
+  // Time) must reach the keyboard whatever page is shown next, or the
+  // keyboard plays other values than the edited page shows.
+  kiv::ted::comm::dropQueuedExceptParameterSetWrites(communicator->queue());
   stackedWidget->setFocus(Qt::OtherFocusReason);
   if (page == pageTransfer)
     emit transferModeTransitioned();

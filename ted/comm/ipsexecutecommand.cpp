@@ -14,6 +14,20 @@ void IpsExecuteCommand::step() {
   finish();
 }
 
+bool isParameterSetWrite(const kiv::lorb::comm::CommandPtr &command) {
+  const auto *write = qobject_cast<const IpsExecuteCommand *>(command.data());
+  return write && write->encoder().category() != kiv::lorb::sysex::PS::SYSTEM;
+}
+
+int dropQueuedExceptParameterSetWrites(kiv::lorb::comm::CommandQueue &queue) {
+  int dropped = 0;
+  for (unsigned p = 0; p < unsigned(kiv::lorb::comm::CommandQueue::PriorityCount); ++p)
+    dropped += queue.removeIf(p, [](const kiv::lorb::comm::CommandPtr &command) {
+      return !isParameterSetWrite(command);
+    });
+  return dropped;
+}
+
 } // namespace comm
 } // namespace ted
 } // namespace kiv

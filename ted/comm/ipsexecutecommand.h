@@ -2,6 +2,7 @@
 // Writes one parameter to the keyboard (one IPS message); nothing waits for
 // an answer.
 
+#include "lb/source/comm/commandqueue.h"
 #include "lb/source/comm/individualparametercommand.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
@@ -26,6 +27,16 @@ protected:
 private:
   kiv::lorb::sysex::IPSEncoder m_encoder;
 };
+
+// A write of an item of a parameter set (any category but SYSTEM, whose
+// items select and command rather than hold what an editor shows).
+bool isParameterSetWrite(const kiv::lorb::comm::CommandPtr &command);
+
+// Drops every queued command except the parameter-set writes, which keep
+// their places: they carry what the editors show, and the keyboard must
+// end up with it even when nobody looks at that editor any more.  Returns
+// how many commands were dropped.  The running command is not touched.
+int dropQueuedExceptParameterSetWrites(kiv::lorb::comm::CommandQueue &queue);
 
 } // namespace comm
 } // namespace ted

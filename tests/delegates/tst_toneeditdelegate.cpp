@@ -297,8 +297,12 @@ void TestToneEditDelegate::liveRoadPerKind() {
   // While waiting a change is stored only.
   ted.setConnectionMode(ToneEditDelegate::Live);
   ted.setParameterValue(12, PS::TONE, 0, LfoRate);
+  ted.setParameter(4, category, 0, quint16(id), blocks);
   QVERIFY(!ted.isLiveEditing());
   QVERIFY(!ted.systemValue(4).ok);
+  // (The load wait holds the line: nothing may queue up behind it.)
+  QCOMPARE(KeyboardCommunicatorTed::instance()->queue().totalCount(), 0);
+  QCOMPARE(m_kbd->value(workTone), 1u);
   QSignalSpy completed(&ted, &ToneEditDelegate::loadCompleted);
   QSignalSpy unmatched(&ted, &ToneEditDelegate::loadedFileUnmatched);
   QSignalSpy invalid(&ted, &ToneEditDelegate::loadInvalid);
@@ -311,7 +315,13 @@ void TestToneEditDelegate::liveRoadPerKind() {
   QCOMPARE(invalid.count(), 0);
   QCOMPARE(ted.isWaiting(), 0);
   QVERIFY(ted.isLiveEditing());
-  QCOMPARE(m_kbd->value(workTone), 1u);
+  // The keyboard loaded the file, which holds neither change; live, it
+  // holds what the sets hold, so both are sent now.
+  barrier();
+  QCOMPARE(m_kbd->value(workTone), 12u);
+  QCOMPARE(m_kbd->value(ParameterKey(PS::TONE, PS::USER, 0, LfoRate, 0)), 12u);
+  QCOMPARE(m_kbd->value(ParameterKey(category, PS::USER, 0, id, 0, blockList)), 4u);
+  QCOMPARE(m_kbd->hasValue(ParameterKey(category, PS::WORK, 0, id, 0, blockList)), sentToWork);
 
   // Every set now points at the keyboard's copy.
   const auto delegate = ted.timbreDelegate();

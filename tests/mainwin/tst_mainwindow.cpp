@@ -30,6 +30,7 @@
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "ui_toneeditorwidgetforpublish.h"
+#include "tests/usertone/usertonetestutil.h"
 
 #include "ui_preferencewidget.h"
 
@@ -465,6 +466,90 @@ private slots:
     QCOMPARE(queued(), 0);
     QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
     QCOMPARE(parameterEdit.count(), 1);
+  }
+
+  // What the tone page shows reaches the keyboard whatever page is shown
+  // next: live writes still queued behind a slow line (Out Wait Time) or a
+  // busy one are not dropped by the page change.
+  void liveEditsSurviveAPageChange_data() {
+    QTest::addColumn<int>("outWaitTime");
+    QTest::addColumn<bool>("lineBusy");
+    QTest::newRow("out wait 10 ms") << 10 << false;
+    QTest::newRow("no wait, line busy") << 0 << true;
+  }
+
+  void liveEditsSurviveAPageChange() {
+    QFETCH(int, outWaitTime);
+    QFETCH(bool, lineBusy);
+    settings()->outWaitTime = quint32(outWaitTime);
+    settings()->save();
+    usertonetest::clearEditState();
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    QTemporaryDir data;
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    auto *comm = comm::KeyboardCommunicator::instance();
+    QCOMPARE(comm->deviceHandler()->sendInterval(), outWaitTime);
+
+    // A melody tone, converted with reverb 40 and loaded: live.
+    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    QVERIFY(!page->isTimbreEditorShown());
+    ui->melodyRadioButton->setChecked(true);
+    ui->timberSelectOKPushButton->click();
+    QCOMPARE(page->waveLayout()->mode(), 0);
+    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+    QVERIFY(page->waveLayout()->addWave(
+        WaveRange{0, 127, 0, 127},
+        QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
+    page->waveLayout()->emitLayoutChanged();
+    ui->melodyReverbSendSpinBox->setValue(40);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Turn"));
+    ui->outputEditTargetToneFileButton->click();
+    QVERIFY(page->isConverted());
+    QTRY_VERIFY(qobject_cast<comm::WaitLoadCompletedCommand *>(
+                    comm->communicationThread()->currentCommand().data()) != nullptr);
+    QTest::qWait(20); // the wait listens once it has emptied its receive queue
+    const QString file = QDir(data.path()).filePath(QStringLiteral("Turn.qtn"));
+    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
+    QTRY_VERIFY(page->delegate().isLiveEditing());
+    const kiv::emu::ParameterKey user(sysex::PS::TONE, sysex::PS::USER, 0, 50, 0);
+    const kiv::emu::ParameterKey work(sysex::PS::TONE, sysex::PS::WORK, 0, 50, 0);
+    emu.kbd->setValue(work, 40);
+    QCOMPARE(emu.kbd->value(user), 40u);
+
+    const auto barrier = [comm] {
+      bool ok = false;
+      comm->readParameter(sysex::PS::SYSTEM, 0, 0, 0, {}, sysex::PS::WORK, &ok);
+      return ok;
+    };
+    std::unique_ptr<ThreadHold> hold;
+    if (lineBusy) {
+      hold = occupyCommunicationThread();
+      QVERIFY(hold->holding());
+    }
+    // The dial turned quickly from 50 to 70, then the Preference button.
+    for (int v = 50; v <= 70; ++v)
+      ui->melodyReverbSendDial->setValue(v);
+    QVERIFY(queued() > 0);
+    QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+    QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+    if (hold)
+      hold->release();
+    QVERIFY(barrier());
+    QCOMPARE(ui->melodyReverbSendSpinBox->value(), 70);
+    QCOMPARE(emu.kbd->value(user), 70u);
+    QCOMPARE(emu.kbd->value(work), 70u);
+
+    // And after going back.
+    QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
+    QVERIFY(barrier());
+    QCOMPARE(emu.kbd->value(user), 70u);
+    QCOMPARE(emu.kbd->value(work), 70u);
+    QCOMPARE(ui->melodyReverbSendDial->value(), 70);
+    ui->releaseWavePushButton->click();
   }
 
   void longTransferLocksTheModeBarUntilThePanelHides() {

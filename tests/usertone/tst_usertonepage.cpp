@@ -136,6 +136,8 @@ private slots:
   void wrongFileAndWrongTarget();
   void relocateGivesTheMapBack();
   void disconnectDuringTheWait();
+  void editsWhileWaitingReachTheKeyboardWhenLive_data();
+  void editsWhileWaitingReachTheKeyboardWhenLive();
   void toneNameStaysInTheDataFolder_data();
   void toneNameStaysInTheDataFolder();
   void failedConvertRestoresTheArrangement_data();
@@ -530,6 +532,92 @@ void TestUserTonePage::disconnectDuringTheWait() {
   QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
   QVERIFY(ui->freeSpaceLabel->text().endsWith(" Byte"));
 
+}
+
+// Edits made while the page waits for the keyboard's load (the file holds
+// the values from before them) reach the keyboard when the page goes live:
+// in the live state the keyboard has what the page shows.  Also when the
+// wait comes again after a reconnection in the live state.
+void TestUserTonePage::editsWhileWaitingReachTheKeyboardWhenLive_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("written");  // the control's value when the file is written
+  QTest::addColumn<int>("edited");   // its value set while the page waits
+  QTest::addColumn<int>("category");
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QList<quint16>>("blocks");
+  QTest::addColumn<int>("stored");   // what the keyboard holds afterwards
+  QTest::addColumn<bool>("work");    // the edit also reaches the WORK set
+  QTest::addColumn<bool>("reconnect");
+  const QList<quint16> none;
+  QTest::newRow("reverb") << "melodyReverbSendSpinBox" << 20 << 110 << int(PS::TONE) << 50
+                          << none << 110 << true << false;
+  QTest::newRow("cutoff, a level") << "melodyCutoffSpinBox" << 0 << 10 << int(PS::TONE) << 12
+                                   << none << 148 << true << false;
+  QTest::newRow("wave volume, the SPLIT set") << "waveVolumeSpinBox" << 100 << 90 << 12 << 34
+                                              << QList<quint16>{0} << 90 << false << false;
+  QTest::newRow("reverb, after a reconnection") << "melodyReverbSendSpinBox" << 20 << 110
+                                                << int(PS::TONE) << 50 << none << 110 << true
+                                                << true;
+}
+
+void TestUserTonePage::editsWhileWaitingReachTheKeyboardWhenLive() {
+  QFETCH(QString, control);
+  QFETCH(int, written);
+  QFETCH(int, edited);
+  QFETCH(int, category);
+  QFETCH(int, id);
+  QFETCH(QList<quint16>, blocks);
+  QFETCH(int, stored);
+  QFETCH(bool, work);
+  QFETCH(bool, reconnect);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  QTest::mouseClick(ui->monauralRadioButton, Qt::LeftButton);
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(200, 300));
+  page->waveLayout()->waveAreas().first()->selectExclusively();
+  auto *spin = page->findChild<QSpinBox *>(control);
+  QVERIFY(spin);
+  QVERIFY(spin->isEnabled());
+  spin->setValue(written);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Walk"));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  QVERIFY(page->isConverted());
+  const QString file = m_data->filePath("data/Walk.qtn");
+  QVERIFY(waitArmed());
+  const ParameterKey user(category, PS::USER, 0, id, 0, blocks);
+  const ParameterKey workKey(category, PS::WORK, 0, id, 0, blocks);
+  if (reconnect) {
+    // Live first; then the connection comes back and the page waits again.
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(page->delegate().isLiveEditing(), WaitMs);
+    page->onSuccessMidiDeviceConnection();
+    QVERIFY(page->delegate().isWaiting());
+    QVERIFY(waitArmed());
+  }
+  m_kbd->setValue(workKey, 40);
+
+  // The user changes the control on the way to the keyboard: stored only
+  // (the load wait holds the line; nothing queues up behind it).
+  spin->setValue(edited);
+  QCOMPARE(KeyboardCommunicatorTed::instance()->queue().totalCount(), 0);
+  QCOMPARE(m_kbd->value(workKey), 40u);
+  QVERIFY(m_kbd->value(user) != quint32(stored));
+
+  // The keyboard loads the file (which holds the value from before) and the
+  // page goes live showing the edit: the keyboard gets it too.
+  const kiv::emu::EmuToneLoad load = kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file);
+  QCOMPARE(load.result, 0);
+  QVERIFY(m_kbd->value(user) != quint32(stored));
+  QTRY_VERIFY_WITH_TIMEOUT(page->delegate().isLiveEditing(), WaitMs);
+  QVERIFY(ui->outputEditedToneFileButton->isEnabled());
+  QCOMPARE(spin->value(), edited);
+  barrier();
+  QCOMPARE(m_kbd->value(user), quint32(stored));
+  QCOMPARE(m_kbd->value(workKey), work ? quint32(stored) : 40u);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
 // ---------------------------------------------------------------- mends

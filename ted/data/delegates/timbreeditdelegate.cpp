@@ -463,7 +463,50 @@ int TimbreEditDelegate::writeToneFile(const QString &path) {
   }
   m_lastBodyCrc = m_writer->bodyCrc();
   m_hasWritten = true;
+  // A copy of each value map is shared until the set changes.
+  m_writtenValues.clear();
+  for (const auto &entry : m_sets)
+    for (const SetPtr &set : entry.second)
+      m_writtenValues[entry.first].append(set ? set->values : PsDataContainer::ValueMap());
   return 0;
+}
+
+void TimbreEditDelegate::sendChangesSinceWritten() {
+  if (!m_hasWritten)
+    return;
+  for (const auto &entry : m_sets) {
+    const auto found = m_writtenValues.find(entry.first);
+    const Category category = entry.first;
+    for (int k = 0; k < entry.second.size(); ++k) {
+      const SetPtr &set = entry.second.at(k);
+      // A set that sends nothing live sends nothing here either.
+      if (!set || set->quietMode || set->sendEnable < 0)
+        continue;
+      // A set the file did not hold is sent whole.
+      const PsDataContainer::ValueMap written =
+          found != m_writtenValues.end() && k < found->second.size() ? found->second.at(k)
+                                                                     : PsDataContainer::ValueMap();
+      if (set->values == written)
+        continue;
+      for (const bool firstSend : {true, false}) {
+        for (auto it = set->values.constBegin(); it != set->values.constEnd(); ++it) {
+          const QString &key = it.key();
+          const auto before = written.constFind(key);
+          if (before != written.constEnd() && before.value() == it.value())
+            continue;
+          if (!set->hasItemId(key))
+            continue;
+          PsDataContainer::ItemAddress address;
+          set->parseKeyRecord(key, &address);
+          if (isFirstSendItem(category, address.id) != firstSend)
+            continue;
+          set->sendValueForKey(it.value(), key);
+          sendParameter(category, set->toIntValueForKey(it.value(), key), quint16(address.id),
+                        address.blocks, quint8(address.index));
+        }
+      }
+    }
+  }
 }
 
 int TimbreEditDelegate::loadToneFile(const QString &path) {

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QSharedPointer>
@@ -191,6 +192,12 @@ public:
   // whether it has written one at all.
   quint32 lastBodyCrc() const { return m_lastBodyCrc; }
   bool hasWrittenToneFile() const { return m_hasWritten; }
+  // Sends every item whose value differs from the one the last written tone
+  // file holds, to its set's address and, as a live change goes, through
+  // sendParameter: a keyboard that loaded that file then holds what the
+  // sets hold, edits made while it was not live included.  First-send items
+  // go first.  Nothing without a written file.
+  void sendChangesSinceWritten();
   // The file writeToneFile(path) writes: the path's folder and its name up
   // to the first "." with the kind's suffix ("My.Tone.qtn" gives "My.qtn").
   // Ask the replace question about this path; given back, it is unchanged.
@@ -375,6 +382,9 @@ protected:
   QList<QSharedPointer<QFile>> m_exportedFiles;
   quint32 m_lastBodyCrc = 0;
   bool m_hasWritten = false;
+  // The values of every set (by category, in set order) when the tone file
+  // was written last: what a keyboard that loads the file holds.
+  std::map<int, QVector<QMap<QString, QString>>> m_writtenValues;
 };
 
 } // namespace data

@@ -117,6 +117,16 @@ int ToneEditDelegate::melodyFormatOfFile(const QString &path) {
 
 // ------------------------------------------------------------- parameters
 
+void ToneEditDelegate::setConnectionMode(const int &mode) {
+  const bool wasLive = isLiveEditing();
+  m_mode = mode;
+  // Changes made while the keyboard was waiting for the file (or while it
+  // was not live at all) were stored only; the keyboard loaded the file
+  // without them.  In the live state it has what the page shows.
+  if (!wasLive && isLiveEditing() && m_delegate)
+    m_delegate->sendChangesSinceWritten();
+}
+
 void ToneEditDelegate::setParameterAt(int value, const Category &category, quint16 blockIndex,
                                       quint16 psid, const BlockNumber &blocks,
                                       quint8 itemIndex) {
@@ -297,6 +307,11 @@ void ToneEditDelegate::receive_load_completed(
     requestLoad();
     emit loadedFileUnmatched();
   } else {
+    // Already live (the wait came again after a reconnection): sending
+    // resumes now, with what changed while the keyboard was waiting.  From
+    // another mode, going live sends it (setConnectionMode).
+    if (m_mode == Live && m_delegate)
+      m_delegate->sendChangesSinceWritten();
     emit loadCompleted();
   }
 }

@@ -99,7 +99,9 @@ public:
   void reset();
 
   // --- mode and handshake
-  void setConnectionMode(const int &mode) { m_mode = mode; }
+  // Entering live editing sends what changed since the tone file was
+  // written (TimbreEditDelegate::sendChangesSinceWritten).
+  void setConnectionMode(const int &mode);
   int connectionMode() const { return m_mode; }
   int isWaiting() const { return m_waiting; }
   bool isLiveEditing() const { return m_mode == Live && !m_waiting; }

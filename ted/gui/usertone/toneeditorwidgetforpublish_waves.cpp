@@ -168,10 +168,15 @@ void ToneEditorWidgetForPublish::on_layerWaveVolumeSpinBox_valueChanged(int valu
 
 // The selected wave's volume, kept in its record and sent as the amp offset
 // of its split: every row the melody wave covers, or its place in the shown
-// layer.
+// layer.  Once converted the tone data holds the waves' places, and a
+// per-wave value (volume, original key, fine tune) goes there too, also
+// while the page waits for the keyboard's load: the delegate sends it at
+// once in live editing, and sends what changed since the file was written
+// when the page goes live.  Before Convert only the record holds it;
+// Convert copies it into the wave sources.
 void ToneEditorWidgetForPublish::changeVolume(bool layer, int value) {
   WaveArea *area = changeSelectedRecord([value](WaveAreaRecord &r) { r.volume = qint16(value); });
-  if (!area || toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
+  if (!area || !isConverted())
     return;
   const auto split = kiv::lorb::sysex::PS::Category(SplitCategory);
   if (layer) {
@@ -221,14 +226,14 @@ int ToneEditorWidgetForPublish::waveBlockOf(WaveArea *area, bool layer) const {
 }
 
 void ToneEditorWidgetForPublish::sendOriginalKey(WaveArea *area, int key, bool layer) {
-  if (toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
+  if (!isConverted())
     return;
   toneEditDelegate.setParameterValue(key, kiv::lorb::sysex::PS::Category(WaveParamCategory),
                                      quint16(waveBlockOf(area, layer)), WaveOriginalKey);
 }
 
 void ToneEditorWidgetForPublish::sendFineTune(WaveArea *area, int cent, bool layer) {
-  if (toneEditDelegate.connectionMode() != ToneEditDelegate::Live)
+  if (!isConverted())
     return;
   toneEditDelegate.setParameterValue(fineTuneSteps(cent),
                                      kiv::lorb::sysex::PS::Category(WaveParamCategory),

@@ -182,6 +182,8 @@ public:
   void setValue(const QList<qint32> &values) { m_values = values; }
   void setValues(const QList<qint32> &values) { m_values = values; }
 
+  PS::Category category() const { return m_category; }
+
 protected:
   // Refuses an empty value list and a message longer than IP_MESSAGE_MAX_LENGTH.
   bool encodeBody(QByteArray &out) const override;
