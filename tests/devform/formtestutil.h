@@ -9,6 +9,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorformbase.h"
+#include "ted/gui/form/editorforms.h"
 #include "ted/gui/form/formdialogs.h"
 #include "ted/gui/form/pslisttreewidget.h"
 #include "ted/gui/framework/simplefader.h"
@@ -112,16 +113,12 @@ struct Env {
   }
 };
 
-// The eighteen forms: category and display name.
+// The eighteen forms: category and display name, from the editor's own table.
 inline QList<QPair<int, QString>> editorForms() {
-  namespace PS = kiv::lorb::sysex::PS;
-  return {{PS::EXTTBL, "ExtTbl"},       {PS::TABLE, "Table"},         {PS::WAVEPARAM, "WaveParam"},
-          {PS::SPLIT, "Split"},         {PS::INST, "Inst"},           {PS::PIANO, "Piano"},
-          {PS::MELODY, "Melody"},       {PS::DRUM, "Drum"},           {PS::TONE, "Tone"},
-          {PS::SYSTEM, "System"},       {PS::RESONATOR, "Resonator"}, {PS::LMMELODY, "LMMelody"},
-          {PS::LMPIANO, "LMPiano"},     {PS::LAYERTONE, "LayerTone"}, {PS::PATCH, "Patch"},
-          {PS::SPEC, "Spec"},           {PS::STRETCHTUNE, "StretchTune"},
-          {PS::TONESTRETCHTUNE, "ToneStretchTune"}};
+  QList<QPair<int, QString>> forms;
+  for (const kiv::ted::gui::EditorFormRow &row : kiv::ted::gui::editorFormRows())
+    forms.append({row.category, row.name});
+  return forms;
 }
 
 // The selection dialog of the next transfer command answers with the

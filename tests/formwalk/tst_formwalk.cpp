@@ -419,6 +419,16 @@ private slots:
     for (const auto &f : editorForms())
       listed.insert(f.first);
     QCOMPARE(offered, listed);
+    QCOMPARE(listed.size(), 18);
+    // Each row names its category's display name and a form class of that
+    // name, and makes a form of that class.
+    for (const kiv::ted::gui::EditorFormRow &row : kiv::ted::gui::editorFormRows()) {
+      QCOMPARE(row.name, QString(PS::categoryInfo(row.category).name));
+      QCOMPARE(QString(row.form->className()), "kiv::ted::gui::" + row.name + "Editor");
+      std::unique_ptr<EditorFormBase> form(row.createForm(nullptr));
+      QCOMPARE(form->metaObject(), row.form);
+      QCOMPARE(kiv::ted::gui::editorFormRow(row.name.toUpper()), &row);
+    }
   }
 
   void walk_data() {

@@ -1,7 +1,27 @@
+// The form classes and their table: every constructor, factory and row is
+// made from the rows of editorformtable.h.  The form's container, list,
+// file names and settings keys keep the form's own category whatever the
+// screen reports.
+
 #include "ted/gui/form/editorforms.h"
 
-#include "lb/source/midi/ps/ps.h"
-#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/form/editorformtable.h"
+#include "ted/gui/drum/drumeditorwidget.h"
+#include "ted/gui/inst/insteditorwidget.h"
+#include "ted/gui/layertone/layertoneeditorwidget.h"
+#include "ted/gui/lm/lmmelodyeditorwidget.h"
+#include "ted/gui/lm/lmpianoeditorwidget.h"
+#include "ted/gui/melody/melodyeditorwidget.h"
+#include "ted/gui/patch/stagesettingeditor.h"
+#include "ted/gui/piano/pianoeditorwidget.h"
+#include "ted/gui/resonator/resonatoreditorwidget.h"
+#include "ted/gui/spec/speceditorwidget.h"
+#include "ted/gui/split/spliteditorwidget.h"
+#include "ted/gui/stretchtune/stretchtuneeditors.h"
+#include "ted/gui/system/systemeditorwidget.h"
+#include "ted/gui/tables/curvetableeditors.h"
+#include "ted/gui/tone/toneeditorwidget.h"
+#include "ted/gui/wave/waveparameditorwidget.h"
 
 namespace kiv {
 namespace ted {
@@ -9,95 +29,52 @@ namespace gui {
 
 namespace PS = kiv::lorb::sysex::PS;
 
-ExtTblEditor::ExtTblEditor(QWidget *parent) : EditorFormBase(PS::EXTTBL, parent) {
-  setEditorWidget(createScreen(this));
-}
-ExtTblEditor::~ExtTblEditor() = default;
+namespace {
 
-TableEditor::TableEditor(QWidget *parent) : EditorFormBase(PS::TABLE, parent) {
-  setEditorWidget(createScreen(this));
+template <class Screen> EditorWidgetBase *newScreen(QWidget *parent) {
+  return new Screen(parent);
 }
-TableEditor::~TableEditor() = default;
 
-WaveParamEditor::WaveParamEditor(QWidget *parent) : EditorFormBase(PS::WAVEPARAM, parent) {
-  setEditorWidget(createScreen(this));
+// The C-source export names an extended table's file after the screen's
+// output target.
+template <> EditorWidgetBase *newScreen<ExtTblEditorWidget>(QWidget *parent) {
+  EditorFormBase::setExtTblOutputTargetProvider(&ExtTblEditorWidget::outputTargetName);
+  return new ExtTblEditorWidget(parent);
 }
-WaveParamEditor::~WaveParamEditor() = default;
 
-SplitEditor::SplitEditor(QWidget *parent) : EditorFormBase(PS::SPLIT, parent) {
-  setEditorWidget(createScreen(this));
-}
-SplitEditor::~SplitEditor() = default;
+template <class Form> EditorFormBase *newForm(QWidget *parent) { return new Form(parent); }
 
-InstEditor::InstEditor(QWidget *parent) : EditorFormBase(PS::INST, parent) {
-  setEditorWidget(createScreen(this));
-}
-InstEditor::~InstEditor() = default;
+} // namespace
 
-PianoEditor::PianoEditor(QWidget *parent) : EditorFormBase(PS::PIANO, parent) {
-  setEditorWidget(createScreen(this));
-}
-PianoEditor::~PianoEditor() = default;
+#define VQ_DEFINE_FORM(Name, Category, Form, Screen)                                              \
+  Form::Form(QWidget *parent) : EditorFormBase(PS::Category, parent) {                            \
+    setEditorWidget(newScreen<Screen>(this));                                                      \
+  }                                                                                                \
+  Form::~Form() = default;
+VQ_EDITOR_FORMS(VQ_DEFINE_FORM)
+#undef VQ_DEFINE_FORM
 
-MelodyEditor::MelodyEditor(QWidget *parent) : EditorFormBase(PS::MELODY, parent) {
-  setEditorWidget(createScreen(this));
+const QVector<EditorFormRow> &editorFormRows() {
+#define VQ_FORM_ROW(Name, Category, Form, Screen)                                                 \
+  {PS::Category, QStringLiteral(#Name), &Form::staticMetaObject, &newForm<Form>, &newScreen<Screen>},
+  static const QVector<EditorFormRow> rows{VQ_EDITOR_FORMS(VQ_FORM_ROW)};
+#undef VQ_FORM_ROW
+  return rows;
 }
-MelodyEditor::~MelodyEditor() = default;
 
-DrumEditor::DrumEditor(QWidget *parent) : EditorFormBase(PS::DRUM, parent) {
-  setEditorWidget(createScreen(this));
+const EditorFormRow *editorFormRow(PS::Category category) {
+  for (const EditorFormRow &row : editorFormRows())
+    if (row.category == category)
+      return &row;
+  return nullptr;
 }
-DrumEditor::~DrumEditor() = default;
 
-ToneEditor::ToneEditor(QWidget *parent) : EditorFormBase(PS::TONE, parent) {
-  setEditorWidget(createScreen(this));
+const EditorFormRow *editorFormRow(const QString &name) {
+  for (const EditorFormRow &row : editorFormRows())
+    if (row.name.compare(name, Qt::CaseInsensitive) == 0)
+      return &row;
+  return nullptr;
 }
-ToneEditor::~ToneEditor() = default;
-
-SystemEditor::SystemEditor(QWidget *parent) : EditorFormBase(PS::SYSTEM, parent) {
-  setEditorWidget(createScreen(this));
-}
-SystemEditor::~SystemEditor() = default;
-
-ResonatorEditor::ResonatorEditor(QWidget *parent) : EditorFormBase(PS::RESONATOR, parent) {
-  setEditorWidget(createScreen(this));
-}
-ResonatorEditor::~ResonatorEditor() = default;
-
-LMMelodyEditor::LMMelodyEditor(QWidget *parent) : EditorFormBase(PS::LMMELODY, parent) {
-  setEditorWidget(createScreen(this));
-}
-LMMelodyEditor::~LMMelodyEditor() = default;
-
-LMPianoEditor::LMPianoEditor(QWidget *parent) : EditorFormBase(PS::LMPIANO, parent) {
-  setEditorWidget(createScreen(this));
-}
-LMPianoEditor::~LMPianoEditor() = default;
-
-LayerToneEditor::LayerToneEditor(QWidget *parent) : EditorFormBase(PS::LAYERTONE, parent) {
-  setEditorWidget(createScreen(this));
-}
-LayerToneEditor::~LayerToneEditor() = default;
-
-PatchEditor::PatchEditor(QWidget *parent) : EditorFormBase(PS::PATCH, parent) {
-  setEditorWidget(createScreen(this));
-}
-PatchEditor::~PatchEditor() = default;
-
-SpecEditor::SpecEditor(QWidget *parent) : EditorFormBase(PS::SPEC, parent) {
-  setEditorWidget(createScreen(this));
-}
-SpecEditor::~SpecEditor() = default;
-
-StretchTuneEditor::StretchTuneEditor(QWidget *parent) : EditorFormBase(PS::STRETCHTUNE, parent) {
-  setEditorWidget(createScreen(this));
-}
-StretchTuneEditor::~StretchTuneEditor() = default;
-
-ToneStretchTuneEditor::ToneStretchTuneEditor(QWidget *parent) : EditorFormBase(PS::TONESTRETCHTUNE, parent) {
-  setEditorWidget(createScreen(this));
-}
-ToneStretchTuneEditor::~ToneStretchTuneEditor() = default;
 
 } // namespace gui
 } // namespace ted
