@@ -392,7 +392,7 @@ void TstToneEditorWidget::subPanelInPublishPlace() {
 }
 
 void TstToneEditorWidget::formShowsScreen() {
-  EditorWidgetBase *screen = ToneEditor::createScreen(nullptr);
+  EditorWidgetBase *screen = kiv::ted::gui::editorFormRow(PS::TONE)->createScreen(nullptr);
   QVERIFY(qobject_cast<ToneEditorWidget *>(screen));
   QCOMPARE(int(screen->psCategory()), int(PS::TONE));
   delete screen;
