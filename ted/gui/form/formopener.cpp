@@ -7,7 +7,7 @@
 
 #include <QRect>
 
-#include <iterator>
+#include <algorithm>
 
 namespace kiv {
 namespace ted {
@@ -21,21 +21,17 @@ EditorFormBase *createEditorForm(PS::Category category, QWidget *parent) {
 }
 
 QList<PS::Category> editorFormCategories() {
-  // The categories createEditorForm builds a form for.
-  static const PS::Category categories[] = {
-      PS::SYSTEM,      PS::PATCH,      PS::TONE,   PS::PIANO,           PS::MELODY,
-      PS::DRUM,        PS::LMPIANO,    PS::LMMELODY, PS::LAYERTONE,     PS::SPLIT,
-      PS::INST,        PS::WAVEPARAM,  PS::STRETCHTUNE, PS::EXTTBL,     PS::TABLE,
-      PS::TONESTRETCHTUNE, PS::SPEC,   PS::RESONATOR};
-  return QList<PS::Category>(std::begin(categories), std::end(categories));
+  QList<PS::Category> categories;
+  for (const EditorFormRow &row : editorFormRows())
+    categories.append(row.category);
+  std::sort(categories.begin(), categories.end());
+  return categories;
 }
 
 PS::Category editorFormCategory(const QString &name) {
-  const QString wanted = name.toUpper();
-  for (PS::Category category : editorFormCategories())
-    if (PS::categoryName(category) == wanted)
-      return category;
-  return PS::NO_CATEGORY;
+  // A form's display name is its category's name in mixed case.
+  const EditorFormRow *row = editorFormRow(name);
+  return row ? row->category : PS::NO_CATEGORY;
 }
 
 void restoreEditorFormGeometry(EditorFormBase *form) {
