@@ -12,6 +12,7 @@
 #include "tests/container/recordinglink.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/keyboardtonequery.h"
+#include "ted/data/container/psitemstringtable.h"
 #include "tests/support/testmain.h"
 
 #include <QBuffer>
@@ -127,6 +128,49 @@ private slots:
                           "2,c.wavedata,300,%2,\n")
                       .arg(defaultAddress)
                       .arg(defaultSize));
+  }
+
+  // The timbre numbers of a TONE set reach the table as the set holds them
+  // whatever the value lists hold: with the lists missing (each then holds
+  // the single entry "/ERROR") a stored number is written as it is and a
+  // value the set does not hold as the item's default number, never as
+  // "/ERROR".  With readable lists the default is written by its name.
+  void timbreNumbersWhateverTheLists_data() {
+    QTest::addColumn<bool>("listsReadable");
+    QTest::addColumn<QString>("stored"); // empty: the set holds no value
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("lists missing, stored 2") << false << "2" << "2";
+    QTest::newRow("lists missing, stored 0") << false << "0" << "0";
+    QTest::newRow("lists missing, not stored") << false << "" << "0";
+    QTest::newRow("lists missing, stored as the list's entry") << false << "/ERROR" << "0";
+    QTest::newRow("lists readable, stored 2") << true << "2" << "2";
+    QTest::newRow("lists readable, stored name") << true << "Bright" << "Bright";
+    QTest::newRow("lists readable, not stored") << true << "" << "Grand";
+  }
+  void timbreNumbersWhateverTheLists() {
+    QFETCH(bool, listsReadable);
+    QFETCH(QString, stored);
+    QFETCH(QString, cell);
+    QTemporaryDir dir;
+    const QStringList names = listsReadable ? QStringList{"Grand", "Bright", "Stage"}
+                                            : PsItemStringTable::readListFile(dir.filePath("missing.lst"));
+    QCOMPARE(names.isEmpty(), false);
+    for (int id : {2, 20}) // TONE_TONE_KEYON_TIMBRE_NUM, TONE_TONE_KEYOFF_TIMBRE_NUM
+      PsItemStringTable::registerList(PS::TONE, id, names);
+    QList<QPair<QString, QString>> values;
+    if (!stored.isEmpty())
+      values = {{"|TONE_TONE_KEYON_TIMBRE_NUM|0", stored}, {"|TONE_TONE_KEYOFF_TIMBRE_NUM|0", stored}};
+    values.append(qMakePair(QString("|TONE_TONE_NAME|0"), QString("65")));
+    const QString path = dir.filePath("a.tone");
+    QVERIFY(devtest::writeSet(path, values));
+    const QStringList lines = exportCsv(PS::TONE, {path}).split('\n');
+    const QStringList heads = lines.value(2).split(',');
+    const QStringList row = lines.value(3).split(',');
+    for (const char *column : {"keyon_timbre_num", "keyoff_timbre_num"}) {
+      const int at = heads.indexOf(QLatin1String(column));
+      QVERIFY2(at > 1, column);
+      QCOMPARE(row.value(at), cell);
+    }
   }
 
   // A substituted cell holding a comma or a quote is quoted; a value that

@@ -124,8 +124,6 @@ const Exemption kExemptions[] = {
      "the split list (LayerToneSplits.txt) is empty in this system"},
     {PS::TABLE, Exemption::Clipped, "executeButton|groupBox_3",
      "the form's fixed positions reach one pixel past its 700-pixel width"},
-    {PS::PATCH, Exemption::KnownFault, ".*PATCH_SYS_REV_TYPE.*Failed to Set Value: 17.*",
-     "the reverb type selector names 4 types, the item holds 0-19 (default 17)"},
 };
 
 const Exemption *exemption(int category, Exemption::Kind kind, const QString &text) {

@@ -66,6 +66,17 @@ struct Settings {
   }
 };
 
+// The editor errors of rejected values ("Failed to Set Value: ...") seen
+// while recordFailedValues is installed.
+QStringList &failedValues() {
+  static QStringList list;
+  return list;
+}
+void recordFailedValues(QtMsgType, const QMessageLogContext &, const QString &message) {
+  if (message.contains(QLatin1String("Failed to Set Value")))
+    failedValues().append(message);
+}
+
 template <class T> T *child(QWidget *screen, const char *name) {
   return screen->findChild<T *>(QLatin1String(name));
 }
@@ -100,6 +111,8 @@ private slots:
   void typeChoiceStoresThenRefills();
   void unreadableListsNumberNames();
   void changeNotices();
+  void unlistedValuesShown_data();
+  void unlistedValuesShown();
   void mirrorToWorkTone_data();
   void mirrorToWorkTone();
   void envelopeWindows();
@@ -266,6 +279,69 @@ void TstToneEditorWidget::unreadableListsNumberNames() {
   }
   QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 2, {}, 0), 1);
   QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 20, {}, 0), 1);
+}
+
+// The sub-panel's three Touch Table boxes show the stored value also when
+// the table list has no entry for it (a developer list that cannot be read
+// gives the single entry "/ERROR"): the value is shown as its text, no edit
+// is reported, and the set keeps it.  A value the list names is selected as
+// before.
+void TstToneEditorWidget::unlistedValuesShown_data() {
+  QTest::addColumn<bool>("listReadable");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("index");
+  QTest::newRow("list missing, number 2") << false << "2" << "2" << -1;
+  QTest::newRow("list missing, number 0") << false << "0" << "/ERROR" << 0;
+  QTest::newRow("list missing, name") << false << "Bright" << "Bright" << -1;
+  QTest::newRow("list readable, number 2") << true << "2" << "flat80" << 2;
+  QTest::newRow("list readable, past its end") << true << "500" << "500" << -1;
+}
+void TstToneEditorWidget::unlistedValuesShown() {
+  QFETCH(bool, listReadable);
+  QFETCH(QString, stored);
+  QFETCH(QString, shown);
+  QFETCH(int, index);
+  Settings settings(false);
+  const QString tableList = settings.dir.filePath(QStringLiteral("table.lst"));
+  if (listReadable) {
+    QFile f(tableList);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("linear_up\nlinear_down\nflat80\n") > 0);
+  }
+  settings.settings->setValue(QStringLiteral("TableListPath"), tableList);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  kiv::ted::data::PsDataContainer *c = host.container();
+  const QList<uint> items{46, 44, 42};
+  c->lock();
+  for (uint id : items)
+    c->values.insert(key(id), stored);
+  c->unlock();
+  host.clearWrites();
+  failedValues().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(recordFailedValues);
+  screen->reload();
+  qInstallMessageHandler(previous);
+  QVERIFY2(failedValues().isEmpty(), qPrintable(failedValues().join('\n')));
+  for (const char *name : {"kffKeyOffTouchTable", "tvfKeyOffTouchTable", "tvaKeyOffTouchTable"}) {
+    auto *box = screen->findChild<LookupComboBox *>(QLatin1String(name));
+    QVERIFY2(box, name);
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(box->valueString(), shown);
+  }
+  for (uint id : items) {
+    QCOMPARE(c->values.value(key(id)), stored);
+    QVERIFY(writesOf(host, PS::TONE, int(id)).isEmpty());
+  }
+  if (!listReadable && stored == QLatin1String("2")) {
+    screen->resize(903, 639);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    child<QScrollArea>(screen, "scrollArea")->ensureWidgetVisible(child<QWidget>(screen, "tvaKeyOffTouchTable"));
+    vqtest::shoot(*screen, "tone-editor-unlisted-touch-table");
+  }
 }
 
 // Item 40 reports the DSP line, every other item its new text.

@@ -36,10 +36,20 @@ QString csvCell(const QString &value) {
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// The stored text of a key, or the item's default when it has none.
+// The entry a value-name list holds when its list file cannot be read
+// (PsItemStringTable::readListFile, PsList).
+const QLatin1String unreadableListEntry("/ERROR");
+
+// The stored text of a key, or the item's default when it has none.  A value
+// that reads as the entry of a list that could not be read (a missing
+// developer list) is written as the number it stands for, so what the set
+// holds reaches the table whatever the lists hold.
 QString valueOrDefault(const PsDataContainer *container, const QString &key) {
   const QString v = container->valueForKey(key);
-  return v.isEmpty() ? container->defaultValue(key) : v;
+  const QString text = v.isEmpty() ? container->defaultValue(key) : v;
+  if (text != unreadableListEntry)
+    return text;
+  return QString::number(quint32(container->toIntValueForKey(text, key)));
 }
 
 // Elements 0 .. count-1 of a character item as text; a zero code ends it.

@@ -35,21 +35,28 @@ int EditorPartsComboBox::exactIndex(const QString &text) const {
   return findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
+bool EditorPartsComboBox::indexOfValue(const QString &trimmed, int *index) const {
+  *index = findData(trimmed, Qt::DisplayRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  if (*index >= 0)
+    return true;
+  bool ok = false;
+  const int n = trimmed.toInt(&ok, 10);
+  if (!ok || n >= count())
+    return false;
+  *index = n < 0 ? -1 : n;
+  return true;
+}
+
 void EditorPartsComboBox::setValueFromString(const QString &text) {
   if (text.isEmpty()) {
     setCurrentIndex(-1);
     return;
   }
   const QString trimmed = text.trimmed();
-  int index = findData(trimmed, Qt::DisplayRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  if (index < 0) {
-    bool ok = false;
-    const int n = trimmed.toInt(&ok, 10);
-    if (!ok || n >= count()) {
-      qDebug() << "throw from EditorPartsComboBox::setValueFromString";
-      throw trimmed;
-    }
-    index = n < 0 ? -1 : n;
+  int index = -1;
+  if (!indexOfValue(trimmed, &index)) {
+    qDebug() << "throw from EditorPartsComboBox::setValueFromString";
+    throw trimmed;
   }
   setCurrentIndex(index);
 }

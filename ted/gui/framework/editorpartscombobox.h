@@ -43,6 +43,10 @@ public slots:
 protected:
   // The index of an entry with exactly this text, or -1.
   int exactIndex(const QString &text) const;
+  // The index a value text selects: the entry of that name, else the
+  // number as an index below the entry count (-1 for a negative one);
+  // false when the text is neither.
+  bool indexOfValue(const QString &trimmed, int *index) const;
 };
 
 class EditorPartsCheckBox : public QCheckBox, public EditorPartsMixin {

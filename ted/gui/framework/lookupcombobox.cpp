@@ -36,6 +36,28 @@ LookupComboBox::LookupComboBox(QWidget *parent)
   connect(m_candidates, &QListView::clicked, this, &LookupComboBox::decideCurrentCandidate);
 }
 
+void LookupComboBox::setValueFromString(const QString &text) {
+  int index = -1;
+  if (text.isEmpty() || indexOfValue(text.trimmed(), &index))
+    EditorPartsComboBox::setValueFromString(text);
+  else
+    showUnlistedValue(text.trimmed());
+}
+
+void LookupComboBox::setValueTextList(const QStringList &names) {
+  const QString unlisted = currentIndex() < 0 ? currentText() : QString();
+  EditorPartsComboBox::setValueTextList(names);
+  if (!unlisted.isEmpty() && currentIndex() < 0)
+    showUnlistedValue(unlisted);
+}
+
+// Showing a stored value is no edit: no change is reported for it.
+void LookupComboBox::showUnlistedValue(const QString &text) {
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(-1);
+  setEditText(text);
+}
+
 void LookupComboBox::setControlFont(const QFont &font) {
   setFont(font);
   m_candidates->setFont(font);

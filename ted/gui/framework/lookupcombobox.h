@@ -22,6 +22,12 @@ class LookupComboBox : public EditorPartsComboBox {
 public:
   explicit LookupComboBox(QWidget *parent = nullptr);
 
+  // A value the list has no entry for (no name, no index below the entry
+  // count) is still shown as its text, with no entry selected, so the box
+  // shows what the set holds whatever the list offers.
+  void setValueFromString(const QString &text) override;
+  void setValueTextList(const QStringList &names) override;
+
   void setControlFont(const QFont &font);
   void showPopup() override;
   QListView *candidateList() const { return m_candidates; }
@@ -38,6 +44,7 @@ protected:
 
 private:
   void hideCandidates();
+  void showUnlistedValue(const QString &text);
 
   QSortFilterProxyModel *m_filter;
   QListView *m_candidates;
