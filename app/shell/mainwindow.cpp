@@ -493,13 +493,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   etc::Settings *s = settings();
   if (!isMaximized())
     s->windowGeometry = geometry();
-  saveDetachedTabs();
-  s->save();
+  s->saveAll(detachedTabRecords());
   QApplication::closeAllWindows();
 }
 
-void MainWindow::saveDetachedTabs() {
-  etc::Settings *s = settings();
+QList<etc::DetachableTabSettings> MainWindow::detachedTabRecords() const {
+  QList<etc::DetachableTabSettings> records;
   for (DetachableTabWidget *tabs : DetachableTabWidget::instances()) {
     for (int i = 0; i < tabs->count(); ++i) {
       etc::DetachableTabSettings record;
@@ -508,9 +507,10 @@ void MainWindow::saveDetachedTabs() {
       QWidget *window = tabs->pageWidget(i);
       record.geometry = window ? window->geometry() : QRect();
       record.maximized = window && window->isMaximized();
-      record.save(s->store());
+      records << record;
     }
   }
+  return records;
 }
 
 void MainWindow::restoreDetachedTabs() {

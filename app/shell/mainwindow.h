@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/etc/settings.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -112,7 +113,8 @@ private:
   bool keyboardStillAnswers(const QString &name);
   void deferToProgressPanel();
   void waitForFirstAnswer();
-  void saveDetachedTabs();
+  // What the detachable tabs show now, written with the settings on closing.
+  QList<kiv::lorb::etc::DetachableTabSettings> detachedTabRecords() const;
   void restoreDetachedTabs();
 
   bool connected = false;

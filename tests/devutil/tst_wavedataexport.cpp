@@ -183,6 +183,38 @@ private slots:
     QCOMPARE(e.log(), log);
   }
 
+  // The block check covers the alignment fill: a lossless wave that fits
+  // before the boundary only without its fill moves into the next block.
+  // Placed at 0x3FFFCE0, a 24-byte wave leaves the next at 0x3FFFCF8; its
+  // 488-byte fill would start a 600-byte wave at 0x3FFFEE0, ending past
+  // 0x4000000.  A set named NA gets no fill and stays.
+  void paddedWaveStaysInItsBlock_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("address");
+    QTest::addColumn<QStringList>("log");
+    // Block fill to 0x4000000 + 512 (file position 1312), then the lossless
+    // alignment to position 1536 (address 0x40002E0).
+    QTest::newRow("lossless") << "L" << qint64(1536) << QStringList{"L\tbyBank\t1288", "L\tbyLossless\t224"};
+    QTest::newRow("NA") << "NA" << qint64(24) << QStringList();
+  }
+  void paddedWaveStaysInItsBlock() {
+    QFETCH(QString, name);
+    QFETCH(qint64, address);
+    QFETCH(QStringList, log);
+    Export e;
+    e.settings.set("WaveDataOffsetAdr", "3FFFCE0");
+    const QByteArray store = devtest::bytes(24, 1), lossless = devtest::bytes(600, 2);
+    e.add({"S", "Store", store});
+    e.add({name, "Lossless", lossless});
+    const QByteArray bin = e.run();
+    QCOMPARE(e.sets(), (QList<QPair<qint64, qint64>>{{0, 24}, {address, 600}}));
+    QCOMPARE(e.log(), log);
+    QCOMPARE(bin.size(), address + 600);
+    QCOMPARE(bin.mid(int(address)), lossless);
+    const qint64 start = 0x3FFFCE0 + address;
+    QCOMPARE(waveBlockOf(start), waveBlockOf(start + 600 - 1));
+  }
+
   // Waves back to back, lossless ones aligned to 512 bytes (not a set named
   // NA), each transformed, the WAVEDATA sets recording where they begin.
   void layoutOfSeveralWaves() {

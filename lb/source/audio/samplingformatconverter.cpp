@@ -1,6 +1,7 @@
 #include "lb/source/audio/samplingformatconverter.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QThread>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "lb/source/audio/conversionabort.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/file/wavefileheader.h"
 
 namespace kiv {
@@ -421,11 +423,16 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     return OutputUnwritable;
   if (!raw.finish() || storageFailed())
     return OutputUnwritable;
-  QFile outFile(output);
-  if (!outFile.open(QIODevice::WriteOnly) || !outFile.resize(bytes + 44))
+  // The output replaces an earlier file only once it is complete.  It is
+  // sized first, so a volume without room for it fails before the copy.
+  etc::CheckedFileWriter outFile(output);
+  if (!outFile.open())
+    return OutputUnwritable;
+  auto *sized = qobject_cast<QFileDevice *>(outFile.device());
+  if (!sized || !sized->resize(bytes + 44))
     return OutputUnwritable;
   const QByteArray head = file::wavFileHeaderBytes(quint32(bytes), targetRate, 16, 2);
-  if (!outFile.seek(0) || outFile.write(head) != head.size())
+  if (!outFile.device()->seek(0) || !outFile.write(head))
     return OutputUnwritable;
   QIODevice *rawFile = raw.device();
   if (!rawFile->seek(0))
@@ -438,7 +445,7 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
     if (got < 0)
       return OutputUnwritable;
     if (got > 0) {
-      if (outFile.write(m_buffer.constData(), got) != got)
+      if (!outFile.write(m_buffer.constData(), got))
         return OutputUnwritable;
       copied += got;
     }
@@ -448,13 +455,11 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   }
   m_buffer.clear();
   m_buffer.squeeze();
+  // Data still buffered must reach the file too; only then is the end
+  // reported.
+  if (!outFile.commit())
+    return OutputUnwritable;
   emitProgress(6, 1.0, 0);
-  // Data still buffered must reach the file too.
-  if (!outFile.flush())
-    return OutputUnwritable;
-  outFile.close();
-  if (outFile.error() != QFileDevice::NoError)
-    return OutputUnwritable;
   return Converted;
 }
 

@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <mutex>
 #include <new>
 
 #include "lb/source/comm/commmetatypes.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/file/filenamerules.h"
 #include "lb/source/file/fileutilities.h"
 
@@ -69,12 +69,12 @@ void FileCopyCommand::step() {
 int FileCopyCommand::copyFile(const QString &source, const QString &destination,
                               quint64 maxBytes) {
   QFile in(source);
-  QSaveFile out(destination);
+  etc::CheckedFileWriter out(destination);
   int code = CommandErrorCode::NoError;
   try {
     if (!in.open(QIODevice::ReadOnly))
       throw int(CommandErrorCode::FileRead);
-    if (destination.isEmpty() || !out.open(QIODevice::WriteOnly))
+    if (destination.isEmpty() || !out.open())
       throw int(CommandErrorCode::FileWrite);
     const quint64 size = quint64(qMax<qint64>(0, in.size()));
     const quint64 total = qMin(size, maxBytes);
@@ -86,7 +86,7 @@ int FileCopyCommand::copyFile(const QString &source, const QString &destination,
       buffer = in.read(want);
       if (buffer.isEmpty())
         throw int(CommandErrorCode::FileRead);
-      if (out.write(buffer) != buffer.size())
+      if (!out.write(buffer))
         throw int(CommandErrorCode::FileWrite);
       remaining -= quint64(buffer.size());
       if (chunk == 0) {
@@ -98,10 +98,11 @@ int FileCopyCommand::copyFile(const QString &source, const QString &destination,
       if (isCanceled())
         throw int(CommandErrorCode::Canceled);
     }
-    emit progress(int(quint32(total)), int(quint32(total)));
-    emit progressByDouble(1.0);
+    // The end is reported once the copy has reached the disk whole.
     if (!out.commit())
       throw int(CommandErrorCode::FileWrite);
+    emit progress(int(quint32(total)), int(quint32(total)));
+    emit progressByDouble(1.0);
   } catch (int thrown) {
     code = thrown;
   } catch (const std::bad_alloc &) {
@@ -112,7 +113,7 @@ int FileCopyCommand::copyFile(const QString &source, const QString &destination,
   // An unfinished copy never reaches the destination: the temporary file
   // is dropped and whatever was at the destination stays.
   if (code != CommandErrorCode::NoError)
-    out.cancelWriting();
+    out.cancel();
   in.close();
   return code;
 }

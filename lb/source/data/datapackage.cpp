@@ -2,10 +2,10 @@
 
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filenamerules.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kiv {
@@ -104,9 +104,6 @@ bool DataPackage::parseElementLine(const QString &line, DataPackageElement *elem
 }
 
 bool DataPackage::save(const QString &filePath) {
-  QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
   const KeyboardInfo *model = KeyboardInfo::currentOrDefault();
   QStringList lines;
   lines << headerLine() << keyboardPrefix() + (model ? model->modelName().trimmed() : QString());
@@ -115,11 +112,7 @@ bool DataPackage::save(const QString &filePath) {
   QByteArray bytes;
   for (const QString &line : lines)
     bytes += line.toLocal8Bit() + '\n';
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return etc::writeFileChecked(filePath, bytes);
 }
 
 bool DataPackage::load(const QString &filePath) {

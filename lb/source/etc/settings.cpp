@@ -1,5 +1,6 @@
 #include "lb/source/etc/settings.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filefunctions.h"
 
 #include <QDir>
@@ -147,8 +148,7 @@ void Settings::load() {
   s.endGroup();
 }
 
-void Settings::save() {
-  QSettings &s = *m_store;
+void Settings::writeValues(QSettings &s) const {
   s.setValue(QStringLiteral("DataDirectory"), dataDirectory);
   s.setValue(QStringLiteral("LastConnectedModel"), lastConnectedModel);
   s.setValue(QStringLiteral("LastConnectedRevision"), lastConnectedRevision);
@@ -174,13 +174,32 @@ void Settings::save() {
     blocking += phraseEventName(index) + QLatin1Char(',');
   s.setValue(QStringLiteral("BlockingEvents"), blocking);
   s.endGroup();
-
-  s.sync();
 }
 
-void Settings::saveDetachableTabSettings(const DetachableTabSettings &s) {
-  s.save(m_store);
+bool Settings::save() { return saveAll({}); }
+
+bool Settings::saveAll(const QList<DetachableTabSettings> &tabs) {
+  return write([this, &tabs](QSettings &s) {
+    writeValues(s);
+    for (const DetachableTabSettings &tab : tabs)
+      tab.save(&s);
+  });
+}
+
+bool Settings::saveDetachableTabSettings(const DetachableTabSettings &s) {
+  return write([&s](QSettings &store) { s.save(&store); });
+}
+
+bool Settings::write(const std::function<void(QSettings &)> &fill) {
+  // The store itself never holds pending changes: Qt's own writer would put a
+  // truncated file in place when its flush fails.  The checked writer keeps
+  // the older file instead; the store then reads back what the file holds.
+  QString error;
+  const bool written = writeSettingsChecked(m_store->fileName(), fill, &error);
+  if (!written)
+    qWarning("%s", qPrintable(error));
   m_store->sync();
+  return written;
 }
 
 void Settings::loadDetachableTabSettings(DetachableTabSettings &s, const QString &id) {

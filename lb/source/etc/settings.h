@@ -3,6 +3,7 @@
 #include "lb/source/etc/phraseconvertsettings.h"
 
 #include <QObject>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -32,7 +33,7 @@ struct DetachableTabSettings {
 // The process-wide settings of the application over the per-user INI file
 // "settings" (organisation "ORNAK/ULT/VelmoraQPN").  The values are public
 // members: readers read them directly; writers assign and then call save(),
-// which rewrites every key and flushes the file.
+// which rewrites every key and writes the file through the checked writer.
 class Settings : public QObject {
   Q_OBJECT
 public:
@@ -68,10 +69,15 @@ public:
   quint32 outWaitTime = 0;         // "Midi/OutWaitTime", milliseconds
   PhraseConvertSettings phraseConvert; // group "PhraseConverter"
 
+  // Writes every member, and the given detached-tab records, in one write.
+  // False when the file could not be written whole; the older file is kept.
+  bool saveAll(const QList<kiv::lorb::etc::DetachableTabSettings> &tabs);
+
 public slots:
-  void save();
+  // False when the file could not be written whole; the older file is kept.
+  bool save();
   void load();
-  void saveDetachableTabSettings(const kiv::lorb::etc::DetachableTabSettings &s);
+  bool saveDetachableTabSettings(const kiv::lorb::etc::DetachableTabSettings &s);
   void loadDetachableTabSettings(kiv::lorb::etc::DetachableTabSettings &s, const QString &id);
 
 signals:
@@ -84,6 +90,8 @@ signals:
 private:
   Settings(); // the process-wide object over the per-user file
   void initialize();
+  void writeValues(QSettings &s) const;
+  bool write(const std::function<void(QSettings &)> &fill);
 
   QSettings *m_store = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "lb/source/etc/smftophrase.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace kiv {
@@ -68,7 +71,11 @@ public:
 private:
   const PhraseConvertOptions &o;
   QFile in;
-  QFile out;
+  // The phrase file is written through the checked writer: it takes the
+  // output path's place only once complete, so a failed conversion leaves
+  // whatever was there before.
+  std::unique_ptr<CheckedFileWriter> output;
+  QIODevice *out = nullptr;
   quint16 division = 0;
   char songName[SongNameSize];
   quint32 songEnd = 0;
@@ -386,7 +393,7 @@ private:
 
   void putRecord(int b0, int b1, int b2, int b3, int b4) {
     const char r[kPhraseRecordSize] = {char(b0), char(b1), char(b2), char(b3), char(b4)};
-    if (out.write(r, kPhraseRecordSize) != kPhraseRecordSize)
+    if (out->write(r, kPhraseRecordSize) != kPhraseRecordSize)
       throw PhraseConvertResult::OutputFailed;
     recordBytes += kPhraseRecordSize;
   }
@@ -404,7 +411,7 @@ private:
   void checkSize() {
     if (recordBytes > kPhraseRecordBytesMax) {
       phraseTrace("record area full\n");
-      out.close();
+      output->cancel();
       throw PhraseConvertResult::TooLarge;
     }
   }
@@ -462,9 +469,10 @@ private:
     const int endMode = (o.endMode == 1 || o.endMode == 2) ? o.endMode : 0;
     const qint64 Ee = endMode == 2 ? measureStart(qMax<qint64>(1, qint64(o.endMeasure) + 1)) : 0;
 
-    out.setFileName(o.outputPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    output = std::make_unique<CheckedFileWriter>(o.outputPath);
+    if (!output->open())
       throw PhraseConvertResult::OutputFailed;
+    out = output->device();
     char header[kPhraseHeaderSize] = {};
     std::memcpy(header, "PDRQ", 4);
     putLe32(header + 4, 44);
@@ -473,7 +481,7 @@ private:
     header[17] = 24;
     header[18] = 4;
     std::memcpy(header + 22, Untitled, SongNameSize);
-    if (out.write(header, kPhraseHeaderSize) != kPhraseHeaderSize)
+    if (out->write(header, kPhraseHeaderSize) != kPhraseHeaderSize)
       throw PhraseConvertResult::OutputFailed;
 
     qint64 p = S;
@@ -544,7 +552,7 @@ private:
       checkSize();
       progressAt(i);
     }
-    out.close();
+    output->cancel();
     throw PhraseConvertResult::BrokenFile; // nothing but the end was written
   }
 
@@ -594,7 +602,7 @@ private:
       hook(songName, SongNameSize);
     char v[4];
     auto patch = [this](qint64 offset, const char *bytes, int size) {
-      if (!out.seek(offset) || out.write(bytes, size) != size)
+      if (!out->seek(offset) || out->write(bytes, size) != size)
         throw PhraseConvertResult::OutputFailed;
     };
     putLe32(v, quint32(kPhraseHeaderSize + recordBytes));
@@ -604,9 +612,8 @@ private:
     const char time[2] = {char(beat), char(numerator)};
     patch(17, time, 2);
     patch(22, songName, SongNameSize);
-    if (!out.flush())
+    if (!output->commit())
       throw PhraseConvertResult::OutputFailed;
-    out.close();
     report(100);
   }
 };

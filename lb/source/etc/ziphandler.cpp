@@ -1,5 +1,6 @@
 #include "lb/source/etc/ziphandler.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filenamerules.h"
 
 #include <QDir>
@@ -141,13 +142,8 @@ int ZipHandler::writeEntryToFile(unzFile archive, const QString &destinationPath
   QByteArray data;
   if (!readCurrentEntry(archive, &data))
     return Error::ArchiveError;
-  QFile file(destinationPath);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return Error::FileWriteError;
-  const bool written = file.write(data) == data.size();
-  file.close();
-  return written && file.error() == QFileDevice::NoError ? int(Error::Success)
-                                                         : int(Error::FileWriteError);
+  return writeFileChecked(destinationPath, data) ? int(Error::Success)
+                                                 : int(Error::FileWriteError);
 }
 
 bool ZipHandler::isSafeMemberName(const QString &name) { return isContainedRelativePath(name); }

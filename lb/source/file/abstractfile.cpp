@@ -1,5 +1,6 @@
 #include "lb/source/file/abstractfile.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filefunctions.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace kiv {
 namespace lorb {
@@ -100,18 +100,8 @@ FileError AbstractFile::saveAs(const QString &path) {
   const QFileInfo info(path);
   if (freeSpace(info.absoluteDir()).first < quint64(bytes.size()))
     return FileWriteError;
-  // The new content goes to a temporary file that replaces the old one only
-  // when everything was written.
-  QSaveFile file(info.absoluteFilePath());
-  if (!file.open(QIODevice::WriteOnly))
-    return FileWriteError;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return FileWriteError;
-  }
-  if (!file.commit())
-    return FileWriteError;
-  return FileOk;
+  // The new content replaces the old one only when everything was written.
+  return etc::writeFileChecked(info.absoluteFilePath(), bytes) ? FileOk : FileWriteError;
 }
 
 void AbstractFile::setDiskSpaceQuery(DiskSpaceQuery query) {

@@ -1,13 +1,13 @@
 #include "lb/source/file/packagefile.h"
 
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/zipdeviceio.h"
 #include "lb/source/etc/ziphandler.h"
 #include "lb/source/file/filenamerules.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -493,14 +493,12 @@ bool PackageFile::save(const QString &destination) const {
 
   // The new archive goes to a temporary file beside the destination; it
   // replaces the destination only when everything was written.
-  QSaveFile out(QFileInfo(destination).absoluteFilePath());
-  if (!out.open(QIODevice::WriteOnly))
+  etc::CheckedFileWriter out(QFileInfo(destination).absoluteFilePath());
+  if (!out.open())
     return false;
-  zipFile archive = etc::zipCreateOnDevice(&out);
-  if (!archive) {
-    out.cancelWriting();
+  zipFile archive = etc::zipCreateOnDevice(out.device());
+  if (!archive)
     return false;
-  }
   bool ok = addMember(archive, indexMemberName(), packageDatText());
   const QMap<QString, QStringList> names = archiveMemberNames();
   for (auto entry = m_entries.cbegin(); ok && entry != m_entries.cend(); ++entry) {
@@ -514,11 +512,8 @@ bool PackageFile::save(const QString &destination) const {
     }
   }
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;
-  if (!ok || !closed) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  // An unfinished archive is dropped: the destination stays as it was.
+  return ok && closed && out.commit();
 }
 
 } // namespace file

@@ -5,6 +5,7 @@
 #include "ted/data/container/psstructcodec.h"
 #include "ted/data/container/textnumber.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegExp>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -483,11 +483,6 @@ void PsDataContainer::load(const QString &path, const QString &name,
 void PsDataContainer::save(const QString &path) const {
   const QFileInfo info(path);
   QDir().mkpath(info.absolutePath());
-  // Written to a temporary file and renamed on success, so a failed write
-  // leaves an earlier file intact.
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-    throw 2;
   QByteArray out;
   for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
     out += it.key().toLocal8Bit();
@@ -495,7 +490,8 @@ void PsDataContainer::save(const QString &path) const {
     out += it.value().toLocal8Bit();
     out += '\n';
   }
-  if (f.write(out) != out.size() || !f.commit())
+  // A failed write leaves an earlier file intact.
+  if (!kiv::lorb::etc::writeFileChecked(path, out, nullptr, QIODevice::Text))
     throw 2;
 }
 

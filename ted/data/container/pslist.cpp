@@ -2,13 +2,13 @@
 
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/ps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kiv {
 namespace ted {
@@ -48,17 +48,13 @@ void PsList::save(const QString &path) const {
   if (hasExtraLines)
     return;
   QDir().mkpath(QFileInfo(path).absolutePath());
-  // Written to a temporary file and renamed on success: a failed write
-  // leaves the earlier list as it was.
+  // A failed write leaves the earlier list as it was.
   QByteArray out;
   for (const QString &n : names) {
     out += n.toLocal8Bit();
     out += '\n';
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-    throw QFileDevice::WriteError;
-  if (f.write(out) != out.size() || !f.commit())
+  if (!kiv::lorb::etc::writeFileChecked(path, out, nullptr, QIODevice::Text))
     throw QFileDevice::WriteError;
 }
 

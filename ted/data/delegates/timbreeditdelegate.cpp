@@ -1,5 +1,6 @@
 #include "ted/data/delegates/timbreeditdelegate.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/file/wavefileheader.h"
 #include "ted/data/container/bintempresources.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -835,11 +836,7 @@ void TimbreEditDelegate::writeWaveFile(const QByteArray &pcm, const WaveSource &
 
 void TimbreEditDelegate::writeExportedWave(QFile &file, const QByteArray &header,
                                            const QByteArray &samples) {
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.write(header) == header.size() &&
-                       file.write(samples) == samples.size() && file.flush();
-  file.close();
-  if (!written)
+  if (!kiv::lorb::etc::writeFileChecked(file.fileName(), header + samples))
     throw WaveExportFailed(file.fileName());
 }
 

@@ -1,11 +1,13 @@
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/settings.h"
 #include "lb/source/midi/ps/ps.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRect>
 #include <QSettings>
 #include <QStandardPaths>
@@ -138,21 +140,43 @@ void ToneEditorSettings::readFiles() {
   }
 }
 
-void ToneEditorSettings::writeFiles() {
+bool ToneEditorSettings::writeFiles(QString *error) {
   if (!enabled_)
-    return;
-  QSettings shared(iniPath_, QSettings::IniFormat);
-  QSettings user(userIniPath_, QSettings::IniFormat);
-  // Only what the files do not hold yet is written: a start that finds both
-  // files complete rewrites (and syncs to disk) neither.
-  for (const KeyDef &d : keyDefs()) {
-    QSettings &s = d.perUser ? user : shared;
-    const QVariant value = values_.value(d.key);
-    if (!s.contains(d.key) || s.value(d.key) != value)
-      s.setValue(d.key, value);
+    return true;
+  bool written = true;
+  for (const bool perUser : {false, true}) {
+    const QString &path = perUser ? userIniPath_ : iniPath_;
+    // Only what the file does not hold yet is written: a start that finds
+    // both files complete rewrites neither.
+    QMap<QString, QVariant> changes;
+    {
+      const QSettings current(path, QSettings::IniFormat);
+      for (const KeyDef &d : keyDefs()) {
+        if (d.perUser != perUser)
+          continue;
+        const QVariant value = values_.value(d.key);
+        if (!current.contains(d.key) || current.value(d.key) != value)
+          changes.insert(d.key, value);
+      }
+    }
+    if (changes.isEmpty())
+      continue;
+    QString why;
+    const bool ok = lorb::etc::writeSettingsChecked(
+        path,
+        [&changes](QSettings &s) {
+          for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            s.setValue(it.key(), it.value());
+        },
+        &why);
+    if (!ok) {
+      qWarning("%s", qPrintable(why));
+      if (error && written)
+        *error = why;
+      written = false;
+    }
   }
-  shared.sync();
-  user.sync();
+  return written;
 }
 
 QVariant ToneEditorSettings::value(const QString &key) {

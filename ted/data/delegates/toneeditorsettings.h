@@ -46,7 +46,10 @@ public:
   static QString categoryKey(int category, int kind);
 
   void readFiles();
-  void writeFiles();
+  // Writes the keys whose values the files do not hold yet, each file
+  // through the checked writer.  False (with the reason in *error) when a
+  // file could not be written whole; that file keeps its older content.
+  bool writeFiles(QString *error = nullptr);
 
   // A key not in the map is added with an invalid value.
   QVariant value(const QString &key);

@@ -1,5 +1,6 @@
 #include "ted/data/tonefile/userwavefilegenerator.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/sysex/crc32.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -123,12 +123,10 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
   for (const WaveEntry &w : m_waveEntries)
     entries.append({w.header->category, w.header->size});
 
-  QSaveFile out(outputPath);
-  if (!out.open(QIODevice::WriteOnly))
-    throw int(OutputUnwritable);
   const QByteArray head = tonefile::headerAndDirectory(m_formatVersion, m_magic, m_modelTag, m_headerVersion,
                                                        m_bodyCrc, m_directoryVersion, entries);
-  if (out.write(head) != head.size() || out.write(m_body) != m_body.size() || !out.commit())
+  kiv::lorb::etc::CheckedFileWriter out(outputPath);
+  if (!out.open() || !out.write(head) || !out.write(m_body) || !out.commit())
     throw int(OutputUnwritable);
 }
 

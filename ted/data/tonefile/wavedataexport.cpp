@@ -1,5 +1,6 @@
 #include "ted/data/tonefile/wavedataexport.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "ted/data/container/heavyprocessmessenger.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -10,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -39,6 +40,16 @@ bool writeFill(QIODevice *device, qint64 count) {
   return true;
 }
 
+// The alignment fill the kind puts before a wave at `position`.  It depends
+// on the position within a 512-byte unit only, so it is measured on a
+// scratch device without touching the output.
+qint64 alignmentAt(const WaveDataInfo &kind, qint64 position) {
+  QBuffer scratch;
+  scratch.open(QIODevice::WriteOnly);
+  scratch.seek(position % 512);
+  return kind.pad(&scratch);
+}
+
 QByteArray readWhole(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
@@ -52,10 +63,10 @@ void outputWaveData(const QStringList &waveParamFiles, const QString &waveDataFo
                     const QString &outputFolder, const QString &sourceFilePath,
                     const QString &logFilePath, HeavyProcessMessenger *messenger) {
   // The output files replace earlier ones only once they are complete.
-  std::vector<std::unique_ptr<QSaveFile>> outputs;
+  std::vector<std::unique_ptr<lorb::etc::CheckedFileWriter>> outputs;
   for (const WaveDataBinFile &record : waveDataBinFiles()) {
-    outputs.emplace_back(new QSaveFile(QDir(outputFolder).filePath(record.name)));
-    if (!outputs.back()->open(QIODevice::WriteOnly))
+    outputs.emplace_back(new lorb::etc::CheckedFileWriter(QDir(outputFolder).filePath(record.name)));
+    if (!outputs.back()->open())
       throw int(WaveDataBinUnwritable);
   }
   std::size_t current = 0;
@@ -89,29 +100,35 @@ void outputWaveData(const QStringList &waveParamFiles, const QString &waveDataFo
         readWhole(QDir(waveDataFolder).filePath(WaveDataInfo::fileName(waveParam->name, format)));
 
     // Limit of the current file: fill it up and go on in the next one.
-    QSaveFile *out = outputs[current].get();
+    QIODevice *out = outputs[current]->device();
     qint64 binDiv = 0;
     const quint64 capacity = quint64(waveDataBinFiles().at(int(current)).capacity);
     if (capacity < quint64(out->pos()) + quint64(wave.size()) && current + 1 < outputs.size()) {
       binDiv = qint64(capacity) - out->pos();
       if (!writeFill(out, binDiv))
         throw int(WaveDataBinUnwritable);
-      out = outputs[++current].get();
+      out = outputs[++current]->device();
     }
 
     // A wave never crosses a wave block: it moves into the next one, a
-    // little past its start.
+    // little past its start.  Its alignment fill comes before it, so the
+    // check covers the fill as well: a lossless wave that fits only without
+    // its fill moves too.
     qint64 bank = 0;
+    const bool aligned = base != QLatin1String("NA");
     const qint64 position = out->pos();
     const qint64 start = qint64(offset) + position;
-    if (waveBlockOf(start) != waveBlockOf(start + wave.size())) {
+    const qint64 padded = (aligned ? alignmentAt(kind, position) : 0) + wave.size();
+    if (waveBlockOf(start) != waveBlockOf(start + padded)) {
       bank = nextWaveBlockPosition(position) - position +
              (format.contains(QLatin1String("Lossless")) ? 512 : 8);
       if (!writeFill(out, bank))
         throw int(WaveDataBinUnwritable);
     }
 
-    const qint64 lossless = base == QLatin1String("NA") ? 0 : kind.pad(out);
+    const qint64 lossless = aligned ? kind.pad(out) : 0;
+    if (lossless < 0)
+      throw int(WaveDataBinUnwritable);
     const QByteArray converted = convertWaveBytes(wave, format, OddByte::Drop);
 
     if (binDiv != 0)
@@ -145,19 +162,22 @@ void outputWaveData(const QStringList &waveParamFiles, const QString &waveDataFo
     if (!out->commit())
       throw int(WaveDataBinUnwritable);
 
-  QSaveFile logFile(logFilePath);
-  if (!logFile.open(QIODevice::WriteOnly))
-    throw int(WaveDataLogUnwritable);
+  QByteArray logBytes;
   {
-    QTextStream stream(&logFile); // the system's local code page
+    QTextStream stream(&logBytes, QIODevice::WriteOnly); // the system's local code page
     for (const QString &line : log)
       stream << line << '\n';
   }
-  if (!logFile.commit())
+  if (!lorb::etc::writeFileChecked(logFilePath, logBytes))
     throw int(WaveDataLogUnwritable);
 
-  QFile source(sourceFilePath);
+  // The C source is made in memory and replaces an older file only once it
+  // is written whole; a failure passes as the file's error text.
+  QBuffer source;
   writePsSourceFiles(PS::WAVEDATA, PS::PRESET, waveDataFiles, &source, 1);
+  QString error;
+  if (!lorb::etc::writeFileChecked(sourceFilePath, source.data(), &error))
+    throw error;
 
   if (messenger)
     emit messenger->progressSignal(1.0);

@@ -1,5 +1,6 @@
 #include "ted/gui/dsp/dsprammonitorunits.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/gui/filechooser.h"
 #include "ted/data/container/heavyprocessmessenger.h"
 #include "ted/gui/dsp/memorymonitorsupport.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTextStream>
 
@@ -176,12 +176,12 @@ QString DspRamMonitorRamUnitWidget::saveFilePath(const QString &folder) const {
 }
 
 bool DspRamMonitorRamUnitWidget::saveTo(const QString &path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  kiv::lorb::etc::CheckedFileWriter file(path);
+  if (!file.open()) {
     memmon::warn(QStringLiteral("Cannot open the file \"%1\"").arg(QDir::toNativeSeparators(path)));
     return false;
   }
-  QTextStream out(&file);
+  QTextStream out(file.device());
   // Rows without a word or an address (after a Read that stopped early)
   // are left out: there is nothing to save for them.
   for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {

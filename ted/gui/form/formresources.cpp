@@ -2,9 +2,10 @@
 
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <mutex>
 
 // Q_INIT_RESOURCE must be used at global namespace.
@@ -26,11 +27,9 @@ QVariant formSetting(const QString &key) {
 
 void writeWholeFile(const QString &path, const QByteArray &bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    throw QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-  if (f.write(bytes) != bytes.size() || !f.commit())
-    throw QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+  QString error;
+  if (!kiv::lorb::etc::writeFileChecked(path, bytes, &error))
+    throw error;
 }
 
 } // namespace gui

@@ -6,6 +6,7 @@
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/framework/undobuffer.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/psnames.h"
 
 #include "ui_exttbleditorwidget.h"
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace kiv {
 namespace ted {
@@ -447,10 +447,9 @@ bool TableEditorWidget::writeMidiArrangeData(const QString &folder, QString *err
   // none yet (the set's own default of 0 is no volume offset).
   text += QByteArray::number(ui->midiarrangeVolFader->value()) + ";\n";
   const QString path = QDir(folder).filePath(name + QStringLiteral(".dat"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() ||
-      !file.commit())
-    return fail(tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+  kiv::lorb::etc::CheckedFileWriter file(path);
+  if (!file.open(QIODevice::Text) || !file.write(text) || !file.commit())
+    return fail(tr("Could not write the file: %1").arg(file.errorString()));
   return true;
 }
 

@@ -127,11 +127,11 @@ public:
   // the save/restore pair of the kind.
   void restoreEditState(bool fromSettings);
   void saveEditState();
-  void saveMelodyState();
+  void saveMelodyState(QSettings &state);
   void restoreMelodyState(bool fromSettings);
-  void saveDrumState();
+  void saveDrumState(QSettings &state);
   void restoreDrumState(bool fromSettings);
-  void saveTesselLayerState();
+  void saveTesselLayerState(QSettings &state);
   void restoreTesselLayerState(bool fromSettings);
   QSettings &editState() { return editStateSettings; }
 
@@ -290,7 +290,7 @@ private:
   // an unknown kind), the DSP panel's keys and the placed samples.
   void readEditStateAtStartup();
   int storedTimbreType() const;
-  void saveDspState();
+  void saveDspState(QSettings &state);
   void restoreDspState(bool fromSettings);
   void restoreWavesFromEditState();
   void selectLayer(int layer);

@@ -179,22 +179,24 @@ void ToneEditorWidgetForPublish::readEditStateAtStartup() {
 }
 
 void ToneEditorWidgetForPublish::saveEditState() {
-  QSettings &state = editStateSettings;
-  state.clear();
-  state.setValue(key("version"), QString::fromLatin1(editstate::Version));
-  state.setValue(key("toneFileName"), ui->toneFileNameLineEdit->text());
-  if (timbreEditorShown) {
-    const int kind = ui->waveLayout->mode();
-    state.setValue(key("timbreType"), kind);
-    if (kind == Delegate::Drum)
-      saveDrumState();
-    else if (kind == Delegate::TesselLayer)
-      saveTesselLayerState();
-    else
-      saveMelodyState();
-    saveDspState();
-  }
-  editstate::commit(state);
+  // The state is set on a scratch copy that the checked writer puts in place
+  // whole; the page's own settings object then reads back the file.
+  editstate::commit(editStateSettings, [this](QSettings &state) {
+    state.clear();
+    state.setValue(key("version"), QString::fromLatin1(editstate::Version));
+    state.setValue(key("toneFileName"), ui->toneFileNameLineEdit->text());
+    if (timbreEditorShown) {
+      const int kind = ui->waveLayout->mode();
+      state.setValue(key("timbreType"), kind);
+      if (kind == Delegate::Drum)
+        saveDrumState(state);
+      else if (kind == Delegate::TesselLayer)
+        saveTesselLayerState(state);
+      else
+        saveMelodyState(state);
+      saveDspState(state);
+    }
+  });
 }
 
 void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
@@ -211,22 +213,22 @@ void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
 
 // ---------------------------------------------------------------- DSP
 
-void ToneEditorWidgetForPublish::saveDspState() {
+void ToneEditorWidgetForPublish::saveDspState(QSettings &state) {
   const int index = ui->dspAlgorithmComboBox->currentIndex();
   const auto &algorithms = editstate::dspAlgorithms();
   if (index < 0 || index >= algorithms.size())
     return; // the box lists no algorithm: nothing to keep
-  editStateSettings.setValue(key("dspAlgorithm"), index);
+  state.setValue(key("dspAlgorithm"), index);
   const auto &parameters = algorithms.at(index).parameters7;
   for (int i = 1; i <= std::min<int>(parameters.size(), editstate::DspPositions); ++i) {
     const auto *type = parameters.at(i - 1).type;
     if (type && type->hasValueNames())
-      editStateSettings.setValue(
+      state.setValue(
           dspKey("ComboBox", i),
           findChild<QComboBox *>(dspKey("", i) + key("ComboBox"))->currentIndex());
     else
-      editStateSettings.setValue(dspKey("SpinBox", i),
-                                 findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"))->value());
+      state.setValue(dspKey("SpinBox", i),
+                     findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"))->value());
   }
 }
 
@@ -281,8 +283,7 @@ void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
 
 // ---------------------------------------------------------------- melody
 
-void ToneEditorWidgetForPublish::saveMelodyState() {
-  QSettings &state = editStateSettings;
+void ToneEditorWidgetForPublish::saveMelodyState(QSettings &state) {
   state.setValue(key("melodyFormat"), ui->monauralRadioButton->isChecked()
                                           ? QStringLiteral("Mono")
                                           : QStringLiteral("Stereo"));
@@ -329,8 +330,7 @@ void ToneEditorWidgetForPublish::restoreMelodyState(bool fromSettings) {
 
 // ---------------------------------------------------------------- drum
 
-void ToneEditorWidgetForPublish::saveDrumState() {
-  QSettings &state = editStateSettings;
+void ToneEditorWidgetForPublish::saveDrumState(QSettings &state) {
   int n = 0;
   for (WaveArea *area : ui->waveLayout->waveAreas()) {
     const QString prefix = QStringLiteral("wave%1").arg(++n);
@@ -380,8 +380,7 @@ void ToneEditorWidgetForPublish::restoreDrumState(bool fromSettings) {
 
 // ---------------------------------------------------------------- Tessel Layer
 
-void ToneEditorWidgetForPublish::saveTesselLayerState() {
-  QSettings &state = editStateSettings;
+void ToneEditorWidgetForPublish::saveTesselLayerState(QSettings &state) {
   storeLayerWaves(currentLayer); // the file holds what the map shows
   for (int l = 0; l < LayerCount; ++l) {
     int n = 0;

@@ -1,5 +1,7 @@
 #include "ted/gui/usertone/usertoneeditstate.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
+
 #include "ted/gui/usertone/toneparameterconversions.h"
 
 #include <QByteArray>
@@ -195,21 +197,16 @@ const kiv::ted::data::DspAlgorithmList &dspAlgorithms() {
   return list;
 }
 
-bool commit(QSettings &state) {
-  // Without the direct-write fallback the settings object writes a
-  // temporary file and renames it over the old one, or writes nothing.
-  state.setAtomicSyncRequired(true);
-  // A settings object keeps the first error it met for good, so the write is
-  // made by a fresh object over the same file: objects of one file share its
-  // pending changes, and the fresh one's status is this write's alone.
-  QSettings writer(state.fileName(), state.format());
-  writer.setAtomicSyncRequired(true);
-  writer.sync();
+bool commit(QSettings &state, const std::function<void(QSettings &)> &fill) {
+  QString error;
+  const bool written = kiv::lorb::etc::writeSettingsChecked(state.fileName(), fill, &error);
+  // The page's settings object holds no change of its own: it reads back
+  // what the file holds now, the new state or the kept older one.
   state.sync();
-  if (writer.status() == QSettings::NoError)
+  if (written)
     return true;
-  qWarning("The edit state could not be written to %s (the previous file is kept).",
-           qPrintable(state.fileName()));
+  qWarning("The edit state could not be written to %s (the previous file is kept): %s",
+           qPrintable(state.fileName()), qPrintable(error));
   return false;
 }
 

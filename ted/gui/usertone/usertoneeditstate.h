@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 #include <vector>
 
 namespace kiv {
@@ -78,10 +80,11 @@ int intValue(const QSettings &state, const QString &key, int def = 0);
 // algorithm combo box).
 const kiv::ted::data::DspAlgorithmList &dspAlgorithms();
 
-// Writes the file to disk in one piece (it replaces the old file only once
-// the new one is complete).  A failed write is logged and gives false; the
-// old file then stays as it was.
-bool commit(QSettings &state);
+// Writes the state file of `state` in one piece: fill() sets the values on a
+// scratch copy, which replaces the old file only once it is complete; then
+// `state` reads the file back.  A failed write is logged and gives false;
+// the old file then stays as it was.
+bool commit(QSettings &state, const std::function<void(QSettings &)> &fill);
 
 } // namespace editstate
 } // namespace gui

@@ -7,12 +7,12 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "lb/source/comm/bulkreceivecommandresult.h"
 #include "lb/source/comm/commanderrorcode.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/file/datafilecheck.h"
 #include "lb/source/file/filenamerules.h"
@@ -260,10 +260,7 @@ void LocalTreeView::extractPackageItems(const data::MimeData *payload) {
       continue;
     }
     // A new name (uniqueFileName never picks a taken one): nothing is replaced.
-    QSaveFile out(target);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
-                         out.commit();
-    if (!written)
+    if (!etc::writeFileChecked(target, bytes))
       MessageDialog::request(MessageDialog::FileWriteError);
   }
 }
