@@ -394,7 +394,9 @@ private slots:
   }
 
   // A cancel request is seen at the next report point of whatever phase
-  // runs: the conversion throws 5 and its temporary files are gone.
+  // runs: the conversion throws 5 and its temporary files are gone.  The
+  // output goes through the checked writer, so a conversion cancelled while
+  // writing it leaves no partly written file either (the old code left one).
   void cancelInEveryPhase_data() {
     QTest::addColumn<double>("at");
     QTest::addColumn<bool>("outputBegun");
@@ -435,7 +437,8 @@ private slots:
     }
     QCOMPARE(thrown, 5);
     QVERIFY(last >= at && last < at + 0.1);
-    QCOMPARE(QFile::exists(out), outputBegun);
+    Q_UNUSED(outputBegun);
+    QVERIFY(!QFile::exists(out));
     QCOMPARE(pagedTemporaryFiles(), QStringList());
   }
 };
