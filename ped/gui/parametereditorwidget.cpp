@@ -8,6 +8,7 @@
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/screeninstall.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +23,8 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::data::KeyboardInfo;
 using kiv::ted::gui::EditorWidgetBase;
+using kiv::ted::gui::installScreen;
+using kiv::ted::gui::ScreenInstall;
 
 namespace {
 int g_editFlagSuppressCount = 0;
@@ -74,21 +77,19 @@ void ParameterEditorWidget::setupEditor(EditorWidgetBase *editor, int dataNumber
   // A new container starts locked: what the controls report while they
   // are built is dropped.
   auto *container = new PsDataContainer(editor->psCategory(), editor);
+  container->dataNumber = dataNumber;
+  ScreenInstall install{container};
   // The root's tab rules and the model's group frames: the two select
   // different widgets, so one sheet on the editor shows what a sheet on
   // each would.
-  QString sheet = root ? ParameterEditorRootWidget::tabStyleSheet() + QLatin1Char('\n') : QString();
+  install.styleSheet =
+      root ? ParameterEditorRootWidget::tabStyleSheet() + QLatin1Char('\n') : QString();
   if (const KeyboardInfo *model = KeyboardInfo::currentOrDefault())
-    sheet += model->styleSheet(QStringLiteral("QGroupBox"));
-  if (!sheet.isEmpty())
-    editor->setHostStyleSheet(sheet);
-  editor->setPsDataContainer(container);
-  container->dataNumber = dataNumber;
-  container->localKeys = editor->localKeys();
-  editor->reloadListItems();
-  editor->setupParts();
+    install.styleSheet += model->styleSheet(QStringLiteral("QGroupBox"));
+  install.takeLocalKeys = true;
+  install.unlock = true;
+  installScreen(editor, install);
   editor->setWindowFlags(Qt::Widget);
-  container->unlock();
   if (root)
     connect(container,
             qOverload<kiv::ted::data::PsDataContainer *, QString>(&PsDataContainer::changed),

@@ -8,6 +8,7 @@
 #include "ted/gui/form/formresources.h"
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/screeninstall.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -144,9 +145,9 @@ void EditorFormBase::setEditorWidget(EditorWidgetBase *screen) {
   auto *box = new QVBoxLayout(ui->widget);
   box->addWidget(screen);
   screen->psList = &psList;
-  screen->setPsDataContainer(psData);
-  screen->reloadListItems();
-  screen->setupParts();
+  // The container stays locked until the form's list is read
+  // (unlockPsData).
+  installScreen(screen, ScreenInstall{psData});
   // A screen's form may fix a minimum size that its laid-out controls
   // outgrow (units placed by setupParts, wider fonts): the screen never
   // gets less room than its layout needs, so no control is cut off.

@@ -8,6 +8,7 @@
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/partssynchronizer.h"
+#include "ted/gui/framework/screeninstall.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -317,12 +318,11 @@ void EditorWidgetBase::addChildEditor(EditorWidgetBase *child) {
     return;
   childEditors.append(child);
   child->parentEditor = this;
-  child->setPsDataContainer(container);
   child->rootEditor = rootEditorWidget();
   child->undoOwner = undoOwnerWidget();
   child->synchronizer = synchronizer;
-  child->reloadListItems();
-  child->setupParts();
+  // The unit shares the owner's container; the owner unlocks it.
+  installScreen(child, ScreenInstall{container});
   // A unit without a layout has no hint (-1 x -1): it keeps a size of 0.
   const QSize hint = child->minimumSizeHint().expandedTo(QSize(0, 0));
   child->setMinimumSize(hint);

@@ -6,6 +6,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/screeninstall.h"
 #include "ted/gui/framework/undobuffer.h"
 #include "tests/emu/emufixture.h"
 
@@ -121,10 +122,9 @@ bool ScreenHost::install(EditorWidgetBase *screen) {
   container->name = QStringLiteral("Screen");
   container->dataNumber = d->options.dataNumber;
   d->container = container;
-  screen->setPsDataContainer(container);
-  screen->reloadListItems();
-  screen->setupParts();
-  container->unlock();
+  kiv::ted::gui::ScreenInstall install{container};
+  install.unlock = true;
+  kiv::ted::gui::installScreen(screen, install);
   if (d->options.adaptToParameterEditor)
     screen->adaptToParameterEditor();
   // The shell reports every change to its editors, undo recording off.

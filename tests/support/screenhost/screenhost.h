@@ -10,15 +10,16 @@
 //   QVERIFY(host.expectSent(screen->partKey(...), 130));
 //   QCOMPARE(host.undoCount(), 1);
 //
-// install() sets a screen up as the editor windows and the parameter-editor
-// shell do: a new container of the screen's category (locked from birth),
-// setPsDataContainer, reloadListItems and setupParts while it is locked,
-// then the container is unlocked and its changes are reported to the
-// screen's notifyPsDataChanged (undo recording suspended meanwhile, as the
-// shell does).  Every single-parameter write the container sends is
-// captured; with the emulated keyboard it also goes on to the keyboard
-// (through the process-wide communicator), whose stored values the checks
-// can read.
+// install() sets a screen up with the program's own installScreen
+// (ted/gui/framework/screeninstall.h), as the editor windows and the
+// parameter-editor shell do: a new container of the screen's category
+// (locked from birth), setPsDataContainer, reloadListItems and setupParts
+// while it is locked, then the container is unlocked and its changes are
+// reported to the screen's notifyPsDataChanged (undo recording suspended
+// meanwhile, as the shell does).  Every single-parameter write the
+// container sends is captured; with the emulated keyboard it also goes on
+// to the keyboard (through the process-wide communicator), whose stored
+// values the checks can read.
 
 #include "lb/source/midi/ps/blocknumber.h"
 #include "ted/gui/framework/bindingrows.h"
