@@ -1,6 +1,6 @@
 // Renders every control in its states (normal, focused, disabled; at the
 // minimum, centre and maximum where it has a range) into one sheet per
-// control under $VQ_SHOTS_DIR (default /tmp/shots/controls) and checks the
+// control under $VQ_SHOTS (default /tmp/shots/controls) and checks the
 // pictures where a fault would show: the dial's wedge colours and cap.
 
 #include "tests/support/testmain.h"
@@ -27,7 +27,7 @@ using namespace kiv::ted::gui;
 
 namespace {
 QString shotsDir() {
-  const QString d = qEnvironmentVariable("VQ_SHOTS_DIR", QStringLiteral("/tmp/shots/controls"));
+  const QString d = qEnvironmentVariable("VQ_SHOTS", QStringLiteral("/tmp/shots/controls"));
   QDir().mkpath(d);
   return d;
 }

@@ -1,6 +1,6 @@
 // The framework's visible widgets at their own sizes: sync buttons in both
 // modes and states, the progress window, bound line edits and the shell's
-// start page.  Texts must fit; with VQ_SHOT_DIR set each picture is saved
+// start page.  Texts must fit; with VQ_SHOTS set each picture is saved
 // there as a PNG for a look.
 
 #include "ped/gui/parametereditorrootwidget.h"
@@ -27,7 +27,7 @@ using kiv::ted::gui::ProgressBarForm;
 
 namespace {
 void save(QWidget *w, const QString &name) {
-  const QString dir = qEnvironmentVariable("VQ_SHOT_DIR");
+  const QString dir = qEnvironmentVariable("VQ_SHOTS");
   if (dir.isEmpty())
     return;
   QDir().mkpath(dir);

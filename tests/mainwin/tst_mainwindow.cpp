@@ -752,12 +752,12 @@ private slots:
     QCOMPARE(widget.size(), frame.size());
   }
 
-  // ----- the pages as they look (written when VQ_SHOT_DIR names a folder)
+  // ----- the pages as they look (written when VQ_SHOTS names a folder)
 
   void renderPages() {
-    const QString dir = qEnvironmentVariable("VQ_SHOT_DIR");
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
     if (dir.isEmpty())
-      QSKIP("VQ_SHOT_DIR not set");
+      QSKIP("VQ_SHOTS not set");
     emu.kbd->unplug();
     auto w = makeWindow();
     QTRY_VERIFY(w->isActiveWindow() || w->isVisible());

@@ -219,9 +219,9 @@ private slots:
   }
 
   void render() {
-    const QString dir = qEnvironmentVariable("VQ_SHOT_DIR");
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
     if (dir.isEmpty())
-      QSKIP("VQ_SHOT_DIR not set");
+      QSKIP("VQ_SHOTS not set");
     page->resize(488, 367);
     page->onSuccessMidiDeviceConnection();
     QVERIFY(page->grab().save(dir + QStringLiteral("/preference_connected_488x367.png")));

@@ -363,9 +363,9 @@ void TestGraphicalEnvelopeAdjuster::wholeSceneVisibleWithoutScrollBars() {
 }
 
 void TestGraphicalEnvelopeAdjuster::render() {
-  const QString dir = qEnvironmentVariable("VQ_SHOTS_DIR");
+  const QString dir = qEnvironmentVariable("VQ_SHOTS");
   if (dir.isEmpty())
-    QSKIP("set VQ_SHOTS_DIR to write the pictures");
+    QSKIP("set VQ_SHOTS to write the pictures");
   for (const QString &name : QStringList{"melodyAmp", "instAmp", "layerFilter"}) {
     auto a = makeAdjuster(name);
     if (name == "melodyAmp") {

@@ -670,9 +670,9 @@ void TestWaveLayout::flaggedKeysAreShaded() {
 }
 
 void TestWaveLayout::render() {
-  const QString dir = qEnvironmentVariable("VQ_SHOTS_DIR");
+  const QString dir = qEnvironmentVariable("VQ_SHOTS");
   if (dir.isEmpty())
-    QSKIP("set VQ_SHOTS_DIR to write the pictures");
+    QSKIP("set VQ_SHOTS to write the pictures");
   const QUrl wav = fixtureUrl("tonefile/mono16_44k.wav");
   const QUrl aif = fixtureUrl("tonefile/stereo16_44k.aif");
   {
