@@ -5,6 +5,7 @@
 
 #include "formtestutil.h"
 #include "tests/container/recordinglink.h"
+#include "tests/support/filesizelimit.h"
 
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -13,6 +14,7 @@
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/form/psselectiondialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -75,6 +77,34 @@ public:
 };
 
 const QString kDrumLevel = QStringLiteral("0|DRUM_DRUM_INSTRUMENTS_VOLUME|0");
+
+// A drum set of some 470 bytes: the level of thirteen instruments.
+QList<QPair<QString, QString>> drumLevels(const QString &value) {
+  QList<QPair<QString, QString>> values;
+  for (int i = 0; i < 13; ++i)
+    values << qMakePair(QString("%1|DRUM_DRUM_INSTRUMENTS_VOLUME|0").arg(i), value);
+  return values;
+}
+
+// The unsaved buffer's temporary files in a folder of the test's own for
+// as long as it lives.
+struct BufferFolder {
+  QTemporaryDir dir;
+  QString former = EditorFormBase::setUnsavedBufferFolder(dir.path());
+  ~BufferFolder() { EditorFormBase::setUnsavedBufferFolder(former); }
+  QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+// The message service on for as long as it lives; its boxes go to the
+// presenter the test installed.
+struct MessageService {
+  bool wasEnabled = kiv::lorb::gui::MessageDialog::isEnabled();
+  MessageService() {
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+  }
+  ~MessageService() { kiv::lorb::gui::MessageDialog::setEnabled(wasEnabled); }
+};
 
 } // namespace
 
@@ -354,6 +384,307 @@ private slots:
     QVERIFY(rowHighlighted(form.get(), 0));
     form->selectPsFile(0);
     QCOMPARE(c->valueForKey(kDrumLevel), QString("80"));
+  }
+
+  // Fault 3: with the buffer's folder full (file size limit 0 or 200
+  // bytes), a change that cannot be buffered is told and kept on its row;
+  // an older buffer of the set stays whole; no empty buffer stands for the
+  // set, so the set's file is never replaced by defaults.
+  void fullBufferFolderKeepsChange_data() {
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<bool>("bufferedBefore");
+    for (quint64 limit : {quint64(0), quint64(200)})
+      for (bool before : {false, true})
+        QTest::newRow(qPrintable(QString("limit %1, %2").arg(limit).arg(before ? "buffered before" : "clean")))
+            << limit << before;
+  }
+  void fullBufferFolderKeepsChange() {
+    QFETCH(quint64, limit);
+    QFETCH(bool, bufferedBefore);
+    Env env;
+    MessageService service;
+    const QString file = env.writeSet(PS::DRUM, "a", drumLevels("100"));
+    const QByteArray good = readFile(file);
+    QVERIFY(good.size() > 400);
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\n", 2);
+    BufferFolder buffer;
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    if (bufferedBefore) {
+      c->setValueForKey("95", kDrumLevel);
+      QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    }
+    {
+      vqtest::FileSizeLimit full(limit);
+      QVERIFY(full.isActive());
+      c->setValueForKey("90", kDrumLevel);
+      QCOMPARE(env.boxes->shown.size(), 1);
+      QVERIFY2(env.boxes->shown.at(0).text.contains("\"a\" could not be kept"),
+               qPrintable(env.boxes->shown.at(0).text));
+      QCOMPARE(form->unsavedPsNames(), bufferedBefore ? QStringList{"a"} : QStringList());
+      QCOMPARE(buffer.files().size(), bufferedBefore ? 1 : 0);
+      form->selectPsFile(1); // the row holds the change: it stays, told again
+      QCOMPARE(env.boxes->shown.size(), 2);
+      QCOMPARE(form->currentPsName(), QString("a"));
+      QCOMPARE(c->valueForKey(kDrumLevel), QString("90"));
+      QVERIFY(trigger(form.get(), "Save Overwrite")); // cannot be written either: told why
+      QCOMPARE(env.boxes->shown.size(), 3);
+      QVERIFY2(env.boxes->shown.at(2).text.startsWith("File Write Error\n" + file),
+               qPrintable(env.boxes->shown.at(2).text));
+    }
+    QCOMPARE(readFile(file), good);
+    // Room again: leaving the row buffers the change, coming back shows it
+    // with every other value, and saving writes it.
+    form->selectPsFile(1);
+    QCOMPARE(form->currentPsName(), QString("b"));
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("90"));
+    QCOMPARE(c->valueForKey("12|DRUM_DRUM_INSTRUMENTS_VOLUME|0"), QString("100"));
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QList<QByteArray> lines = readFile(file).split('\n');
+    QList<QByteArray> expected = good.split('\n');
+    expected.replace(expected.indexOf(kDrumLevel.toUtf8() + "\t100"), kDrumLevel.toUtf8() + "\t90");
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(lines, expected);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+  }
+
+  // Fault 3: a buffer that lost its content afterwards (cut short, removed)
+  // is not shown as the set, and neither "Save Overwrite" nor a commit
+  // writes it over the set's file; "Reset Current Data" shows the file.
+  void damagedBufferNeverSaved_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("cut short") << false;
+    QTest::newRow("removed") << true;
+  }
+  void damagedBufferNeverSaved() {
+    QFETCH(bool, removed);
+    Env env;
+    const QString file = env.writeSet(PS::DRUM, "a", drumLevels("100"));
+    const QByteArray good = readFile(file);
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\n", 2);
+    BufferFolder buffer;
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    c->setValueForKey("90", kDrumLevel);
+    QCOMPARE(buffer.files().size(), 1);
+    const QString temp = QDir(buffer.dir.path()).filePath(buffer.files().first());
+    if (removed) {
+      QVERIFY(QFile::remove(temp));
+    } else {
+      QFile cut(temp);
+      QVERIFY(cut.resize(0));
+    }
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QVERIFY2(env.boxes->shown.at(0).text.contains("could not be read back"),
+             qPrintable(env.boxes->shown.at(0).text));
+    QVERIFY(!form->screen()->isEnabled());
+    QVERIFY(rowHighlighted(form.get(), 0));
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QCOMPARE(env.boxes->shown.size(), 2);
+    QCOMPARE(env.boxes->shown.at(1).text, QString("\"a\" is not loaded: nothing is saved."));
+    QCOMPARE(readFile(file), good);
+    form->commitUnsavedBuffer("a");
+    QCOMPARE(readFile(file), good);
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    QVERIFY(trigger(form.get(), "Reset Current Data"));
+    QVERIFY(form->screen()->isEnabled());
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("100"));
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    QVERIFY(!rowHighlighted(form.get(), 0));
+  }
+
+  // Fault 4: importing a file onto another row leaves every unsaved
+  // buffer as it is: a set's own file imported on another row shows the
+  // set's unsaved changes there and on its own row.
+  void importKeepsUnsavedBuffers_data() {
+    QTest::addColumn<bool>("ownFile");
+    QTest::newRow("the set's own file") << true;
+    QTest::newRow("an outside file of the set's name") << false;
+  }
+  void importKeepsUnsavedBuffers() {
+    QFETCH(bool, ownFile);
+    Env env;
+    const QString file = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.writeSet(PS::DRUM, "c", {{kDrumLevel, "30"}});
+    env.list(PS::DRUM, 0, "a\nb\nc\n", 3);
+    const QString outside = env.dir.filePath("elsewhere/a.drum");
+    QVERIFY(writeFile(outside, kDrumLevel.toUtf8() + "\t11\n"));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    c->setValueForKey("99", kDrumLevel);
+    form->selectPsFile(2);
+    c->setValueForKey("33", kDrumLevel);
+    QCOMPARE(form->unsavedPsNames().size(), 2);
+    form->selectPsFile(1);
+    env.boxes->answers = {QMessageBox::Yes}; // replace the folder's a.drum
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return ownFile ? file : outside; });
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(rowNames(form.get()), QStringList({"a", "a", "c"}));
+    QCOMPARE(form->currentPsName(), QString("a"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("99")); // from its buffer
+    QStringList unsaved = form->unsavedPsNames();
+    unsaved.sort();
+    QCOMPARE(unsaved, QStringList({"a", "c"}));
+    for (int row : {0, 1, 2})
+      QVERIFY(rowHighlighted(form.get(), row));
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("99"));
+    form->selectPsFile(2);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("33"));
+  }
+
+  // Fault 5: closing a form with unsaved sets lists them in the unsaved-file
+  // dialog, every set ticked; OK saves the ticked ones and closes, Cancel
+  // keeps the form open and saves nothing.
+  void closeAsksAboutUnsavedSets_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("untick");
+    QTest::addColumn<bool>("blocked"); // the category folder cannot be written
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("OK") << true << QStringList() << false << true << QStringList({"a", "b"});
+    QTest::newRow("OK, b unticked") << true << QStringList{"b"} << false << true << QStringList{"a"};
+    QTest::newRow("Cancel") << false << QStringList() << false << false << QStringList();
+    QTest::newRow("OK, not writable") << true << QStringList() << true << false << QStringList();
+  }
+  void closeAsksAboutUnsavedSets() {
+    QFETCH(bool, ok);
+    QFETCH(QStringList, untick);
+    QFETCH(bool, blocked);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, saved);
+    Env env;
+    MessageService service;
+    const QString fileA = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    const QString fileB = env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\nc\n", 3);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *c = form->psDataContainer();
+    form->selectPsFile(1);
+    c->setValueForKey("22", kDrumLevel);
+    form->selectPsFile(0);
+    c->setValueForKey("11", kDrumLevel);
+    if (blocked) {
+      QVERIFY(QFile::remove(fileA));
+      QVERIFY(QDir().mkpath(fileA)); // a folder where the set's file was
+    }
+    QStringList listed;
+    QString label;
+    int asked = 0;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      ++asked;
+      label = d->findChild<QLabel *>("label")->text();
+      for (QCheckBox *box : d->findChildren<QCheckBox *>()) {
+        listed << box->text() + (box->isChecked() ? "+" : "-");
+        if (untick.contains(box->property("baseName").toString()))
+          box->setChecked(false);
+      }
+      d->show();
+      vqtest::shoot(*d, "editorform_unsaved_on_close");
+      auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
+      QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+      return d->result();
+    });
+    QCOMPARE(form->close(), closed);
+    QCOMPARE(asked, 1);
+    QCOMPARE(label, QString("Unsaved Files Exist. Please Check Saving File."));
+    QCOMPARE(listed, QStringList({"a.drum+", "b.drum+"}));
+    QCOMPARE(form->isVisible(), !closed);
+    if (!blocked)
+      QCOMPARE(readFile(fileA), QByteArray(kDrumLevel.toUtf8() + (saved.contains("a") ? "\t11\n" : "\t10\n")));
+    QCOMPARE(readFile(fileB), QByteArray(kDrumLevel.toUtf8() + (saved.contains("b") ? "\t22\n" : "\t20\n")));
+    QStringList left = form->unsavedPsNames();
+    left.sort();
+    QStringList expectedLeft({"a", "b"});
+    for (const QString &name : saved)
+      expectedLeft.removeAll(name);
+    QCOMPARE(left, expectedLeft);
+    QCOMPARE(env.boxes->shown.size(), blocked ? 1 : 0);
+    if (blocked)
+      QVERIFY2(env.boxes->shown.at(0).text.startsWith("File Write Error\n" + fileA),
+               qPrintable(env.boxes->shown.at(0).text));
+    // Nothing unsaved left (or never): closing asks nothing.
+    if (!closed) {
+      asked = 0;
+      form->commitUnsavedBuffer("b");
+      form->discardUnsavedBuffer("a");
+      QVERIFY(form->close());
+      QCOMPARE(asked, 0);
+    }
+  }
+
+  // Fault 6: a set file that cannot be written is reported with its path
+  // and the system's reason before "Save As ..." asks for another name;
+  // "Create New File" lists the name that was written in the end.
+  void failedSaveSaysWhy_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<bool>("blocked"); // the category folder is a plain file
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("rows");
+    const QString longName(300, QLatin1Char('n'));
+    QTest::newRow("create: 300-character name") << "Create New File" << longName << false
+                                                << "File name too long" << QStringList({"a", "Short1"});
+    QTest::newRow("create: folder not writable") << "Create New File" << "x" << true
+                                                 << "" << QStringList({"a", "//NA"});
+    QTest::newRow("save: file is a folder") << "Save Overwrite" << "" << false
+                                            << "" << QStringList({"a", "//NA"});
+  }
+  void failedSaveSaysWhy() {
+    QFETCH(QString, command);
+    QFETCH(QString, firstName);
+    QFETCH(bool, blocked);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, rows);
+    Env env;
+    MessageService service;
+    const QString folder = env.folder(PS::DRUM);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n//NA\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    QString failing;
+    if (command == "Save Overwrite") {
+      failing = form->psFilePath("a");
+      QVERIFY(QFile::remove(failing));
+      QVERIFY(QDir().mkpath(failing));
+    } else {
+      form->selectPsFile(1);
+      failing = form->psFilePath(firstName);
+    }
+    if (blocked) {
+      const QString plain = env.dir.filePath("plain");
+      QVERIFY(writeFile(plain, "x"));
+      env.set(env.key(PS::DRUM, ToneEditorSettings::Directory), plain);
+      failing = form->psFilePath(firstName);
+    }
+    env.typedNames = firstName.isEmpty() ? QStringList{"Short1"} : QStringList{firstName, "Short1"};
+    QVERIFY(trigger(form.get(), command));
+    // One message per name that failed, each naming the file and the reason.
+    const int failures = blocked ? 2 : 1;
+    QCOMPARE(env.boxes->shown.size(), failures);
+    const auto &first = env.boxes->shown.at(0);
+    QCOMPARE(first.title, QString("Error"));
+    QVERIFY2(first.text.startsWith("File Write Error\n" + failing), qPrintable(first.text));
+    QVERIFY2(first.text.contains(": "), qPrintable(first.text)); // the system's text follows
+    if (!reason.isEmpty())
+      QVERIFY2(first.text.contains(reason), qPrintable(first.text));
+    QCOMPARE(QFile::exists(QDir(folder).filePath("Short1.drum")), !blocked);
+    QCOMPARE(rowNames(form.get()), rows);
+    QCOMPARE(readFile(list), rows.join('\n').toUtf8() + '\n');
+    if (command == "Create New File" && !blocked) {
+      QCOMPARE(form->currentPsName(), QString("Short1"));
+      QVERIFY(form->screen()->isEnabled());
+    }
+    QVERIFY(env.typedNames.isEmpty());
   }
 
   void createNewFile() {

@@ -483,6 +483,12 @@ void PsDataContainer::load(const QString &path, const QString &name,
 void PsDataContainer::save(const QString &path) const {
   const QFileInfo info(path);
   QDir().mkpath(info.absolutePath());
+  // A failed write leaves an earlier file intact.
+  if (!kiv::lorb::etc::writeFileChecked(path, fileText(), nullptr, QIODevice::Text))
+    throw 2;
+}
+
+QByteArray PsDataContainer::fileText() const {
   QByteArray out;
   for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
     out += it.key().toLocal8Bit();
@@ -490,9 +496,7 @@ void PsDataContainer::save(const QString &path) const {
     out += it.value().toLocal8Bit();
     out += '\n';
   }
-  // A failed write leaves an earlier file intact.
-  if (!kiv::lorb::etc::writeFileChecked(path, out, nullptr, QIODevice::Text))
-    throw 2;
+  return out;
 }
 
 void PsDataContainer::loadBackup(const QString &path) {

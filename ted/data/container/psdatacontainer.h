@@ -135,6 +135,8 @@ public:
             int dataNumber);
   // Throws the integer 2 when the file cannot be written.
   void save(const QString &path) const;
+  // What save writes: one "key<TAB>value" line per stored item.
+  QByteArray fileText() const;
   void loadBackup(const QString &path);
 
   // values := map (no lock check, nothing sent), then the change signals for

@@ -292,6 +292,11 @@ void EditorFormBase::changePartsViewMode() {
 }
 
 void EditorFormBase::closeEvent(QCloseEvent *event) {
+  // Unsaved sets are offered for saving first; Cancel keeps the window.
+  if (!saveUnsavedSetsBeforeClose()) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   ToneEditorSettings *settings = ToneEditorSettings::instance();
   if (!settings)

@@ -73,11 +73,17 @@ public:
   static int memTypeOfName(const QString &name);
   QString psDirectory() const;
   QString psFilePath(const QString &baseName) const;
-  // Whether the set's file was written under that name.
+  // Whether the set's file was written under that name.  A failed write is
+  // told (path and reason) and "Save As ..." offered; savePsFileAs gives the
+  // name the set was written under in the end, empty when none.
   bool savePsFile(const QString &baseName);
+  QString savePsFileAs(const QString &baseName);
   void replaceCurrentPsListEntry(const QString &baseName);
   void discardUnsavedBuffer(const QString &baseName);
-  void commitUnsavedBuffer(const QString &baseName);
+  // Writes the buffered set over its file; false (the buffer kept) when the
+  // buffer does not hold what was written to it or the file cannot be
+  // written.
+  bool commitUnsavedBuffer(const QString &baseName);
   QStringList unsavedPsNames() const;
   // Whether a name may become a file name in the category folder: not
   // empty, no "/", "\", ".." or control characters.
@@ -172,6 +178,21 @@ private:
   bool writeUnsavedBuffer(const QString &baseName, PsDataContainer *container);
   // Tells the user that the change of a set is not kept in its buffer.
   void warnUnbuffered(const QString &baseName);
+  // Tells the user that a set's buffer entry lost what was written to it.
+  void warnUnreadableBuffer(const QString &baseName);
+  // The bytes of a set's buffer entry, when its temporary file still holds
+  // exactly what was written to it.
+  bool readUnsavedBuffer(const QString &baseName, QByteArray *bytes) const;
+  // Writes a set's text whole over its file (the folder made) and drops its
+  // buffer entry; on failure the message service says which file and why.
+  bool writeSetFile(const QString &baseName, const QByteArray &text);
+  // A file that could not be written: the message service says which and why.
+  void reportWriteError(const QString &detail);
+  // Whether the screen shows the current row's set (tells the user when not).
+  bool shownSetLoaded();
+  // Before the window closes: the unsaved sets are listed and the ticked
+  // ones saved; false when the user cancels or a ticked set is not saved.
+  bool saveUnsavedSetsBeforeClose();
 
   Ui::EditorFormBase *ui;
   kiv::ted::data::PsList psList;
@@ -179,6 +200,9 @@ private:
   QList<QSharedPointer<PsDataContainer>> linkedPsData;
   EditorWidgetBase *editorWidget = nullptr;
   QHash<QString, QSharedPointer<QTemporaryFile>> unsavedBuffer;
+  // What each buffer entry's temporary file was written with (its digest),
+  // so a file that lost its content is never taken for the set.
+  QHash<QString, QByteArray> unsavedBufferDigest;
   // While a whole set arrives item by item, each item's change only marks
   // the set as changed; it is written to its unsaved buffer once at the end
   // instead of once per item.

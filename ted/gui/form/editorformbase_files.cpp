@@ -5,16 +5,20 @@
 #include "ted/gui/form/editorformbase.h"
 #include "ui_editorformbase.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/gui/filechooser.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/dialogs/unsavedfilecheckform.h"
 #include "ted/gui/form/formdialogs.h"
 #include "ted/gui/form/formresources.h"
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +35,20 @@ using kiv::ted::data::ToneEditorSettings;
 namespace {
 const QString kPlaceholder = QStringLiteral("//NA");
 QString unsavedBufferFolder;
+
+QByteArray digestOf(const QByteArray &bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// The whole content of a file whose digest is `digest`; false when it
+// cannot be read or holds anything else.
+bool readHolding(const QString &path, const QByteArray &digest, QByteArray *bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  *bytes = f.readAll();
+  return f.error() == QFileDevice::NoError && digestOf(*bytes) == digest;
+}
 } // namespace
 
 QString EditorFormBase::setUnsavedBufferFolder(const QString &folder) {
@@ -100,8 +118,18 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
   if (baseName == kPlaceholder || !isAcceptablePsName(baseName))
     return false;
   const auto buffered = unsavedBuffer.constFind(baseName);
-  const QString path =
-      buffered != unsavedBuffer.constEnd() ? buffered.value()->fileName() : psFilePath(baseName);
+  const bool fromBuffer = buffered != unsavedBuffer.constEnd();
+  const QString path = fromBuffer ? buffered.value()->fileName() : psFilePath(baseName);
+  QByteArray held;
+  if (fromBuffer && !readUnsavedBuffer(baseName, &held)) {
+    // The temporary file lost the changes (removed or cut short): its
+    // content is no set, and shown or saved it would pass for one.  The
+    // entry stays, so the row stays marked and nothing replaces the file.
+    container->restoreBackup(false);
+    if (container == psData)
+      warnUnreadableBuffer(baseName);
+    return false;
+  }
   try {
     container->load(path, baseName, currentMemType(), currentRow());
     return true;
@@ -182,29 +210,51 @@ void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName, PsDataCon
 bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer *container) {
   if (!isAcceptablePsName(baseName) || baseName == kPlaceholder || !container)
     return false;
-  auto entry = unsavedBuffer.find(baseName);
-  if (entry == unsavedBuffer.end()) {
-    QSharedPointer<QTemporaryFile> tmp(
-        unsavedBufferFolder.isEmpty()
-            ? new QTemporaryFile
-            : new QTemporaryFile(QDir(unsavedBufferFolder).filePath(QStringLiteral("qt_temp.XXXXXX"))));
+  const QString categoryName = PS::categoryInfo(category()).name;
+  QSharedPointer<QTemporaryFile> tmp = unsavedBuffer.value(baseName);
+  const bool fresh = tmp.isNull();
+  if (fresh) {
+    tmp.reset(unsavedBufferFolder.isEmpty()
+                  ? new QTemporaryFile
+                  : new QTemporaryFile(QDir(unsavedBufferFolder).filePath(QStringLiteral("qt_temp.XXXXXX"))));
     if (!tmp->open()) {
-      logEditorError(PS::categoryInfo(category()).name,
-                     QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+      logEditorError(categoryName, QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
       return false;
     }
     tmp->close();
-    entry = unsavedBuffer.insert(baseName, tmp);
-    ui->psTreeWidget->setItemHighlightedByName(baseName, true);
   }
-  try {
-    container->save(entry.value()->fileName());
-  } catch (...) {
-    logEditorError(PS::categoryInfo(category()).name,
-                   QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+  // Written whole or not at all, then read back: a full folder keeps the
+  // former content of an entry, and a new entry (an empty file) is dropped.
+  const QByteArray text = container->fileText();
+  const QByteArray digest = digestOf(text);
+  QString error;
+  QByteArray back;
+  if (!kiv::lorb::etc::writeFileChecked(tmp->fileName(), text, &error) ||
+      !readHolding(tmp->fileName(), digest, &back)) {
+    logEditorError(categoryName, QStringLiteral("Unsaved Buffer Not Written: ") + baseName +
+                                     (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
     return false;
   }
+  unsavedBufferDigest.insert(baseName, digest);
+  if (fresh) {
+    unsavedBuffer.insert(baseName, tmp);
+    ui->psTreeWidget->setItemHighlightedByName(baseName, true);
+  }
   return true;
+}
+
+bool EditorFormBase::readUnsavedBuffer(const QString &baseName, QByteArray *bytes) const {
+  const QSharedPointer<QTemporaryFile> tmp = unsavedBuffer.value(baseName);
+  return tmp && readHolding(tmp->fileName(), unsavedBufferDigest.value(baseName), bytes);
+}
+
+void EditorFormBase::warnUnreadableBuffer(const QString &baseName) {
+  const QString path = unsavedBuffer.value(baseName) ? unsavedBuffer.value(baseName)->fileName() : QString();
+  logEditorError(PS::categoryInfo(category()).name, QStringLiteral("Unsaved Buffer Not Readable: ") + path);
+  warn(QStringLiteral("warning"),
+       QStringLiteral("The changes of \"%1\" could not be read back from the temporary file %2. "
+                      "The set's file is left as it is; \"Reset Current Data\" shows it again.")
+           .arg(baseName, QDir::toNativeSeparators(path)));
 }
 
 void EditorFormBase::warnUnbuffered(const QString &baseName) {
@@ -231,29 +281,50 @@ void EditorFormBase::setPsDataToUnsavedBuffer() {
 void EditorFormBase::discardUnsavedBuffer(const QString &baseName) {
   if (!unsavedBuffer.isEmpty())
     unsavedBuffer.remove(baseName);
+  unsavedBufferDigest.remove(baseName);
   ui->psTreeWidget->setItemHighlightedByName(baseName, false);
   // Saved or reset: the shown values no longer differ from the set's file.
   if (unbufferedPsName == baseName)
     unbufferedPsName.clear();
 }
 
-void EditorFormBase::commitUnsavedBuffer(const QString &baseName) {
+bool EditorFormBase::commitUnsavedBuffer(const QString &baseName) {
   const auto entry = unsavedBuffer.constFind(baseName);
-  if (entry == unsavedBuffer.constEnd() || !isAcceptablePsName(baseName))
-    return;
-  QFile in(entry.value()->fileName());
-  if (!in.open(QIODevice::ReadOnly))
-    return;
-  const QByteArray bytes = in.readAll();
-  in.close();
-  try {
-    writeWholeFile(psFilePath(baseName), bytes);
-  } catch (const QString &error) {
-    // The buffer stays: nothing of the set is lost.
+  if (entry == unsavedBuffer.constEnd())
+    return true;
+  if (!isAcceptablePsName(baseName))
+    return false;
+  QByteArray bytes;
+  if (!readUnsavedBuffer(baseName, &bytes)) {
+    // What the file would get is not the set: the file stays as it is.
+    warnUnreadableBuffer(baseName);
+    return false;
+  }
+  // On failure the buffer stays: nothing of the set is lost.
+  return writeSetFile(baseName, bytes);
+}
+
+bool EditorFormBase::writeSetFile(const QString &baseName, const QByteArray &text) {
+  const QString path = psFilePath(baseName);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QString error;
+  if (!kiv::lorb::etc::writeFileChecked(path, text, &error)) {
     logEditorError(PS::categoryInfo(category()).name, error);
-    return;
+    reportWriteError(error);
+    return false;
   }
   discardUnsavedBuffer(baseName);
+  return true;
+}
+
+void EditorFormBase::reportWriteError(const QString &detail) {
+  using kiv::lorb::gui::MessageDialog;
+  // Shown at once on the GUI thread, so the reason comes before whatever
+  // the command asks next.
+  if (MessageDialog *service = MessageDialog::instance())
+    service->show(MessageDialog::FileWriteError, detail);
+  else
+    MessageDialog::request(MessageDialog::FileWriteError, detail);
 }
 
 QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys(); }
@@ -261,25 +332,46 @@ QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys()
 // ----------------------------------------------------------------- commands
 
 bool EditorFormBase::savePsFile(const QString &baseName) {
-  if (!isAcceptablePsName(baseName) || baseName == kPlaceholder)
-    return false;
-  try {
-    psData->save(psFilePath(baseName));
-  } catch (...) {
-    // The file is written whole or not at all; the buffer stays until then.
-    saveToOtherPsFile();
-    return false;
-  }
-  discardUnsavedBuffer(baseName);
-  return true;
+  return !baseName.isEmpty() && savePsFileAs(baseName) == baseName;
 }
 
-void EditorFormBase::saveOverwritePsFile() { savePsFile(currentPsName()); }
+QString EditorFormBase::savePsFileAs(const QString &baseName) {
+  if (!isAcceptablePsName(baseName) || baseName == kPlaceholder)
+    return QString();
+  // The file is written whole or not at all; the buffer stays until then.
+  // After the reason is shown another name is asked for, until one is
+  // written or the question is cancelled.
+  for (QString name = baseName; !name.isEmpty(); name = askNewPsName(QStringLiteral("Save As ..."))) {
+    if (writeSetFile(name, psData->fileText()))
+      return name;
+  }
+  return QString();
+}
+
+// Only a set the screen shows can be saved: a row that did not load (its
+// file missing, its unsaved buffer unreadable) holds the backup values,
+// which would replace the set's file.
+bool EditorFormBase::shownSetLoaded() {
+  if (!editorWidget || editorWidget->isEnabled())
+    return true;
+  const QString name = currentPsName();
+  if (isAcceptablePsName(name) && name != kPlaceholder)
+    warn(QStringLiteral("warning"),
+         QStringLiteral("\"%1\" is not loaded: nothing is saved.").arg(name));
+  return false;
+}
+
+void EditorFormBase::saveOverwritePsFile() {
+  if (shownSetLoaded())
+    savePsFile(currentPsName());
+}
 
 void EditorFormBase::saveToOtherPsFile() {
+  if (!shownSetLoaded())
+    return;
   const QString name = askNewPsName(QStringLiteral("Save As ..."));
   if (!name.isEmpty())
-    savePsFile(name);
+    savePsFileAs(name);
 }
 
 void EditorFormBase::replaceCurrentPsListEntry(const QString &baseName) {
@@ -307,14 +399,17 @@ void EditorFormBase::createPsFile() {
     return;
   const PsDataContainer::ValueMap shown = psData->values;
   psData->restoreBackup(false);
-  if (!savePsFile(name)) {
-    // No file of that name: the list keeps its entry, and the container
-    // the set the screen shows (an edit would otherwise buffer a set that
-    // lost every other value).
+  // The name the file was written under in the end (another one when the
+  // first could not be written) is the one the list gets.
+  const QString written = savePsFileAs(name);
+  if (written.isEmpty()) {
+    // No file written: the list keeps its entry, and the container the set
+    // the screen shows (an edit would otherwise buffer a set that lost
+    // every other value).
     psData->values = shown;
     return;
   }
-  replaceCurrentPsListEntry(name);
+  replaceCurrentPsListEntry(written);
 }
 
 void EditorFormBase::importPsFile() {
@@ -353,8 +448,8 @@ void EditorFormBase::importPsFile(const QString &filePath) {
       return;
     }
   }
-  // The imported file replaces what was buffered under its name.
-  discardUnsavedBuffer(name);
+  // Buffers stay as they are: an entry loads from its unsaved buffer when
+  // it has one, else from its file, so no set's unsaved changes are lost.
   replaceCurrentPsListEntry(name);
 }
 
@@ -411,15 +506,46 @@ bool EditorFormBase::readChosenPsFile(const QString &filePath, QByteArray *bytes
 void EditorFormBase::resetCurrentData() {
   const QString name = currentPsName();
   discardUnsavedBuffer(name);
-  loadPsFile(name, psData);
-  if (editorWidget)
+  const bool loaded = loadPsFile(name, psData);
+  if (editorWidget) {
+    editorWidget->setEnabled(loaded);
     editorWidget->reloadFromPsData();
+  }
 }
 
 void EditorFormBase::reloadListItems() {
   reloadPsList();
   if (editorWidget)
     editorWidget->reloadListItems();
+}
+
+// ------------------------------------------------------------------ closing
+
+bool EditorFormBase::saveUnsavedSetsBeforeClose() {
+  QStringList names = unsavedPsNames();
+  if (!unbufferedPsName.isEmpty() && !names.contains(unbufferedPsName))
+    names << unbufferedPsName;
+  if (names.isEmpty())
+    return true;
+  names.sort();
+  QList<UnsavedFileCheckForm::File> files;
+  for (const QString &name : names)
+    files << UnsavedFileCheckForm::File(name, unsigned(category()));
+  UnsavedFileCheckForm dialog(this);
+  dialog.setFiles(files);
+  // Every set starts ticked: OK as shown loses nothing.
+  for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+    box->setChecked(true);
+  if (FormDialogs::exec(&dialog) != QDialog::Accepted)
+    return false;
+  for (const UnsavedFileCheckForm::File &file : dialog.checkedFiles()) {
+    // The shown set may hold a change its buffer could not take.
+    const bool saved = file.first == unbufferedPsName ? writeSetFile(file.first, psData->fileText())
+                                                      : commitUnsavedBuffer(file.first);
+    if (!saved)
+      return false; // told why; the form stays open with what is left
+  }
+  return true;
 }
 
 } // namespace gui
