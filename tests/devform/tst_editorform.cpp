@@ -677,6 +677,12 @@ private slots:
     QVERIFY2(first.text.contains(": "), qPrintable(first.text)); // the system's text follows
     if (!reason.isEmpty())
       QVERIFY2(first.text.contains(reason), qPrintable(first.text));
+    if (QTest::currentDataTag() == QString("create: 300-character name")) {
+      auto box = kiv::lorb::gui::QtMessagePresenter::createBox(first);
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, "editorform_save_failed_long_name");
+      box->hide();
+    }
     QCOMPARE(QFile::exists(QDir(folder).filePath("Short1.drum")), !blocked);
     QCOMPARE(rowNames(form.get()), rows);
     QCOMPARE(readFile(list), rows.join('\n').toUtf8() + '\n');
