@@ -546,17 +546,21 @@ private slots:
   // keeps the form open and saves nothing.
   void closeAsksAboutUnsavedSets_data() {
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("quit"); // every window closed, as quitting the program does
     QTest::addColumn<QStringList>("untick");
     QTest::addColumn<bool>("blocked"); // the category folder cannot be written
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QStringList>("saved");
-    QTest::newRow("OK") << true << QStringList() << false << true << QStringList({"a", "b"});
-    QTest::newRow("OK, b unticked") << true << QStringList{"b"} << false << true << QStringList{"a"};
-    QTest::newRow("Cancel") << false << QStringList() << false << false << QStringList();
-    QTest::newRow("OK, not writable") << true << QStringList() << true << false << QStringList();
+    QTest::newRow("OK") << true << false << QStringList() << false << true << QStringList({"a", "b"});
+    QTest::newRow("OK, b unticked") << true << false << QStringList{"b"} << false << true << QStringList{"a"};
+    QTest::newRow("Cancel") << false << false << QStringList() << false << false << QStringList();
+    QTest::newRow("OK, not writable") << true << false << QStringList() << true << false << QStringList();
+    QTest::newRow("quit, OK") << true << true << QStringList() << false << true << QStringList({"a", "b"});
+    QTest::newRow("quit, Cancel") << false << true << QStringList() << false << false << QStringList();
   }
   void closeAsksAboutUnsavedSets() {
     QFETCH(bool, ok);
+    QFETCH(bool, quit);
     QFETCH(QStringList, untick);
     QFETCH(bool, blocked);
     QFETCH(bool, closed);
@@ -594,7 +598,10 @@ private slots:
       QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
       return d->result();
     });
-    QCOMPARE(form->close(), closed);
+    if (quit)
+      QApplication::closeAllWindows();
+    else
+      QCOMPARE(form->close(), closed);
     QCOMPARE(asked, 1);
     QCOMPARE(label, QString("Unsaved Files Exist. Please Check Saving File."));
     QCOMPARE(listed, QStringList({"a.drum+", "b.drum+"}));
