@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace kiv::ted::gui;
 using kiv::lorb::sysex::BlockNumber;
 
@@ -41,6 +43,8 @@ private slots:
   void curveGeometry_data();
   void curveGeometry();
   void setUpSelectsFirstKey();
+  void storedTuningsHeldToRange_data();
+  void storedTuningsHeldToRange();
   void tuningOnOneOrBothLayers_data();
   void tuningOnOneOrBothLayers();
   void undoOfBothLayersChange();
@@ -73,6 +77,11 @@ void TstStretchTune::curveGeometry_data() {
   QTest::newRow("bottom, 25%") << 384 << 256 << 120;
   QTest::newRow("top, full") << 1024 << 1024 << 0;
   QTest::newRow("top, 50%") << 768 << 512 << 0;
+  // Far outside the window: drawn far outside the widget, never wrapped round.
+  QTest::newRow("20000000, full") << 20000000 << 1024 << -2343630;
+  QTest::newRow("-20000000, full") << -20000000 << 1024 << 2343870;
+  QTest::newRow("int min, 25%") << std::numeric_limits<int>::min() << 256 << 1006633260;
+  QTest::newRow("int max, 25%") << std::numeric_limits<int>::max() << 256 << -1006632659;
 }
 
 void TstStretchTune::curveGeometry() {
@@ -82,6 +91,44 @@ void TstStretchTune::curveGeometry() {
   QCOMPARE(StretchTuneGraphWidget::keyX(1, 16), 16); // B flat 0, a black key
   QCOMPARE(StretchTuneGraphWidget::keyX(2, 16), 24); // B0, a white key
   QCOMPARE(StretchTuneGraphWidget::keyX(87, 16), 51 * 16 + 8);
+}
+
+// A set can hold any number as a key's tuning; the curve draws it as the
+// Tuning control shows it, held to the item's 0..1023.
+void TstStretchTune::storedTuningsHeldToRange_data() {
+  QTest::addColumn<bool>("tone");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<int>("drawn");
+  for (bool tone : {false, true}) {
+    const char *screen = tone ? "tone" : "stretch";
+    QTest::addRow("%s 20000000", screen) << tone << "20000000" << 1023;
+    QTest::addRow("%s -20000000", screen) << tone << "-20000000" << 0;
+    QTest::addRow("%s int min", screen) << tone << "-2147483648" << 0;
+    QTest::addRow("%s beyond int", screen) << tone << "99999999999" << 1023;
+    QTest::addRow("%s 700", screen) << tone << "700" << 700;
+    QTest::addRow("%s no number", screen) << tone << "abc" << 0;
+  }
+}
+
+void TstStretchTune::storedTuningsHeldToRange() {
+  QFETCH(bool, tone);
+  QFETCH(QString, stored);
+  QFETCH(int, drawn);
+  vqtest::ScreenHost host;
+  AbstractStretchTuneEditorWidget *screen =
+      tone ? static_cast<AbstractStretchTuneEditorWidget *>(new ToneStretchTuneEditorWidget)
+           : new StretchTuneEditorWidget;
+  QVERIFY(host.install(screen));
+  const BlockNumber blocks = tone ? BlockNumber() : BlockNumber{1, 0};
+  host.container()->setValue(stored, 0, blocks, 5, false);
+  int values[2] = {0, 0};
+  screen->keyTuneValues(5, values);
+  QCOMPARE(values[tone ? 0 : 1], drawn);
+  // The curve with that key, in the narrowest window.
+  screen->show();
+  child<QComboBox>(screen, "rangeMode")->setCurrentIndex(2);
+  QVERIFY(!screen->grab().isNull());
+  QVERIFY(host.writes().isEmpty());
 }
 
 void TstStretchTune::setUpSelectsFirstKey() {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace kiv::ted::gui;
 using kiv::lorb::sysex::BlockNumber;
 
@@ -42,6 +44,7 @@ class TstCurveTables : public QObject {
 private slots:
   void samples_data();
   void samples();
+  void samplesOfFarNode();
   void refusedCurves_data();
   void refusedCurves();
   void tableLinear();
@@ -55,6 +58,9 @@ private slots:
   void extTblNewScreen();
   void extTblLinear();
   void extTblEmptyCurveWritesNothing();
+  void extremeStoredLayout_data();
+  void extremeStoredLayout();
+  void extTblCurveFarAboveTheGraph();
   void extTblOutputTargetOutlivesScreen();
   void midiArrangeExport();
   void extTblFormExportKeepsTarget();
@@ -88,6 +94,22 @@ void TstCurveTables::samples() {
     for (int i = 0; i < points.size(); ++i)
       QCOMPARE(points.at(i), QPoint((i + 1) * xRange / 128, (i + 1) * xRange / 128));
   }
+}
+
+// A node far above the graph: the curve's value-space sums are formed
+// without overflowing, so the samples lie above the top edge, falling
+// linearly towards the node at (512, 0).
+void TstCurveTables::samplesOfFarNode() {
+  const QList<QPoint> nodes{{0, std::numeric_limits<int>::min()}, {512, 0}};
+  const QList<QPoint> points = bezierTablePoints(nodes, 512, 1, 512);
+  QCOMPARE(points.size(), 128);
+  QCOMPARE(points.at(63).x(), 256);
+  // Halfway: 512 - (2147484160 + 512) / 2.
+  QVERIFY2(qAbs(qint64(points.at(63).y()) + 1073741824) <= 1,
+           qPrintable(QString::number(points.at(63).y())));
+  for (int i = 1; i < points.size(); ++i)
+    QVERIFY(points.at(i).y() <= 0 && points.at(i).y() >= points.at(i - 1).y());
+  QCOMPARE(points.last(), QPoint(512, 0));
 }
 
 void TstCurveTables::refusedCurves_data() {
@@ -314,6 +336,104 @@ void TstCurveTables::extTblEmptyCurveWritesNothing() {
   QVERIFY(host.writes().isEmpty());
   QVERIFY(!host.container()->containsItem(0, {0}, 1));
   QVERIFY(host.expectUndoCount(0));
+}
+
+// A stored layout with numbers far outside anything the screens write: the
+// element count, or a node's x or y, at the end of an int.  The screen
+// restores it without overflowing: a count the box does not offer selects
+// no entry (curve degree 1, element 3 := 1) and reads no node; a node is
+// held to the graph's node range; a curve computed from it writes only
+// values of the table's range.
+void TstCurveTables::extremeStoredLayout_data() {
+  QTest::addColumn<bool>("extended");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QPoint>("node1");
+  const int min = std::numeric_limits<int>::min();
+  for (bool extended : {false, true}) {
+    const char *screen = extended ? "exttbl" : "table";
+    QTest::addRow("%s count", screen) << extended << QString::number(min) << QPoint(170, 300);
+    QTest::addRow("%s node x", screen) << extended << "3" << QPoint(min, 300);
+    QTest::addRow("%s node y", screen) << extended << "3" << QPoint(170, min);
+    QTest::addRow("%s node y far below", screen)
+        << extended << "3" << QPoint(170, std::numeric_limits<int>::max());
+  }
+}
+
+void TstCurveTables::extremeStoredLayout() {
+  QFETCH(bool, extended);
+  QFETCH(QString, count);
+  QFETCH(QPoint, node1);
+  const int reach = 1 << 16; // a node's coordinates stay within this of the corner
+  vqtest::ScreenHost host;
+  CurveTableEditorBase *screen = extended ? static_cast<CurveTableEditorBase *>(new ExtTblEditorWidget)
+                                          : new TableEditorWidget;
+  QVERIFY(host.install(screen));
+  screen->show();
+  kiv::ted::data::PsDataContainer *c = host.container();
+  const QList<QPoint> stored{{0, 500}, node1, {340, 200}, {512, 10}};
+  c->setValue(count, 0, BlockNumber{0}, 3, false);
+  for (int k = 0; k < stored.size(); ++k) {
+    c->setValue(QString::number(stored.at(k).x()), 0, BlockNumber{quint16(k)}, 1, false);
+    c->setValue(QString::number(stored.at(k).y()), 0, BlockNumber{quint16(k)}, 2, false);
+  }
+  host.clearWrites();
+  ExtTblGraph::setCurveDegree(3); // the degree of element count 2 (class-wide)
+  screen->setPsDataContainer(c); // the restore of a reopened set
+  auto *countBox = child<EditorPartsComboBox>(screen, "nodePointMaxWidget");
+  CurveGraphBase *graph = screen->graph();
+  if (count != QLatin1String("3")) {
+    QCOMPARE(countBox->currentIndex(), -1);
+    QCOMPARE(c->value(0, BlockNumber{0}, 3), QString("1"));
+    QVERIFY(graph->nodes().isEmpty());
+    QVERIFY(host.writes().isEmpty());
+    return;
+  }
+  QCOMPARE(countBox->currentText(), QString("2"));
+  QCOMPARE(graph->nodes().size(), 4);
+  for (const QPoint &p : graph->nodes()) {
+    QVERIFY2(qAbs(qint64(p.x())) <= reach && qAbs(qint64(p.y())) <= reach,
+             qPrintable(QStringLiteral("node %1, %2").arg(p.x()).arg(p.y())));
+  }
+  // The EXTTBL screen shows its stored curve; "Execute" computes it anew.
+  if (extended)
+    child<QPushButton>(screen, "executeButton")->click();
+  const int top = extended ? 65535 : 127;
+  QVERIFY(!host.writes().isEmpty());
+  for (const vqtest::SentWrite &w : host.writes())
+    QVERIFY2(w.value >= 0 && w.value <= top, qPrintable(w.key + " " + QString::number(w.value)));
+  for (const QPoint &p : graph->curve())
+    QVERIFY2(qAbs(qint64(p.y())) <= reach, qPrintable(QString::number(p.y())));
+  // The node fields and the picture of such a layout.
+  child<EditorPartsComboBox>(screen, "nodePointEditWidget")->setCurrentText("1");
+  const QPoint shown = graph->nodes().at(1);
+  QCOMPARE(child<QLineEdit>(screen, "nodePointYValueEdit")->text(),
+           shown.x() < 0 ? QString("//NA") : QString::number(graph->height() - shown.y()));
+  QVERIFY(!graph->grab().isNull());
+}
+
+// A node stored far above the graph (y -60000000): every table value the
+// curve reaches above the top edge is the largest, 65535, and so is sent.
+void TstCurveTables::extTblCurveFarAboveTheGraph() {
+  vqtest::ScreenHost host;
+  auto *screen = new ExtTblEditorWidget;
+  QVERIFY(host.install(screen));
+  kiv::ted::data::PsDataContainer *c = host.container();
+  const QList<QPoint> stored{{0, 500}, {170, -60000000}, {340, 300}, {512, 10}};
+  c->setValue("3", 0, BlockNumber{0}, 3, false);
+  for (int k = 0; k < stored.size(); ++k) {
+    c->setValue(QString::number(stored.at(k).x()), 0, BlockNumber{quint16(k)}, 1, false);
+    c->setValue(QString::number(stored.at(k).y()), 0, BlockNumber{quint16(k)}, 2, false);
+  }
+  ExtTblGraph::setCurveDegree(3);
+  screen->setPsDataContainer(c);
+  host.clearWrites();
+  child<QPushButton>(screen, "executeButton")->click();
+  for (int block = 35; block <= 204; ++block) {
+    QCOMPARE(extValue(host, block), QString("65535"));
+    QCOMPARE(host.writesOf(c->makeKey(0, BlockNumber{quint16(block)}, 0)).last().value, 65535);
+  }
+  for (const vqtest::SentWrite &w : host.writes())
+    QVERIFY2(w.value >= 0 && w.value <= 65535, qPrintable(w.key + " " + QString::number(w.value)));
 }
 
 void TstCurveTables::extTblOutputTargetOutlivesScreen() {

@@ -4,6 +4,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/simplefader.h"
+#include "lb/source/midi/ps/psattrib.h"
 
 #include "ui_abstractstretchtuneeditorwidget.h"
 #include "ui_stretchtunekeyunitwidget.h"
@@ -12,6 +13,8 @@
 #include <QButtonGroup>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace kiv {
 namespace ted {
@@ -91,7 +94,13 @@ void AbstractStretchTuneEditorWidget::addKeyUnit() {
 void AbstractStretchTuneEditorWidget::repaintKeyUnit() { ui->keyUnitWidget->update(); }
 
 int AbstractStretchTuneEditorWidget::storedTuning(const BlockNumber &blocks, int key) const {
-  return container ? container->value(0, blocks, uint(key)).toInt() : 0;
+  if (!container)
+    return 0;
+  // A set can hold any number here; the curve draws what the Tuning control
+  // can show.  Both stretch-tune items share this range.
+  const auto &attrib = PsGetParameterAttrib(PS::STRETCHTUNE, 0);
+  const qint64 value = container->value(0, blocks, uint(key)).toLongLong();
+  return int(qBound<qint64>(attrib.minimum, value, attrib.maximum));
 }
 
 void AbstractStretchTuneEditorWidget::on_enableEditMode_toggled(bool checked) {
@@ -352,7 +361,8 @@ int StretchTuneGraphWidget::keyX(int key, int whiteKeyWidth) {
 int StretchTuneGraphWidget::valueY(int value, int range, int height) {
   if (range <= 0)
     return height / 2;
-  return (range / 2 - value + 512) * height / range;
+  const qint64 y = (qint64(range / 2) - value + 512) * height / range;
+  return int(qBound<qint64>(std::numeric_limits<int>::min(), y, std::numeric_limits<int>::max()));
 }
 
 void StretchTuneGraphWidget::paintEvent(QPaintEvent *) {

@@ -62,7 +62,8 @@ protected:
   // Builds the key unit into the lower area.
   void addKeyUnit();
   void repaintKeyUnit();
-  // The tuning of (blocks, key) as a number; a text that is no number is 0.
+  // The tuning of (blocks, key) as a number held to the item's range; a text
+  // that is no number is 0.
   int storedTuning(const kiv::lorb::sysex::BlockNumber &blocks, int key) const;
 
   Ui::AbstractStretchTuneEditorWidget *ui;
@@ -192,7 +193,8 @@ public:
   // The x of key i's point: the middle of a white key, the boundary under a
   // black one.
   static int keyX(int key, int whiteKeyWidth);
-  // The y of a value in a window of `range` values around 512.
+  // The y of a value in a window of `range` values around 512 (formed in 64
+  // bits; a y beyond an int is held at its end).
   static int valueY(int value, int range, int height);
 
 protected:

@@ -57,6 +57,19 @@ void setIndexQuietly(QComboBox *box, int index) {
   box->setCurrentIndex(index);
 }
 
+// The element-count box's entry for a stored count (element count + 1): none
+// for a count the box does not offer, whatever number the set holds.
+int countEntryOf(const QComboBox *box, const QString &stored) {
+  const int count = stored.toInt();
+  return count >= 1 && count <= box->count() ? count - 1 : -1;
+}
+
+// A pixel y, counted down from the top of a graph `height` pixels high, for
+// a height typed or stored counted upwards; held as the graph holds nodes.
+int graphYOf(int height, int upward) {
+  return int(qBound<qint64>(-NodeCoordinateLimit, qint64(height) - upward, NodeCoordinateLimit));
+}
+
 } // namespace
 
 // The writes of one curve computation, undone and redone together.
@@ -176,7 +189,7 @@ void CurveTableEditorBase::changeNodeEditNum(const QString &text) {
     return;
   }
   m_nodeXEdit->setText(QString::number(p.x()));
-  m_nodeYEdit->setText(QString::number(m_graph->height() - p.y()));
+  m_nodeYEdit->setText(QString::number(qint64(m_graph->height()) - p.y()));
 }
 
 void CurveTableEditorBase::updateNodeEdit() { changeNodeEditNum(m_nodeNumberBox->currentText()); }
@@ -185,7 +198,8 @@ void CurveTableEditorBase::restoreNodes(int lastBlock) {
   if (!container)
     return;
   // More nodes than the curve supports are never read: such a layout is
-  // refused by the graph anyway.
+  // refused by the graph anyway.  The graph holds each coordinate to its
+  // node range (a set can store any number there).
   lastBlock = qMin(lastBlock, MaxCurveDegree + 1);
   for (int k = 0; k <= lastBlock; ++k) {
     const BlockNumber blocks{quint16(k)};
@@ -216,7 +230,7 @@ void CurveTableEditorBase::changeNodeCount(const QString &text) {
 }
 
 void CurveTableEditorBase::on_setnodeButton_clicked() {
-  moveNode(m_nodeXEdit->text().toInt(), m_graph->height() - m_nodeYEdit->text().toInt(),
+  moveNode(m_nodeXEdit->text().toInt(), graphYOf(m_graph->height(), m_nodeYEdit->text().toInt()),
            m_nodeNumberBox->currentText().toInt());
   m_graph->refreshCurve();
 }
@@ -322,7 +336,7 @@ void TableEditorWidget::restoreLayout() {
   QString count = QStringLiteral("0");
   if (container->containsItem(id, block0, kCount)) {
     count = container->value(id, block0, kCount);
-    setIndexQuietly(ui->nodePointMaxWidget, count.toInt() - 1);
+    setIndexQuietly(ui->nodePointMaxWidget, countEntryOf(ui->nodePointMaxWidget, count));
   } else {
     setIndexQuietly(ui->nodePointMaxWidget, 1);
   }
@@ -383,7 +397,7 @@ void TableEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QP
     else if (i == 0)
       v = first;
     else
-      v = qBound(0, (h - curve.at(i).y()) / 4 - 1, 127);
+      v = int(qBound<qint64>(0, (qint64(h) - curve.at(i).y()) / 4 - 1, 127));
     writeTableValue({}, uint(i), QString::number(v), true);
   }
   writeNodeLayout(nodes);
@@ -525,7 +539,7 @@ void ExtTblEditorWidget::restoreLayout() {
   QString count = QStringLiteral("0");
   if (container->containsItem(id, block0, kCount)) {
     count = container->value(id, block0, kCount);
-    ui->nodePointMaxWidget->setCurrentIndex(count.toInt() - 1);
+    ui->nodePointMaxWidget->setCurrentIndex(countEntryOf(ui->nodePointMaxWidget, count));
   }
   if (container->containsItem(id, block0, kFirstText))
     ui->firstValueEdit->setText(container->value(id, block0, kFirstText));
@@ -567,8 +581,8 @@ void ExtTblEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<Q
   const int h = m_graph->height();
   const int n = qMin(curve.size(), tableSize());
   for (int i = 0; i < n; ++i) {
-    const int v = i == 0 ? extValueOf(ui->firstValueEdit->text())
-                         : qBound(0, (h - curve.at(i).y()) * 128, 65535);
+    const qint64 v = i == 0 ? extValueOf(ui->firstValueEdit->text())
+                            : qBound<qint64>(0, (qint64(h) - curve.at(i).y()) * 128, 65535);
     writeTableValue(BlockNumber{quint16(i)}, 0, QString::number(v), true);
   }
   writeTableValue(BlockNumber{0}, 0, QString::number(s_firstValue), true);

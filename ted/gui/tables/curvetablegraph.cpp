@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kiv {
 namespace ted {
@@ -40,6 +41,11 @@ QPoint roundedPosition(const QMouseEvent *event) {
 
 } // namespace
 
+QPoint boundedNode(const QPoint &p) {
+  return QPoint(qBound(-NodeCoordinateLimit, p.x(), NodeCoordinateLimit),
+                qBound(-NodeCoordinateLimit, p.y(), NodeCoordinateLimit));
+}
+
 QList<QPoint> bezierTablePoints(QList<QPoint> nodes, int height, int degree, int xRange) {
   QList<QPoint> points;
   if (degree < 1 || degree > MaxCurveDegree || nodes.size() < degree + 1 || xRange < 128)
@@ -60,12 +66,14 @@ QList<QPoint> bezierTablePoints(QList<QPoint> nodes, int height, int degree, int
     for (int k = 0; k <= degree; ++k) {
       const double w = binomial(degree, k) * std::pow(1.0 - t, degree - k) * std::pow(t, k);
       x += w * nodes.at(k).x();
-      v += w * (height - nodes.at(k).y());
+      v += w * (double(height) - nodes.at(k).y());
     }
     if (x >= target) {
       // x >= target > px here, so the interpolation never divides by zero.
       const double value = pv + (target - px) * (v - pv) / (x - px);
-      points.append(QPoint(step * j, int(height - value)));
+      const double y = qBound(double(std::numeric_limits<int>::min()), height - value,
+                              double(std::numeric_limits<int>::max()));
+      points.append(QPoint(step * j, int(y)));
       ++j;
     } else {
       px = x;
@@ -91,7 +99,7 @@ void CurveGraphBase::clear() {
 
 void CurveGraphBase::setNode(const QPoint &p, int index) {
   if (index >= 0 && index < m_nodes.size())
-    m_nodes[index] = p;
+    m_nodes[index] = boundedNode(p);
 }
 
 QPoint CurveGraphBase::nodeAt(int index) const {

@@ -27,11 +27,22 @@ public:
 // The highest curve degree the graphs support (12 nodes).
 constexpr int MaxCurveDegree = 11;
 
+// How far from the graph's corner a node may lie, in pixels, either way.  The
+// screens place nodes within one graph height of the graph; a node farther
+// out only drives every table value to its end, and the bound keeps every
+// sum the graphs and their screens form from node coordinates well inside
+// an int.
+constexpr int NodeCoordinateLimit = 1 << 16;
+
+// The point with each coordinate held to +-NodeCoordinateLimit.
+QPoint boundedNode(const QPoint &p);
+
 // Samples the Bezier curve of nodes[0..degree] (sorted by x, equal x by
 // descending y) at x = step, 2 step, ... (step = xRange / 128) up to the
 // largest node x, in pixel coordinates of a graph `height` pixels high.  A
 // degree below 1 or above MaxCurveDegree, or fewer than degree + 1 nodes,
-// gives no points.
+// gives no points.  The sums are formed in double precision, and a sample
+// beyond the range of an int is held at its end.
 QList<QPoint> bezierTablePoints(QList<QPoint> nodes, int height, int degree, int xRange);
 
 class CurveGraphBase : public QWidget {
@@ -42,7 +53,9 @@ public:
   void setOwner(CurveGraphOwner *owner) { m_owner = owner; }
 
   void clear();
-  void appendNode(const QPoint &p) { m_nodes.append(p); }
+  // Nodes enter the graph held to NodeCoordinateLimit (a stored layout or a
+  // typed position can name any int).
+  void appendNode(const QPoint &p) { m_nodes.append(boundedNode(p)); }
   void appendCurvePoint(const QPoint &p) { m_curve.append(p); }
   void setNode(const QPoint &p, int index);
   QPoint nodeAt(int index) const;
