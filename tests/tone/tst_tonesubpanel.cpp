@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 using namespace kiv::ted::gui;
@@ -58,6 +59,8 @@ private slots:
   void form();
   void groups_data();
   void groups();
+  void switchTextsShown_data();
+  void switchTextsShown();
   void ranges_data();
   void ranges();
   void touchTables();
@@ -173,6 +176,73 @@ void TstToneSubPanel::groups() {
   QVERIFY(outer && outer->isAncestorOf(box));
   auto *inner = panel.findChild<QWidget *>(holds);
   QVERIFY(inner && box->isAncestorOf(inner));
+}
+
+// The portamento, mono and legato switches have no label beside them: each
+// must show its own text, whole, on the laid-out panel; their group shows its
+// title.
+void TstToneSubPanel::switchTextsShown_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("portamento") << "portamento" << "Enable";
+  QTest::newRow("mono mode") << "monoMode" << "Mono Mode";
+  QTest::newRow("legato") << "legato" << "Legato";
+}
+
+void TstToneSubPanel::switchTextsShown() {
+  QFETCH(QString, name);
+  QFETCH(QString, text);
+  SubPanel w;
+  QVERIFY(w.install());
+  w.panel->resize(963, 764);
+  w.panel->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.panel));
+  auto *button = w.child<EditorPartsIlluminatedSwitchButton>(qPrintable(name));
+  QVERIFY(button && button->isVisible());
+  QCOMPARE(button->text(), text);
+  // What the text adds to the button's picture: the picture with the text
+  // against the same button with a blank one.
+  const QImage shown = button->grab().toImage();
+  button->setText(QStringLiteral(" "));
+  const QImage bare = button->grab().toImage();
+  button->setText(text);
+  QCOMPARE(shown.size(), bare.size());
+  QRect painted;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) != bare.pixel(x, y))
+        painted |= QRect(x, y, 1, 1);
+    }
+  }
+  QVERIFY2(!painted.isEmpty(), "the switch paints no text");
+  // The whole text (its lines break at spaces): at least as wide as its
+  // widest word, and clear of the button's edges and of the lamp.
+  int widestWord = 0;
+  for (const QString &word : text.split(QLatin1Char(' ')))
+    widestWord = qMax(widestWord, button->fontMetrics().horizontalAdvance(word));
+  const QString where = QStringLiteral("text painted at %1,%2 %3x%4 in a %5x%6 button")
+                            .arg(painted.x())
+                            .arg(painted.y())
+                            .arg(painted.width())
+                            .arg(painted.height())
+                            .arg(button->width())
+                            .arg(button->height());
+  QVERIFY2(painted.width() >= widestWord - 3, qPrintable(where));
+  QVERIFY2(painted.left() >= 8 && painted.right() < button->width() - 2, qPrintable(where));
+  QVERIFY2(painted.top() >= 2 && painted.bottom() < button->height() - 2, qPrintable(where));
+  QVERIFY2(painted.height() >= button->fontMetrics().ascent() / 2, qPrintable(where));
+  // The group that holds the three switches shows its title whole.
+  auto *group = w.child<QGroupBox>("groupBox");
+  QVERIFY(group->isVisible() && group->isAncestorOf(button));
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxLabel;
+  const QRect label =
+      group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+  QCOMPARE(group->title(), QStringLiteral("GroupBox"));
+  QVERIFY(label.width() >= group->fontMetrics().horizontalAdvance(group->title()));
+  QVERIFY(group->rect().contains(label));
 }
 
 void TstToneSubPanel::ranges_data() {

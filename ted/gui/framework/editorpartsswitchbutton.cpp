@@ -83,6 +83,54 @@ void EditorPartsIlluminatedSwitchButton::setState(bool on) {
   emit stateChanged(this, previous);
 }
 
+void EditorPartsIlluminatedSwitchButton::setTextShown(bool shown) {
+  if (m_textShown == shown)
+    return;
+  m_textShown = shown;
+  updateGeometry();
+  update();
+}
+
+namespace {
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+} // namespace
+
+// The lamp is a square of the button's height less 8, 4 pixels in; beside a
+// text it is at most one text line high, centred in the height.
+QRect EditorPartsIlluminatedSwitchButton::lampRect() const {
+  const int h = height();
+  if (!m_textShown || text().isEmpty())
+    return QRect(4, 4, h - 8, h - 8);
+  const int side = qMax(0, qMin(h - 8, fontMetrics().height()));
+  return QRect(4, (h - side) / 2, side, side);
+}
+
+// The text starts 4 pixels right of the lamp and keeps 4 pixels from the
+// right edge.
+QRect EditorPartsIlluminatedSwitchButton::textRect() const {
+  const int left = lampRect().right() + 5;
+  return QRect(left, 0, qMax(0, width() - left - 4), height());
+}
+
+QSize EditorPartsIlluminatedSwitchButton::sizeHint() const {
+  const QSize hint = kiv::IlluminatedSwitchButton::sizeHint();
+  if (!m_textShown || text().isEmpty())
+    return hint;
+  const QFontMetrics fm = fontMetrics();
+  const int lamp = fm.height();
+  // One line when the limits allow it, else as many as the words need.
+  const int room = qMax(1, maximumWidth() - (4 + lamp + 4) - 4);
+  const QSize oneLine = fm.size(Qt::TextShowMnemonic, text());
+  const QSize textSize = oneLine.width() <= room
+                             ? oneLine
+                             : fm.boundingRect(QRect(0, 0, room, 10000), kTextFlags, text()).size();
+  return QSize(4 + lamp + 4 + textSize.width() + 4, qMax(hint.height(), textSize.height() + 8));
+}
+
+QSize EditorPartsIlluminatedSwitchButton::minimumSizeHint() const {
+  return m_textShown ? sizeHint() : kiv::IlluminatedSwitchButton::minimumSizeHint();
+}
+
 void EditorPartsIlluminatedSwitchButton::emitPsDataChangeRequired(bool on) {
   emitPsDataChangeRequired(on ? m_onText : m_offText);
 }
@@ -170,7 +218,11 @@ void EditorPartsIlluminatedSwitchButton::paintEvent(QPaintEvent *) {
   painter.setPen(QPen(QBrush(QColor(102, 102, 102)), 0, Qt::SolidLine, Qt::SquareCap,
                       Qt::BevelJoin));
   painter.setBrush(m_state ? QColor(136, 255, 255) : QColor(102, 102, 102));
-  painter.drawRoundedRect(QRectF(4, 4, h - 8, h - 8), 5, 5, Qt::RelativeSize);
+  painter.drawRoundedRect(QRectF(lampRect()), 5, 5, Qt::RelativeSize);
+  if (m_textShown && !text().isEmpty()) {
+    painter.setPen(isEnabled() ? QColor(224, 224, 224) : QColor(128, 128, 128));
+    painter.drawText(textRect(), kTextFlags, text());
+  }
 }
 
 } // namespace gui

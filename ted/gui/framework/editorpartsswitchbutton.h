@@ -49,6 +49,18 @@ public:
   // Stores the state and repaints; the look is painted, not styled.
   void setState(bool on) override;
 
+  // Whether the button's text is painted right of the lamp (off by default:
+  // most screens caption their switches with a label of their own).  The
+  // lamp is then at most one text line high, the text wraps at its spaces,
+  // and the size hints leave room for the lamp and the whole text.
+  void setTextShown(bool shown);
+  bool isTextShown() const { return m_textShown; }
+  // The lamp's square, and where the text is painted: right of the lamp.
+  QRect lampRect() const;
+  QRect textRect() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   void setValueFromString(const QString &text) override;
   void setValueFromVariant(const QVariant &value) override;
   QWidget *widget() const override;
@@ -77,6 +89,7 @@ protected:
 private:
   QString m_offText = QStringLiteral("0");
   QString m_onText = QStringLiteral("1");
+  bool m_textShown = false;
 };
 
 } // namespace gui

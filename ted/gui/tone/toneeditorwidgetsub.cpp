@@ -73,6 +73,9 @@ ToneEditorWidgetSub::ToneEditorWidgetSub(QWidget *parent)
     : EditorWidgetBase(parent), ui(new Ui::ToneEditorWidgetSub),
       m_toneDspEditor(new ToneDspEditorWidget(this)) {
   ui->setupUi(this);
+  // The switches carry no label beside them: each shows its own text.
+  for (auto *button : {ui->portamento, ui->monoMode, ui->legato, ui->dynamicPan, ui->postDSP})
+    button->setTextShown(true);
   // The DSP editor becomes a window of its own in setupParts; until then it
   // must not show inside the panel.
   m_toneDspEditor->hide();
