@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -68,8 +69,11 @@ int main(int argc, char *argv[]) {
     for (int i = 0; i < 4; ++i)
       replaceFromImage(&container, drum);
   });
+  // Random fields beyond their items' ranges enter clamped: the image that
+  // comes back is the first one's.
+  const QByteArray drumInRange = toBulkImage(&container);
   measure("toBulkImage, DRUM", repeats, drumItems, [&] {
-    if (toBulkImage(&container) != drum)
+    if (toBulkImage(&container) != drumInRange)
       std::printf("round trip differs\n");
   });
   const double decodeUs =
@@ -78,6 +82,23 @@ int main(int argc, char *argv[]) {
   PsDataContainer patch(PS::PATCH);
   patch.unlock();
   replaceFromImage(&patch, randomImage(PS::PATCH));
+  // A whole PATCH set file read back, every value brought into its item's
+  // range: once as saved (all in range), once with every number too large.
+  QTemporaryDir dir;
+  const QString inRange = dir.filePath("in.patch"), beyond = dir.filePath("beyond.patch");
+  patch.save(inRange);
+  {
+    PsDataContainer big(PS::PATCH);
+    big.values = patch.values;
+    for (auto it = big.values.begin(); it != big.values.end(); ++it)
+      it.value() = QStringLiteral("99999999999");
+    big.save(beyond);
+  }
+  PsDataContainer loaded(PS::PATCH);
+  measure("load PATCH set file, in range", repeats, patch.values.size(),
+          [&] { loaded.load(inRange, QString(), PS::WORK, 0); });
+  measure("load PATCH set file, every value too large", repeats, patch.values.size(),
+          [&] { loaded.load(beyond, QString(), PS::WORK, 0); });
   const PsSourceTemplate &tmpl = splitPsSourceTemplate(PS::PATCH);
   measure("fill PATCH template (split once)", repeats, tmpl.keys.size(),
           [&] { fillPsSourceTemplate(tmpl, &patch); });

@@ -480,6 +480,123 @@ private slots:
     other.copyValuesFrom(&c);
     QCOMPARE(other.values, c.values);
   }
+
+  // Fault 9: a loaded value outside its item's range, or no number, would be
+  // shown, saved and sent as three different values.  On load a number is
+  // clamped into the item's range and any other text becomes the item's
+  // default; the keys are listed in correctedOnLoad, and the container then
+  // holds, saves and sends one value.
+  void loadBringsValuesIntoRange_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // "=": kept; "<min>", "<max>", "<default>"; else the text
+    const QString norm = "|WAVEPARAM_NORMALIZATION_VALUE|0"; // 0..255, default 32
+    const QString top = "1|WAVEPARAM_LOOP_POINTS_TOP|0";     // 0..4294967295
+    const QString format = "|WAVEPARAM_WAVE_FORMAT|0";       // 0..15, value names
+    QTest::newRow("above the maximum") << norm << "999" << "<max>";
+    QTest::newRow("below the minimum") << norm << "-5" << "<min>";
+    QTest::newRow("beyond 32 bits") << norm << "4294967296" << "<max>";
+    QTest::newRow("beyond 64 bits") << norm << "99999999999999999999999" << "<max>";
+    QTest::newRow("below 64 bits") << norm << "-99999999999999999999999" << "<min>";
+    QTest::newRow("letters") << norm << "abc" << "<default>";
+    QTest::newRow("number and letters") << norm << "12abc" << "<default>";
+    QTest::newRow("leading blank") << norm << " 12" << "<default>";
+    QTest::newRow("in range") << norm << "200" << "=";
+    QTest::newRow("leading zeros") << norm << "007" << "=";
+    QTest::newRow("empty reads as the default") << norm << "" << "=";
+    QTest::newRow("plus sign") << norm << "+12" << "12";
+    QTest::newRow("minus zero") << norm << "-0" << "0";
+    QTest::newRow("32-bit item beyond") << top << "4294967296" << "4294967295";
+    QTest::newRow("32-bit item below") << top << "-1" << "0";
+    QTest::newRow("32-bit item at the top") << top << "4294967295" << "=";
+    QTest::newRow("a name") << format << "Store" << "=";
+    QTest::newRow("no name of the item") << format << "store" << "<default>";
+    QTest::newRow("named item above") << format << "20" << "<max>";
+    QTest::newRow("named item, number") << format << "3" << "=";
+    QTest::newRow("item the schema lacks") << "|WAVEPARAM_NO_SUCH_ITEM|0" << "999" << "=";
+    QTest::newRow("no key") << "plain" << "abc" << "=";
+  }
+  void loadBringsValuesIntoRange() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    RecordingLink link;
+    QVERIFY(!PsItemStringTable::contains(PS::WAVEPARAM, 5));
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.waveparam");
+    writeFile(p, (key + '\t' + text + "\n|WAVEPARAM_ORIGINAL_KEY|0\t60\n").toLocal8Bit());
+    PsDataContainer c(PS::WAVEPARAM);
+    c.load(p, "in", PS::WORK, 0);
+    int id = 0;
+    const bool named = PS::findParameterId(PS::WAVEPARAM, key.section('|', 1, 1), &id);
+    const PsParameterAttrib &a = PsGetParameterAttrib(PS::WAVEPARAM, id);
+    QString want = expected;
+    if (expected == "=")
+      want = text;
+    else if (expected == "<min>")
+      want = c.valueStringForKey(key, int(a.minimum));
+    else if (expected == "<max>")
+      want = c.valueStringForKey(key, int(a.maximum));
+    else if (expected == "<default>")
+      want = c.defaultValue(key);
+    QCOMPARE(c.values.value(key), want);
+    QCOMPARE(c.correctedOnLoad, want == text ? QStringList() : QStringList{key});
+    QCOMPARE(c.values.value("|WAVEPARAM_ORIGINAL_KEY|0"), QString("60"));
+    if (!named || text.isEmpty())
+      return;
+    // What is sent is what is held.
+    c.unlock();
+    c.sendKey(key);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(quint32(link.writes.first().value), quint32(c.intValueForKey(key)));
+    QVERIFY(quint32(c.intValueForKey(key)) >= a.minimum && quint32(c.intValueForKey(key)) <= a.maximum);
+    // What is saved is what is held.
+    c.save(p);
+    PsDataContainer again(PS::WAVEPARAM);
+    again.load(p, "in", PS::WORK, 0);
+    QCOMPARE(again.values, c.values);
+    QVERIFY(again.correctedOnLoad.isEmpty());
+  }
+
+  // The range of an item with an attribute override is the override's; an
+  // item whose name list could not be read keeps a stored name (it cannot
+  // be judged), while its numbers are still clamped.
+  void loadRangeOfOverridesAndUnreadableNames() {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.waveparam");
+    PsParameterAttrib o = PsGetParameterAttrib(PS::WAVEPARAM, 3); // 0..1023
+    o.minimum = 10;
+    o.maximum = 20;
+    o.defaultValue = 15;
+    PsDataContainer::setAttributeOverride("0|WAVEPARAM_LOOP_TUNE_RATE|0", o);
+    PsItemStringTable::registerList(PS::WAVEPARAM, 0, {"/ERROR"});
+    writeFile(p, "0|WAVEPARAM_LOOP_TUNE_RATE|0\t5\n1|WAVEPARAM_LOOP_TUNE_RATE|0\t5\n"
+                 "|WAVEPARAM_SAMPLING_RATE|0\tFortyFour\n");
+    PsDataContainer c(PS::WAVEPARAM);
+    c.load(p, "in", PS::WORK, 0);
+    QCOMPARE(c.values.value("0|WAVEPARAM_LOOP_TUNE_RATE|0"), QString("10"));
+    QCOMPARE(c.values.value("1|WAVEPARAM_LOOP_TUNE_RATE|0"), QString("5"));
+    QCOMPARE(c.values.value("|WAVEPARAM_SAMPLING_RATE|0"), QString("FortyFour"));
+    QCOMPARE(c.correctedOnLoad, QStringList{"0|WAVEPARAM_LOOP_TUNE_RATE|0"});
+    writeFile(p, "|WAVEPARAM_SAMPLING_RATE|0\t70000\n");
+    c.load(p, "in", PS::WORK, 0);
+    QCOMPARE(c.values.value("|WAVEPARAM_SAMPLING_RATE|0"), QString("65535"));
+  }
+
+  // A value read from the keyboard enters in its item's range too.
+  void receiveEntersInRange() {
+    RecordingLink link; // answers id * 1000 + index: 5000 for item 5 (0..255)
+    PsDataContainer c(PS::WAVEPARAM);
+    c.unlock();
+    QVERIFY(c.receive(5, PS::USER, 3, {}, 0));
+    QCOMPARE(c.valueForKey("|WAVEPARAM_NORMALIZATION_VALUE|0"), QString("255"));
+    link.answers.insert("5/0", -1); // 4294967295 unsigned
+    QVERIFY(c.receive(5, PS::USER, 3, {}, 0));
+    QCOMPARE(c.valueForKey("|WAVEPARAM_NORMALIZATION_VALUE|0"), QString("255"));
+    link.answers.insert("5/0", 77);
+    QVERIFY(c.receive(5, PS::USER, 3, {}, 0));
+    QCOMPARE(c.valueForKey("|WAVEPARAM_NORMALIZATION_VALUE|0"), QString("77"));
+  }
 };
 
 VQ_TEST_MAIN_CORE(TstPsDataContainer)

@@ -145,8 +145,10 @@ private slots:
     PsDataContainer c(PS::WAVEDATA);
     c.unlock();
     replaceFromImage(&c, image);
-    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("4294967294"));
-    QCOMPARE(toBulkImage(&c), image);
+    // 4294967294 as unsigned: beyond the item's 0..16777215, so it enters
+    // as the maximum.
+    QCOMPARE(PsGetParameterAttrib(PS::WAVEDATA, 0).maximum, 16777215u);
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("16777215"));
   }
 
   void structSizes_data() {
@@ -222,10 +224,21 @@ private slots:
     QRandomGenerator rng(quint32(category) * 7919u + 1u);
     const QVector<Field> fields = tableOf(category);
     QByteArray image(psStructSize(category), '\0');
-    for (const Field &f : fields)
-      QVERIFY(PsStructCodec::setBits(image, rng.generate(), f.first, f.last));
-    QCOMPARE(image.size(), psStructSize(category));
     PsDataContainer c(category);
+    // Random values inside each item's range (values outside it are brought
+    // into it, see receivedImageEntersInRange); random bits for a field
+    // whose item the schema does not name.
+    for (const Field &f : fields) {
+      quint32 v = rng.generate();
+      int id = 0;
+      if (c.hasItemId(f.key) && (id = c.itemIdOfKey(f.key), PsGetParameterAttrib(PS::Category(category), id).isAssigned())) {
+        const PsParameterAttrib &a = PsGetParameterAttrib(PS::Category(category), id);
+        const quint64 span = quint64(a.maximum) - a.minimum + 1;
+        v = quint32(a.minimum + quint64(v) % span);
+      }
+      QVERIFY(PsStructCodec::setBits(image, v, f.first, f.last));
+    }
+    QCOMPARE(image.size(), psStructSize(category));
     c.unlock();
     replaceFromImage(&c, image);
     const QByteArray back = toBulkImage(&c);
@@ -238,6 +251,44 @@ private slots:
     QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 5).join(' ')));
     QVERIFY(back == image);
     QVERIFY(link.writes.isEmpty());
+  }
+
+  // Fault 9: a received image whose fields hold more than their items'
+  // ranges (a field's bits can) enters the container in range, by
+  // replaceFromImage and by the decoded pairs alike; the image sent back
+  // holds the clamped values.
+  void receivedImageEntersInRange_data() {
+    QTest::addColumn<int>("field");    // the value put in the image
+    QTest::addColumn<int>("expected"); // the value the container holds
+    QTest::newRow("above the maximum") << 7 << 6;
+    QTest::newRow("below the minimum") << 0 << 2;
+    QTest::newRow("in range") << 3 << 3;
+  }
+  void receivedImageEntersInRange() {
+    QFETCH(int, field);
+    QFETCH(int, expected);
+    RecordingLink link;
+    PsItemStringTable::registerFixedLists();
+    // TONE_TONE_OCT_SHIFT: three bits, range 2..6.
+    PsDataContainer c(PS::TONE), plain(PS::TONE);
+    const int id = PS::parameterId(PS::TONE, "TONE_TONE_OCT_SHIFT");
+    const QString key = c.makeKey(id, {}, 0);
+    QCOMPARE(PsGetParameterAttrib(PS::TONE, id).minimum, 2u);
+    QCOMPARE(PsGetParameterAttrib(PS::TONE, id).maximum, 6u);
+    QHash<QString, int> ints = PsStructCodec::decodeToHash(PS::TONE, toBulkImage(&c));
+    ints[key] = field;
+    const QByteArray image = PsStructCodec::encode(PS::TONE, ints);
+    QCOMPARE(PsStructCodec::decodeToHash(PS::TONE, image).value(key), field);
+    c.unlock();
+    replaceFromImage(&c, image);
+    QCOMPARE(c.valueForKey(key), c.valueStringForKey(key, expected));
+    QCOMPARE(c.intValueForKey(key), expected);
+    QCOMPARE(PsStructCodec::decodeToHash(PS::TONE, toBulkImage(&c)).value(key), expected);
+    plain.unlock();
+    plain.sendEnable -= 1;
+    applyDecodedValues(&plain, PsStructCodec::decode(PS::TONE, image), true);
+    applyDecodedValues(&plain, PsStructCodec::decode(PS::TONE, image), false);
+    QCOMPARE(plain.intValueForKey(key), expected);
   }
 
   // replaceFromImage takes each category's keys apart once; what it stores
@@ -282,11 +333,11 @@ private slots:
     c.values.insert("stale", "1");
     c.localKeys.insert("|WAVEDATA_INFO_SIZE|0");
     QSignalSpy byKey(&c, SIGNAL(changed(kiv::ted::data::PsDataContainer *, QString)));
-    replaceFromImage(&c, QByteArray::fromHex("7856341200010000"));
+    replaceFromImage(&c, QByteArray::fromHex("7856340000010000"));
     QCOMPARE(c.sendEnable, 0);
     QVERIFY(link.writes.isEmpty());
     QCOMPARE(c.values.keys(), QStringList({"|WAVEDATA_INFO_ADDRESS|0"}));
-    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("305419896"));
+    QCOMPARE(c.valueForKey("|WAVEDATA_INFO_ADDRESS|0"), QString("3430008"));
     QCOMPARE(byKey.size(), 1);
     // A short image never reads past its end.
     replaceFromImage(&c, QByteArray::fromHex("ff"));

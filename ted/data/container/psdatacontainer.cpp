@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QRegExp>
 
+#include <limits>
 #include <memory>
 
 namespace kiv {
@@ -272,6 +273,111 @@ int PsDataContainer::intValue(int id, const BlockNumber &blocks,
   return toIntValue(value(id, blocks, index), id, blocks, index);
 }
 
+// ------------------------------------------------------------------ ranges
+
+namespace {
+
+// A decimal number with an optional sign, saturated to 64 bits; false for
+// any other text (blanks included).
+bool parseSignedDecimal(const QString &text, qint64 *value) {
+  const int n = text.size();
+  int i = 0;
+  bool negative = false;
+  if (n > 0 && (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+'))) {
+    negative = text.at(0) == QLatin1Char('-');
+    i = 1;
+  }
+  if (i >= n)
+    return false;
+  quint64 v = 0;
+  const quint64 limit = quint64(std::numeric_limits<qint64>::max());
+  for (; i < n; ++i) {
+    const ushort u = text.at(i).unicode();
+    if (u < '0' || u > '9')
+      return false;
+    v = v > limit / 10 ? limit + 1 : v * 10 + (u - '0');
+    if (v > limit)
+      v = limit + 1; // saturated; stays beyond every item's range
+  }
+  *value = negative ? (v > limit ? std::numeric_limits<qint64>::min() : -qint64(v))
+                    : qint64(qMin(v, limit));
+  return true;
+}
+
+// Whether the item's value names could be read: without them a stored name
+// cannot be judged and is kept.
+bool hasReadableNames(int category, int id) {
+  const QStringList names = PsItemStringTable::names(category, id);
+  return !names.isEmpty() &&
+         !(names.size() == 1 && names.first() == QLatin1String("/ERROR"));
+}
+
+} // namespace
+
+const PsParameterAttrib &PsDataContainer::rangeOf(const QString &key, int id) const {
+  if (!overrides().isEmpty())
+    if (const PsParameterAttrib *o = attributeOverride(key))
+      return *o;
+  return PsGetParameterAttrib(category, id);
+}
+
+qint64 PsDataContainer::clampedToRange(const QString &key, int id, qint64 value) const {
+  const PsParameterAttrib &a = rangeOf(key, id);
+  if (!a.isAssigned() || a.minimum > a.maximum)
+    return value;
+  return qBound(qint64(a.minimum), value, qint64(a.maximum));
+}
+
+QStringList PsDataContainer::bringValuesIntoRange() {
+  QStringList corrected;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    const QString &key = it.key();
+    // The item name between the first two bars.
+    const int first = key.indexOf(QLatin1Char('|'));
+    if (first < 0)
+      continue;
+    const int second = key.indexOf(QLatin1Char('|'), first + 1);
+    int id = 0;
+    if (!PS::findParameterId(category, key.mid(first + 1, second < 0 ? -1 : second - first - 1), &id))
+      continue;
+    const PsParameterAttrib &range = rangeOf(key, id);
+    if (!range.isAssigned() || range.minimum > range.maximum)
+      continue; // no range to bring the value into
+    const QString &text = it.value();
+    if (text.isEmpty())
+      continue; // an empty text already reads as the default everywhere
+    qint64 n = 0;
+    if (parseSignedDecimal(text, &n)) {
+      const qint64 c = qBound(qint64(range.minimum), n, qint64(range.maximum));
+      // A signed text in range is written plainly: it is sent as read
+      // unsigned, which a sign would make the default.
+      const bool signedText = text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+');
+      if (c == n && !signedText)
+        continue;
+      it.value() = PsItemStringTable::contains(category, id)
+                       ? valueStringForKey(key, int(quint32(c)))
+                       : QString::number(c);
+    } else {
+      if (PsItemStringTable::contains(category, id)) {
+        int ignoredId = 0;
+        BlockNumber blocks;
+        uint index = 0;
+        parseKey(key, &ignoredId, &blocks, &index);
+        PsItemStringTable::update(category, id, this, blocks, int(index));
+        if (!hasReadableNames(category, id))
+          continue;
+        bool ok = false;
+        PsItemStringTable::toValue(category, id, text, &ok);
+        if (ok)
+          continue;
+      }
+      it.value() = defaultValue(key);
+    }
+    corrected.append(key);
+  }
+  return corrected;
+}
+
 // ------------------------------------------------------ writing and traffic
 
 void PsDataContainer::setValue(const QString &text, int id,
@@ -397,7 +503,9 @@ bool PsDataContainer::receive(int id, int memoryType, int dataNumber,
   if (!ok)
     return false;
   PsItemStringTable::update(category, id, this, blocks, int(index));
-  setIntValue(v, id, blocks, index, false);
+  // The keyboard's value enters in the item's range like a loaded one.
+  const QString key = makeKey(id, blocks, index);
+  setIntValue(int(quint32(clampedToRange(key, id, qint64(quint32(v))))), id, blocks, index, false);
   return true;
 }
 
@@ -475,6 +583,9 @@ void PsDataContainer::load(const QString &path, const QString &name,
     if (parts.size() == 2)
       values.insert(parts.at(0), parts.at(1));
   }
+  // What the file holds outside an item's range would be shown, saved and
+  // sent as three different values.
+  correctedOnLoad = bringValuesIntoRange();
   this->name = name;
   emit loaded();
   setQuietMode(false);

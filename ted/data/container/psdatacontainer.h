@@ -56,6 +56,8 @@ public:
   int signalSuppression = 0;
   ValueMap backupValues;
   QSet<QString> localKeys;
+  // The keys whose values the last `load` brought into their items' ranges.
+  QStringList correctedOnLoad;
 
   // --- construction and identity
   void setMemory(int memoryType, int dataNumber);
@@ -101,6 +103,19 @@ public:
   int toIntValueForKey(const QString &text, const QString &key) const;
   int intValueForKey(const QString &key) const;
   int intValue(int id, const BlockNumber &blocks, uint index) const;
+  // The range of an item: its attribute override, else the schema's record.
+  const PsParameterAttrib &rangeOf(const QString &key, int id) const;
+  // `value` clamped into the item's minimum..maximum (unchanged for an item
+  // whose record gives no range).
+  qint64 clampedToRange(const QString &key, int id, qint64 value) const;
+  // Brings every stored value into its item's range, as values entering the
+  // program must be: a number (also a negative one or one beyond 32 bits) is
+  // clamped to the item's minimum..maximum, a text that is neither a number
+  // nor one of the item's value names becomes the item's default.  Values of
+  // items the schema does not name are left as they are, and so is a name
+  // while the item's name list could not be read.  No signal, nothing sent;
+  // returns the keys whose values changed.
+  QStringList bringValuesIntoRange();
 
   // --- writing and keyboard traffic
   void setValue(const QString &text, int id, const BlockNumber &blocks,

@@ -336,7 +336,11 @@ void replaceFromImage(PsDataContainer *container, const QByteArray &image) {
         continue;
       if (isFirstSendItem(container->category, p.address.id) != firstSend)
         continue;
-      const int value = int(quint32(PsStructCodec::getBits(image, p.field.first, p.field.last)));
+      quint32 raw = quint32(PsStructCodec::getBits(image, p.field.first, p.field.last));
+      // A field's bits can hold more than its item's range allows.
+      if (p.hasId)
+        raw = quint32(container->clampedToRange(p.field.key, p.address.id, qint64(raw)));
+      const int value = int(raw);
       container->setValueForKey(
           PsDataContainer::valueString(container, container->category, p.address.id, value,
                                        p.address.blocks, p.address.index),
@@ -358,8 +362,11 @@ void applyDecodedValues(PsDataContainer *container,
     const int id = container->itemIdOfKey(p.first);
     if (isFirstSendItem(container->category, id) != firstSend)
       continue;
-    container->setValueForKey(container->valueStringForKey(p.first, p.second),
-                              p.first);
+    // A field's bits can hold more than its item's range allows.
+    const int value = container->hasItemId(p.first)
+                          ? int(quint32(container->clampedToRange(p.first, id, qint64(quint32(p.second)))))
+                          : p.second;
+    container->setValueForKey(container->valueStringForKey(p.first, value), p.first);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "ted/data/container/pslist.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
@@ -193,6 +194,9 @@ private:
   // Before the window closes: the unsaved sets are listed and the ticked
   // ones saved; false when the user cancels or a ticked set is not saved.
   bool saveUnsavedSetsBeforeClose();
+  // Tells the user, once per file, that loading it brought values into
+  // their items' ranges (the container's correctedOnLoad).
+  void tellCorrectedValues(const QString &path, const PsDataContainer *container);
 
   Ui::EditorFormBase *ui;
   kiv::ted::data::PsList psList;
@@ -214,6 +218,8 @@ private:
   // change, so the row is kept until the buffer can be written.
   QString unbufferedPsName;
   int loadedRow = -1;
+  // The files whose corrected values were told.
+  QSet<QString> toldCorrectedFiles;
   bool partsViewMode = false;
   QAction *createAction = nullptr;
   QAction *importAction = nullptr;

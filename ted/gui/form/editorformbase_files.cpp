@@ -132,6 +132,7 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
   }
   try {
     container->load(path, baseName, currentMemType(), currentRow());
+    tellCorrectedValues(path, container);
     return true;
   } catch (...) {
     container->restoreBackup(false);
@@ -181,6 +182,19 @@ void EditorFormBase::loadSelectedPsFiles() {
     connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
     psData->linkedContainers.append(linked.data());
   }
+}
+
+void EditorFormBase::tellCorrectedValues(const QString &path, const PsDataContainer *container) {
+  const QStringList &keys = container->correctedOnLoad;
+  if (keys.isEmpty() || toldCorrectedFiles.contains(path))
+    return;
+  toldCorrectedFiles.insert(path);
+  warn(QStringLiteral("warning"),
+       QStringLiteral("%1 holds %2 value(s) outside their items' ranges or not numbers (the first: %3); "
+                      "they were brought into range and are shown, sent and saved so.")
+           .arg(QDir::toNativeSeparators(path))
+           .arg(keys.size())
+           .arg(keys.first()));
 }
 
 void EditorFormBase::setPsDataToWidget() {
@@ -471,6 +485,7 @@ void EditorFormBase::copyFromPsFile(const QString &filePath) {
   } catch (...) {
     return;
   }
+  tellCorrectedValues(filePath, psData);
   setPsDataToUnsavedBuffer(name, psData);
 }
 

@@ -89,6 +89,8 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Catego
   for (int pass = 0; pass < 2; ++pass)
     for (const auto &pair : pairs)
       received->values.insert(pair.first, received->valueStringForKey(pair.first, pair.second));
+  // The keyboard's values enter in their items' ranges, as loaded ones do.
+  received->bringValuesIntoRange();
   return received->values;
 }
 
