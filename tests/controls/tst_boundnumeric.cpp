@@ -223,6 +223,11 @@ private slots:
     QTest::newRow("number is relative to the centre") << "10" << 74;
     QTest::newRow("a letter changes nothing") << "q" << 64;
     QTest::newRow("clamped") << "500" << 127;
+    // Fault 7: a typed number far off the range is its nearer end.
+    QTest::newRow("below the range") << "-500" << 0;
+    QTest::newRow("int overflow with the centre") << "2147483647" << 127;
+    QTest::newRow("beyond int") << "2147483648" << 127;
+    QTest::newRow("far below") << "-9000000000" << 0;
   }
   void dialInputBox() {
     QFETCH(QString, typed);
@@ -416,6 +421,13 @@ private slots:
     QTest::newRow("offset") << 0 << qint64(64) << "10" << quint64(74) << "10";
     QTest::newRow("letter restores") << 0 << qint64(64) << "q" << quint64(64) << "0";
     QTest::newRow("hex") << 1 << qint64(0) << "ff" << quint64(255) << "FF";
+    // Fault 7: typed below the minimum is the minimum, not the maximum.
+    QTest::newRow("below the minimum, offset") << 0 << qint64(128) << "-200" << quint64(0) << "-128";
+    QTest::newRow("below the minimum") << 0 << qint64(0) << "-5" << quint64(0) << "0";
+    QTest::newRow("above the maximum, offset") << 0 << qint64(128) << "999" << quint64(255) << "127";
+    QTest::newRow("hex below the minimum") << 1 << qint64(0) << "-10" << quint64(0) << "0";
+    QTest::newRow("largest number, offset") << 0 << qint64(128) << "9223372036854775807" << quint64(255) << "127";
+    QTest::newRow("smallest number, offset") << 0 << qint64(-128) << "-9223372036854775808" << quint64(0) << "128";
   }
   void faderTyped() {
     QFETCH(int, base);
@@ -466,6 +478,10 @@ private slots:
     QCOMPARE(f.valueDistance("10", "4"), -6);
     f.setValueFromString("x"); // the default value
     QCOMPARE(f.value(), quint64(0));
+    // A negative value text is below the minimum (fault 7).
+    f.setRange(10, 20);
+    f.setValueFromString("-5");
+    QCOMPARE(f.value(), quint64(10));
   }
 
   // Ten drag events close together: the first is announced at once, the

@@ -194,6 +194,10 @@ private slots:
     QTest::newRow("tone key-off pitch") << EnvelopeClass::ToneKeyOffPitch << 255 << "127" << 0 << "-512" << "-128" << 0;
     QTest::newRow("drum pitch") << EnvelopeClass::DrumPitch << 100 << "-28" << 600 << "88" << "5" << 133;
     QTest::newRow("inst tva, no centre") << EnvelopeClass::InstTva << 300 << "2" << 700 << "700" << "3" << 384;
+    // Fault 7: typed below the minimum writes the minimum, not the maximum.
+    QTest::newRow("tone tva, typed below the minimum") << EnvelopeClass::ToneTva << 128 << "0" << 512 << "0" << "-200" << 0;
+    QTest::newRow("tone tva, typed above the maximum") << EnvelopeClass::ToneTva << 128 << "0" << 512 << "0" << "999" << 255;
+    QTest::newRow("inst tva, typed below the minimum") << EnvelopeClass::InstTva << 300 << "2" << 700 << "700" << "-1" << 0;
   }
   void stepFadersShowAroundTheItemsCentre() {
     QFETCH(EnvelopeClass, which);

@@ -210,10 +210,12 @@ void EditorPartsDial2::onLineEditKeyPressed(int key) {
     m_inputBox->clearFocus();
     break;
   case Qt::Key_Up:
-    setValue(value() + 1);
+    if (value() < maximum())
+      setValue(value() + 1);
     break;
   case Qt::Key_Down:
-    setValue(value() - 1);
+    if (value() > minimum())
+      setValue(value() - 1);
     break;
   default:
     break;
@@ -222,9 +224,12 @@ void EditorPartsDial2::onLineEditKeyPressed(int key) {
 
 void EditorPartsDial2::onLineEditEditingFinished() {
   bool ok = false;
-  const int n = m_inputBox->text().toInt(&ok, 10);
+  const qint64 n = m_inputBox->text().toLongLong(&ok, 10);
+  // Summed wide and clamped, so a typed number far off the range is its
+  // nearer end and cannot overflow into the other one.
+  const qint64 far = qint64(1) << 40;
   if (ok)
-    setValue(n + centerValue());
+    setValue(int(qBound<qint64>(minimum(), qBound(-far, n, far) + centerValue(), maximum())));
   hideLineEdit();
 }
 

@@ -96,8 +96,25 @@ quint64 SimpleFader::clamped(quint64 v) const {
   return v;
 }
 
-qint64 SimpleFader::toDisplayNumber(qint64 value) const { return value - m_displayOffset; }
-qint64 SimpleFader::fromDisplayNumber(qint64 number) const { return number + m_displayOffset; }
+quint64 SimpleFader::clampedNumber(qint64 v) const {
+  // A number below 0 is below every minimum: it must not wrap to a huge
+  // unsigned value and come out as the maximum.
+  return v < 0 ? m_minimum : clamped(quint64(v));
+}
+
+qint64 SimpleFader::toDisplayNumber(qint64 value) const {
+  qint64 shown = 0;
+  if (__builtin_sub_overflow(value, m_displayOffset, &shown))
+    shown = m_displayOffset > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+  return shown;
+}
+
+qint64 SimpleFader::fromDisplayNumber(qint64 number) const {
+  qint64 value = 0;
+  if (__builtin_add_overflow(number, m_displayOffset, &value))
+    value = number > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+  return value;
+}
 
 void SimpleFader::showText(quint64 v) {
   const qint64 shown = toDisplayNumber(qint64(v));
@@ -191,7 +208,7 @@ void SimpleFader::setValueByLineEdit() {
   const qint64 n = m_displayBase == 1 ? text.toLongLong(&ok, 16)
                    : m_displayBase == 0 ? text.toLongLong(&ok, 10)
                                         : text.toLongLong(&ok, 0);
-  setValue(ok ? quint64(fromDisplayNumber(n)) : m_value);
+  setValue(ok ? clampedNumber(fromDisplayNumber(n)) : m_value);
 }
 
 void SimpleFader::setValueByLineEditKeyEvent(int key) {
@@ -276,7 +293,7 @@ void SimpleFader::emitPsDataChangeRequired(const QString &text) {
 void SimpleFader::setValueFromString(const QString &text) {
   bool ok = false;
   const qint64 n = text.toLongLong(&ok, 10);
-  setValue(ok ? quint64(n) : m_defaultValue);
+  setValue(ok ? clampedNumber(n) : m_defaultValue);
 }
 
 void SimpleFader::setValueFromVariant(const QVariant &value) {

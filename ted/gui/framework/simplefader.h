@@ -140,6 +140,8 @@ protected:
 
 private:
   quint64 clamped(quint64 v) const;
+  // A signed number (typed, or read from a value text) in the range.
+  quint64 clampedNumber(qint64 v) const;
   void showText(quint64 v);
   static quint64 saturatedAdd(quint64 v, qint64 step);
 
