@@ -6,6 +6,7 @@
 
 #include "formtestutil.h"
 
+#include "lb/source/gui/filechooser.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/encoder.h"
@@ -23,6 +24,9 @@
 #include <atomic>
 #include <memory>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
@@ -119,6 +123,122 @@ private slots:
     QCOMPARE(int(dialog.selectedMemType), memType);
     QCOMPARE(dialog.selectedNumber, maximum);
     QCOMPARE(int(dialog.selectedCategory), category);
+  }
+
+  // Fault 8: a typed number outside the chosen memory type's sets is
+  // refused, with Return in the field and with Ok: a warning, the dialog
+  // stays open, and nothing is sent.  A number in range that was typed but
+  // not yet confirmed with Return is the one taken.
+  void selectionDialogRefusesNumbersOutsideTheSets_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pressReturn");
+    QTest::addColumn<int>("sentTo"); // -1: refused
+    QTest::newRow("-1, Return, Ok") << "-1" << true << -1;
+    QTest::newRow("-1, Ok") << "-1" << false << -1;
+    QTest::newRow("one past the last, Return, Ok") << "1048" << true << -1;
+    QTest::newRow("beyond 64 bits, Ok") << "99999999999999999999" << false << -1;
+    QTest::newRow("letters, Ok") << "x" << false << -1;
+    QTest::newRow("the last, Ok") << "1047" << false << 1047;
+    QTest::newRow("in range, Return, Ok") << "4" << true << 4;
+  }
+  void selectionDialogRefusesNumbersOutsideTheSets() {
+    QFETCH(QString, typed);
+    QFETCH(bool, pressReturn);
+    QFETCH(int, sentTo);
+    Env env;
+    auto form = openForm(env, 0, 3);
+    QVERIFY2(PS::categoryInfo(PS::WAVEPARAM).count[PS::USER] == 1048,
+             "the WAVEPARAM User sets this table is written for");
+    if (sentTo >= 0)
+      m_bulk->removeArea(PS::WAVEPARAM, PS::USER, sentTo);
+    const int sessionsBefore = m_bulk->sessionCount();
+    bool acceptedAtOnce = false;
+    QString shownAfterReturn;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      d->findChild<QComboBox *>("memType")->setCurrentIndex(2); // User
+      auto *number = d->findChild<SimpleFader *>("number");
+      number->lineEdit()->setText(typed);
+      if (pressReturn) {
+        QTest::keyClick(number->lineEdit(), Qt::Key_Return);
+        shownAfterReturn = number->lineEdit()->text();
+      }
+      auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
+      QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      acceptedAtOnce = d->result() == QDialog::Accepted;
+      if (!acceptedAtOnce)
+        QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+      return d->result();
+    });
+    const int boxesBefore = env.boxes->shown.size();
+    QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+    QCOMPARE(acceptedAtOnce, sentTo >= 0);
+    if (sentTo >= 0)
+      QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, sentTo),
+               kiv::ted::data::toBulkImage(form->psDataContainer()));
+    else
+      QCOMPARE(m_bulk->sessionCount(), sessionsBefore); // nothing reached the keyboard
+    // Return does not turn a refused number into its nearer end.
+    if (pressReturn && sentTo < 0)
+      QCOMPARE(shownAfterReturn, typed);
+    const QList<kiv::lorb::gui::MessageBoxSpec> boxes = env.boxes->shown.mid(boxesBefore);
+    if (sentTo >= 0) {
+      QVERIFY(boxes.isEmpty());
+    } else {
+      QVERIFY(!boxes.isEmpty());
+      for (const auto &b : boxes)
+        QCOMPARE(b.text, QStringLiteral("\"%1\" is no set number of WaveParam User: choose one from 0 to 1047.")
+                             .arg(typed));
+    }
+  }
+
+  // Fault 9: a set file holding values outside their items' ranges, or no
+  // numbers: on Open and on Copy From Existing File the container holds
+  // them in range, "Send All Parameters" sends what it holds, Save writes
+  // it, and the form says so once per file, naming it.
+  void loadedValuesEnterInRange() {
+    Env env;
+    auto form = openForm(env, 0, 3);
+    auto *c = form->psDataContainer();
+    const QString norm = QStringLiteral("|WAVEPARAM_NORMALIZATION_VALUE|0"); // 0..255
+    env.writeSet(PS::WAVEPARAM, "w5", {{kFormat, "Stored"}, {kKey, "abc"}, {norm, "999"}});
+    const int boxesBefore = env.boxes->shown.size();
+    form->selectPsFile(5);
+    QCOMPARE(c->values.value(norm), QString("255"));
+    QCOMPARE(c->values.value(kKey), c->defaultValue(kKey));
+    QCOMPARE(c->values.value(kFormat), c->defaultValue(kFormat));
+    QCOMPARE(env.boxes->shown.size(), boxesBefore + 1);
+    QVERIFY2(env.boxes->shown.last().text.contains(QDir::toNativeSeparators(form->psFilePath("w5"))),
+             qPrintable(env.boxes->shown.last().text));
+    QVERIFY(env.boxes->shown.last().text.contains(" 3 value(s) "));
+    // Told once: coming back to the row says nothing new.
+    form->selectPsFile(4);
+    form->selectPsFile(5);
+    QCOMPARE(env.boxes->shown.size(), boxesBefore + 1);
+    // Sent as held.
+    const int normId = PS::parameterId(PS::WAVEPARAM, "WAVEPARAM_NORMALIZATION_VALUE");
+    const ParameterKey sentKey(PS::WAVEPARAM, PS::PRESET, 5, normId, 0);
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    QTRY_VERIFY(m_kbd->hasValue(sentKey));
+    QCOMPARE(m_kbd->value(sentKey), 255u);
+    // Saved as held.
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QVERIFY(readFile(form->psFilePath("w5")).contains(norm.toUtf8() + "\t255\n"));
+    // Copy From Existing File: the same, told for that file.
+    QTemporaryDir other;
+    const QString source = other.filePath("source.waveparam");
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(norm.toUtf8() + "\t-7\n" + kKey.toUtf8() + "\t61\n");
+    f.close();
+    form->selectPsFile(2);
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return source; });
+    QVERIFY(trigger(form.get(), "Copy From Existing File"));
+    QCOMPARE(c->values.value(norm), QString("0"));
+    QCOMPARE(c->values.value(kKey), QString("61"));
+    QCOMPARE(env.boxes->shown.size(), boxesBefore + 2);
+    QVERIFY(env.boxes->shown.last().text.contains(QDir::toNativeSeparators(source)));
+    QVERIFY(env.boxes->shown.last().text.contains(" 1 value(s) "));
   }
 
   // A set loaded from row 7 of the Preset2 list is sent to Preset2 #7.
