@@ -164,6 +164,20 @@ private slots:
                                       << QByteArray("a\n\nb\n");
     QTest::newRow("count 0: empty, host disabled") << QByteArray("") << 0u << QStringList{} << false
                                                    << QByteArray("");
+    // Fault 11: a size beyond the category's sets (Drum: 40 + 30 + 5) fills
+    // the list only up to them; the names of the file all stay.
+    const int drumSets = 75;
+    const QStringList placeholders = QVector<QString>(drumSets, "//NA").toList();
+    QTest::newRow("size beyond the category's sets")
+        << QByteArray() << 100u << placeholders << false << QByteArray("//NA\n").repeated(drumSets);
+    QTest::newRow("size 1,000,000") << QByteArray() << 1000000u << placeholders << false
+                                    << QByteArray("//NA\n").repeated(drumSets);
+    QTest::newRow("size 4294967295") << QByteArray() << 4294967295u << placeholders << false
+                                     << QByteArray("//NA\n").repeated(drumSets);
+    QTest::newRow("size beyond, names kept")
+        << QByteArray("a\nb\n") << 1000000u
+        << (QStringList{"a", "b"} + QVector<QString>(drumSets - 2, "//NA").toList()) << false
+        << QByteArray("a\nb\n");
   }
   void listFile() {
     QFETCH(QByteArray, content);

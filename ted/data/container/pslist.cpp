@@ -10,6 +10,8 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include <climits>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -61,6 +63,13 @@ void PsList::save(const QString &path) const {
 void PsList::padTo(int count) {
   while (names.size() < count)
     names.append(kNotAvailable);
+}
+
+int PsList::capacity(int category) {
+  qint64 sets = 0;
+  for (const qint32 n : PS::categoryInfo(category).count)
+    sets += qMax(n, 0);
+  return int(qMin<qint64>(sets, INT_MAX));
 }
 
 PsList PsList::fromSettings(int category, int keyKind) {

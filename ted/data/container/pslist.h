@@ -25,6 +25,11 @@ public:
   void save(const QString &path) const;
   // Appends "//NA" entries up to `count`; a longer list is left as it is.
   void padTo(int count);
+  // The most entries a list of the category is padded to: every set of
+  // every memory area of the category.  A list size in the settings beyond
+  // it would only add rows that address no set (and a huge one would take
+  // the program's time and memory).
+  static int capacity(int category);
 
   // The list named by the category's tone-editor setting of kind 1..5
   // (PresetList .. DwlList); the single entry "/ERROR" when it cannot be read.

@@ -226,8 +226,16 @@ void EditorFormBase::reloadPsList(int mtIdx, uint psCount) {
     return;
   }
   // Only a shorter list is filled up; a list that reaches the count keeps
-  // its names and gets no placeholder.
-  psList.padTo(int(qMin<uint>(psCount, uint(INT_MAX))));
+  // its names and gets no placeholder.  Placeholders go no further than the
+  // sets the category has, whatever size the settings give.
+  const int capacity = kiv::ted::data::PsList::capacity(category());
+  if (psCount > uint(capacity))
+    logEditorError(PS::categoryInfo(category()).name,
+                   QStringLiteral("PsList size %1 is more than the %2 sets of the category: "
+                                  "the list is filled up to %2 entries.")
+                       .arg(psCount)
+                       .arg(capacity));
+  psList.padTo(int(qMin<uint>(psCount, uint(capacity))));
   QHash<QString, bool> highlights;
   for (auto it = unsavedBuffer.constBegin(); it != unsavedBuffer.constEnd(); ++it)
     highlights.insert(it.key(), true);
