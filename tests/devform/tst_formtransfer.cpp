@@ -161,6 +161,8 @@ private slots:
       if (pressReturn) {
         QTest::keyClick(number->lineEdit(), Qt::Key_Return);
         shownAfterReturn = number->lineEdit()->text();
+        if (sentTo < 0)
+          vqtest::shoot(*d, QStringLiteral("selectiondialog-refused-%1").arg(QTest::currentDataTag()));
       }
       auto *box = d->findChild<QDialogButtonBox *>("buttonBox");
       QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -185,6 +187,9 @@ private slots:
       QVERIFY(boxes.isEmpty());
     } else {
       QVERIFY(!boxes.isEmpty());
+      if (QTest::currentDataTag() == QLatin1String("-1, Ok"))
+        vqtest::shoot(*kiv::lorb::gui::QtMessagePresenter::createBox(boxes.first()),
+                      QStringLiteral("selectiondialog-refused-box"));
       for (const auto &b : boxes)
         QCOMPARE(b.text, QStringLiteral("\"%1\" is no set number of WaveParam User: choose one from 0 to 1047.")
                              .arg(typed));
@@ -210,6 +215,8 @@ private slots:
     QVERIFY2(env.boxes->shown.last().text.contains(QDir::toNativeSeparators(form->psFilePath("w5"))),
              qPrintable(env.boxes->shown.last().text));
     QVERIFY(env.boxes->shown.last().text.contains(" 3 value(s) "));
+    vqtest::shoot(*kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.last()),
+                  QStringLiteral("form-corrected-values-box"));
     // Told once: coming back to the row says nothing new.
     form->selectPsFile(4);
     form->selectPsFile(5);

@@ -188,8 +188,17 @@ QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c,
       continue;
     done.insert(key);
     const QString other = otherValue(part, 1 + random.bounded(23));
-    if (other != part->valueString())
-      values.insert(key, part->ownerEditor->storedValue(part, other));
+    if (other == part->valueString())
+      continue;
+    const QString stored = part->ownerEditor->storedValue(part, other);
+    // A control may offer more than its item's range (the zone's Out Ch
+    // lists 48 channels of which 16 are reachable); the keyboard's set holds
+    // values in range, as every value entering the program is brought there.
+    bool number = false;
+    const qint64 n = stored.toLongLong(&number);
+    if (number && c->hasItemId(key) && c->clampedToRange(key, c->itemIdOfKey(key), n) != n)
+      continue;
+    values.insert(key, stored);
   }
   return values;
 }
