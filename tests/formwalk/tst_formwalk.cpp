@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMutex>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -609,8 +610,19 @@ private slots:
       qInfo("no bound control a user reaches: nothing changed");
     }
 
-    // ---- closed: no window left, nothing warned
+    // ---- closed: no window left, nothing warned.  A changed and undone set
+    // is still unsaved, so closing asks about it; OK saves it, as a user would.
+    int asked = 0;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      ++asked;
+      auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
+      if (!d->findChild<QLabel *>("label") || !buttons)
+        return int(QDialog::Rejected);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      return d->result();
+    });
     QVERIFY(form->close());
+    QVERIFY(asked <= 1);
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(visibleWindows(), windowsBefore);
