@@ -151,6 +151,7 @@ void outputParameterListCsv(PS::Category category, PS::MemType memoryType,
   for (int i = 0; i < files.size(); ++i) {
     const QString &path = files.at(i);
     try {
+      container->keepsValuesAsWritten = true;
       container->load(path, QString(), memoryType, i);
     } catch (int) {
       // The file contributes the items' defaults and the export goes on.

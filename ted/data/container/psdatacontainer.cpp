@@ -585,7 +585,7 @@ void PsDataContainer::load(const QString &path, const QString &name,
   }
   // What the file holds outside an item's range would be shown, saved and
   // sent as three different values.
-  correctedOnLoad = bringValuesIntoRange();
+  correctedOnLoad = keepsValuesAsWritten ? QStringList() : bringValuesIntoRange();
   this->name = name;
   emit loaded();
   setQuietMode(false);

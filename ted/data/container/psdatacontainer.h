@@ -58,6 +58,12 @@ public:
   QSet<QString> localKeys;
   // The keys whose values the last `load` brought into their items' ranges.
   QStringList correctedOnLoad;
+  // When set, a load keeps the file's values as written instead of bringing
+  // them into their items' ranges.  Gathering a tone's sets and the exports
+  // read the developer's files as they are: an export writes what the file
+  // holds, and an item may hold the name of another set whose value list is
+  // registered only once those sets are gathered.
+  bool keepsValuesAsWritten = false;
 
   // --- construction and identity
   void setMemory(int memoryType, int dataNumber);

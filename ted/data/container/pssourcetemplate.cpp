@@ -141,6 +141,7 @@ void writePsSource(PS::Category category, PS::MemType memoryType,
     line(QStringLiteral("// %1 %2  ").arg(name).arg(i) +
          QString(50, QLatin1Char('-')));
     try {
+      container->keepsValuesAsWritten = true;
       container->load(paths.at(i), QString(), memoryType, i);
     } catch (int) {
       // The private container's backup is empty: every item takes its default.

@@ -62,8 +62,10 @@ void UserWaveToneGenerator::loadReferencedSets(SetList &sets, int first, int mem
   if (names.isEmpty() || first >= sets.size())
     return;
   const auto paths = referencedSetPaths(sets.at(first)->category, names);
-  for (int i = 0; i < paths.size() && first + i < sets.size(); ++i)
+  for (int i = 0; i < paths.size() && first + i < sets.size(); ++i) {
+    sets[first + i]->keepsValuesAsWritten = true;
     sets[first + i]->load(paths.at(i).second, paths.at(i).first, memoryType, 0);
+  }
 }
 
 void UserWaveToneGenerator::collectReferencedSets(SetList &sets, int start, int memoryType) {

@@ -56,6 +56,7 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
     if (!isPlainSetName(name))
       throw int(BadName);
     auto set = std::make_shared<PsDataContainer>(PS::WAVEPARAM);
+    set->keepsValuesAsWritten = true;
     set->load(parameterSetPath(PS::WAVEPARAM, name), name, memoryType, 0);
     sets.push_back(set);
   }

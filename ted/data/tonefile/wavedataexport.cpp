@@ -88,6 +88,7 @@ void outputWaveData(const QStringList &waveParamFiles, const QString &waveDataFo
     const QString &path = waveParamFiles.at(i);
     const QString base = QFileInfo(path).baseName();
     try {
+      waveParam->keepsValuesAsWritten = true;
       waveParam->load(path, base, PS::PRESET, i);
     } catch (int) {
       // A private container's backup is empty: every item takes its default.

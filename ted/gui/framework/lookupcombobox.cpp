@@ -40,6 +40,8 @@ void LookupComboBox::setValueFromString(const QString &text) {
   int index = -1;
   if (text.isEmpty() || indexOfValue(text.trimmed(), &index))
     EditorPartsComboBox::setValueFromString(text);
+  else if (count() == 0)
+    showUnlistedValue(QString()); // no list at all: the text read through it means nothing
   else
     showUnlistedValue(text.trimmed());
 }
