@@ -6,11 +6,14 @@
 #include "tests/framework/rowscreens.h"
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "lb/source/midi/ps/psnames.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editdataselector.h"
 #include "ted/gui/framework/undobuffer.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QToolButton>
@@ -70,6 +73,30 @@ private slots:
     QTest::newRow("not a bound control")
         << "plainLabel" << "PATCH_ETC_TEMPO" << 282u << QList<int>() << 0
         << "the control is not a bound control";
+  }
+
+  // The example rows that bindingrows.h and the README show a newcomer are
+  // checked as any row is: each id names the row's item.
+  void documentedRowsNameTheirItems_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("bindingrows.h") << QFINDTESTDATA("../../ted/gui/framework/bindingrows.h");
+    QTest::newRow("README.md") << QFINDTESTDATA("../../README.md");
+  }
+  void documentedRowsNameTheirItems() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString text = QString::fromUtf8(file.readAll());
+    // {"control", "ITEM_NAME", id, ...
+    const QRegularExpression row(QStringLiteral("\\{\"(\\w+)\",\\s*\"([A-Z0-9_]+)\",\\s*(\\d+),"));
+    int rows = 0;
+    for (auto it = row.globalMatch(text); it.hasNext(); ++rows) {
+      const QRegularExpressionMatch m = it.next();
+      const QString item = m.captured(2);
+      const PS::Category category = PS::categoryFromName(item.section(QLatin1Char('_'), 0, 0));
+      QCOMPARE(PS::parameterName(category, m.captured(3).toInt()), item);
+    }
+    QVERIFY(rows >= 3);
   }
 
   void wrongRowIsRefusedNamingIt() {

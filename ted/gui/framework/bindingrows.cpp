@@ -202,7 +202,9 @@ QStringList &pendingErrors() {
   return errors;
 }
 
-void reportErrors(const QString &subject, const QStringList &errors) {
+} // namespace
+
+void reportBindingErrors(const QString &subject, const QStringList &errors) {
   {
     QMutexLocker lock(&errorMutex());
     pendingErrors() += errors;
@@ -212,8 +214,6 @@ void reportErrors(const QString &subject, const QStringList &errors) {
     logEditorError(subject, QStringLiteral("Binding table: ") + e);
   }
 }
-
-} // namespace
 
 ResolvedRow resolveRow(const BindingRow &row, const BindContext &context) {
   ResolvedRow r;
@@ -341,7 +341,7 @@ bool bindRows(EditorWidgetBase *editor, const BindingRow *rows, int count,
   const PS::Category category = editor->psCategory();
   const QStringList errors = checkRows(category, rows, count, context, editor);
   if (!errors.isEmpty()) {
-    reportErrors(QString::fromLatin1(editor->metaObject()->className()), errors);
+    reportBindingErrors(QString::fromLatin1(editor->metaObject()->className()), errors);
     return false;
   }
   ContainerLock lock(editor->psDataContainer());

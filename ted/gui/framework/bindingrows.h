@@ -5,18 +5,19 @@
 //   void PatchEtcZoneUnitWidget::setupParts() {
 //     static const BindingRow rows[] = {
 //       // control        item name                          id   blocks   index
-//       {"keyRangeLow",  "PATCH_ETC_ZONE_KEYRANGE_LOW",    310, {Unit0}},
-//       {"keyRangeHi",   "PATCH_ETC_ZONE_KEYRANGE_HI",     311, {Unit0}},
-//       {"fineTune",     "PATCH_PART_FINE_TUNE",           231, {Unit0}, 0,
+//       {"keyRangeLow",  "PATCH_ETC_ZONE_KEYRANGE_LOW",    286, {Unit0}},
+//       {"keyRangeHi",   "PATCH_ETC_ZONE_KEYRANGE_HI",     287, {Unit0}},
+//       {"fineTune",     "PATCH_PART_FINE_TUNE",           229, {Unit0}, 0,
 //        conv::fineTune(), ControlRange(-99, 99)},
 //     };
 //     bindRows(this, rows, BindContext{{quint16(m_zoneIndex)}});
 //   }
 //
 // A row names its control by object name (the form's contract), the item by
-// name and id, the blocks (numbers, or Unit0..Unit2 for the unit's own
-// block numbers given at bind time) and the element index (a number, or
-// UnitIndex).  Optional: a conversion between the stored value and the
+// name and id (the example above is checked as any row is, by
+// tests/framework/tst_bindingrows), the blocks (numbers, or Unit0..Unit2 for
+// the unit's own block numbers given at bind time) and the element index (a
+// number, or UnitIndex).  Optional: a conversion between the stored value and the
 // control's value, and the control's range when it is not the item's.
 //
 // bindRows checks every row before it binds any: the id must name the row's
@@ -196,6 +197,12 @@ bool bindRows(EditorWidgetBase *editor, const BindingRow (&rows)[N],
 // The control a row names, under the screen; null when there is none or it
 // is no bound control.
 EditorPartsMixin *rowControl(const QWidget *screen, const BindingRow &row);
+
+// Reports wrong rows of a table of `subject` (a class name) as bindRows
+// does: qCritical and the editor error log, and kept for takeBindingErrors.
+// For the row tables of screens that bind their controls in code of their
+// own.
+void reportBindingErrors(const QString &subject, const QStringList &errors);
 
 // The rows that were reported wrong since the last call (for tests; the
 // screen host fails a test that leaves any).
