@@ -21,7 +21,6 @@
 #include "lb/source/midi/deviceinfo.h"
 #include "lb/source/midi/indevice.h"
 #include "lb/source/midi/outdevice.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/comm/ipsexecutecommand.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
@@ -295,7 +294,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &MainWindow::releaseHeavyCommandLocks);
 
   setSplashProgress(0, 1.0);
-  ted::data::PsItemStringTable::registerFixedLists();
   // The developer configuration stays off in the main window: it reads and
   // writes no file, every lookup is empty and the built-in lists serve.
   // Only the developer editor (`--editor`) works with an enabled one.

@@ -6,7 +6,6 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/container/devutilities.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorformbase.h"
 #include "ted/gui/form/formopener.h"
@@ -69,7 +68,6 @@ int runEditorForm(QApplication &app, PS::Category category) {
   // folder and list files, the developer lists and MIDI pair, the window
   // geometries.  Relative paths in them resolve against the working folder.
   ted::data::ToneEditorSettings::create(QString());
-  ted::data::PsItemStringTable::registerFixedLists();
   // The communicator's first use searches the MIDI pairs for the keyboard;
   // when none answers, the pair the developer named is opened.
   if (!comm::KeyboardCommunicator::instance()->isConnected())

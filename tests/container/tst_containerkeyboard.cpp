@@ -59,7 +59,6 @@ private slots:
     m_bulk = std::make_unique<kiv::emu::EmuBulk>(*m_kbd, *m_sys);
     QVERIFY(PsDataContainer::communicator());
     QVERIFY(PsDataContainer::communicator()->isConnected());
-    PsItemStringTable::registerFixedLists();
   }
 
   void cleanupTestCase() {

@@ -20,7 +20,6 @@ class TstPsContainerOperations : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { PsItemStringTable::registerFixedLists(); }
 
   void sendAllInTemplateOrder() {
     RecordingLink link;

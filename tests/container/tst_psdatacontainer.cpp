@@ -58,7 +58,6 @@ class TstPsDataContainer : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { PsItemStringTable::registerFixedLists(); }
 
   void keyExamples_data() {
     QTest::addColumn<int>("category");

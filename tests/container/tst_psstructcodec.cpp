@@ -297,7 +297,6 @@ private slots:
   void replaceFromImageMatchesDecodedPairs() {
     QFETCH(int, category);
     RecordingLink link;
-    PsItemStringTable::registerFixedLists();
     QRandomGenerator rng(quint32(category) * 104729u + 3u);
     QByteArray image(psStructSize(category), '\0');
     for (char &b : image)
@@ -371,7 +370,6 @@ private slots:
   }
 
   void containerImagesAndEquality() {
-    PsItemStringTable::registerFixedLists();
     PsDataContainer a(PS::WAVEPARAM), b(PS::WAVEPARAM);
     a.unlock();
     b.unlock();

@@ -59,7 +59,6 @@ class TstPsValueNames : public QObject {
 
 private slots:
   void initTestCase() {
-    PsItemStringTable::registerFixedLists();
     ToneEditorSettings::install(new ToneEditorSettings(QString(), false));
   }
 

@@ -30,7 +30,6 @@ public:
     kiv::emu::EmuFixture::Options options;
     options.replyTimeoutMs = 200;
     m_emu.install(options);
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
     m_emu.kbd->addWriteObserver([this](kiv::emu::EmulatedKeyboard &,
                                        const kiv::emu::ParameterKey &key,
                                        const QList<quint32> &values) {

@@ -114,7 +114,6 @@ class TstEditorForm : public QObject {
   kiv::ted::data::RecordingLink m_link;
 
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void menusAsBuilt() {
     Env env;

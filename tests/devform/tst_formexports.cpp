@@ -93,7 +93,6 @@ class TstFormExports : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void bitPlacement() {
     Env env;

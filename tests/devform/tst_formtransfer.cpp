@@ -74,7 +74,6 @@ private slots:
     m_kbd = m_emu.kbd.get();
     m_bulk = m_emu.bulk.get();
     QVERIFY(kiv::ted::data::PsDataContainer::communicator()->isConnected());
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
   }
 
   void cleanupTestCase() {

@@ -392,7 +392,6 @@ class TstFormWalk : public QObject {
 
 private slots:
   void initTestCase() {
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
     g_previousHandler = qInstallMessageHandler(recordingHandler);
   }
 

@@ -65,7 +65,6 @@ struct KeyboardScreen {
 class TestLayerToneEditor : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void splitListSkipsShortLines() {
     const QByteArray text = "3\tPiano\t12\n"

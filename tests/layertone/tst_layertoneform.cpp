@@ -68,7 +68,6 @@ QAction *unitAction(QWidget *unit, const QString &text) {
 class TestLayerToneForm : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void formOnTheKeyboard() {
     vqtest::ScreenHost host({true});

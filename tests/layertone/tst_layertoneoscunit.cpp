@@ -25,7 +25,6 @@ using vqtest::ScreenHost;
 class TestLayerToneOscUnit : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void tableHasEveryControlOnce() {
     const QVector<BindingRow> rows = LayerToneOscUnitWidget::oscRows();

@@ -103,7 +103,6 @@ class TstLMMelody : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() {
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
     QVERIFY(m_settingsDir.isValid());
     installPresetSplitSets(m_settingsDir);
   }

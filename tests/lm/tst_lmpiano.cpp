@@ -103,7 +103,6 @@ private slots:
   // sixteen stretch-tune lists.
   void initTestCase() {
     using kiv::ted::data::ToneEditorSettings;
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
     QVERIFY(m_lists.isValid());
     ToneEditorSettings *settings = ToneEditorSettings::create(m_lists.filePath("te.ini"));
     settings->setValue(ToneEditorSettings::categoryKey(PS::SPLIT, 1),

@@ -60,7 +60,6 @@ void giveInstrumentNames(DrumEditorWidgetForPublish *screen) {
 class TestDrumSubEditor : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   // ---------------------------------------------------------- conversions
 

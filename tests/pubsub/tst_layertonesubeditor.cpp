@@ -51,7 +51,6 @@ LayerToneSpecEditorWidget *installSpec(ScreenHost &host) {
 class TestLayerToneSubEditor : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void tabIdAndDetachedTitles_data() {
     QTest::addColumn<int>("dataNumber");

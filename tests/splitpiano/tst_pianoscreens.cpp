@@ -32,7 +32,6 @@ QStringList items(const QComboBox *box) {
 class TestPianoScreens : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void bindingTables() {
     vqtest::ScreenHost host;

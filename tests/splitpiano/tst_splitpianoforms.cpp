@@ -78,7 +78,6 @@ void lists(formtest::Env &env) {
 class TestSplitPianoForms : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   // The PIANO form as a user runs it against the emulated keyboard: a set
   // chosen in the list is loaded without sending; a key change sends

@@ -42,7 +42,6 @@ int lowKey(vqtest::ScreenHost &host, int split) {
 class TestSplitScreens : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
 
   void splitBindingTable() {
     vqtest::ScreenHost host;

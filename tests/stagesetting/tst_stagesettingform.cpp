@@ -109,7 +109,6 @@ private slots:
     m_emu.install(options);
     m_bulk = m_emu.bulk.get();
     QVERIFY(PsDataContainer::communicator()->isConnected());
-    kiv::ted::data::PsItemStringTable::registerFixedLists();
   }
 
   void cleanupTestCase() {

@@ -52,7 +52,6 @@ struct DrumScreen {
 class TstDrumScreen : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
   void bindingTables();
   void editNote();
   void pitchPair();

@@ -48,7 +48,6 @@ struct InstScreen {
 class TstInstScreen : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
   void bindingTable();
   void keyCentre_data();
   void keyCentre();

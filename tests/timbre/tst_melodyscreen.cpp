@@ -40,7 +40,6 @@ struct MelodyScreen {
 class TstMelodyScreen : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
   void bindingTables();
   void splitTitlesAndBlocks();
   void openEditorRequests();

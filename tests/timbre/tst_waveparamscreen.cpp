@@ -50,7 +50,6 @@ struct WaveScreen {
 class TstWaveParamScreen : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { kiv::ted::data::PsItemStringTable::registerFixedLists(); }
   void bindingTable_data();
   void bindingTable();
   void blockChoiceRetargetsWithoutWriting();

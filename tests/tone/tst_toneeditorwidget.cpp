@@ -103,7 +103,6 @@ QList<vqtest::SentWrite> writesOf(const vqtest::ScreenHost &host, int category, 
 class TstToneEditorWidget : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase();
   void bindingTable();
   void syncPartPlaysTone_data();
   void syncPartPlaysTone();
@@ -122,7 +121,6 @@ private slots:
   void picture();
 };
 
-void TstToneEditorWidget::initTestCase() { PsItemStringTable::registerFixedLists(); }
 
 // Every row of the table, both ends of each control's range (the name, an
 // item of one character code per element, is typed instead).  Mirroring

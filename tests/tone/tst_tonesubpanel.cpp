@@ -53,7 +53,6 @@ const QStringList EnvelopeDials{
 class TstToneSubPanel : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { PsItemStringTable::registerFixedLists(); }
   void bindingTable();
   void partsInBindingOrder();
   void form();

@@ -2,17 +2,28 @@
 
 #include "ted/data/container/textnumber.h"
 
+#include "lb/source/midi/ps/ps.h"
+
 namespace kiv {
 namespace ted {
 namespace data {
+
+namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
 
 using Table = QHash<PsItemStringTable::Key, PsItemStringTable::DelegatePtr>;
 
-// The one table; built on first use, released at exit.  GUI thread only.
+// The one table; built on first use with the fixed vocabulary in it (so no
+// caller has to remember registerFixedLists), released at exit.  GUI
+// thread only.
 Table &table() {
   static Table t;
+  static bool filled = false;
+  if (!filled) {
+    filled = true;
+    PsItemStringTable::registerFixedLists();
+  }
   return t;
 }
 
@@ -76,28 +87,29 @@ void PsItemStringTable::registerFixedLists() {
   const QStringList zeroOne = {"0", "1"};
   const QStringList oneTwo = {"1", "2"};
 
-  registerList(14, 4, {"EDPCM", "Lossless", "PCM", "Store"}, {1, 2, 3, 4});
-  registerList(12, 5, kff);
-  registerList(13, 6, kff);
-  registerList(12, 13, tvf);
-  registerList(13, 11, tvf);
-  registerList(9, 23, tvf);
-  registerList(6, 1, {"Thru", "DSP", "Common"});
-  registerList(12, 38, zeroToThree);
-  registerList(13, 2, zeroToThree);
-  registerList(12, 39, zeroOne);
-  registerList(13, 3, zeroOne);
-  registerList(12, 37, zeroToThree);
-  registerList(12, 36, zeroToThree);
-  registerList(12, 35, zeroToThree);
-  registerList(5, 1, oneTwo);
-  registerList(8, 1, oneTwo);
-  registerList(10, 1, oneTwo);
-  registerList(3, 83, {"Normal", "Bright"});
-  registerList(3, 76, {"pre DSP", "post DSP"});
-  registerList(3, 73, {"OFF", "Piano1", "Piano2", "Piano3", "Piano4",
-                       "Piano5", "E.Piano1", "E.Piano2"});
-  registerList(3, 40, {"Direct", "DSP"});
+  registerList(PS::WAVEPARAM, "WAVEPARAM_WAVE_FORMAT", {"EDPCM", "Lossless", "PCM", "Store"},
+               {1, 2, 3, 4});
+  registerList(PS::SPLIT, "SPLIT_KFF_FILTER_TYPE", kff);
+  registerList(PS::INST, "INST_KFF_FILTER_TYPE", kff);
+  registerList(PS::SPLIT, "SPLIT_TVF_FILTER_TYPE", tvf);
+  registerList(PS::INST, "INST_TVF_FILTER_TYPE", tvf);
+  registerList(PS::LAYERTONE, "LAYERTONE_LAYERTONE_OSC_FILTER_TYPE", tvf);
+  registerList(PS::DRUM, "DRUM_DRUM_INSTRUMENTS_LINE_SELECT", {"Thru", "DSP", "Common"});
+  registerList(PS::SPLIT, "SPLIT_WAVE_SPLITS_WAVE_START_TYPE", zeroToThree);
+  registerList(PS::INST, "INST_WAVE_START_TYPE", zeroToThree);
+  registerList(PS::SPLIT, "SPLIT_WAVE_SPLITS_WAVE_LOOP_TYPE", zeroOne);
+  registerList(PS::INST, "INST_WAVE_LOOP_TYPE", zeroOne);
+  registerList(PS::SPLIT, "SPLIT_WAVE_SPLITS_TVA_ENV_NUMBER", zeroToThree);
+  registerList(PS::SPLIT, "SPLIT_WAVE_SPLITS_TVF_ENV_NUMBER", zeroToThree);
+  registerList(PS::SPLIT, "SPLIT_WAVE_SPLITS_KFF_ENV_NUMBER", zeroToThree);
+  registerList(PS::MELODY, "MELODY_DCO_NUMBER", oneTwo);
+  registerList(PS::LMMELODY, "LMMELODY_DCO_NUMBER", oneTwo);
+  registerList(PS::VERSATILE, "VERSATILE_DCO_NUMBER", oneTwo);
+  registerList(PS::TONE, "TONE_TONE_ACOUSTIC_SIM_HAMMER_TOUCH_TABLE", {"Normal", "Bright"});
+  registerList(PS::TONE, "TONE_TONE_DSPPAN", {"pre DSP", "post DSP"});
+  registerList(PS::TONE, "TONE_TONE_STRETCH_TUNING",
+               {"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"});
+  registerList(PS::TONE, "TONE_TONE_LINE_SELECT", {"Direct", "DSP"});
 }
 
 void PsItemStringTable::update(int category, int id, PsDataContainer *container,

@@ -63,7 +63,8 @@ public:
   static void insert(int category, int id, Delegate *delegate);
   static void registerList(int category, int id, const QStringList &names,
                            const QList<int> &values = QList<int>());
-  // The fixed vocabulary, registered once at start-up.
+  // The fixed vocabulary.  The table registers it itself on its first use;
+  // calling this again puts back a fixed list that was replaced.
   static void registerFixedLists();
 
   static void update(int category, int id, PsDataContainer *container,
@@ -89,6 +90,17 @@ public:
                                       const QList<int> &categories);
   static void registerMemoryAreaLists(int category, int id, int listCategory,
                                       const QList<int> &memoryTypes);
+  // The registrations above with the item named as the schema names it
+  // (registerTableList(PS::PIANO, "PIANO_TOUCH_TABLE")): a name the
+  // category does not hold registers nothing and is reported
+  // (PS::namedId).
+  static void registerList(int category, const char *item, const QStringList &names,
+                           const QList<int> &values = QList<int>());
+  static void registerPsList(int category, const char *item, int listCategory);
+  static void registerTableList(int category, const char *item);
+  static void registerLfoWaveList(int category, const char *item);
+  static void registerStretchTuneList(int category, const char *item);
+
   // The lines of a list file; the single entry "/ERROR" when it cannot be read.
   static QStringList readListFile(const QString &path);
 

@@ -7,6 +7,7 @@
 #include "ted/data/delegates/toneeditorsettings.h"
 
 #include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psnames.h"
 
 #include <QFile>
 
@@ -108,6 +109,39 @@ void PsItemStringTable::registerMemoryAreaLists(int category, int id,
     }
   }
   registerList(category, id, names, values);
+}
+
+// ------------------------------------------------ items named by the schema
+
+void PsItemStringTable::registerList(int category, const char *item, const QStringList &names,
+                                     const QList<int> &values) {
+  const int id = PS::namedId(category, item);
+  if (id >= 0)
+    registerList(category, id, names, values);
+}
+
+void PsItemStringTable::registerPsList(int category, const char *item, int listCategory) {
+  const int id = PS::namedId(category, item);
+  if (id >= 0)
+    registerPsList(category, id, listCategory);
+}
+
+void PsItemStringTable::registerTableList(int category, const char *item) {
+  const int id = PS::namedId(category, item);
+  if (id >= 0)
+    registerTableList(category, id);
+}
+
+void PsItemStringTable::registerLfoWaveList(int category, const char *item) {
+  const int id = PS::namedId(category, item);
+  if (id >= 0)
+    registerLfoWaveList(category, id);
+}
+
+void PsItemStringTable::registerStretchTuneList(int category, const char *item) {
+  const int id = PS::namedId(category, item);
+  if (id >= 0)
+    registerStretchTuneList(category, id);
 }
 
 } // namespace data

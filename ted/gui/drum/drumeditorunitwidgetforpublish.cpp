@@ -24,8 +24,10 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
-constexpr int kDrum = 6;
+constexpr int kDrum = PS::DRUM;
 constexpr uint kInstSelect = 15;
 
 // An 8-bit item (0..255, centre 128) on a 0..127 dial.
@@ -215,7 +217,8 @@ void DrumEditorUnitWidgetForPublish::reloadSpecialListItems() {
   QStringList groups{QStringLiteral("OFF")};
   for (int i = 1; i <= 15; ++i)
     groups << QString::number(i);
-  kiv::ted::data::PsItemStringTable::registerList(kDrum, 0, groups);
+  kiv::ted::data::PsItemStringTable::registerList(kDrum, "DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP",
+                                                  groups);
 }
 
 QStringList DrumEditorUnitWidgetForPublish::instrumentNames() {

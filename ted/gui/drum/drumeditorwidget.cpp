@@ -13,6 +13,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 const BindingRow *DrumEditorWidget::lfoRows(int *count) {
   static const BindingRow rows[] = {
       {"lfoVibRate", "DRUM_DRUM_LFO_VIB_RATE", 37, {}},
@@ -162,18 +164,19 @@ void DrumEditorWidget::adaptToParameterEditor() {
 }
 
 void DrumEditorWidget::registerInstList() {
-  kiv::ted::data::PsItemStringTable::registerPsList(6, 29, 13);
+  kiv::ted::data::PsItemStringTable::registerPsList(PS::DRUM, "DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER",
+                                                    PS::INST);
 }
 
 void DrumEditorWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
   registerInstList();
-  PsItemStringTable::registerLfoWaveList(6, 36);
-  PsItemStringTable::registerLfoWaveList(6, 43);
+  PsItemStringTable::registerLfoWaveList(PS::DRUM, "DRUM_DRUM_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::DRUM, "DRUM_DRUM_LFO_LFO_WAVE");
   QStringList groups{QStringLiteral("OFF")};
   for (int i = 1; i <= 15; ++i)
     groups << QString::number(i);
-  PsItemStringTable::registerList(6, 0, groups);
+  PsItemStringTable::registerList(PS::DRUM, "DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP", groups);
 }
 
 void DrumEditorWidget::on_pitchEnvButton_clicked() {

@@ -11,6 +11,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
 
 const BindingRow *rows(int *count) {
@@ -103,9 +105,12 @@ void InstEditorWidget::setPsDataContainer(PsDataContainer *container) {
 
 void InstEditorWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerPsList(13, 1, 14); // the preset wave-parameter sets
-  for (int id : {9, 14, 18, 16, 20})            // the touch tables
-    PsItemStringTable::registerTableList(13, id);
+  PsItemStringTable::registerPsList(PS::INST, "INST_WAVE_NUMBER",
+                                    PS::WAVEPARAM); // the preset wave-parameter sets
+  for (const char *item :
+       {"INST_KFF_TOUCH_TBL", "INST_TVF_TOUCH_TBL", "INST_TVF_TVA_ATTACK_RATE_TOUCH_TBL",
+        "INST_TVA_TOUCH_TBL", "INST_AMP_TOUCH_TBL"}) // the touch tables
+    PsItemStringTable::registerTableList(PS::INST, item);
 }
 
 } // namespace gui

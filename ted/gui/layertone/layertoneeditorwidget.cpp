@@ -29,7 +29,7 @@ namespace ted {
 namespace gui {
 
 namespace {
-constexpr int kLayerTone = 9;
+constexpr int kLayerTone = kiv::lorb::sysex::PS::LAYERTONE;
 constexpr int kVibWave = 49; // LAYERTONE_LAYERTONE_LFO_VIB_WAVE
 constexpr int kLfoWave = 56; // LAYERTONE_LAYERTONE_LFO_LFO_WAVE
 
@@ -161,9 +161,11 @@ void LayerToneEditorWidget::registerSplitLists() {
   QList<int> values;
   for (uint v : splits.uiNumbers)
     values.append(int(v));
-  data::PsItemStringTable::registerList(kLayerTone, 2, splits.names, values);
+  data::PsItemStringTable::registerList(kLayerTone, "LAYERTONE_LAYERTONE_OSC_SPLIT_UI_NUMBER",
+                                        splits.names, values);
   // The oscillator's split number names a preset SPLIT set.
-  data::PsItemStringTable::registerPsList(kLayerTone, 1, kiv::lorb::sysex::PS::SPLIT);
+  data::PsItemStringTable::registerPsList(kLayerTone, "LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER",
+                                          kiv::lorb::sysex::PS::SPLIT);
 }
 
 void LayerToneEditorWidget::reloadSpecialListItems() {
@@ -171,8 +173,14 @@ void LayerToneEditorWidget::reloadSpecialListItems() {
   data::PsItemStringTable::registerLfoWaveList(kLayerTone, kVibWave);
   data::PsItemStringTable::registerLfoWaveList(kLayerTone, kLfoWave);
   const QStringList notes = data::midiNoteNames();
-  for (int id : {4, 5, 19, 28, 36, 40, 42})
-    data::PsItemStringTable::registerList(kLayerTone, id, notes);
+  for (const char *item :
+       {"LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW", "LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH",
+        "LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE",
+        "LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE",
+        "LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE",
+        "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE",
+        "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE"})
+    data::PsItemStringTable::registerList(kLayerTone, item, notes);
 }
 
 bool LayerToneEditorWidget::isInitByWave() const { return m_initByWave->state(); }

@@ -39,6 +39,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
 // Envelope dials in step order: step 0 has only a level; every further
 // step a time and a level (the amp envelope's last step only a time).
@@ -321,7 +323,8 @@ void LayerToneOscUnitWidget::reloadSpecialListItems() {
   // The start trigger chooses 0 (key off) or 1 (key on); its list is also
   // registered for the item, since a list reload refills every control
   // from the registered lists after this.
-  kiv::ted::data::PsItemStringTable::registerList(kiv::lorb::sysex::PS::LAYERTONE, 3,
+  kiv::ted::data::PsItemStringTable::registerList(kiv::lorb::sysex::PS::LAYERTONE,
+                                                  "LAYERTONE_LAYERTONE_OSC_PRONOUNCIATION_KEYOFF",
                                                   {QStringLiteral("0"), QStringLiteral("1")});
   const QStringList notes = kiv::ted::data::midiNoteNames();
   for (const QString &name : kListedControls)

@@ -20,7 +20,7 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
-constexpr int kLayerTone = 9;
+constexpr int kLayerTone = kiv::lorb::sysex::PS::LAYERTONE;
 constexpr int kSplitNumber = 1; // LAYERTONE_LAYERTONE_OSC_SPLIT_NUMBER
 
 // Hides a dial of the layer tone editor together with the caption above it

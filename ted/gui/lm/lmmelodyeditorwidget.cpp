@@ -16,6 +16,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 using kiv::ted::data::PsItemStringTable;
 
 // ------------------------------------------------------------------ screen
@@ -96,9 +98,9 @@ void LMMelodyEditorWidget::setupParts() {
 }
 
 void LMMelodyEditorWidget::reloadSpecialListItems() {
-  PsItemStringTable::registerTableList(8, 3);
-  PsItemStringTable::registerLfoWaveList(8, 14);
-  PsItemStringTable::registerLfoWaveList(8, 21);
+  PsItemStringTable::registerTableList(PS::LMMELODY, "LMMELODY_PAN_KEYSCALING_TBL");
+  PsItemStringTable::registerLfoWaveList(PS::LMMELODY, "LMMELODY_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::LMMELODY, "LMMELODY_LFO_LFO_WAVE");
 }
 
 // -------------------------------------------------------------- split unit
@@ -198,9 +200,12 @@ void LMMelodyVelocitySplitUnitWidget::setupParts() {
 }
 
 void LMMelodyVelocitySplitUnitWidget::reloadSpecialListItems() {
-  PsItemStringTable::registerPsList(8, 4, 12); // the preset split sets
-  PsItemStringTable::registerTableList(8, 9);
-  PsItemStringTable::registerTableList(8, 11);
+  PsItemStringTable::registerPsList(PS::LMMELODY, "LMMELODY_MELODY_SPLITS_VELO_SPLITS_NUMBER",
+                                    PS::SPLIT); // the preset split sets
+  PsItemStringTable::registerTableList(PS::LMMELODY,
+                                       "LMMELODY_MELODY_SPLITS_VELO_SPLITS_VELO_LEVEL_CURVE_TBL");
+  PsItemStringTable::registerTableList(PS::LMMELODY,
+                                       "LMMELODY_MELODY_SPLITS_VELO_SPLITS_CONT_LEVEL_CURVE_TBL");
 }
 
 } // namespace gui

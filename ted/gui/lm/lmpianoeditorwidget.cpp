@@ -58,13 +58,14 @@ const BindingRow *LMPianoEditorWidget::rows(int *count) {
 }
 
 void LMPianoEditorWidget::reloadSpecialListItems() {
-  PsItemStringTable::registerLfoWaveList(PS::LMPIANO, 15);
-  PsItemStringTable::registerLfoWaveList(PS::LMPIANO, 22);
-  PsItemStringTable::registerTableList(PS::LMPIANO, 8);
+  PsItemStringTable::registerLfoWaveList(PS::LMPIANO, "LMPIANO_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::LMPIANO, "LMPIANO_LFO_LFO_WAVE");
+  PsItemStringTable::registerTableList(PS::LMPIANO, "LMPIANO_PIANO_CHANNEL_PAN_KEYSCALING_TBL");
   // A split number names a SPLIT set.
-  PsItemStringTable::registerPsList(PS::LMPIANO, 11, PS::SPLIT);
-  PsItemStringTable::registerStretchTuneList(PS::LMPIANO, 0);
-  PsItemStringTable::registerStretchTuneList(PS::LMPIANO, 1);
+  PsItemStringTable::registerPsList(
+      PS::LMPIANO, "LMPIANO_PIANO_CHANNEL_KEY_SPLITS_PIANO_SPLITS_NUMBER", PS::SPLIT);
+  PsItemStringTable::registerStretchTuneList(PS::LMPIANO, "LMPIANO_TUNE_TBL1");
+  PsItemStringTable::registerStretchTuneList(PS::LMPIANO, "LMPIANO_TUNE_TBL2");
 }
 
 void LMPianoEditorWidget::setupParts() {

@@ -65,7 +65,8 @@ const BindingRow *LMPianoLayerWidget::rows(int *count) {
 }
 
 void LMPianoLayerWidget::reloadSpecialListItems() {
-  kiv::ted::data::PsItemStringTable::registerTableList(PS::LMPIANO, 8);
+  kiv::ted::data::PsItemStringTable::registerTableList(PS::LMPIANO,
+                                                       "LMPIANO_PIANO_CHANNEL_PAN_KEYSCALING_TBL");
 }
 
 void LMPianoLayerWidget::setupParts() {

@@ -43,7 +43,8 @@ const BindingRow *LMPianoSplitWidget::rows(int *count) {
 }
 
 void LMPianoSplitWidget::reloadSpecialListItems() {
-  kiv::ted::data::PsItemStringTable::registerTableList(PS::LMPIANO, 14);
+  kiv::ted::data::PsItemStringTable::registerTableList(
+      PS::LMPIANO, "LMPIANO_PIANO_CHANNEL_KEY_SPLITS_PIANO_SPLITS_LEVEL_CURVE_TBL");
 }
 
 void LMPianoSplitWidget::setupParts() {

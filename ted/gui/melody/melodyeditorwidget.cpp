@@ -13,6 +13,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 // ------------------------------------------------------------------ screen
 
 const BindingRow *MelodyEditorWidget::bindingRows(int *count) {
@@ -84,10 +86,11 @@ void MelodyEditorWidget::setupParts() {
 
 void MelodyEditorWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerPsList(5, 4, 12); // the preset split sets
-  PsItemStringTable::registerTableList(5, 3);
-  PsItemStringTable::registerLfoWaveList(5, 9);
-  PsItemStringTable::registerLfoWaveList(5, 16);
+  PsItemStringTable::registerPsList(PS::MELODY, "MELODY_MELODY_SPLITS_NUMBER",
+                                    PS::SPLIT); // the preset split sets
+  PsItemStringTable::registerTableList(PS::MELODY, "MELODY_PAN_KEYSCALING_TBL");
+  PsItemStringTable::registerLfoWaveList(PS::MELODY, "MELODY_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::MELODY, "MELODY_LFO_LFO_WAVE");
 }
 
 // -------------------------------------------------------------- split unit

@@ -16,12 +16,13 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 using kiv::ted::data::PsDataContainer;
 using kiv::ted::data::PsItemStringTable;
 
 namespace {
 
-constexpr int Patch = 2;
 constexpr int ReverbTypeItem = 128; // PATCH_SYS_REV_TYPE
 constexpr int DspCategory = 16;
 constexpr int UserMemory = 1;
@@ -81,12 +82,12 @@ void PatchEtcEffectUnitWidget::setupParts() {
 void PatchEtcEffectUnitWidget::reloadSpecialListItems() {
   // The system effect page names the reverb types; alone, the unit numbers
   // them.
-  if (!PsItemStringTable::contains(Patch, ReverbTypeItem)) {
-    const PsParameterAttrib &attrib = PsGetParameterAttrib(Category(Patch), ReverbTypeItem);
+  if (!PsItemStringTable::contains(PS::PATCH, ReverbTypeItem)) {
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::PATCH, ReverbTypeItem);
     QStringList numbers;
     for (qint64 v = 0; v <= qint64(attrib.maximum); ++v)
       numbers << QString::number(v);
-    PsItemStringTable::registerList(Patch, ReverbTypeItem, numbers);
+    PsItemStringTable::registerList(PS::PATCH, ReverbTypeItem, numbers);
   }
 }
 

@@ -13,13 +13,13 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsDataContainer;
 using kiv::ted::data::PsItemStringTable;
 
 namespace {
-
-constexpr int Patch = 2;
 
 // A dial showing an item whose values may carry names in the item string
 // table (the stage setting editor names the key range values after the
@@ -30,17 +30,18 @@ ValueConversion namedNumber(int id) {
   c.name = QStringLiteral("named number");
   c.toControl = [id](const QString &stored) {
     bool ok = false;
-    const int value = PsItemStringTable::toValue(Patch, id, stored, &ok);
+    const int value = PsItemStringTable::toValue(PS::PATCH, id, stored, &ok);
     return ok ? QString::number(value) : stored;
   };
   c.toStored = [id](const QStringList &controls, const QString &) {
     const QString number = controls.value(0);
-    if (!PsItemStringTable::contains(Patch, id))
+    if (!PsItemStringTable::contains(PS::PATCH, id))
       return number;
     bool isNumber = false;
     const int value = number.toInt(&isNumber);
     bool named = false;
-    const QString name = isNumber ? PsItemStringTable::toName(Patch, id, value, &named) : QString();
+    const QString name =
+        isNumber ? PsItemStringTable::toName(PS::PATCH, id, value, &named) : QString();
     return named ? name : number;
   };
   return c;
@@ -120,10 +121,9 @@ QString PatchEtcZoneUnitWidget::fallbackValue(EditorPartsMixin *part) {
   if (!isSwitch)
     return EditorWidgetBase::fallbackValue(part);
   // Zone 1 plays with its controllers on; the other zones start off.
-  return PsDataContainer::valueString(psDataContainer(), Category(Patch),
-                                      int(w->property(EditorPartsMixin::PropId).toUInt()),
-                                      m_zoneIndex == 0 ? 1 : 0,
-                                      BlockNumber{quint16(m_zoneIndex)}, 0);
+  return PsDataContainer::valueString(
+      psDataContainer(), PS::PATCH, int(w->property(EditorPartsMixin::PropId).toUInt()),
+      m_zoneIndex == 0 ? 1 : 0, BlockNumber{quint16(m_zoneIndex)}, 0);
 }
 
 // ------------------------------------------------------------- container

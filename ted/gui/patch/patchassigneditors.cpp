@@ -1,5 +1,6 @@
 #include "ted/gui/patch/patchassigneditors.h"
 
+#include "lb/source/midi/ps/psnames.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -14,9 +15,9 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-namespace {
+namespace PS = kiv::lorb::sysex::PS;
 
-constexpr int Patch = 2;
+namespace {
 
 // Knob n's assignment a lives at [n, a], the wheel's at [a].
 const BindingRow kKnobRows[] = {
@@ -198,10 +199,13 @@ void PatchCommonKnobSliEditWidget::setPsDataValue(QWidget *partWidget, const QSt
 
 void PatchCommonKnobSliEditWidget::reloadSpecialListItems() {
   const QStringList sendData{QStringLiteral("MSB"), QStringLiteral("LSB")};
-  for (int id : {261, 270, 279})
-    kiv::ted::data::PsItemStringTable::registerList(Patch, id, sendData);
-  for (int id : {255, 264, 273})
-    registerAssignTargetList(id, AssignTargetKind::KnobSlider);
+  for (const char *item :
+       {"PATCH_ETC_KNOB_ASSIGNABLE_DATATYPE", "PATCH_ETC_SLIDER_ASSIGNABLE_DATATYPE",
+        "PATCH_ETC_MODULATION_ASSIGNABLE_DATATYPE"})
+    kiv::ted::data::PsItemStringTable::registerList(PS::PATCH, item, sendData);
+  for (const char *item : {"PATCH_ETC_KNOB_ASSIGNABLE_PARAM", "PATCH_ETC_SLIDER_ASSIGNABLE_PARAM",
+                           "PATCH_ETC_MODULATION_ASSIGNABLE_PARAM"})
+    registerAssignTargetList(PS::namedId(PS::PATCH, item), AssignTargetKind::KnobSlider);
 }
 
 // ------------------------------------------------------------------ pedal
@@ -239,9 +243,12 @@ void PatchCommonPedalEditWidget::setPsDataValue(QWidget *partWidget, const QStri
 
 void PatchCommonPedalEditWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(Patch, 620, {QStringLiteral("MSB"), QStringLiteral("LSB")});
-  registerAssignTargetList(614, AssignTargetKind::Pedal);
-  PsItemStringTable::registerList(Patch, 621,
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_DATATYPE",
+                                  {QStringLiteral("MSB"), QStringLiteral("LSB")});
+  registerAssignTargetList(PS::namedId(PS::PATCH, "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_PARAM"),
+                           AssignTargetKind::Pedal);
+  PsItemStringTable::registerList(PS::PATCH,
+                                  "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG",
                                   {QStringLiteral("Momentary"), QStringLiteral("Toggle")});
 }
 

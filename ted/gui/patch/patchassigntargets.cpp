@@ -104,7 +104,7 @@ void registerAssignTargetList(int id, AssignTargetKind kind) {
     names << entry.first;
     values << entry.second;
   }
-  kiv::ted::data::PsItemStringTable::registerList(2, id, names, values); // PATCH
+  kiv::ted::data::PsItemStringTable::registerList(kiv::lorb::sysex::PS::PATCH, id, names, values);
 }
 
 void resetControllerForNewTarget(EditorWidgetBase *editor, EditorPartsMixin *part,

@@ -12,9 +12,9 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-namespace {
+namespace PS = kiv::lorb::sysex::PS;
 
-constexpr int Patch = 2;
+namespace {
 
 const BindingRow kRows[] = {
     // control         item                                  id
@@ -93,12 +93,13 @@ void PatchCommonUnitWidget::setupParts() {
 
 void PatchCommonUnitWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(Patch, 324, {QStringLiteral("Off"), QStringLiteral("On"),
-                                               QStringLiteral("Hold")});
+  PsItemStringTable::registerList(
+      PS::PATCH, "PATCH_ETC_ADDITIONAL_ARPEGGIO_HOLD",
+      {QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Hold")});
   QStringList numbers;
   for (int i = 0; i < 1000; ++i)
     numbers << QString::number(i);
-  PsItemStringTable::registerList(Patch, 283, numbers);
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_PHRASE_SEQ_NUMBER", numbers);
 }
 
 } // namespace gui

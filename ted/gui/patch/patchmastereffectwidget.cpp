@@ -8,9 +8,9 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-namespace {
+namespace PS = kiv::lorb::sysex::PS;
 
-constexpr int Patch = 2;
+namespace {
 
 const BindingRow kRows[] = {
     // control          item                        id
@@ -52,14 +52,14 @@ const Frequency kHighLong[] = {{"2.0kHz", 3}, {"2.5kHz", 4}, {"3.2kHz", 5}, {"4.
                                {"5.0kHz", 7}, {"6.0kHz", 0}, {"8.0kHz", 1}, {"10kHz", 2},
                                {"13kHz", 8},  {"16kHz", 9}};
 
-template <int N> void registerCoded(int id, const Frequency (&list)[N]) {
+template <int N> void registerCoded(const char *item, const Frequency (&list)[N]) {
   QStringList names;
   QList<int> codes;
   for (const Frequency &f : list) {
     names << QLatin1String(f.name);
     codes << f.code;
   }
-  kiv::ted::data::PsItemStringTable::registerList(Patch, id, names, codes);
+  kiv::ted::data::PsItemStringTable::registerList(PS::PATCH, item, names, codes);
 }
 
 } // namespace
@@ -93,25 +93,28 @@ void PatchMasterEffectWidget::setupParts() {
 
 void PatchMasterEffectWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(Patch, 11, {QStringLiteral("Pre EQ"), QStringLiteral("Post EQ")});
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_COMP_POSITION",
+                                  {QStringLiteral("Pre EQ"), QStringLiteral("Post EQ")});
   // Rebuilt at every list reload, so the lists follow the model current now.
   if (kiv::lorb::data::KeyboardInfo::currentOrDefault()->hasExtendedEqFrequencies()) {
-    registerCoded(160, kLowLong);
-    registerCoded(162, kMidLong);
-    registerCoded(164, kMidLong);
-    registerCoded(166, kHighLong);
+    registerCoded("PATCH_MAS_EQ_LOW_FREQ", kLowLong);
+    registerCoded("PATCH_MAS_EQ_MID1_FREQ", kMidLong);
+    registerCoded("PATCH_MAS_EQ_MID2_FREQ", kMidLong);
+    registerCoded("PATCH_MAS_EQ_HIGH_FREQ", kHighLong);
     return;
   }
-  PsItemStringTable::registerList(Patch, 160, {QStringLiteral("200Hz"), QStringLiteral("400Hz"),
-                                               QStringLiteral("800Hz")});
+  PsItemStringTable::registerList(
+      PS::PATCH, "PATCH_MAS_EQ_LOW_FREQ",
+      {QStringLiteral("200Hz"), QStringLiteral("400Hz"), QStringLiteral("800Hz")});
   const QStringList mid{QStringLiteral("1.0kHz"), QStringLiteral("1.3kHz"),
                         QStringLiteral("1.6kHz"), QStringLiteral("2.0kHz"),
                         QStringLiteral("2.5kHz"), QStringLiteral("3.2kHz"),
                         QStringLiteral("4.0kHz"), QStringLiteral("5.0kHz")};
-  PsItemStringTable::registerList(Patch, 162, mid);
-  PsItemStringTable::registerList(Patch, 164, mid);
-  PsItemStringTable::registerList(Patch, 166, {QStringLiteral("6.0kHz"), QStringLiteral("8.0kHz"),
-                                               QStringLiteral("10.0kHz")});
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_MAS_EQ_MID1_FREQ", mid);
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_MAS_EQ_MID2_FREQ", mid);
+  PsItemStringTable::registerList(
+      PS::PATCH, "PATCH_MAS_EQ_HIGH_FREQ",
+      {QStringLiteral("6.0kHz"), QStringLiteral("8.0kHz"), QStringLiteral("10.0kHz")});
 }
 
 } // namespace gui

@@ -12,9 +12,9 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
-namespace {
+namespace PS = kiv::lorb::sysex::PS;
 
-constexpr int Patch = 2;
+namespace {
 
 const BindingRow kRows[] = {
     // control           item                                   id
@@ -135,14 +135,14 @@ void PatchSystemEffectWidget::setupParts() {
 void PatchSystemEffectWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
   PsItemStringTable::registerList(
-      Patch, 106,
+      PS::PATCH, "PATCH_SYS_DEL_TEMPO_SYNC",
       {QStringLiteral("Off"), QStringLiteral("1/4"), QStringLiteral("1/3"), QStringLiteral("3/8"),
        QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"), QStringLiteral("1"),
        QStringLiteral("4/3"), QStringLiteral("3/2"), QStringLiteral("2")});
-  PsItemStringTable::registerList(Patch, 128,
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_SYS_REV_TYPE",
                                   {QStringLiteral("Room"), QStringLiteral("Hall1"),
                                    QStringLiteral("Hall2"), QStringLiteral("Plate")});
-  PsItemStringTable::registerList(Patch, 80,
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_SYS_CHO_TYPE",
                                   {QStringLiteral("Light Cho"), QStringLiteral("Chorus"),
                                    QStringLiteral("FB Chorus"), QStringLiteral("Flanger")});
 }

@@ -1,5 +1,6 @@
 #include "ted/gui/patch/patchzoneunitwidget.h"
 
+#include "lb/source/midi/ps/psnames.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "lb/source/gui/messagedialog.h"
@@ -27,12 +28,13 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsDataContainer;
 
 namespace {
 
-constexpr int Patch = 2;
 constexpr int WorkMemory = 3;
 
 const BindingRow kRows[] = {
@@ -334,7 +336,7 @@ void PatchZoneUnitWidget::resetAssignedControllers(QWidget *enableSwitch, int it
     BlockNumber blocks = prefix;
     blocks << quint16(i);
     bool ok = false;
-    const int value = comm->readParameter(Patch, item, 0, 0, blocks, WorkMemory, &ok);
+    const int value = comm->readParameter(PS::PATCH, item, 0, 0, blocks, WorkMemory, &ok);
     if (!ok)
       break;
     comm->resetController(m_zoneIndex, value - 1);
@@ -350,27 +352,31 @@ QList<EditorPartsMixin *> PatchZoneUnitWidget::relatedParts(EditorPartsMixin *pa
 
 void PatchZoneUnitWidget::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(Patch, 314, {QStringLiteral("Arpeggio"), QStringLiteral("Phrase Seq")});
-  PsItemStringTable::registerList(Patch, 310, {QStringLiteral("Off"), QStringLiteral("Prg"),
-                                               QStringLiteral("Bank")});
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_ARPEGGIO_TARGET",
+                                  {QStringLiteral("Arpeggio"), QStringLiteral("Phrase Seq")});
+  PsItemStringTable::registerList(
+      PS::PATCH, "PATCH_ETC_ZONE_PROGBANK_MIDI_OUT",
+      {QStringLiteral("Off"), QStringLiteral("Prg"), QStringLiteral("Bank")});
   const QStringList notes = kiv::ted::data::midiNoteNames();
-  PsItemStringTable::registerList(Patch, 286, notes);
-  PsItemStringTable::registerList(Patch, 287, notes);
-  PsItemStringTable::registerList(Patch, 315, notes + QStringList{QStringLiteral("Fix")});
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_KEYRANGE_LOW", notes);
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_KEYRANGE_HI", notes);
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_ARPEGGIO_ORIGINAL_KEY",
+                                  notes + QStringList{QStringLiteral("Fix")});
   QStringList channels;
   for (int c = 1; c <= 48; ++c)
     channels << QString::number(c);
-  PsItemStringTable::registerList(Patch, 605, channels);
+  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_MIDI_OUTCH", channels);
   // The hidden arpeggio and phrase combo boxes hold a combined index; they
   // need one item per index to hold any (numbered, unless named elsewhere).
-  const QPair<int, int> numbered[] = {{316, 200}, {317, 1000}};
+  const QPair<const char *, int> numbered[] = {{"PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER", 200},
+                                               {"PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER", 1000}};
   for (const auto &list : numbered) {
-    if (PsItemStringTable::contains(Patch, list.first))
+    if (PsItemStringTable::contains(PS::PATCH, PS::namedId(PS::PATCH, list.first)))
       continue;
     QStringList numbers;
     for (int i = 0; i < list.second; ++i)
       numbers << QString::number(i);
-    PsItemStringTable::registerList(Patch, list.first, numbers);
+    PsItemStringTable::registerList(PS::PATCH, list.first, numbers);
   }
 }
 
@@ -536,7 +542,7 @@ bool PatchZoneUnitWidget::toneUsesResonance() {
 
 void PatchZoneUnitWidget::onChangedPsData(kiv::lorb::sysex::PS::Category category, uint id,
                                           const BlockNumber &blocks, uint) {
-  if (int(category) != Patch)
+  if (int(category) != PS::PATCH)
     return;
   if (id == uint(ToneNumberItem))
     ui->mixerResoRetLev->setEnabled(toneUsesResonance());
@@ -588,7 +594,7 @@ void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, con
     EditorWidgetBase::reloadFromPsData(ownKey);
     return;
   }
-  if (int(container->category) != Patch || address.blocks.isEmpty() ||
+  if (int(container->category) != PS::PATCH || address.blocks.isEmpty() ||
       int(address.blocks.first()) != m_zoneIndex)
     return;
   const int value = container->intValueForKey(key);
@@ -610,7 +616,7 @@ void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, con
     // level as it is instead of storing and sending the 0 it returns.
     bool ok = false;
     const int level = kiv::ted::comm::KeyboardCommunicatorTed::instance()->readParameter(
-        Patch, ReturnLevelItem, 0, 0, blocks, WorkMemory, &ok);
+        PS::PATCH, ReturnLevelItem, 0, 0, blocks, WorkMemory, &ok);
     if (ok)
       ui->mixerResoRetLev->setValue(level);
     resumeUndoBuffer();

@@ -1,5 +1,6 @@
 #include "ted/gui/patch/stagesettingeditor.h"
 
+#include "lb/source/midi/ps/psnames.h"
 #include "lb/source/gui/detachabletabwidget.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/container/devutilities.h"
@@ -23,7 +24,6 @@ namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
 
-constexpr int Patch = 2;
 constexpr int NameItem = 245;       // PATCH_ETC_NAME
 constexpr int ChangedItem = 254;    // PATCH_ETC_CHANGED
 constexpr int ToneNumberItem = 228; // PATCH_PART_TONE_NUM
@@ -105,20 +105,21 @@ void PatchEditorWidget::setupParts() {
 
 QList<QPair<int, QStringList>> PatchEditorWidget::valueLists() {
   const QStringList notes = kiv::ted::data::midiNoteNames();
+  const auto id = [](const char *item) { return PS::namedId(PS::PATCH, item); };
   return {
-      {ToneNumberItem, numbers(0, 1999)},                      // PATCH_PART_TONE_NUM
-      {286, notes},                                            // PATCH_ETC_ZONE_KEYRANGE_LOW
-      {287, notes},                                            // PATCH_ETC_ZONE_KEYRANGE_HI
-      {316, numbers(0, 199)},                                  // PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER
-      {317, numbers(0, 999)},                                  // PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER
-      {605, numbers(1, 48)},                                   // PATCH_ETC_MIDI_OUTCH
-      {606, QStringList{QStringLiteral("Off")} + numbers(1, 48)}, // PATCH_ETC_MIDI_INCH
+      {ToneNumberItem, numbers(0, 1999)}, // PATCH_PART_TONE_NUM
+      {id("PATCH_ETC_ZONE_KEYRANGE_LOW"), notes},
+      {id("PATCH_ETC_ZONE_KEYRANGE_HI"), notes},
+      {id("PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER"), numbers(0, 199)},
+      {id("PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER"), numbers(0, 999)},
+      {id("PATCH_ETC_MIDI_OUTCH"), numbers(1, 48)},
+      {id("PATCH_ETC_MIDI_INCH"), QStringList{QStringLiteral("Off")} + numbers(1, 48)},
   };
 }
 
 void PatchEditorWidget::reloadSpecialListItems() {
   for (const auto &list : valueLists())
-    kiv::ted::data::PsItemStringTable::registerList(Patch, list.first, list.second);
+    kiv::ted::data::PsItemStringTable::registerList(PS::PATCH, list.first, list.second);
 }
 
 void PatchEditorWidget::setDetachedWindowVisibles(bool visible) {
@@ -141,7 +142,7 @@ QSet<QString> PatchEditorWidgetForPublish::localKeys() const {
     static const QRegularExpression embedded(
         QStringLiteral("^[\\d\\:]*\\|PATCH_(TONE|DRUM|LAYERTONE)_[A-Z0-9_]+\\|\\d+"));
     QSet<QString> set;
-    for (const QString &key : kiv::ted::data::parameterKeys(Category(Patch)))
+    for (const QString &key : kiv::ted::data::parameterKeys(PS::PATCH))
       if (embedded.match(key).hasMatch())
         set.insert(key);
     return set;
@@ -158,8 +159,8 @@ int PatchEditorWidgetForPublish::publishToneCount() {
 void PatchEditorWidgetForPublish::reloadSpecialListItems() {
   PatchEditorWidget::reloadSpecialListItems();
   const int count = publishToneCount();
-  kiv::ted::data::PsItemStringTable::registerList(Patch, ToneNumberItem,
-                                                  count > 0 ? numbers(0, count - 1) : QStringList());
+  kiv::ted::data::PsItemStringTable::registerList(
+      PS::PATCH, ToneNumberItem, count > 0 ? numbers(0, count - 1) : QStringList());
 }
 
 void PatchEditorWidgetForPublish::reloadFromPsData() {

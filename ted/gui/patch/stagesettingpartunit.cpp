@@ -19,12 +19,13 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::data::PsDataContainer;
 
 namespace {
 
-constexpr int Patch = 2;
 constexpr int ToneNumberItem = 228; // PATCH_PART_TONE_NUM
 constexpr int ZoneCount = 4;        // zones of a stage setting
 
@@ -278,7 +279,7 @@ void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int tone) {
 
 void PatchPartUnitWidgetForPublish::onSentPsData(kiv::lorb::sysex::PS::Category category,
                                                  uint psId, const BlockNumber &blocks, uint) {
-  if (int(category) == Patch && psId == uint(ToneNumberItem) && m_partIndex == 0 &&
+  if (int(category) == PS::PATCH && psId == uint(ToneNumberItem) && m_partIndex == 0 &&
       isPartBlock(blocks, 0))
     emit part1ToneSent();
 }
@@ -286,7 +287,7 @@ void PatchPartUnitWidgetForPublish::onSentPsData(kiv::lorb::sysex::PS::Category 
 void PatchPartUnitWidgetForPublish::onChangedPsData(kiv::lorb::sysex::PS::Category category,
                                                     uint psId, const BlockNumber &blocks,
                                                     uint index) {
-  if (int(category) != Patch || m_partIndex > 3 || !isPartBlock(blocks, m_partIndex))
+  if (int(category) != PS::PATCH || m_partIndex > 3 || !isPartBlock(blocks, m_partIndex))
     return;
   if (PsDataContainer *c = psDataContainer())
     emit part1234Changed(uint(m_partIndex), psId, c->value(psId, blocks, index));

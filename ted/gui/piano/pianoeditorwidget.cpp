@@ -143,8 +143,8 @@ const BindingRow *PianoLayerWidget::rows(int *count) {
 }
 
 void PianoLayerWidget::reloadSpecialListItems() {
-  PsItemStringTable::registerTableList(PS::PIANO, 6);
-  PsItemStringTable::registerStretchTuneList(PS::PIANO, 1);
+  PsItemStringTable::registerTableList(PS::PIANO, "PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL");
+  PsItemStringTable::registerStretchTuneList(PS::PIANO, "PIANO_PIANO_LAYER_TUNE_TBL");
 }
 
 void PianoLayerWidget::setupParts() {
@@ -255,11 +255,12 @@ const BindingRow *PianoEditorWidget::rows(int *count) {
 }
 
 void PianoEditorWidget::reloadSpecialListItems() {
-  PsItemStringTable::registerLfoWaveList(PS::PIANO, 11);
-  PsItemStringTable::registerLfoWaveList(PS::PIANO, 18);
-  PsItemStringTable::registerTableList(PS::PIANO, 1);
-  PsItemStringTable::registerTableList(PS::PIANO, 6);
-  PsItemStringTable::registerPsList(PS::PIANO, 9, PS::SPLIT);
+  PsItemStringTable::registerLfoWaveList(PS::PIANO, "PIANO_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::PIANO, "PIANO_LFO_LFO_WAVE");
+  PsItemStringTable::registerTableList(PS::PIANO, "PIANO_PIANO_LAYER_TUNE_TBL");
+  PsItemStringTable::registerTableList(PS::PIANO, "PIANO_PIANO_LAYER_PAN_KEYSCALING_TBL");
+  PsItemStringTable::registerPsList(PS::PIANO, "PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_NUMBER",
+                                    PS::SPLIT);
 }
 
 void PianoEditorWidget::setupParts() {

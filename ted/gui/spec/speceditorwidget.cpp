@@ -161,29 +161,34 @@ void SpecEditorWidget::reloadSpecialListItems() {
   const int spec = PS::SPEC;
   const QStringList stageFilter = {tr("Off"), tr("On"), tr("Stage Inc"), tr("Stage Dec")};
 
-  PsItemStringTable::registerList(spec, 53, numberNames(1, 16));
+  PsItemStringTable::registerList(spec, "SPEC_BASIC_CH", numberNames(1, 16));
   QList<int> deviceValues;
   for (int i = 0; i < 16; ++i)
     deviceValues << i;
   deviceValues << 127;
-  PsItemStringTable::registerList(spec, 52, numberNames(1, 16) << tr("All"), deviceValues);
-  PsItemStringTable::registerList(spec, 44, {tr("Keyboard"), tr("MIDI IN")});
-  PsItemStringTable::registerList(spec, 43, {tr("Keyboard"), tr("MIDI IN"), tr("USB IN")});
-  PsItemStringTable::registerList(spec, 47, {tr("Off"), tr("Master"), tr("Slave")});
-  PsItemStringTable::registerList(spec, 48, {tr("Prog.Change Bank"), tr("NRPN")});
+  PsItemStringTable::registerList(spec, "SPEC_DEVICE_ID", numberNames(1, 16) << tr("All"),
+                                  deviceValues);
+  PsItemStringTable::registerList(spec, "SPEC_USBOUT_SELECT", {tr("Keyboard"), tr("MIDI IN")});
+  PsItemStringTable::registerList(spec, "SPEC_MIDIOUT_SELECT",
+                                  {tr("Keyboard"), tr("MIDI IN"), tr("USB IN")});
+  PsItemStringTable::registerList(spec, "SPEC_SYNC_MODE", {tr("Off"), tr("Master"), tr("Slave")});
+  PsItemStringTable::registerList(spec, "SPEC_PATCH_PC_ENABLE",
+                                  {tr("Prog.Change Bank"), tr("NRPN")});
   PsItemStringTable::registerList(
-      spec, 67,
+      spec, "SPEC_TEMPER_TEMPER_TYPE",
       {tr("00:Equal"), tr("01:Pure Major"), tr("02:Pure Minor"), tr("03:Pythagorean"),
        tr("04:Kirnberger 3"), tr("05:Werckmeister"), tr("06:Mean-Tone"), tr("07:Rast"),
        tr("08:Bayati"), tr("09:Hijaz"), tr("10:Saba"), tr("11:Dashti"), tr("12:Chahargah"),
        tr("13:Segah"), tr("14:Gurjari Todi"), tr("15:Chandrakauns"), tr("16:Charukeshi")});
-  PsItemStringTable::registerList(spec, 68,
-                                  {tr("C"), tr("C#"), tr("D"), tr("Eb"), tr("E"), tr("F"),
-                                   tr("F#"), tr("G"), tr("Ab"), tr("A"), tr("Bb"), tr("B")});
-  PsItemStringTable::registerList(spec, 70, {tr("Off"), tr("1 Measure"), tr("2 Measure")});
-  PsItemStringTable::registerList(spec, 64, {tr("Off"), tr("Light"), tr("Normal"), tr("Heavy")});
-  PsItemStringTable::registerList(spec, 56, stageFilter);
-  PsItemStringTable::registerList(spec, 57, stageFilter);
+  PsItemStringTable::registerList(spec, "SPEC_TEMPER_BASE_NOTE",
+                                  {tr("C"), tr("C#"), tr("D"), tr("Eb"), tr("E"), tr("F"), tr("F#"),
+                                   tr("G"), tr("Ab"), tr("A"), tr("Bb"), tr("B")});
+  PsItemStringTable::registerList(spec, "SPEC_PHRASE_PRECOUNT",
+                                  {tr("Off"), tr("1 Measure"), tr("2 Measure")});
+  PsItemStringTable::registerList(spec, "SPEC_TOUCH_CURVE",
+                                  {tr("Off"), tr("Light"), tr("Normal"), tr("Heavy")});
+  PsItemStringTable::registerList(spec, "SPEC_PEDAL1_FILTER", stageFilter);
+  PsItemStringTable::registerList(spec, "SPEC_PEDAL2_FILTER", stageFilter);
 }
 
 void SpecEditorWidget::writeBits(const QList<BitBinding> &bits, EditorPartsMixin *carrier) {

@@ -99,7 +99,8 @@ WaveSplitEditorWidget::~WaveSplitEditorWidget() { delete ui; }
 KeySplitView *WaveSplitEditorWidget::keySplitView() const { return ui->keySplitView; }
 
 void WaveSplitEditorWidget::setupParts() {
-  kiv::ted::data::PsItemStringTable::registerPsList(PS::SPLIT, 31, PS::WAVEPARAM);
+  kiv::ted::data::PsItemStringTable::registerPsList(PS::SPLIT, "SPLIT_WAVE_SPLITS_WAVE_NUMBER",
+                                                    PS::WAVEPARAM);
   if (PsDataContainer *c = psDataContainer())
     connect(c, QOverload<PS::Category, uint, BlockNumber, uint>::of(&PsDataContainer::changed), this,
             &WaveSplitEditorWidget::updateKeySplit);

@@ -158,17 +158,17 @@ void ToneEditorWidget::reloadSpecialListItems() {
     names << type.typeName;
     values << type.typeValue;
   }
-  PsItemStringTable::registerList(3, int(KeyOnTimbreType), names, values);
-  PsItemStringTable::registerList(3, int(KeyOffTimbreType), names, values);
+  PsItemStringTable::registerList(PS::TONE, int(KeyOnTimbreType), names, values);
+  PsItemStringTable::registerList(PS::TONE, int(KeyOffTimbreType), names, values);
 
   auto *keyOff = new KeyOffToneParameterNameDelegate;
   keyOff->loadNameLists();
-  PsItemStringTable::insert(3, int(KeyOffTimbreNumber), keyOff);
+  PsItemStringTable::insert(PS::TONE, int(KeyOffTimbreNumber), keyOff);
   reloadKeyOffTimbreNumberWidget(ui->keyOffTimbreType->currentText());
 
   auto *keyOn = new KeyOnToneParameterNameDelegate;
   keyOn->loadNameLists();
-  PsItemStringTable::insert(3, int(KeyOnTimbreNumber), keyOn);
+  PsItemStringTable::insert(PS::TONE, int(KeyOnTimbreNumber), keyOn);
   reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
 }
 

@@ -10,6 +10,8 @@ namespace kiv {
 namespace ted {
 namespace gui {
 
+namespace PS = kiv::lorb::sysex::PS;
+
 const BindingRow *ToneEditorWidgetSub::bindingRows(int *count) {
   static const BindingRow rows[] = {
       {"level", "TONE_TONE_LEVEL", 41, {}},
@@ -101,11 +103,11 @@ void ToneEditorWidgetSub::setupParts() {
 
 void ToneEditorWidgetSub::reloadSpecialListItems() {
   using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerLfoWaveList(3, 52);
-  PsItemStringTable::registerLfoWaveList(3, 59);
-  PsItemStringTable::registerTableList(3, 46);
-  PsItemStringTable::registerTableList(3, 44);
-  PsItemStringTable::registerTableList(3, 42);
+  PsItemStringTable::registerLfoWaveList(PS::TONE, "TONE_TONE_LFO_VIB_WAVE");
+  PsItemStringTable::registerLfoWaveList(PS::TONE, "TONE_TONE_LFO_LFO_WAVE");
+  PsItemStringTable::registerTableList(PS::TONE, "TONE_TONE_KFF_KEYOFF_TOUCH_TBL");
+  PsItemStringTable::registerTableList(PS::TONE, "TONE_TONE_TVF_KEYOFF_TOUCH_TBL");
+  PsItemStringTable::registerTableList(PS::TONE, "TONE_TONE_TVA_KEYOFF_TOUCH_TBL");
 }
 
 } // namespace gui

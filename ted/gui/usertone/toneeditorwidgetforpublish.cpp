@@ -2,6 +2,7 @@
 
 #include "ui_toneeditorwidgetforpublish.h"
 
+#include "lb/source/midi/ps/psnames.h"
 #include "lb/source/etc/filenamerules.h"
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
@@ -11,6 +12,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartslineedit.h"
+#include "ted/gui/usertone/tonepaneltables.h"
 #include "ted/gui/usertone/usertoneresources.h"
 #include "widgets/wavemap/wavekeynames.h"
 
@@ -146,6 +148,9 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   connect(ui->layerWaveFineTuneDial, &QDial::valueChanged, this,
           &ToneEditorWidgetForPublish::on_layerWaveFineTuneSpinBox_valueChanged);
 
+  // The panels' tables are checked against the schema and the form first:
+  // a wrong row is reported naming itself (as a wrong binding row is).
+  checkPanelTables(this);
   setupMelodyEnvelopes();
   setupInstEnvelopes();
   setupLayerEnvelopes();
@@ -221,12 +226,13 @@ void ToneEditorWidgetForPublish::setupParts() {
 void ToneEditorWidgetForPublish::reloadFromPsData() {
   EditorWidgetBase::reloadFromPsData();
   if (PsDataContainer *c = psDataContainer())
-    c->setValue(QStringLiteral("1"), 74 /* TONE_TONE_CHANGED */, BlockNumber(), 0, false);
+    c->setValue(QStringLiteral("1"), PS::namedId(PS::TONE, "TONE_TONE_CHANGED"), BlockNumber(), 0,
+                false);
 }
 
 void ToneEditorWidgetForPublish::reloadSpecialListItems() {
-  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, 52);
-  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, 59);
+  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, "TONE_TONE_LFO_VIB_WAVE");
+  kiv::ted::data::PsItemStringTable::registerLfoWaveList(PS::TONE, "TONE_TONE_LFO_LFO_WAVE");
 }
 
 void ToneEditorWidgetForPublish::onPsDataChangeNotified(PsDataContainer *source, const QString &key) {

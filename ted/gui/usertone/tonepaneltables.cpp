@@ -1,6 +1,13 @@
 #include "ted/gui/usertone/tonepaneltables.h"
 
+#include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psattrib.h"
+#include "lb/source/midi/ps/psnames.h"
+#include "ted/gui/framework/bindingrows.h"
+
 #include <QByteArray>
+#include <QPair>
+#include <QWidget>
 
 namespace kiv {
 namespace ted {
@@ -15,10 +22,12 @@ const char *const envelopeAdjusterNames[EnvelopeAdjusterCount] = {
     "instPitchGraphicalEnvelopeAdjuster",   "instFilterGraphicalEnvelopeAdjuster",
     "instAmpGraphicalEnvelopeAdjuster"};
 
+namespace PS = kiv::lorb::sysex::PS;
+
 namespace {
-constexpr int Tone = 3;
-constexpr int Drum = 6;
-constexpr int Layer = 9;
+constexpr int Tone = PS::TONE;
+constexpr int Drum = PS::DRUM;
+constexpr int Layer = PS::LAYERTONE;
 
 PanelRow spin(const char *control, const char *dial, quint16 item, Kind kind, int offset,
               const char *key) {
@@ -353,6 +362,91 @@ const std::vector<PanelRow> &lfoMelodyRows() {
 const std::vector<PanelRow> &lfoTesselRows() {
   static const std::vector<PanelRow> rows = lfoRows(true);
   return rows;
+}
+
+// ------------------------------------------------------------- the check
+
+QStringList checkPanelRows(const QString &table, const std::vector<PanelRow> &rows,
+                           const QWidget *page) {
+  QStringList errors;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const PanelRow &row = rows[i];
+    const QString where = QStringLiteral("%1 row %2 (\"%3\")")
+                              .arg(table)
+                              .arg(i + 1)
+                              .arg(QLatin1String(row.control ? row.control : ""));
+    const QString category = PS::categoryName(row.category);
+    const QString item = PS::parameterName(row.category, row.item);
+    if (item.isEmpty()) {
+      errors << where + QStringLiteral(": id %1 of %2 names no item").arg(row.item).arg(category);
+      continue;
+    }
+    const PsParameterAttrib &a = PsGetParameterAttrib(row.category, row.item);
+    // The blocks a row writes: the layer or drum key, then the stage.
+    const int levels = (row.isIndexed() ? 1 : 0) + (row.stages.empty() ? 0 : 1);
+    if (a.blockCounts.size() != levels) {
+      errors << where + QStringLiteral(": %1 block numbers written, %2 has %3 block levels")
+                            .arg(levels)
+                            .arg(item)
+                            .arg(a.blockCounts.size());
+    } else if (!row.stages.empty()) {
+      const int size = a.blockCounts[levels - 1];
+      for (quint16 stage : row.stages)
+        if (stage >= size)
+          errors << where + QStringLiteral(": stage %1 is not below the %2 blocks of %3")
+                                .arg(stage)
+                                .arg(size)
+                                .arg(item);
+    }
+    if (row.element >= int(a.count))
+      errors << where + QStringLiteral(": element %1 is not below the element count %2 of %3")
+                            .arg(row.element)
+                            .arg(a.count)
+                            .arg(item);
+    if (row.isOrdered() && PS::parameterName(row.category, row.partnerItem).isEmpty())
+      errors << where + QStringLiteral(": partner id %1 of %2 names no item")
+                            .arg(row.partnerItem)
+                            .arg(category);
+    for (int v = 0; v < row.comboCount; ++v) {
+      const qint64 d = toneconv::toData(row.kind, row.offset, v);
+      if (d < qint64(a.minimum) || d > qint64(a.maximum)) {
+        errors << where + QStringLiteral(": entry %1 writes %2, outside %3..%4 of %5")
+                              .arg(v)
+                              .arg(d)
+                              .arg(a.minimum)
+                              .arg(a.maximum)
+                              .arg(item);
+        break;
+      }
+    }
+    if (!page)
+      continue;
+    for (const char *name : {row.control, row.dial, row.octave})
+      if (name && !page->findChild<QWidget *>(QLatin1String(name)))
+        errors << where + QStringLiteral(": no control \"%1\"").arg(QLatin1String(name));
+  }
+  return errors;
+}
+
+bool checkPanelTable(const QWidget *page, const QString &table, const std::vector<PanelRow> &rows) {
+  const QStringList errors = checkPanelRows(table, rows, page);
+  if (!errors.isEmpty())
+    reportBindingErrors(QString::fromLatin1(page ? page->metaObject()->className() : "PanelRow"),
+                        errors);
+  return errors.isEmpty();
+}
+
+bool checkPanelTables(const QWidget *page) {
+  const QPair<const char *, const std::vector<PanelRow> *> tables[] = {
+      {"melodyPanelRows", &melodyPanelRows()}, {"tesselCommonRows", &tesselCommonRows()},
+      {"tesselLayerRows", &tesselLayerRows()}, {"tesselEnvelopeRows", &tesselEnvelopeRows()},
+      {"drumCommonRows", &drumCommonRows()},   {"instPanelRows", &instPanelRows()},
+      {"lfoMelodyRows", &lfoMelodyRows()},     {"lfoTesselRows", &lfoTesselRows()},
+  };
+  bool ok = true;
+  for (const auto &t : tables)
+    ok = checkPanelTable(page, QLatin1String(t.first), *t.second) && ok;
+  return ok;
 }
 
 } // namespace gui

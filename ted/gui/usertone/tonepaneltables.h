@@ -6,9 +6,13 @@
 
 #include "ted/gui/usertone/toneparameterconversions.h"
 
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
+
+class QWidget;
 
 namespace kiv {
 namespace ted {
@@ -21,7 +25,7 @@ namespace gui {
 struct PanelRow {
   const char *control;     // spin box or combo box (object name of the form)
   const char *dial;        // the dial mirroring the spin box, or nullptr
-  int category;            // parameter-set category (3 TONE, 9 LAYERTONE, ...)
+  int category;            // parameter-set category (PS::TONE, PS::LAYERTONE, PS::DRUM)
   quint16 item;            // parameter id of the schema
   std::vector<quint16> stages; // stage block numbers written; empty: a scalar item
   toneconv::Kind kind;     // conversion control <-> data
@@ -83,6 +87,25 @@ extern const char *const envelopeAdjusterNames[EnvelopeAdjusterCount];
 // (Tone items) and for a Tessel Layer tone (Tessel Layer items).
 const std::vector<PanelRow> &lfoMelodyRows();
 const std::vector<PanelRow> &lfoTesselRows();
+
+// The problems of a table's rows against the schema and, when a page is
+// given, the page's controls: one text per wrong row, naming the table and
+// the row ("melodyPanelRows row 4 (\"melodyPanPositionComboBox\"): ...").
+// The id must name an item of the row's category; the blocks the row
+// writes (the layer or drum key, then the stage) must match the item's
+// block levels, each stage below its level's size; an element must lie
+// below the item's element count; a partner must name an item; every value
+// a combo box writes must lie in the item's range; the control, its dial
+// and its octave combo box must exist on the page.  Empty when every row
+// fits.
+QStringList checkPanelRows(const QString &table, const std::vector<PanelRow> &rows,
+                           const QWidget *page = nullptr);
+// Checks one table (checkPanelRows) against the page and reports its wrong
+// rows as wrong binding rows are (reportBindingErrors: qCritical, the
+// editor error log, takeBindingErrors).  Whether every row fits.
+bool checkPanelTable(const QWidget *page, const QString &table, const std::vector<PanelRow> &rows);
+// Checks every table above against the user tone page at its set-up.
+bool checkPanelTables(const QWidget *page);
 
 // A row's stored value as its control shows it (for a per-layer row, of the
 // Tessel Layer layer given).  False when the tone data has no such item.

@@ -1,6 +1,7 @@
 #include "lb/source/midi/ps/psnames.h"
 
 #include <QHash>
+#include <QtGlobal>
 
 #include <mutex>
 
@@ -63,6 +64,15 @@ bool findParameterId(Category category, const QString &name, int *id) {
 int parameterId(Category category, const QString &name) {
   int id = 0;
   return findParameterId(category, name, &id) ? id : 0;
+}
+
+int namedId(Category category, const char *name) {
+  int id = -1;
+  if (name && findParameterId(category, QLatin1String(name), &id))
+    return id;
+  qCritical("No item %s in category %s", name ? name : "(null)",
+            qPrintable(categoryName(category)));
+  return -1;
 }
 
 QList<int> parameterIdList(Category category) {

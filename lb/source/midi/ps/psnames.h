@@ -28,6 +28,13 @@ int parameterId(Category category, const QString &name);
 // (and *id left alone) otherwise.  `id` may be null to only test the name.
 bool findParameterId(Category category, const QString &name, int *id);
 
+// Id of a name the code itself states (PS::namedId(PS::TONE,
+// "TONE_TONE_LINE_SELECT")): the place that uses an item names it once, as
+// the schema does.  A name the category does not hold is a slip in the
+// code: it is reported (qCritical, naming the name and the category) and -1
+// is answered, which is no item's id.
+int namedId(Category category, const char *name);
+
 // The category's assigned ids in their fixed order (ascending, except SPEC:
 // 0..58, 72..81, 64..71); empty for a code that is no category.
 QList<int> parameterIdList(Category category);
