@@ -268,7 +268,6 @@ private slots:
     QFETCH(int, field);
     QFETCH(int, expected);
     RecordingLink link;
-    PsItemStringTable::registerFixedLists();
     // TONE_TONE_OCT_SHIFT: three bits, range 2..6.
     PsDataContainer c(PS::TONE), plain(PS::TONE);
     const int id = PS::parameterId(PS::TONE, "TONE_TONE_OCT_SHIFT");
