@@ -27,9 +27,11 @@ namespace gui {
 class EditorWidgetBase;
 
 struct ScreenInstall {
+  explicit ScreenInstall(kiv::ted::data::PsDataContainer *c) : container(c) {}
+
   // The container the screen edits: a host's new one (locked) or the
   // owner's for a unit.
-  kiv::ted::data::PsDataContainer *container = nullptr;
+  kiv::ted::data::PsDataContainer *container;
   // The host's style sheet (setHostStyleSheet); empty: none is set.
   QString styleSheet;
   // The container keeps the screen's local keys (localKeys) out of the
