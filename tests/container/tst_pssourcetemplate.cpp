@@ -6,10 +6,17 @@
 #include "ted/data/container/pssourcetemplate.h"
 #include "ted/data/container/psstructcodec.h"
 
+#include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psattrib.h"
+#include "lb/source/midi/ps/psnames.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace kiv::ted::data;
@@ -33,6 +40,73 @@ QString run(PS::Category category, PS::MemType memoryType, const QStringList &pa
 }
 
 const QString kRule = "//" + QString(78, '=');
+
+// One line of a compiled-in bit-placement table.
+struct PlacedField {
+  QString key;
+  QString blocks;
+  QString name;
+  quint32 first = 0;
+  quint32 last = 0;
+};
+
+// The category's compiled-in bit-placement table, in its line order; empty
+// for a category without one.
+QVector<PlacedField> placementTable(PS::Category category) {
+  QVector<PlacedField> fields;
+  QFile f(PS::bitPlacementResource(category));
+  if (!f.open(QIODevice::ReadOnly))
+    return fields;
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    if (line.isEmpty())
+      break;
+    const QList<QByteArray> parts = line.split(',');
+    PlacedField p;
+    p.key = QString::fromLatin1(parts.value(0));
+    p.blocks = p.key.section('|', 0, 0);
+    p.name = p.key.section('|', 1, 1);
+    p.first = parts.value(1).toUInt();
+    p.last = parts.value(2).toUInt();
+    fields.append(p);
+  }
+  return fields;
+}
+
+// The member a template's comment names for an item: the item's name
+// without the category's prefix, in lower case (part_dsp_bypass for
+// PATCH_PART_DSP_BYPASS).
+QString memberName(PS::Category category, const QString &item) {
+  const QString prefix = PS::categoryInfo(category).name.toUpper() + '_';
+  return item.mid(item.startsWith(prefix) ? prefix.size() : 0).toLower();
+}
+
+// A value line of a template or of written C source: the initialiser of one
+// member, a placeholder or a number, then "," and the member's comment.
+struct ValueLine {
+  QString key;     // the placeholder's key; empty for a literal
+  QString literal; // the number written in place of a placeholder
+  QString member;  // the comment, without an element index "[n]"
+};
+
+// Every value line of a template text in order; a line that is neither a
+// value line nor a brace of the initialiser fails the test.
+QVector<ValueLine> valueLines(const QString &text, bool *ok) {
+  static const QRegularExpression value(
+      R"(^ *(?:\$\$([|:_0-9A-Z]+)\$\$|([0-9]+)), // ([a-z0-9_]+)(?:\[\d+\])?$)");
+  static const QRegularExpression brace(R"(^ *(\{ //.*|\},(?: //.*)?)$)");
+  QVector<ValueLine> lines;
+  *ok = true;
+  for (const QString &line : text.split('\n')) {
+    const QRegularExpressionMatch m = value.match(line);
+    if (m.hasMatch()) {
+      lines.append({m.captured(1), m.captured(2), m.captured(3)});
+    } else if (!line.isEmpty() && !brace.match(line).hasMatch()) {
+      qWarning("not a line of an initialiser: %s", qPrintable(line));
+      *ok = false;
+    }
+  }
+  return lines;
+}
 
 } // namespace
 
@@ -156,6 +230,186 @@ private slots:
     QCOMPARE(t.keys, QStringList({"|WAVEDATA_INFO_SIZE|0", "|WAVEDATA_INFO_SIZE|0",
                                   "|WAVEDATA_INFO_ADDRESS|0"}));
     QCOMPARE(fillPsSourceTemplate(t, &c), QString("1212 $$ $$lower$$ $0."));
+  }
+
+  // A template is a positional C initialiser: its n-th value line fills the
+  // structure's n-th member.  The bit-placement table lists the members the
+  // structure places, in their order, so the template's value lines begin
+  // with exactly the table's fields, one line each.  A field whose name has
+  // no id keeps its line with the literal 0 (what a new set holds) in place
+  // of a placeholder.
+  void valueLinesFollowTheBitPlacementTable_data() {
+    QTest::addColumn<int>("category");
+    int placed = 0;
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos()) {
+      if (placementTable(info.category).isEmpty())
+        continue;
+      ++placed;
+      QTest::newRow(qPrintable(info.name)) << int(info.category);
+    }
+    QCOMPARE(placed, 12);
+  }
+  void valueLinesFollowTheBitPlacementTable() {
+    QFETCH(int, category);
+    const PS::Category cat = PS::Category(category);
+    const QVector<PlacedField> table = placementTable(cat);
+    bool ok = false;
+    const QVector<ValueLine> lines =
+        valueLines(QString::fromLatin1(readPsSourceTemplate(cat)), &ok);
+    QVERIFY(ok);
+    QVERIFY2(lines.size() >= table.size(),
+             qPrintable(QString("%1 value lines for %2 fields").arg(lines.size()).arg(table.size())));
+    PsDataContainer c(cat);
+    for (int i = 0; i < table.size(); ++i) {
+      const PlacedField &field = table.at(i);
+      const ValueLine &line = lines.at(i);
+      const QString where = QString("value line %1 (%2): ").arg(i).arg(field.key);
+      if (line.key.isEmpty()) {
+        QVERIFY2(!c.hasItemId(field.key), qPrintable(where + "a literal for an item with an id"));
+        QVERIFY2(line.literal == "0", qPrintable(where + line.literal));
+        QVERIFY2(line.member == memberName(cat, field.name), qPrintable(where + line.member));
+      } else {
+        QVERIFY2(line.key == field.key, qPrintable(where + "holds " + line.key));
+      }
+    }
+  }
+
+  // The PATCH part blocks of written C source, compiled with the system's C
+  // compiler against a part structure built from the bit-placement table's
+  // fields of part 0 (one bit-field per field, in the table's order): every
+  // member of every part gets the value its set holds.  Part 0 is a part
+  // with bend range 2, DSP bypass 0 and resonance enable 1; the other parts
+  // hold a different value in each member.
+  void patchPartBlocksCompiledGiveEachMemberItsValue() {
+    const QString cc = QStandardPaths::findExecutable("cc");
+    if (cc.isEmpty())
+      QSKIP("no C compiler (cc) on the path");
+    struct Member {
+      QString item;
+      QString name;
+      int width;
+    };
+    QVector<Member> members;
+    quint32 firstOfPart0 = 0, firstOfPart1 = 0;
+    for (const PlacedField &f : placementTable(PS::PATCH)) {
+      if (!f.name.startsWith("PATCH_PART_"))
+        continue;
+      if (f.blocks == "0") {
+        if (members.isEmpty())
+          firstOfPart0 = f.first;
+        members.append({f.name, memberName(PS::PATCH, f.name), int(f.last - f.first + 1)});
+      } else if (f.blocks == "1" && !firstOfPart1) {
+        firstOfPart1 = f.first;
+      }
+    }
+    QCOMPARE(members.size(), 18);
+    const int parts = 16;
+
+    // The set: every part item with an id in every part; the fields without
+    // an id are not in the file, as in a new set, so their members get 0.
+    QMap<QString, quint32> expected; // "part member" -> value
+    QByteArray set;
+    for (int k = 0; k < parts; ++k) {
+      for (int j = 0; j < members.size(); ++j) {
+        const Member &m = members.at(j);
+        const QString at = QString("%1 %2").arg(k).arg(m.name);
+        const int id = PS::parameterId(PS::PATCH, m.item);
+        if (id <= 0) {
+          expected.insert(at, 0);
+          continue;
+        }
+        const PsParameterAttrib &a = PsGetParameterAttrib(PS::PATCH, id);
+        const quint64 span = qMin<quint64>(quint64(a.maximum) - a.minimum + 1,
+                                           quint64(1) << m.width);
+        quint32 v = quint32(a.minimum + (quint64(k) * 5 + quint64(j) * 3 + 1) % span);
+        if (k == 0 && m.item == "PATCH_PART_BEND_RANGE")
+          v = 2;
+        if (k == 0 && m.item == "PATCH_PART_RESONANCE_ENABLE")
+          v = 1;
+        expected.insert(at, v);
+        set += QString("%1|%2|0\t%3\n").arg(k).arg(m.item).arg(v).toLatin1();
+      }
+    }
+    QCOMPARE(expected.value("0 part_bend_range"), 2u);
+    QCOMPARE(expected.value("0 part_dsp_bypass"), 0u);
+    QCOMPARE(expected.value("0 part_resonance_enable"), 1u);
+
+    QTemporaryDir dir;
+    const QString source = run(PS::PATCH, PS::PRESET, {writeSet(dir, "a.patch", set)}, 0, false);
+
+    // The part block: the first groups one level inside the set whose
+    // members are all part_... (the table places it right after the set's
+    // single members; groups of other part items follow far later).
+    QStringList groups;
+    QString group;
+    bool partsOnly = true;
+    for (const QString &line : source.split('\n')) {
+      if (groups.size() == parts)
+        break;
+      if (line.startsWith("    { //")) {
+        group = line + '\n';
+        partsOnly = true;
+      } else if (!group.isEmpty()) {
+        group += line + '\n';
+        if (line == "    },") {
+          if (partsOnly)
+            groups.append(group);
+          group.clear();
+        } else if (!line.contains("// part_")) {
+          partsOnly = false;
+        }
+      }
+    }
+    QCOMPARE(groups.size(), parts);
+    for (int k = 0; k < parts; ++k)
+      QVERIFY(groups.at(k).startsWith(QString("    { // [%1]\n").arg(k)));
+
+    QString program = "#include <stdio.h>\nstruct part {\n";
+    for (const Member &m : members)
+      program += QString("    unsigned int %1 : %2;\n").arg(m.name).arg(m.width);
+    program += "};\nstatic const struct part parts[] = {\n" + groups.join(QString()) +
+               "};\nint main(void) {\n"
+               "    unsigned k;\n"
+               "    printf(\"size %u\\n\", (unsigned)sizeof(struct part));\n"
+               "    for (k = 0; k < sizeof parts / sizeof parts[0]; ++k) {\n";
+    for (const Member &m : members)
+      program += QString("        printf(\"%u %1 %lu\\n\", k, (unsigned long)parts[k].%1);\n")
+                     .arg(m.name);
+    program += "    }\n    return 0;\n}\n";
+    QFile c(dir.filePath("parts.c"));
+    QVERIFY(c.open(QIODevice::WriteOnly));
+    c.write(program.toLatin1());
+    c.close();
+
+    QProcess compile;
+    compile.start(cc, {"-std=c99", "-Werror", "-o", dir.filePath("parts"), c.fileName()});
+    QVERIFY(compile.waitForFinished(60000));
+    QVERIFY2(compile.exitStatus() == QProcess::NormalExit && compile.exitCode() == 0,
+             compile.readAllStandardError().constData());
+    QProcess partsRun;
+    partsRun.start(dir.filePath("parts"), QStringList());
+    QVERIFY(partsRun.waitForFinished(30000));
+    QCOMPARE(partsRun.exitCode(), 0);
+
+    QMap<QString, quint32> compiled;
+    int size = 0;
+    for (const QString &line : QString::fromLatin1(partsRun.readAllStandardOutput()).split('\n')) {
+      const QStringList w = line.split(' ');
+      if (w.size() == 2 && w.at(0) == "size")
+        size = w.at(1).toInt();
+      else if (w.size() == 3)
+        compiled.insert(w.at(0) + ' ' + w.at(1), w.at(2).toUInt());
+    }
+    // The structure built from the table spans one part's stride.
+    QCOMPARE(quint32(size) * 8, firstOfPart1 - firstOfPart0);
+    QCOMPARE(compiled.size(), expected.size());
+    QStringList wrong;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+      if (compiled.value(it.key()) != it.value())
+        wrong << QString("part %1 compiled %2, the set holds %3")
+                     .arg(it.key()).arg(compiled.value(it.key())).arg(it.value());
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 members wrong: ").arg(wrong.size()) +
+                                         wrong.mid(0, 4).join("; ")));
   }
 };
 
