@@ -7,8 +7,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include "lb/source/etc/checkedfilewriter.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
 using kiv::lorb::etc::CheckedFileWriter;
@@ -61,6 +65,8 @@ private slots:
     }
     QVERIFY(!written);
     QVERIFY2(error.contains(path), qPrintable(error));
+    // The system's reason, also where the write stopped part-way.
+    QVERIFY2(error.endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(strerror(EFBIG))), qPrintable(error));
     QCOMPARE(readAll(path), older);
     QCOMPARE(others(dir, QStringLiteral("set.txt")), QStringList());
   }
@@ -133,6 +139,45 @@ private slots:
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(path), older);
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // A file the settings parser cannot read is replaced whole by the values
+  // written; a write that fails on it still keeps it as it was.
+  void damagedSettingsReplacedWhole_data() {
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("binary junk") << vqtest::noise(300);
+    QTest::newRow("truncated line") << QByteArray("[Midi]\nIn=Port A\nOutWaitTi");
+    QTest::newRow("section header cut short") << QByteArray("a=1\n[Mid");
+  }
+  void damagedSettingsReplacedWhole() {
+    QFETCH(QByteArray, damaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
+    }
+    QCOMPARE(vqtest::readSettingsFile(path).status, QSettings::FormatError);
+    const auto fill = [](QSettings &s) {
+      s.setValue(QStringLiteral("Midi/Out"), QStringLiteral("Port B"));
+      s.setValue(QStringLiteral("Midi/OutWaitTime"), 10);
+    };
+
+    QString error;
+    bool written = true;
+    {
+      vqtest::FileSizeLimit full(0);
+      written = writeSettingsChecked(path, fill, &error);
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(path), damaged);
+
+    QVERIFY(writeSettingsChecked(path, fill, &error));
+    const vqtest::SettingsFile file = vqtest::readSettingsFile(path);
+    QCOMPARE(file.status, QSettings::NoError);
+    const QMap<QString, QVariant> expected{{"Midi/Out", "Port B"}, {"Midi/OutWaitTime", "10"}};
+    QCOMPARE(file.values, expected);
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }
 

@@ -38,6 +38,7 @@
 #include "ted/gui/usertone/usertoneeditstate.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/screenhost/screenhost.h"
+#include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
 #include <functional>
@@ -60,15 +61,7 @@ bool writePlain(const QString &path, const QByteArray &bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
-// Bytes that no compression makes smaller than 200.
-QByteArray noise(int count, quint32 seed = 7) {
-  QByteArray out(count, '\0');
-  for (int i = 0; i < count; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    out[i] = char(seed >> 16);
-  }
-  return out;
-}
+using vqtest::noise;
 
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); }
 QByteArray le32(quint32 v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
@@ -131,6 +124,8 @@ private slots:
 
   void failedWriteKeepsOlderFile_data();
   void failedWriteKeepsOlderFile();
+  void damagedSettingsFileIsReplaced_data();
+  void damagedSettingsFileIsReplaced();
 };
 
 // One row per writer and limit.
@@ -433,6 +428,97 @@ void TestWritersFull::failedWriteKeepsOlderFile() {
   QCOMPARE(readAll(target), before);
   if (writer.startsWith("wave-data"))
     QVERIFY2(!progress.contains(1.0), "the export's progress claimed its end");
+}
+
+// The settings writers with a file in place that the parser cannot read
+// (binary junk, a last line cut short): the save replaces it whole, so it
+// parses again and holds what was written, and nothing of the junk.  What
+// could still be read from it before is kept where the writer holds it.
+void TestWritersFull::damagedSettingsFileIsReplaced_data() {
+  QTest::addColumn<QString>("writer");
+  QTest::addColumn<QByteArray>("damaged");
+  QTest::addColumn<bool>("cut"); // a whole line stands before the cut one
+  // Each cut line follows a whole one that names a value the writer reads.
+  const QList<QPair<QString, QByteArray>> cut{
+      {"application settings", "[Midi]\nOutWaitTime=10\nAutoSea"},
+      {"detached tab record", "[DetachableTab]\n0-Home-Detached=true\n[PhraseConv"},
+      {"tone-editor settings", "Tone_Directory=Sets\nTone_PresetLi"},
+      {"tone-editor user settings", "WaveDataOffsetAdr=16\nMidiInDev"},
+  };
+  for (const auto &row : cut) {
+    QTest::newRow(qPrintable(row.first + ", binary junk")) << row.first << noise(300) << false;
+    QTest::newRow(qPrintable(row.first + ", truncated line")) << row.first << row.second << true;
+  }
+}
+
+void TestWritersFull::damagedSettingsFileIsReplaced() {
+  QFETCH(QString, writer);
+  QFETCH(QByteArray, damaged);
+  QFETCH(bool, cut);
+  using kiv::ted::data::ToneEditorSettings;
+
+  QString target;
+  // What a save of the same values writes over no file at all.
+  QMap<QString, QVariant> expected;
+  std::function<bool()> save;
+  std::unique_ptr<kiv::lorb::etc::Settings> settings;
+  std::unique_ptr<ToneEditorSettings> toneSettings;
+  kiv::lorb::etc::DetachableTabSettings tab;
+  tab.name = QStringLiteral("1-Data");
+  tab.detached = true;
+  tab.geometry = QRect(10, 20, 300, 200);
+
+  if (writer == "application settings" || writer == "detached tab record") {
+    target = path("settings.ini");
+    QVERIFY(writePlain(target, damaged));
+    settings = std::make_unique<kiv::lorb::etc::Settings>(target);
+    if (writer == "application settings")
+      QCOMPARE(settings->outWaitTime, cut ? 10u : 0u); // what could be read
+    settings->midiIn = QStringLiteral("Port B");
+    if (writer == "detached tab record")
+      save = [&] { return settings->saveDetachableTabSettings(tab); };
+    else
+      save = [&] { return settings->save(); };
+    kiv::lorb::etc::Settings clean(path("clean.ini"));
+    clean.outWaitTime = settings->outWaitTime;
+    clean.midiIn = settings->midiIn;
+    QVERIFY(writer == "detached tab record" ? clean.saveDetachableTabSettings(tab) : clean.save());
+    expected = vqtest::readSettingsFile(path("clean.ini")).values;
+  } else {
+    // The instance reads both files and writes what they lack at once.
+    const bool user = writer.contains("user");
+    const QString shared = path("ToneEditor.ini");
+    QVERIFY(writePlain(shared, user ? QByteArray() : damaged));
+    target = user ? path("ToneEditor.user.ini") : shared;
+    if (user)
+      QVERIFY(writePlain(target, damaged));
+    save = [&, shared] {
+      toneSettings = std::make_unique<ToneEditorSettings>(shared, true);
+      return toneSettings->iniPath() == shared;
+    };
+    QVERIFY(writePlain(path("clean/ToneEditor.ini"), QByteArray()));
+    ToneEditorSettings clean(path("clean/ToneEditor.ini"), true);
+    if (cut) {
+      clean.setValue(user ? QStringLiteral("WaveDataOffsetAdr")
+                          : ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::Directory),
+                     user ? QVariant(16) : QVariant(QStringLiteral("Sets")));
+      QVERIFY(clean.writeFiles());
+    }
+    expected = vqtest::readSettingsFile(user ? clean.userIniPath() : clean.iniPath()).values;
+  }
+  QCOMPARE(vqtest::readSettingsFile(target).status, QSettings::FormatError);
+  QVERIFY(!expected.isEmpty());
+
+  QVERIFY(save());
+  const vqtest::SettingsFile file = vqtest::readSettingsFile(target);
+  QCOMPARE(file.status, QSettings::NoError);
+  QCOMPARE(file.values.keys(), expected.keys());
+  for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+    QVERIFY2(file.values.value(it.key()) == it.value(),
+             qPrintable(QStringLiteral("%1: %2, expected %3")
+                            .arg(it.key(), file.values.value(it.key()).toString(), it.value().toString())));
+  QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".ini.")),
+           QStringList()); // no scratch file left
 }
 
 VQ_TEST_MAIN(TestWritersFull)

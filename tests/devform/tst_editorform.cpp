@@ -20,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace formtest;
 using namespace kiv::ted::gui;
 namespace PS = kiv::lorb::sysex::PS;
@@ -402,7 +405,9 @@ private slots:
   // Fault 3: with the buffer's folder full (file size limit 0 or 200
   // bytes), a change that cannot be buffered is told and kept on its row;
   // an older buffer of the set stays whole; no empty buffer stands for the
-  // set, so the set's file is never replaced by defaults.
+  // set, so the set's file is never replaced by defaults.  Each warning and
+  // the failed save give the system's reason ("File too large"), also where
+  // the write stopped part-way at 200 bytes.
   void fullBufferFolderKeepsChange_data() {
     QTest::addColumn<quint64>("limit");
     QTest::addColumn<bool>("bufferedBefore");
@@ -414,6 +419,7 @@ private slots:
   void fullBufferFolderKeepsChange() {
     QFETCH(quint64, limit);
     QFETCH(bool, bufferedBefore);
+    const QString reason = QString::fromLocal8Bit(strerror(EFBIG));
     Env env;
     MessageService service;
     const QString file = env.writeSet(PS::DRUM, "a", drumLevels("100"));
@@ -435,18 +441,28 @@ private slots:
       QCOMPARE(env.boxes->shown.size(), 1);
       QVERIFY2(env.boxes->shown.at(0).text.contains("\"a\" could not be kept"),
                qPrintable(env.boxes->shown.at(0).text));
+      QVERIFY2(env.boxes->shown.at(0).text.contains(": " + reason), qPrintable(env.boxes->shown.at(0).text));
+
       QCOMPARE(form->unsavedPsNames(), bufferedBefore ? QStringList{"a"} : QStringList());
       QCOMPARE(buffer.files().size(), bufferedBefore ? 1 : 0);
       form->selectPsFile(1); // the row holds the change: it stays, told again
       QCOMPARE(env.boxes->shown.size(), 2);
+      QVERIFY2(env.boxes->shown.at(1).text.contains(": " + reason), qPrintable(env.boxes->shown.at(1).text));
       QCOMPARE(form->currentPsName(), QString("a"));
       QCOMPARE(c->valueForKey(kDrumLevel), QString("90"));
       QVERIFY(trigger(form.get(), "Save Overwrite")); // cannot be written either: told why
       QCOMPARE(env.boxes->shown.size(), 3);
       QVERIFY2(env.boxes->shown.at(2).text.startsWith("File Write Error\n" + file),
                qPrintable(env.boxes->shown.at(2).text));
+      QVERIFY2(env.boxes->shown.at(2).text.endsWith(": " + reason), qPrintable(env.boxes->shown.at(2).text));
     }
     QCOMPARE(readFile(file), good);
+    if (QTest::currentDataTag() == QString("limit 200, clean")) { // taken with room to save it
+      auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.at(0));
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, "editorform_buffer_not_written");
+      box->hide();
+    }
     // Room again: leaving the row buffers the change, coming back shows it
     // with every other value, and saving writes it.
     form->selectPsFile(1);

@@ -25,6 +25,7 @@
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
+#include "tests/support/settingsfile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -296,6 +297,8 @@ private slots:
   void handEditedValuesAreLimited();
   void drumValuesRoundTrip();
   void writeErrorIsDetected();
+  void damagedFileIsReplacedOnSave_data();
+  void damagedFileIsReplacedOnSave();
   void shownValuesAreTheToneData_data();
   void shownValuesAreTheToneData();
   void restoredRangesAreOrderedAndOnTheMap_data();
@@ -847,6 +850,45 @@ void TestUserToneEditState::writeErrorIsDetected() {
   QVERIFY(onDisk().contains("toneFileName=Lost"));
   QVERIFY(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files) ==
           QStringList{QFileInfo(file).fileName()}); // no temporary file left
+}
+
+// A file the settings parser cannot read: the page starts as without a
+// file ("NEW_TONE", the kind selection), and the next save replaces the
+// file whole with version "1.1.0.0" and the state, as a save over no file
+// writes it; the next start reads that state.
+void TestUserToneEditState::damagedFileIsReplacedOnSave_data() {
+  QTest::addColumn<QByteArray>("damaged");
+  QTest::newRow("binary junk") << vqtest::noise(300);
+  QTest::newRow("truncated line") << QByteArray("toneFileName=Old\ntimbreType=2\nvers");
+}
+
+void TestUserToneEditState::damagedFileIsReplacedOnSave() {
+  QFETCH(QByteArray, damaged);
+  const QString file = stateFileName();
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
+  }
+  QCOMPARE(vqtest::readSettingsFile(file).status, QSettings::FormatError);
+  auto page = makePage();
+  QVERIFY(page->form()->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  chooseKind(*page, 0);
+  page->form()->toneFileNameLineEdit->setText("Fresh");
+  page->saveEditState();
+  const vqtest::SettingsFile saved = vqtest::readSettingsFile(file);
+  QCOMPARE(saved.status, QSettings::NoError);
+  QCOMPARE(saved.values.value("version").toString(), QStringLiteral("1.1.0.0"));
+  QCOMPARE(saved.values.value("toneFileName").toString(), QStringLiteral("Fresh"));
+  QCOMPARE(saved.values.value("timbreType").toInt(), 0);
+  // The same state saved over no file.
+  QVERIFY(QFile::remove(file));
+  page->saveEditState();
+  QCOMPARE(saved.values, vqtest::readSettingsFile(file).values);
+  page.reset();
+  page = makePage();
+  QVERIFY(!page->form()->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("Fresh"));
 }
 
 // ---------------------------------------------------------------- shown is stored

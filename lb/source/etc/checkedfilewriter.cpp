@@ -39,11 +39,25 @@ bool CheckedFileWriter::write(const QByteArray &bytes) {
 bool CheckedFileWriter::write(const char *data, qint64 size) {
   if (m_failed || !m_file.isOpen())
     return false;
-  if (m_file.write(data, size) != size) {
+  const qint64 written = m_file.write(data, size);
+  if (written != size) {
+    if (written >= 0 && written < size)
+      tryAgainForReason(data + written, size - written);
     fail(QStringLiteral("could not be written"));
     return false;
   }
   return true;
+}
+
+void CheckedFileWriter::tryAgainForReason(const char *rest, qint64 size) {
+  // A write that stops part-way (file size limit, full disk) comes back from
+  // Qt as a short count: the system's error of the call that stopped is
+  // dropped, and errorString() says "Unknown error".  The rest, written once
+  // more, meets the same condition at its first byte, and that call reports
+  // the system's reason.  The write stays failed whatever this attempt does.
+  if (size > 0)
+    m_file.write(rest, size);
+  m_file.flush();
 }
 
 bool CheckedFileWriter::commit() {
@@ -55,8 +69,10 @@ bool CheckedFileWriter::commit() {
   // The buffered tail is written here, where its failure can still be seen;
   // QSaveFile::commit() would flush it itself and ignore the result.
   if (m_failed || !m_file.flush() || m_file.error() != QFileDevice::NoError) {
-    if (!m_failed)
+    if (!m_failed) {
+      tryAgainForReason(nullptr, 0); // the buffer's unwritten rest
       fail(QStringLiteral("could not be written"));
+    }
     m_file.cancelWriting();
     m_file.commit(); // closes and removes the temporary file, keeps the target
     m_done = true;
@@ -145,7 +161,7 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
     return failWith(QStringLiteral("%1: the folder cannot be created").arg(path));
 
   ScratchFiles scratch;
-  const QString work = scratchPath(target, "w");
+  QString work = scratchPath(target, "w");
   const QString check = scratchPath(target, "r");
   scratch.paths << work << check;
 
@@ -159,6 +175,23 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
   QString why;
   if (!writeFileChecked(work, current, &why))
     return failWith(why);
+  if (!current.isEmpty()) {
+    // A file the parser cannot read (binary junk, a line cut short) is
+    // replaced whole by the values written now: what it holds is not kept,
+    // and the copy starts empty, on a name the settings cache has not seen.
+    bool damaged = false;
+    {
+      const QSettings probe(work, QSettings::IniFormat);
+      probe.allKeys(); // the parser reads the sections on first use
+      damaged = probe.status() == QSettings::FormatError;
+    }
+    if (damaged) {
+      work = scratchPath(target, "n");
+      scratch.paths << work;
+      if (!writeFileChecked(work, QByteArray(), &why))
+        return failWith(why);
+    }
+  }
 
   QMap<QString, QVariant> expected;
   {

@@ -57,6 +57,9 @@ public:
 
 private:
   void fail(const QString &what);
+  // Writes the rest of a failed write (and the buffer) once more, only to
+  // learn the system's reason for the failure.
+  void tryAgainForReason(const char *rest, qint64 size);
 
   QSaveFile m_file;
   QString m_error;
@@ -75,8 +78,10 @@ bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *err
 // bound to the real file.  Instead fill() sets the values on a scratch copy
 // of the file (holding what the file holds now); the copy is written, read
 // back by a fresh parser and compared, and only then its bytes replace the
-// real file through the checked writer.  False (with *error) when the file
-// could not be written whole; the older file is kept then.
+// real file through the checked writer.  A file the parser reports damaged
+// is not copied: it is replaced whole by what fill() sets.  False (with
+// *error) when the file could not be written whole; the older file is kept
+// then.
 bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,
                           QString *error = nullptr);
 

@@ -146,26 +146,29 @@ bool ToneEditorSettings::writeFiles(QString *error) {
   bool written = true;
   for (const bool perUser : {false, true}) {
     const QString &path = perUser ? userIniPath_ : iniPath_;
-    // Only what the file does not hold yet is written: a start that finds
-    // both files complete rewrites neither.
-    QMap<QString, QVariant> changes;
+    // A file is written only when it does not hold every value yet: a start
+    // that finds both files complete rewrites neither.  Then every key is
+    // written: the checked writer replaces a file the parser cannot read
+    // whole, and in a readable one the keys it held keep their values.
+    QMap<QString, QVariant> values;
+    bool changed = false;
     {
       const QSettings current(path, QSettings::IniFormat);
       for (const KeyDef &d : keyDefs()) {
         if (d.perUser != perUser)
           continue;
         const QVariant value = values_.value(d.key);
-        if (!current.contains(d.key) || current.value(d.key) != value)
-          changes.insert(d.key, value);
+        changed = changed || !current.contains(d.key) || current.value(d.key) != value;
+        values.insert(d.key, value);
       }
     }
-    if (changes.isEmpty())
+    if (!changed)
       continue;
     QString why;
     const bool ok = lorb::etc::writeSettingsChecked(
         path,
-        [&changes](QSettings &s) {
-          for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        [&values](QSettings &s) {
+          for (auto it = values.cbegin(); it != values.cend(); ++it)
             s.setValue(it.key(), it.value());
         },
         &why);

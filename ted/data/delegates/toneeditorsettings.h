@@ -46,8 +46,9 @@ public:
   static QString categoryKey(int category, int kind);
 
   void readFiles();
-  // Writes the keys whose values the files do not hold yet, each file
-  // through the checked writer.  False (with the reason in *error) when a
+  // Writes each file that does not hold every value of its keys yet, with
+  // all of its keys, through the checked writer (which replaces a file it
+  // cannot parse whole).  False (with the reason in *error) when a
   // file could not be written whole; that file keeps its older content.
   bool writeFiles(QString *error = nullptr);
 

@@ -217,6 +217,9 @@ private:
   // was loaded from: leaving that row would reload the set and lose the
   // change, so the row is kept until the buffer can be written.
   QString unbufferedPsName;
+  // Why the last write to the unsaved buffer failed (the path and the
+  // system's text), for the warning that tells it.
+  QString unbufferedReason;
   int loadedRow = -1;
   // The files whose corrected values were told.
   QSet<QString> toldCorrectedFiles;

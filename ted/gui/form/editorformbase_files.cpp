@@ -232,7 +232,9 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
                   ? new QTemporaryFile
                   : new QTemporaryFile(QDir(unsavedBufferFolder).filePath(QStringLiteral("qt_temp.XXXXXX"))));
     if (!tmp->open()) {
-      logEditorError(categoryName, QStringLiteral("Unsaved Buffer Not Written: ") + baseName);
+      unbufferedReason = tmp->errorString();
+      logEditorError(categoryName, QStringLiteral("Unsaved Buffer Not Written: ") + baseName + QStringLiteral(": ") +
+                                       unbufferedReason);
       return false;
     }
     tmp->close();
@@ -245,8 +247,11 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
   QByteArray back;
   if (!kiv::lorb::etc::writeFileChecked(tmp->fileName(), text, &error) ||
       !readHolding(tmp->fileName(), digest, &back)) {
+    unbufferedReason = error.isEmpty()
+                           ? QStringLiteral("%1 did not read back as written").arg(tmp->fileName())
+                           : error;
     logEditorError(categoryName, QStringLiteral("Unsaved Buffer Not Written: ") + baseName +
-                                     (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+                                     QStringLiteral(": ") + unbufferedReason);
     return false;
   }
   unsavedBufferDigest.insert(baseName, digest);
@@ -273,10 +278,11 @@ void EditorFormBase::warnUnreadableBuffer(const QString &baseName) {
 
 void EditorFormBase::warnUnbuffered(const QString &baseName) {
   warn(QStringLiteral("warning"),
-       QStringLiteral("The changes of \"%1\" could not be kept in a temporary file (folder %2). "
+       QStringLiteral("The changes of \"%1\" could not be kept in a temporary file (folder %2)%3\n"
                       "Save the set, or make room in that folder, before choosing another row.")
-           .arg(baseName, QDir::toNativeSeparators(unsavedBufferFolder.isEmpty() ? QDir::tempPath()
-                                                                                : unsavedBufferFolder)));
+           .arg(baseName,
+                QDir::toNativeSeparators(unsavedBufferFolder.isEmpty() ? QDir::tempPath() : unsavedBufferFolder),
+                unbufferedReason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + unbufferedReason));
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName) {
