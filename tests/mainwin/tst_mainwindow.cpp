@@ -613,10 +613,22 @@ private slots:
     QCOMPARE(handshake.releaseCount(), 0);
     for (QMessageBox *box : page->findChildren<QMessageBox *>())
       box->close();
+    QTRY_VERIFY(!page->delegate().isReadingFreeWaveMemory()); // the one of going live
 
-    // The reverb dial turned 40 -> 60, the action, then Preference at once.
+    // The reverb dial turned 40 -> 60, the page's poll of the free memory,
+    // the action, then Preference at once.  Behind the slow line the
+    // communication thread is held until the page has changed, so all of it
+    // is still queued then whatever the machine's speed.
+    std::unique_ptr<ThreadHold> hold;
+    if (outWaitTime > 0) {
+      hold = occupyCommunicationThread();
+      QVERIFY(hold->holding());
+    }
     for (int v = 41; v <= 60; ++v)
       ui->melodyReverbSendDial->setValue(v);
+    bool polled = false;
+    QVERIFY(page->delegate().readFreeWaveMemory(
+        [&polled](const kiv::ted::data::ToneEditDelegate::SystemAnswer &) { polled = true; }));
     if (action == QLatin1String("save")) {
       ui->outputEditedToneFileButton->click();
     } else {
@@ -632,10 +644,14 @@ private slots:
     for (QMessageBox *box : page->findChildren<QMessageBox *>())
       if (box->isVisible())
         notes << box->text();
-    if (outWaitTime > 0)
-      QVERIFY(queued() > 0);
     QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
     QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+    if (hold) {
+      // What the page asked for itself went with the page change.
+      QVERIFY(!page->delegate().isReadingFreeWaveMemory());
+      QVERIFY(queued() > 0);
+      hold->release();
+    }
 
     if (action == QLatin1String("save")) {
       QCOMPARE(notes, QStringList{QStringLiteral("The procedure completed successfully.")});
@@ -670,6 +686,8 @@ private slots:
       QVERIFY(barrier());
       QCOMPARE(emu.kbd->value(work), 100u);
     }
+    if (outWaitTime > 0)
+      QVERIFY(!polled);
     ui->releaseWavePushButton->click();
     QVERIFY(barrier());
   }
