@@ -365,11 +365,14 @@ void MainWindow::on_stackedWidget_currentChanged(int index) {
 }
 
 void MainWindow::emitModeTransitionedSignal(QWidget *page) {
-  // What the pages still had to tell the keyboard is dropped, but not the
-  // parameter-set writes: a live edit queued behind a slow line (Out Wait
-  // Time) must reach the keyboard whatever page is shown next, or the
-  // keyboard plays other values than the edited page shows.
-  kiv::ted::comm::dropQueuedExceptParameterSetWrites(communicator->queue());
+  // What the pages still had to ask of the keyboard for themselves (polls,
+  // previews) is dropped, but not the parameter-set writes nor the commands
+  // of an action the user started: a live edit, a Save's reload request, a
+  // Relocate's release or a Convert's load request and load wait queued
+  // behind a slow line (Out Wait Time) must reach the keyboard whatever page
+  // is shown next, or the keyboard plays and expects other things than the
+  // user was told.
+  kiv::ted::comm::dropQueuedPageCommands(communicator->queue());
   stackedWidget->setFocus(Qt::OtherFocusReason);
   if (page == pageTransfer)
     emit transferModeTransitioned();

@@ -19,11 +19,11 @@ bool isParameterSetWrite(const kiv::lorb::comm::CommandPtr &command) {
   return write && write->encoder().category() != kiv::lorb::sysex::PS::SYSTEM;
 }
 
-int dropQueuedExceptParameterSetWrites(kiv::lorb::comm::CommandQueue &queue) {
+int dropQueuedPageCommands(kiv::lorb::comm::CommandQueue &queue) {
   int dropped = 0;
   for (unsigned p = 0; p < unsigned(kiv::lorb::comm::CommandQueue::PriorityCount); ++p)
     dropped += queue.removeIf(p, [](const kiv::lorb::comm::CommandPtr &command) {
-      return !isParameterSetWrite(command);
+      return !command->isUserAction() && !isParameterSetWrite(command);
     });
   return dropped;
 }

@@ -32,11 +32,15 @@ private:
 // items select and command rather than hold what an editor shows).
 bool isParameterSetWrite(const kiv::lorb::comm::CommandPtr &command);
 
-// Drops every queued command except the parameter-set writes, which keep
-// their places: they carry what the editors show, and the keyboard must
-// end up with it even when nobody looks at that editor any more.  Returns
-// how many commands were dropped.  The running command is not touched.
-int dropQueuedExceptParameterSetWrites(kiv::lorb::comm::CommandQueue &queue);
+// Drops the queued commands a page asked for only for itself (polls,
+// previews), which nobody needs once another page shows.  Kept in their
+// places: the parameter-set writes, which carry what the editors show, and
+// every command of an action the user started (AbstractCommand::
+// isUserAction: a save's reload request, a relocate's release, a convert's
+// load request and load wait), so the keyboard ends up with what the user
+// was told happened.  Returns how many commands were dropped.  The running
+// command is not touched.
+int dropQueuedPageCommands(kiv::lorb::comm::CommandQueue &queue);
 
 } // namespace comm
 } // namespace ted

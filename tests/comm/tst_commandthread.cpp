@@ -2,6 +2,7 @@
 // the cancel relay, with scripted commands (no keyboard).
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMutex>
 #include <QPointer>
 #include <QSemaphore>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "lb/source/comm/abstractcommand.h"
 #include "lb/source/comm/basekeyboardcommunicator.h"
@@ -20,6 +22,11 @@
 #include "lb/source/comm/individualparametercommand.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/virtualmidibackend.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/midi/sysex/encoder.h"
+#include "ted/comm/iprexecutecommand.h"
+#include "ted/comm/ipsexecutecommand.h"
+#include "ted/comm/midioutcommand.h"
 #include "ted/comm/waitcommand.h"
 #include "tests/support/testmain.h"
 
@@ -542,6 +549,92 @@ private slots:
     QVERIFY(waitFor(log, "heavy:deleted", 30000));
     QCOMPARE(atFinish.load(), 0);
     QCOMPARE(queue.countIncludingTaken(4), 0);
+  }
+
+  // While a scope lives, what its own thread queues belongs to a user
+  // action; scopes nest, and another thread's commands stay unmarked.
+  void userActionScopeMarksWhatItsThreadQueues() {
+    Log log;
+    QSemaphore entered, gate;
+    m_comm->enqueue(CommandPtr(gateCommand("hold", &log, &entered, &gate)), 0);
+    QVERIFY(entered.tryAcquire(1, 3000));
+    QMap<QString, CommandPtr> commands;
+    for (const char *name : {"before", "inner", "nested", "afterNested", "otherThread", "after"})
+      commands.insert(name, CommandPtr(new ProbeCommand(name, &log)));
+    m_comm->enqueue(commands["before"], 3);
+    {
+      const BaseKeyboardCommunicator::UserActionScope scope;
+      m_comm->enqueue(commands["inner"], 3);
+      {
+        const BaseKeyboardCommunicator::UserActionScope nested;
+        m_comm->enqueue(commands["nested"], 3);
+      }
+      m_comm->enqueue(commands["afterNested"], 3);
+      std::thread other([&] { m_comm->enqueue(commands["otherThread"], 3); });
+      other.join();
+    }
+    m_comm->enqueue(commands["after"], 3);
+    QStringList marked;
+    for (auto it = commands.cbegin(); it != commands.cend(); ++it)
+      if (it.value()->isUserAction())
+        marked << it.key();
+    QCOMPARE(marked, QStringList({"afterNested", "inner", "nested"}));
+    m_comm->queue().clearAll();
+    gate.release();
+    QVERIFY(waitFor(log, "hold:deleted"));
+  }
+
+  // A page change drops what a page asked of the keyboard for itself and
+  // keeps the parameter-set writes and whatever belongs to a user action,
+  // in their order.
+  void pageChangeKeepsUserActions_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("userAction");
+    QTest::addColumn<bool>("kept");
+    for (const char *kind : {"tone write", "system write", "read", "load wait", "midi out", "wait"}) {
+      const bool parameterSetWrite = QByteArray(kind) == "tone write";
+      QTest::addRow("%s", kind) << QString::fromLatin1(kind) << false << parameterSetWrite;
+      QTest::addRow("%s of a user action", kind) << QString::fromLatin1(kind) << true << true;
+    }
+  }
+
+  void pageChangeKeepsUserActions() {
+    QFETCH(QString, kind);
+    QFETCH(bool, userAction);
+    QFETCH(bool, kept);
+    namespace PS = kiv::lorb::sysex::PS;
+    using namespace kiv::ted::comm;
+    const auto write = [](int category) {
+      return CommandPtr(new IpsExecuteCommand(nullptr, kiv::lorb::sysex::IPSEncoder(category, PS::WORK)));
+    };
+    CommandPtr command;
+    if (kind == "tone write")
+      command = write(PS::TONE);
+    else if (kind == "system write")
+      command = write(PS::SYSTEM);
+    else if (kind == "read")
+      command = CommandPtr(new IprExecuteCommand(nullptr, kiv::lorb::sysex::IPREncoder(PS::SYSTEM, PS::WORK)));
+    else if (kind == "load wait")
+      command = CommandPtr(new WaitLoadCompletedCommand(nullptr));
+    else if (kind == "midi out")
+      command = CommandPtr(new MidiOutCommand(nullptr, QByteArray("\x90\x3c\x40", 3)));
+    else
+      command = CommandPtr(new WaitCommand(5));
+    command->setUserAction(userAction);
+    command->setObjectName("it");
+    CommandQueue queue;
+    for (const char *name : {"first", "it", "last"}) {
+      CommandPtr c = QByteArray(name) == "it" ? command : write(PS::TONE);
+      c->setObjectName(name);
+      queue.enqueue(c, 3);
+    }
+    // A poll of a page at another priority goes as well.
+    queue.enqueue(write(PS::SYSTEM), 0);
+    QCOMPARE(dropQueuedPageCommands(queue), kept ? 1 : 2);
+    QStringList order;
+    while (CommandPtr c = queue.takeNext())
+      order << c->objectName();
+    QCOMPARE(order, kept ? QStringList({"first", "it", "last"}) : QStringList({"first", "last"}));
   }
 };
 

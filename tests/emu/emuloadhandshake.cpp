@@ -58,6 +58,11 @@ QList<int> EmuLoadHandshake::reloadRequests() const {
   return m_reloads;
 }
 
+int EmuLoadHandshake::releaseCount() const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_releases;
+}
+
 void EmuLoadHandshake::onWrite(const ParameterKey &key, const QList<quint32> &values) {
   if (key.category != PS::SYSTEM || key.id != EditorCommand || values.isEmpty())
     return;
@@ -72,6 +77,8 @@ void EmuLoadHandshake::onWrite(const ParameterKey &key, const QList<quint32> &va
       m_expectedKind = int(m_kbd.value(ParameterKey::system(EditorData, 1)));
     } else {
       m_expecting = false;
+      if (m_kbd.value(ParameterKey::system(EditorData, 0)) == 1)
+        ++m_releases;
     }
     break;
   case 1:

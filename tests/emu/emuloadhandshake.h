@@ -42,6 +42,9 @@ public:
   int expectedKind() const;
   // Tone numbers of the reload requests (EDITOR_COMMAND = 1), in order.
   QList<int> reloadRequests() const;
+  // How often the editor let go (EDITOR_DATA [0] = 1, then EDITOR_COMMAND
+  // = 0), whether or not a load was expected.
+  int releaseCount() const;
 
   // The load notice with EDITOR_DATA [9] = crc; disarms the keyboard.
   void reportLoad(quint32 crc);
@@ -58,6 +61,7 @@ private:
   bool m_expecting = false;
   int m_expectedKind = -1;
   QList<int> m_reloads;
+  int m_releases = 0;
   bool m_alive = true;
 };
 

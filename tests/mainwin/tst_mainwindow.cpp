@@ -35,6 +35,7 @@
 #include "ui_preferencewidget.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -88,6 +89,55 @@ class TestMainWindow : public QObject {
     const bool held = hold->waitHolding();
     Q_UNUSED(held)
     return hold;
+  }
+
+  // A read that queues behind everything queued before it: true once the
+  // keyboard answered it.
+  static bool barrier() {
+    bool ok = false;
+    comm::KeyboardCommunicator::instance()->readParameter(sysex::PS::SYSTEM, 0, 0, 0, {},
+                                                          sysex::PS::WORK, &ok);
+    return ok;
+  }
+
+  // The user loads the tone file on the keyboard once the page's load wait
+  // listens; the page then edits live.
+  void loadOnTheKeyboard(kiv::ted::gui::ToneEditorWidgetForPublish *page,
+                         kiv::emu::EmuLoadHandshake &handshake, const QString &file) {
+    auto *comm = comm::KeyboardCommunicator::instance();
+    QTRY_VERIFY(qobject_cast<comm::WaitLoadCompletedCommand *>(
+                    comm->communicationThread()->currentCommand().data()) != nullptr);
+    QTest::qWait(20); // the wait listens once it has emptied its receive queue
+    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
+    QTRY_VERIFY(page->delegate().isLiveEditing());
+  }
+
+  // The user tone page of the window with a melody tone "Turn" converted
+  // with reverb 40 into `folder` and loaded by the keyboard: live.  Null
+  // (and the test failed) when it did not get there.
+  kiv::ted::gui::ToneEditorWidgetForPublish *liveMelodyTone(MainWindow &w,
+                                                            kiv::emu::EmuLoadHandshake &handshake,
+                                                            const QString &folder) {
+    auto *page = w.findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    [&] {
+      QVERIFY(page);
+      Ui::ToneEditorWidgetForPublish *ui = page->form();
+      QVERIFY(!page->isTimbreEditorShown());
+      ui->melodyRadioButton->setChecked(true);
+      ui->timberSelectOKPushButton->click();
+      QCOMPARE(page->waveLayout()->mode(), 0);
+      const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+      QVERIFY(page->waveLayout()->addWave(
+          WaveRange{0, 127, 0, 127},
+          QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
+      page->waveLayout()->emitLayoutChanged();
+      ui->melodyReverbSendSpinBox->setValue(40);
+      ui->toneFileNameLineEdit->setText(QStringLiteral("Turn"));
+      ui->outputEditTargetToneFileButton->click();
+      QVERIFY(page->isConverted());
+      loadOnTheKeyboard(page, handshake, QDir(folder).filePath(QStringLiteral("Turn.qtn")));
+    }();
+    return QTest::currentTestFailed() ? nullptr : page;
   }
 
 private slots:
@@ -493,38 +543,15 @@ private slots:
     QCOMPARE(comm->deviceHandler()->sendInterval(), outWaitTime);
 
     // A melody tone, converted with reverb 40 and loaded: live.
-    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
-    QVERIFY(page);
+    auto *page = liveMelodyTone(*w, handshake, data.path());
+    if (!page)
+      return;
     Ui::ToneEditorWidgetForPublish *ui = page->form();
-    QVERIFY(!page->isTimbreEditorShown());
-    ui->melodyRadioButton->setChecked(true);
-    ui->timberSelectOKPushButton->click();
-    QCOMPARE(page->waveLayout()->mode(), 0);
-    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
-    QVERIFY(page->waveLayout()->addWave(
-        WaveRange{0, 127, 0, 127},
-        QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
-    page->waveLayout()->emitLayoutChanged();
-    ui->melodyReverbSendSpinBox->setValue(40);
-    ui->toneFileNameLineEdit->setText(QStringLiteral("Turn"));
-    ui->outputEditTargetToneFileButton->click();
-    QVERIFY(page->isConverted());
-    QTRY_VERIFY(qobject_cast<comm::WaitLoadCompletedCommand *>(
-                    comm->communicationThread()->currentCommand().data()) != nullptr);
-    QTest::qWait(20); // the wait listens once it has emptied its receive queue
-    const QString file = QDir(data.path()).filePath(QStringLiteral("Turn.qtn"));
-    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
-    QTRY_VERIFY(page->delegate().isLiveEditing());
     const kiv::emu::ParameterKey user(sysex::PS::TONE, sysex::PS::USER, 0, 50, 0);
     const kiv::emu::ParameterKey work(sysex::PS::TONE, sysex::PS::WORK, 0, 50, 0);
     emu.kbd->setValue(work, 40);
     QCOMPARE(emu.kbd->value(user), 40u);
 
-    const auto barrier = [comm] {
-      bool ok = false;
-      comm->readParameter(sysex::PS::SYSTEM, 0, 0, 0, {}, sysex::PS::WORK, &ok);
-      return ok;
-    };
     std::unique_ptr<ThreadHold> hold;
     if (lineBusy) {
       hold = occupyCommunicationThread();
@@ -550,6 +577,119 @@ private slots:
     QCOMPARE(emu.kbd->value(work), 70u);
     QCOMPARE(ui->melodyReverbSendDial->value(), 70);
     ui->releaseWavePushButton->click();
+  }
+
+  // An action the user started on the tone page and was told of is not cut
+  // by a page change right after it: the keyboard gets all of it, in its
+  // order, however slow the line.
+  void userActionsSurviveAPageChange_data() {
+    QTest::addColumn<int>("outWaitTime");
+    QTest::addColumn<QString>("action");
+    for (const int wait : {10, 0})
+      for (const char *action : {"save", "relocate", "relocate, convert"})
+        QTest::addRow("%s, out wait %d ms", action, wait) << wait << QString::fromLatin1(action);
+  }
+
+  void userActionsSurviveAPageChange() {
+    QFETCH(int, outWaitTime);
+    QFETCH(QString, action);
+    settings()->outWaitTime = quint32(outWaitTime);
+    settings()->save();
+    usertonetest::clearEditState();
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    QTemporaryDir data;
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    QCOMPARE(comm::KeyboardCommunicator::instance()->deviceHandler()->sendInterval(), outWaitTime);
+    auto *page = liveMelodyTone(*w, handshake, data.path());
+    if (!page)
+      return;
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    const kiv::emu::ParameterKey user(sysex::PS::TONE, sysex::PS::USER, 0, 50, 0);
+    const kiv::emu::ParameterKey work(sysex::PS::TONE, sysex::PS::WORK, 0, 50, 0);
+    emu.kbd->setValue(work, 40);
+    QCOMPARE(handshake.reloadRequests(), QList<int>());
+    QCOMPARE(handshake.releaseCount(), 0);
+    for (QMessageBox *box : page->findChildren<QMessageBox *>())
+      box->close();
+    QTRY_VERIFY(!page->delegate().isReadingFreeWaveMemory()); // the one of going live
+
+    // The reverb dial turned 40 -> 60, the page's poll of the free memory,
+    // the action, then Preference at once.  Behind the slow line the
+    // communication thread is held until the page has changed, so all of it
+    // is still queued then whatever the machine's speed.
+    std::unique_ptr<ThreadHold> hold;
+    if (outWaitTime > 0) {
+      hold = occupyCommunicationThread();
+      QVERIFY(hold->holding());
+    }
+    for (int v = 41; v <= 60; ++v)
+      ui->melodyReverbSendDial->setValue(v);
+    bool polled = false;
+    QVERIFY(page->delegate().readFreeWaveMemory(
+        [&polled](const kiv::ted::data::ToneEditDelegate::SystemAnswer &) { polled = true; }));
+    if (action == QLatin1String("save")) {
+      ui->outputEditedToneFileButton->click();
+    } else {
+      ui->releaseWavePushButton->click();
+      QVERIFY(!page->isConverted());
+      if (action == QLatin1String("relocate, convert")) {
+        ui->toneFileNameLineEdit->setText(QStringLiteral("Turn2"));
+        ui->outputEditTargetToneFileButton->click();
+        QVERIFY(page->isConverted());
+      }
+    }
+    QStringList notes;
+    for (QMessageBox *box : page->findChildren<QMessageBox *>())
+      if (box->isVisible())
+        notes << box->text();
+    QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+    QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+    if (hold) {
+      // What the page asked for itself went with the page change.
+      QVERIFY(!page->delegate().isReadingFreeWaveMemory());
+      QVERIFY(queued() > 0);
+      hold->release();
+    }
+
+    if (action == QLatin1String("save")) {
+      QCOMPARE(notes, QStringList{QStringLiteral("The procedure completed successfully.")});
+      QVERIFY(barrier());
+      QCOMPARE(emu.kbd->value(work), 60u);
+      QCOMPARE(emu.kbd->value(user), 60u);
+      // The reload request of the tone just written: EDITOR_DATA {0, 1170},
+      // then EDITOR_COMMAND 1.
+      QCOMPARE(handshake.reloadRequests(), QList<int>{1170});
+      QVERIFY(page->delegate().isLiveEditing());
+    } else if (action == QLatin1String("relocate")) {
+      QVERIFY(barrier());
+      QCOMPARE(emu.kbd->value(work), 60u);
+      QCOMPARE(emu.kbd->value(user), 60u);
+      // EDITOR_DATA 1, then EDITOR_COMMAND 0: the editor let go.
+      QCOMPARE(handshake.releaseCount(), 1);
+      QVERIFY(!handshake.expectingLoad());
+    } else {
+      QCOMPARE(notes, QStringList{QStringLiteral("The procedure completed successfully.\nLoad the "
+                                                 "file into QPN by using USB Flash drive.")});
+      // Released, then told to expect a melody tone; the load wait runs.
+      QTRY_VERIFY(handshake.expectingLoad());
+      QCOMPARE(handshake.releaseCount(), 1);
+      QCOMPARE(handshake.expectedKind(), 0);
+      QCOMPARE(emu.kbd->value(work), 60u);
+      QVERIFY(!page->delegate().isLiveEditing());
+      QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
+      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Turn2.qtn")));
+      QVERIFY(ui->outputEditedToneFileButton->isEnabled());
+      QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
+      ui->melodyReverbSendSpinBox->setValue(100);
+      QVERIFY(barrier());
+      QCOMPARE(emu.kbd->value(work), 100u);
+    }
+    if (outWaitTime > 0)
+      QVERIFY(!polled);
+    ui->releaseWavePushButton->click();
+    QVERIFY(barrier());
   }
 
   void longTransferLocksTheModeBarUntilThePanelHides() {

@@ -58,6 +58,12 @@ public:
   // give the same value each time.
   virtual QVariant result() = 0;
   void setReplyTimeout(int ms) { m_replyTimeout.store(ms); }
+  // Part of something the user started and was told of (a save, a convert,
+  // a relocate, a live send): a page change keeps such a command queued,
+  // where it drops what the page only polled or previewed.  Set before the
+  // command is queued (BaseKeyboardCommunicator::UserActionScope).
+  bool isUserAction() const { return m_userAction.load(); }
+  void setUserAction(bool userAction) { m_userAction.store(userAction); }
 
 signals:
   void progress(int done, int total);
@@ -93,6 +99,7 @@ private:
   std::atomic<bool> m_canceled{false};
   std::atomic<bool> m_suspended{false};
   std::atomic<int> m_replyTimeout;
+  std::atomic<bool> m_userAction{false};
 };
 
 using CommandPtr = QSharedPointer<AbstractCommand>;

@@ -21,7 +21,15 @@ BaseKeyboardCommunicator::DeviceHandlerSetup &setupHook() {
   static BaseKeyboardCommunicator::DeviceHandlerSetup hook;
   return hook;
 }
+// Open user-action scopes of this thread.
+thread_local int t_userActionScopes = 0;
 } // namespace
+
+BaseKeyboardCommunicator::UserActionScope::UserActionScope() { ++t_userActionScopes; }
+
+BaseKeyboardCommunicator::UserActionScope::~UserActionScope() { --t_userActionScopes; }
+
+bool BaseKeyboardCommunicator::UserActionScope::active() { return t_userActionScopes > 0; }
 
 void BaseKeyboardCommunicator::setDeviceHandlerSetup(DeviceHandlerSetup setup) {
   QMutexLocker lock(&setupMutex());
@@ -126,6 +134,8 @@ void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractComma
 }
 
 bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) {
+  if (command && UserActionScope::active())
+    command->setUserAction(true);
   if (command) {
     // A command wired by its plain pointer joins the relay now that a
     // shared pointer holds it.

@@ -61,8 +61,23 @@ public:
 
   // Queues a command; false (nothing queued) for a priority outside 0..4.
   // A command of the heavy priority counts as a long transfer until it is
-  // gone (run, failed, canceled or dropped from the queue).
+  // gone (run, failed, canceled or dropped from the queue).  While a
+  // UserActionScope lives on the calling thread the command is marked as
+  // part of a user action.
   bool enqueue(const CommandPtr &command, int priority);
+
+  // While one lives, every command the creating thread queues through
+  // enqueue() belongs to a user action (AbstractCommand::isUserAction): a
+  // page change leaves it queued in its order.  Scopes nest.
+  class UserActionScope {
+  public:
+    UserActionScope();
+    ~UserActionScope();
+    UserActionScope(const UserActionScope &) = delete;
+    UserActionScope &operator=(const UserActionScope &) = delete;
+    // Whether a scope lives on the calling thread.
+    static bool active();
+  };
 
   // Priority of long transfers (bulk sends and receives, file copies,
   // phrase conversions, card audio).

@@ -19,6 +19,10 @@ namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
 using kiv::ted::comm::KeyboardCommunicatorTed;
 namespace SystemParameter = PS::SystemParameter;
+// What this object queues for Save, Relocate, Convert and the live sends is
+// an action the user started: a page change must not drop it.  The free-
+// memory reading is the page's own poll and stays droppable.
+using UserAction = kiv::lorb::comm::BaseKeyboardCommunicator::UserActionScope;
 
 namespace {
 
@@ -118,6 +122,7 @@ int ToneEditDelegate::melodyFormatOfFile(const QString &path) {
 // ------------------------------------------------------------- parameters
 
 void ToneEditDelegate::setConnectionMode(const int &mode) {
+  const UserAction action;
   const bool wasLive = isLiveEditing();
   m_mode = mode;
   // Changes made while the keyboard was waiting for the file (or while it
@@ -132,6 +137,7 @@ void ToneEditDelegate::setParameterAt(int value, const Category &category, quint
                                       quint8 itemIndex) {
   if (m_mode == NotReady || !m_delegate)
     return;
+  const UserAction action;
   m_delegate->setSendImmediately(isLiveEditing());
   m_delegate->setParameter(value, category, blockIndex, psid, blocks, itemIndex);
 }
@@ -179,6 +185,7 @@ bool ToneEditDelegate::getParameterValueAt(int &out, const Category &category,
 void ToneEditDelegate::setToneName(const QString &name) {
   if (!m_delegate)
     return;
+  const UserAction action;
   m_delegate->setSendImmediately(isLiveEditing());
   m_delegate->setToneNameChars(name);
 }
@@ -262,6 +269,7 @@ void ToneEditDelegate::disconnectLoadReport() {
 void ToneEditDelegate::requestLoad() {
   if (m_waiting)
     return;
+  const UserAction action;
   writeSystemValues(SystemParameter::EditorData, QVector<int>{0, m_kind});
   writeSystem(SystemParameter::EditorCommand, 0);
   m_waiting = 1;
@@ -310,8 +318,10 @@ void ToneEditDelegate::receive_load_completed(
     // Already live (the wait came again after a reconnection): sending
     // resumes now, with what changed while the keyboard was waiting.  From
     // another mode, going live sends it (setConnectionMode).
-    if (m_mode == Live && m_delegate)
+    if (m_mode == Live && m_delegate) {
+      const UserAction action;
       m_delegate->sendChangesSinceWritten();
+    }
     emit loadCompleted();
   }
 }
@@ -328,6 +338,7 @@ bool ToneEditDelegate::loadedToneMatches() {
 }
 
 void ToneEditDelegate::cancelLoadWait() {
+  const UserAction action;
   disconnectLoadReport();
   communicator()->cancelWaitLoadCompleted();
   m_waiting = 0;
@@ -344,6 +355,7 @@ void ToneEditDelegate::abortLoadWait() {
 void ToneEditDelegate::sendLoadCommand(int command) {
   if (!m_delegate)
     return;
+  const UserAction action;
   const int tone = PS::categoryInfo(PS::TONE, false).first[PS::USER] + m_delegate->toneNumber();
   writeSystemValues(SystemParameter::EditorData, QVector<int>{0, tone});
   writeSystem(SystemParameter::EditorCommand, command);
