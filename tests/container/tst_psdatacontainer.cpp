@@ -3,6 +3,7 @@
 
 #include "tests/support/testmain.h"
 
+#include "everyinstance.h"
 #include "recordinglink.h"
 
 #include "ted/data/container/psdatacontainer.h"
@@ -712,6 +713,35 @@ private slots:
     c.load(p, "in", PS::WORK, 0);
     QCOMPARE(c.values.value(key), expected);
     QCOMPARE(c.correctedOnLoad, expected == text ? QStringList() : QStringList{key});
+  }
+
+  // Fault 4: for every category, a set the program writes itself (every
+  // instance of every item at its minimum, maximum and default) loads back
+  // with every key and value as written and nothing reported.  The screens'
+  // value lists and stored layouts are the editor form test's.
+  void everyInstanceLoadsAsWritten_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("which");
+    const char *const names[] = {"minimum", "maximum", "default"};
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos())
+      for (int which = 0; which < 3; ++which)
+        QTest::newRow(qPrintable(info.name + ", " + names[which])) << int(info.category) << which;
+  }
+  void everyInstanceLoadsAsWritten() {
+    QFETCH(int, category);
+    QFETCH(int, which);
+    PsDataContainer written(category);
+    vqtest::fillEveryInstance(&written, static_cast<vqtest::InstanceValue>(which));
+    QVERIFY(!written.values.isEmpty());
+    QTemporaryDir dir;
+    const QString p = dir.filePath("every.set");
+    written.save(p);
+    PsDataContainer loaded(category);
+    loaded.load(p, "every", PS::WORK, 0);
+    QVERIFY2(loaded.correctedOnLoad.isEmpty(), qPrintable(loaded.correctedOnLoad.value(0) + ": \"" +
+                                                          written.values.value(loaded.correctedOnLoad.value(0)) + "\" -> \"" +
+                                                          loaded.values.value(loaded.correctedOnLoad.value(0)) + '"'));
+    QCOMPARE(loaded.values, written.values);
   }
 
   // A value read from the keyboard enters in its item's range too.
