@@ -3,6 +3,7 @@
 
 #include "tests/support/testmain.h"
 
+#include "everyinstance.h"
 #include "recordinglink.h"
 
 #include "ted/data/container/psdatacontainer.h"
@@ -580,6 +581,167 @@ private slots:
     writeFile(p, "|WAVEPARAM_SAMPLING_RATE|0\t70000\n");
     c.load(p, "in", PS::WORK, 0);
     QCOMPARE(c.values.value("|WAVEPARAM_SAMPLING_RATE|0"), QString("65535"));
+  }
+
+  // Fault 1: a screen may keep values of its own beside an item's
+  // instances (the table screens' node layout, count, typed first and last
+  // values and MIDI test volume under block numbers and elements the item
+  // does not declare).  They are loaded as written; the item's own
+  // instances are still brought into its range.
+  void loadKeepsValuesBesideTheInstances_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // "=": kept as written
+    const int table = PS::TABLE, ext = PS::EXTTBL, stretch = PS::STRETCHTUNE;
+    QTest::newRow("table node x") << table << "3|TABLE_DAMPER|1" << "512" << "=";
+    QTest::newRow("table node y") << table << "0|TABLE_DAMPER|2" << "512" << "=";
+    QTest::newRow("table node above the graph") << table << "1|TABLE_DAMPER|2" << "-20" << "=";
+    QTest::newRow("table first value as typed") << table << "0|TABLE_DAMPER|4" << "300" << "=";
+    QTest::newRow("table last value typed as text") << table << "0|TABLE_DAMPER|5" << "abc" << "=";
+    QTest::newRow("table element beyond the item's") << table << "|TABLE_DAMPER|129" << "256" << "=";
+    QTest::newRow("table value") << table << "|TABLE_DAMPER|127" << "256" << "255";
+    QTest::newRow("table value, no number") << table << "|TABLE_DAMPER|0" << "abc" << "0";
+    QTest::newRow("exttbl node above the graph") << ext << "2|EXTTBL_DATA_VALUE|2" << "-20" << "=";
+    QTest::newRow("exttbl node far right") << ext << "4|EXTTBL_DATA_VALUE|1" << "65536" << "=";
+    QTest::newRow("exttbl block beyond the item's") << ext << "256|EXTTBL_DATA_VALUE|0" << "70000" << "=";
+    QTest::newRow("exttbl value") << ext << "255|EXTTBL_DATA_VALUE|0" << "70000" << "65535";
+    QTest::newRow("stretch-tune tuning") << stretch << "1:3|STRETCHTUNE_LAYER_SPLIT_KEYTUNE|87" << "2000"
+                                         << "1023";
+    QTest::newRow("stretch-tune layer beyond") << stretch << "2:0|STRETCHTUNE_LAYER_SPLIT_KEYTUNE|0"
+                                               << "2000" << "=";
+    QTest::newRow("stretch-tune one block level") << stretch << "1|STRETCHTUNE_LAYER_SPLIT_KEYTUNE|0"
+                                                  << "2000" << "=";
+    QTest::newRow("stretch-tune key beyond") << stretch << "0:0|STRETCHTUNE_LAYER_SPLIT_KEYTUNE|88"
+                                             << "2000" << "=";
+  }
+  void loadKeepsValuesBesideTheInstances() {
+    QFETCH(int, category);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.set");
+    writeFile(p, (key + '\t' + text + '\n').toLocal8Bit());
+    PsDataContainer c(static_cast<PS::Category>(category));
+    c.load(p, "in", PS::WORK, 0);
+    const QString want = expected == "=" ? text : expected;
+    QCOMPARE(c.values.value(key), want);
+    QCOMPARE(c.correctedOnLoad, want == text ? QStringList() : QStringList{key});
+    c.save(p);
+    PsDataContainer again(static_cast<PS::Category>(category));
+    again.load(p, "in", PS::WORK, 0);
+    QCOMPARE(again.values, c.values);
+  }
+
+  // Fault 2: a set names other sets (and DSP algorithms) by the names of a
+  // list the developer keeps, which may be another one or missing when the
+  // set is loaded.  A name the list does not hold is kept as written, saved
+  // so and sent as it always was (the item's default); a number is still
+  // brought into the range.  Fault 3: a name of the list is no correction,
+  // also when the name is a number ("2" of a list numbered from 1); a name
+  // of a value beyond the range is.
+  void loadKeepsNamesTheListLacks_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // "=": kept as written
+    QTest::addColumn<int>("sent");
+    const QStringList melody{"Grand", "Strings"};
+    QTest::newRow("a name of the list") << melody << "Strings" << "=" << 1;
+    QTest::newRow("a name the list lacks") << melody << "My Piano" << "=" << 0;
+    QTest::newRow("a name, the list missing") << QStringList{"/ERROR"} << "My Piano" << "=" << 0;
+    QTest::newRow("a number in range") << melody << "7" << "=" << 7;
+    QTest::newRow("a number beyond the range") << melody << "99999" << "16383" << 16383;
+    QTest::newRow("a number below the range") << melody << "-1" << "Grand" << 0;
+    QStringList numbered;
+    for (int i = 1; i <= 16385; ++i)
+      numbered << QString::number(i);
+    QTest::newRow("numbered from 1, the top entry") << numbered << "16384" << "=" << 16383;
+    QTest::newRow("numbered from 1, beyond the range") << numbered << "16385" << "16384" << 16383;
+  }
+  void loadKeepsNamesTheListLacks() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(int, sent);
+    RecordingLink link;
+    const int id = PS::parameterId(PS::TONE, "TONE_TONE_KEYON_TIMBRE_NUM"); // 0..16383, default 0
+    PsItemStringTable::registerList(PS::TONE, id, names);
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.tone");
+    const QString key = "|TONE_TONE_KEYON_TIMBRE_NUM|0";
+    writeFile(p, (key + '\t' + text + '\n').toLocal8Bit());
+    PsDataContainer c(PS::TONE);
+    c.load(p, "in", PS::WORK, 0);
+    const QString want = expected == "=" ? text : expected;
+    QCOMPARE(c.values.value(key), want);
+    QCOMPARE(c.correctedOnLoad, want == text ? QStringList() : QStringList{key});
+    // Sent as such a text always was: a name as its value, a text the list
+    // cannot read as the item's default.
+    c.unlock();
+    c.sendKey(key);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(link.writes.first().value, sent);
+    c.save(p);
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), (key + '\t' + want + '\n').toLocal8Bit());
+  }
+
+  // Fault 3: the fixed lists numbered from 1 (the DCO numbers) hold "2" for
+  // their top value: loaded as written, nothing reported.
+  void loadKeepsTopEntryOfListsNumberedFromOne_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("melody, stereo") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "2" << "2";
+    QTest::newRow("melody, mono") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "1" << "1";
+    QTest::newRow("melody, beyond") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "3" << "2";
+    QTest::newRow("lm melody, stereo") << int(PS::LMMELODY) << "|LMMELODY_DCO_NUMBER|0" << "2" << "2";
+    QTest::newRow("versatile, stereo") << int(PS::VERSATILE) << "|VERSATILE_DCO_NUMBER|0" << "2" << "2";
+  }
+  void loadKeepsTopEntryOfListsNumberedFromOne() {
+    QFETCH(int, category);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.set");
+    writeFile(p, (key + '\t' + text + '\n').toLocal8Bit());
+    PsDataContainer c(static_cast<PS::Category>(category));
+    c.load(p, "in", PS::WORK, 0);
+    QCOMPARE(c.values.value(key), expected);
+    QCOMPARE(c.correctedOnLoad, expected == text ? QStringList() : QStringList{key});
+  }
+
+  // Fault 4: for every category, a set the program writes itself (every
+  // instance of every item at its minimum, maximum and default) loads back
+  // with every key and value as written and nothing reported.  The screens'
+  // value lists and stored layouts are the editor form test's.
+  void everyInstanceLoadsAsWritten_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("which");
+    const char *const names[] = {"minimum", "maximum", "default"};
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos())
+      for (int which = 0; which < 3; ++which)
+        QTest::newRow(qPrintable(info.name + ", " + names[which])) << int(info.category) << which;
+  }
+  void everyInstanceLoadsAsWritten() {
+    QFETCH(int, category);
+    QFETCH(int, which);
+    PsDataContainer written(category);
+    vqtest::fillEveryInstance(&written, static_cast<vqtest::InstanceValue>(which));
+    QVERIFY(!written.values.isEmpty());
+    QTemporaryDir dir;
+    const QString p = dir.filePath("every.set");
+    written.save(p);
+    PsDataContainer loaded(category);
+    loaded.load(p, "every", PS::WORK, 0);
+    QVERIFY2(loaded.correctedOnLoad.isEmpty(), qPrintable(loaded.correctedOnLoad.value(0) + ": \"" +
+                                                          written.values.value(loaded.correctedOnLoad.value(0)) + "\" -> \"" +
+                                                          loaded.values.value(loaded.correctedOnLoad.value(0)) + '"'));
+    QCOMPARE(loaded.values, written.values);
   }
 
   // A value read from the keyboard enters in its item's range too.

@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include "formtestutil.h"
+#include "tests/container/everyinstance.h"
 #include "tests/container/recordinglink.h"
 #include "tests/support/filesizelimit.h"
 
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -108,6 +110,26 @@ struct MessageService {
   }
   ~MessageService() { kiv::lorb::gui::MessageDialog::setEnabled(wasEnabled); }
 };
+
+using kiv::ted::data::PsDataContainer;
+
+PsDataContainer::ValueMap readSet(int category, const QString &path) {
+  PsDataContainer set(category);
+  set.keepsValuesAsWritten = true;
+  set.load(path, QString(), PS::WORK, 0);
+  return set.values;
+}
+
+// The keys of `expected` that `actual` holds otherwise (at most five, with
+// both values).
+QStringList differingKeys(const PsDataContainer::ValueMap &expected,
+                          const PsDataContainer::ValueMap &actual) {
+  QStringList keys;
+  for (auto it = expected.constBegin(); it != expected.constEnd() && keys.size() < 5; ++it)
+    if (!actual.contains(it.key()) || actual.value(it.key()) != it.value())
+      keys << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), actual.value(it.key()));
+  return keys;
+}
 
 } // namespace
 
@@ -1028,6 +1050,183 @@ private slots:
     vqtest::shoot(dialog, "psselectiondialog_inst_work");
     dialog.findChild<QComboBox *>("memType")->setCurrentIndex(2);
     vqtest::shoot(dialog, "psselectiondialog_inst_user");
+  }
+
+  // Fault 4: every form loads the sets the program writes itself as they
+  // were written: every instance of every item at its minimum, at its
+  // maximum and at its default, named as the form's screen names values
+  // (the top entry of a list numbered from 1 among them), and the screen's
+  // own stored values (the table screens' node layout of a Linear curve).
+  // Nothing is reported as corrected; what the form saves loads back the
+  // same, from the file and from the unsaved changes.
+  void setsTheProgramWritesLoadAsWritten_data() {
+    QTest::addColumn<int>("category");
+    for (const auto &f : editorForms())
+      QTest::newRow(qPrintable(f.second)) << f.first;
+  }
+  void setsTheProgramWritesLoadAsWritten() {
+    QFETCH(int, category);
+    Env env;
+    const QStringList names{"minimum", "maximum", "default"};
+    env.list(category, 0, names.join('\n').toUtf8() + '\n', uint(names.size()));
+    // The form's screen registers its value lists; the sets are written
+    // with them, before a form loads any.
+    std::unique_ptr<EditorFormBase> form(openEditorForm(category, nullptr, false));
+    QVERIFY(form);
+    const vqtest::InstanceValue values[] = {vqtest::InstanceValue::Minimum, vqtest::InstanceValue::Maximum,
+                                            vqtest::InstanceValue::Default};
+    for (int row = 0; row < names.size(); ++row) {
+      PsDataContainer set(category);
+      vqtest::fillEveryInstance(&set, values[row]);
+      set.save(form->psFilePath(names.at(row)));
+    }
+    form.reset(openEditorForm(category, nullptr, false));
+    QVERIFY(form);
+    auto *c = form->psDataContainer();
+    // What a load gives with the screen's value lists; the keys the screen
+    // writes itself when it shows a set (the TONE screen's changed flag,
+    // the zones' saved flags) are no load's doing.
+    auto loadedFrom = [&](const QString &path, QStringList *corrected) {
+      PsDataContainer fresh(category);
+      fresh.load(path, QString(), PS::WORK, 0);
+      *corrected = fresh.correctedOnLoad;
+      return fresh.values;
+    };
+    QSet<QString> screenWrites;
+    auto choose = [&](int row) {
+      form->selectPsFile((row + 1) % names.size());
+      form->selectPsFile(row);
+    };
+    auto differing = [&](const PsDataContainer::ValueMap &expected) {
+      PsDataContainer::ValueMap compared = expected;
+      for (const QString &key : qAsConst(screenWrites))
+        compared.remove(key);
+      return differingKeys(compared, c->values);
+    };
+
+    for (int row = 0; row < names.size(); ++row) {
+      const QString path = form->psFilePath(names.at(row));
+      choose(row);
+      // From the file, not from what the screen wrote when it showed it.
+      QVERIFY(trigger(form.get(), "Reset Current Data"));
+      QVERIFY2(c->correctedOnLoad.isEmpty(), qPrintable(names.at(row) + ": " + c->correctedOnLoad.value(0)));
+      const PsDataContainer::ValueMap written = readSet(category, path);
+      QVERIFY(written.size() > 0);
+      QStringList corrected;
+      const PsDataContainer::ValueMap loaded = loadedFrom(path, &corrected);
+      QVERIFY2(corrected.isEmpty(), qPrintable(names.at(row) + ": " + corrected.value(0)));
+      QVERIFY2(loaded == written, qPrintable(names.at(row) + ": " + differingKeys(written, loaded).join(", ")));
+      for (auto it = c->values.constBegin(); it != c->values.constEnd(); ++it)
+        if (loaded.value(it.key()) != it.value())
+          screenWrites.insert(it.key());
+      // The screen's own values, stored beside the items' instances.
+      if (auto *linear = form->screen()->findChild<QPushButton *>("straightButton")) {
+        auto *count = form->screen()->findChild<QComboBox *>("nodePointMaxWidget");
+        QVERIFY(count);
+        count->setCurrentIndex(count->count() - 1);
+        linear->click();
+        QVERIFY(c->contains(c->makeKey(0, {1}, 1)));
+      }
+      // From the unsaved changes, then from the saved file.
+      const PsDataContainer::ValueMap shown = c->values;
+      choose(row);
+      QVERIFY2(c->correctedOnLoad.isEmpty(), qPrintable(names.at(row) + ": " + c->correctedOnLoad.value(0)));
+      QVERIFY2(differing(shown).isEmpty(), qPrintable(names.at(row) + ", unsaved: " + differing(shown).join(", ")));
+      QVERIFY(trigger(form.get(), "Save Overwrite"));
+      const PsDataContainer::ValueMap saved = readSet(category, path);
+      QVERIFY2(loadedFrom(path, &corrected) == saved && corrected.isEmpty(),
+               qPrintable(names.at(row) + ", saved: " + corrected.value(0)));
+      choose(row);
+      QVERIFY2(c->correctedOnLoad.isEmpty(), qPrintable(names.at(row) + ": " + c->correctedOnLoad.value(0)));
+      QVERIFY2(differing(saved).isEmpty(), qPrintable(names.at(row) + ", saved: " + differing(saved).join(", ")));
+    }
+    for (const auto &box : env.boxes->shown)
+      QVERIFY2(!box.text.contains("outside their items"), qPrintable(box.text));
+  }
+
+  // Fault 2: a set names other sets, DSP algorithms and their parameter
+  // values by the names of lists that may be other ones when it is loaded.
+  // A name the list read now lacks is loaded as written, shown as its text,
+  // not reported, and Save Overwrite writes it unchanged.
+  void namesTheListsLackKept_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QByteArray>("melodyList");
+    QTest::addColumn<QString>("namingKey"); // the item that chooses the list
+    QTest::addColumn<QString>("naming");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box"); // the lookup box that shows it, if any
+    const QString type = "|TONE_TONE_KEYON_TIMBRE_TYPE|0", timbre = "|TONE_TONE_KEYON_TIMBRE_NUM|0";
+    QTest::newRow("timbre the melody list lacks")
+        << int(PS::TONE) << QByteArray("Grand\nStrings\n") << type << "Melody" << timbre << "My Piano"
+        << "keyOnTimbreNumber";
+    QTest::newRow("timbre the melody list holds")
+        << int(PS::TONE) << QByteArray("Grand\nMy Piano\nStrings\n") << type << "Melody" << timbre
+        << "My Piano" << "keyOnTimbreNumber";
+    QTest::newRow("dsp algorithm the list lacks")
+        << int(PS::TONE) << QByteArray() << "|TONE_TONE_DSPPAN|0" << "pre DSP"
+        << "|TONE_TONE_DSP_ALGORITHM|0" << "Vintage Plate" << "";
+    QTest::newRow("dsp parameter value the list lacks")
+        << int(PS::TONE) << QByteArray() << "|TONE_TONE_DSP_ALGORITHM|0" << "Equalizer"
+        << "|TONE_TONE_DSP_PARAMETER7|0" << "12kHz" << "";
+  }
+  void namesTheListsLackKept() {
+    QFETCH(int, category);
+    QFETCH(QByteArray, melodyList);
+    QFETCH(QString, namingKey);
+    QFETCH(QString, naming);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    Env env;
+    if (!melodyList.isEmpty())
+      env.list(PS::MELODY, 0, melodyList, uint(melodyList.count('\n')));
+    env.list(category, 0, "s\n", 1);
+    const QString file = env.writeSet(category, "s", {{namingKey, naming}, {key, text}});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(category, nullptr, false));
+    QVERIFY(form);
+    form->selectPsFile(0);
+    auto *c = form->psDataContainer();
+    QCOMPARE(c->values.value(key), text);
+    QVERIFY(c->correctedOnLoad.isEmpty());
+    if (!box.isEmpty()) {
+      auto *lookup = form->screen()->findChild<QComboBox *>(box);
+      QVERIFY(lookup);
+      QCOMPARE(lookup->currentText(), text);
+    }
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QVERIFY(readFile(file).contains((key + '\t' + text + '\n').toUtf8()));
+    for (const auto &b : env.boxes->shown)
+      QVERIFY2(!b.text.contains("outside their items"), qPrintable(b.text));
+  }
+
+  // Fault 4: loading a set's unsaved changes that need a correction names
+  // the set by its row, not the temporary file that holds the changes.
+  void correctedUnsavedChangesNameTheSet() {
+    Env env;
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    env.list(PS::DRUM, 0, "a\nb\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    QVERIFY(form);
+    auto *c = form->psDataContainer();
+    c->setValueForKey("999", kDrumLevel); // beyond 0..127, no control offers it
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    const int boxes = env.boxes->shown.size();
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("127"));
+    QCOMPARE(env.boxes->shown.size(), boxes + 1);
+    const QString text = env.boxes->shown.last().text;
+    QVERIFY2(text.startsWith("Set \"a\" (unsaved changes) holds 1 value(s) outside their items' ranges"),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QDir::toNativeSeparators(QDir::tempPath())), qPrintable(text));
+    if (!qEnvironmentVariableIsEmpty("VQ_SHOTS")) {
+      // Shown, so that the box takes the size its text needs.
+      const auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.last());
+      box->show();
+      vqtest::shoot(*box, QStringLiteral("form-corrected-unsaved-changes-box"));
+    }
   }
 
   // Every form: its category, title, file names and settings keys; the

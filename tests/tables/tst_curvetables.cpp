@@ -53,6 +53,7 @@ private slots:
   void tableSetNodeClampsToGraph();
   void tableDragIsOneUndoStep();
   void tableRestoresStoredLayout();
+  void tableLayoutKeptWhenTheSetIsSelectedAgain();
   void undoOfFirstCurveLeavesNoNodes_data();
   void undoOfFirstCurveLeavesNoNodes();
   void extTblNewScreen();
@@ -260,6 +261,49 @@ void TstCurveTables::tableRestoresStoredLayout() {
   QCOMPARE(reopened->graph()->nodes(), nodes);
   QCOMPARE(child<EditorPartsComboBox>(reopened, "nodePointMaxWidget")->currentText(), QString("2"));
   QCOMPARE(reopened->graph()->curve().size(), 128);
+}
+
+// Fault 1: the node layout is kept beside the 128 table values in pixels
+// of the 512-pixel graph.  A Linear curve drawn on set a survives choosing
+// set b and a again (a is loaded from its unsaved changes), Save Overwrite
+// and loading the saved file: same nodes, same values, nothing reported.
+void TstCurveTables::tableLayoutKeptWhenTheSetIsSelectedAgain() {
+  namespace PS = kiv::lorb::sysex::PS;
+  formtest::Env env;
+  env.list(PS::TABLE, 0, "a\nb\n", 2);
+  env.writeSet(PS::TABLE, "a", {});
+  env.writeSet(PS::TABLE, "b", {});
+  std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TABLE, nullptr, false));
+  QVERIFY(form);
+  form->selectPsFile(0);
+  auto *screen = form->findChild<TableEditorWidget *>();
+  QVERIFY(screen);
+  child<EditorPartsComboBox>(screen, "nodePointMaxWidget")->setCurrentText("2");
+  child<QLineEdit>(screen, "firstValueEdit")->setText("0");
+  child<QLineEdit>(screen, "lastValueEdit")->setText("127");
+  child<QPushButton>(screen, "straightButton")->click();
+  const QList<QPoint> nodes{{0, 512}, {170, 342}, {341, 171}, {512, 0}};
+  QCOMPARE(screen->graph()->nodes(), nodes);
+  kiv::ted::data::PsDataContainer *c = form->psDataContainer();
+  const kiv::ted::data::PsDataContainer::ValueMap drawn = c->values;
+  QCOMPARE(drawn.value(c->makeKey(0, {3}, 1)), QString("512"));
+  const int boxes = env.boxes->shown.size();
+
+  form->selectPsFile(1);
+  form->selectPsFile(0);
+  QCOMPARE(screen->graph()->nodes(), nodes);
+  QCOMPARE(c->values, drawn);
+
+  QVERIFY(formtest::trigger(form.get(), "Save Overwrite"));
+  kiv::ted::data::PsDataContainer saved(PS::TABLE);
+  saved.load(form->psFilePath("a"), "a", PS::PRESET, 0);
+  QCOMPARE(saved.values, drawn);
+  QVERIFY(saved.correctedOnLoad.isEmpty());
+  form->selectPsFile(1);
+  form->selectPsFile(0);
+  QCOMPARE(screen->graph()->nodes(), nodes);
+  QCOMPARE(c->values, drawn);
+  QCOMPARE(env.boxes->shown.size(), boxes);
 }
 
 void TstCurveTables::undoOfFirstCurveLeavesNoNodes_data() {

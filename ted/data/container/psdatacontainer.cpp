@@ -328,6 +328,40 @@ qint64 PsDataContainer::clampedToRange(const QString &key, int id, qint64 value)
   return qBound(qint64(a.minimum), value, qint64(a.maximum));
 }
 
+namespace {
+
+// The value of `text` when it is a number as makeKey writes one: decimal
+// digits, no sign, no leading zero.
+bool readsAsKeyNumber(const QStringRef &text, quint32 *value) {
+  const QString plain = text.toString();
+  return parseUnsignedDecimal(plain, value) && QString::number(*value) == plain;
+}
+
+} // namespace
+
+bool PsDataContainer::isItemInstance(const QString &key, int id) const {
+  const int first = key.indexOf(QLatin1Char('|'));
+  const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('|'), first + 1);
+  if (second < 0 || key.indexOf(QLatin1Char('|'), second + 1) >= 0)
+    return false;
+  const PsParameterAttrib &record = rangeOf(key, id);
+  quint32 index = 0;
+  if (!readsAsKeyNumber(key.midRef(second + 1), &index) || index >= record.count)
+    return false;
+  const QStringRef blockPart = key.leftRef(first);
+  if (blockPart.isEmpty())
+    return record.blockCounts.isEmpty();
+  const QVector<QStringRef> blocks = blockPart.split(QLatin1Char(':'));
+  if (blocks.size() != record.blockCounts.size())
+    return false;
+  for (int level = 0; level < blocks.size(); ++level) {
+    quint32 block = 0;
+    if (!readsAsKeyNumber(blocks.at(level), &block) || block >= record.blockCounts[level])
+      return false;
+  }
+  return true;
+}
+
 QStringList PsDataContainer::bringValuesIntoRange() {
   QStringList corrected;
   for (auto it = values.begin(); it != values.end(); ++it) {
@@ -346,33 +380,46 @@ QStringList PsDataContainer::bringValuesIntoRange() {
     const QString &text = it.value();
     if (text.isEmpty())
       continue; // an empty text already reads as the default everywhere
+    if (!isItemInstance(key, id))
+      continue; // a screen's own value kept beside the item's instances
+    const bool named = PsItemStringTable::contains(category, id);
+    bool readableNames = false;
+    bool isName = false;
     qint64 n = 0;
-    if (parseSignedDecimal(text, &n)) {
+    if (named) {
+      int ignoredId = 0;
+      BlockNumber blocks;
+      uint index = 0;
+      parseKey(key, &ignoredId, &blocks, &index);
+      PsItemStringTable::update(category, id, this, blocks, int(index));
+      readableNames = hasReadableNames(category, id);
+      bool ok = false;
+      const int v = PsItemStringTable::toValue(category, id, text, &ok);
+      // One of the item's names ("2" of a list numbered from 1 too) stands
+      // for its value; a list may name more values than the range holds.
+      isName = readableNames && ok;
+      n = qint64(quint32(v));
+    }
+    QString entered;
+    if (isName || parseSignedDecimal(text, &n)) {
       const qint64 c = qBound(qint64(range.minimum), n, qint64(range.maximum));
       // A signed text in range is written plainly: it is sent as read
       // unsigned, which a sign would make the default.
-      const bool signedText = text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+');
+      const bool signedText =
+          !isName && (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+'));
       if (c == n && !signedText)
         continue;
-      it.value() = PsItemStringTable::contains(category, id)
-                       ? valueStringForKey(key, int(quint32(c)))
-                       : QString::number(c);
+      entered = named ? valueStringForKey(key, int(quint32(c))) : QString::number(c);
+    } else if (named && !(readableNames && PsItemStringTable::isFixedList(category, id))) {
+      // A name the item's list does not hold (another set's name, or the
+      // list could not be read): kept, shown as its text and sent as before.
+      continue;
     } else {
-      if (PsItemStringTable::contains(category, id)) {
-        int ignoredId = 0;
-        BlockNumber blocks;
-        uint index = 0;
-        parseKey(key, &ignoredId, &blocks, &index);
-        PsItemStringTable::update(category, id, this, blocks, int(index));
-        if (!hasReadableNames(category, id))
-          continue;
-        bool ok = false;
-        PsItemStringTable::toValue(category, id, text, &ok);
-        if (ok)
-          continue;
-      }
-      it.value() = defaultValue(key);
+      entered = defaultValue(key);
     }
+    if (entered == text)
+      continue;
+    it.value() = entered;
     corrected.append(key);
   }
   return corrected;

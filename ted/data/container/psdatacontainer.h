@@ -114,12 +114,25 @@ public:
   // `value` clamped into the item's minimum..maximum (unchanged for an item
   // whose record gives no range).
   qint64 clampedToRange(const QString &key, int id, qint64 value) const;
-  // Brings every stored value into its item's range, as values entering the
-  // program must be: a number (also a negative one or one beyond 32 bits) is
-  // clamped to the item's minimum..maximum, a text that is neither a number
-  // nor one of the item's value names becomes the item's default.  Values of
-  // items the schema does not name are left as they are, and so is a name
-  // while the item's name list could not be read.  No signal, nothing sent;
+  // Whether `key` addresses one of item `id`'s own instances: block numbers
+  // of the levels and counts its record declares and an element below its
+  // element count, written as makeKey writes them.  A screen may keep values
+  // of its own beside them (the table screens keep their node layout under
+  // block numbers and elements the item has none of); those are no
+  // instances.
+  bool isItemInstance(const QString &key, int id) const;
+  // Brings the values of the items' own instances into their ranges, as
+  // values entering the program must be: a number (also a negative one or
+  // one beyond 32 bits) is clamped to the item's minimum..maximum, a text
+  // that is no number becomes the item's default.  Left as written: values
+  // of items the schema does not name, values kept beside an item's
+  // instances (isItemInstance), a name of the item's value list, and any
+  // text of an item whose names come from a list registered for it (the
+  // names of other sets, DSP algorithms and the like: the list is the
+  // developer's and may be another one or missing).  Only the table's fixed
+  // vocabulary replaces a text that names none of its entries.  A value
+  // whose text comes out as written (a list numbered from 1 read as its
+  // number and named again) is not changed.  No signal, nothing sent;
   // returns the keys whose values changed.
   QStringList bringValuesIntoRange();
 

@@ -4,6 +4,8 @@
 
 #include "lb/source/midi/ps/ps.h"
 
+#include <QSet>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -26,6 +28,14 @@ Table &table() {
   }
   return t;
 }
+
+// The keys whose delegate is still the fixed vocabulary's, and whether
+// registerFixedLists is registering it.
+QSet<PsItemStringTable::Key> &fixedKeys() {
+  static QSet<PsItemStringTable::Key> keys;
+  return keys;
+}
+bool registeringFixedLists = false;
 
 } // namespace
 
@@ -70,6 +80,15 @@ bool PsItemStringTable::contains(const Key &key) {
 
 void PsItemStringTable::insert(int category, int id, Delegate *delegate) {
   table().insert(Key(category, id), DelegatePtr(delegate));
+  if (registeringFixedLists)
+    fixedKeys().insert(Key(category, id));
+  else
+    fixedKeys().remove(Key(category, id));
+}
+
+bool PsItemStringTable::isFixedList(int category, int id) {
+  table(); // registers the fixed vocabulary on first use
+  return fixedKeys().contains(Key(category, id));
 }
 
 void PsItemStringTable::registerList(int category, int id,
@@ -86,6 +105,7 @@ void PsItemStringTable::registerFixedLists() {
   const QStringList zeroToThree = {"0", "1", "2", "3"};
   const QStringList zeroOne = {"0", "1"};
   const QStringList oneTwo = {"1", "2"};
+  registeringFixedLists = true;
 
   registerList(PS::WAVEPARAM, "WAVEPARAM_WAVE_FORMAT", {"EDPCM", "Lossless", "PCM", "Store"},
                {1, 2, 3, 4});
@@ -110,6 +130,7 @@ void PsItemStringTable::registerFixedLists() {
   registerList(PS::TONE, "TONE_TONE_STRETCH_TUNING",
                {"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"});
   registerList(PS::TONE, "TONE_TONE_LINE_SELECT", {"Direct", "DSP"});
+  registeringFixedLists = false;
 }
 
 void PsItemStringTable::update(int category, int id, PsDataContainer *container,

@@ -66,6 +66,11 @@ public:
   // The fixed vocabulary.  The table registers it itself on its first use;
   // calling this again puts back a fixed list that was replaced.
   static void registerFixedLists();
+  // Whether the item's names are the fixed vocabulary (not replaced since):
+  // a text naming none of them is no value of the item.  Every other list
+  // is registered from the developer's files and sets and may be another
+  // one than the list a set was written with.
+  static bool isFixedList(int category, int id);
 
   static void update(int category, int id, PsDataContainer *container,
                      const kiv::lorb::sysex::BlockNumber &blocks, int index);

@@ -194,9 +194,10 @@ private:
   // Before the window closes: the unsaved sets are listed and the ticked
   // ones saved; false when the user cancels or a ticked set is not saved.
   bool saveUnsavedSetsBeforeClose();
-  // Tells the user, once per file, that loading it brought values into
-  // their items' ranges (the container's correctedOnLoad).
-  void tellCorrectedValues(const QString &path, const PsDataContainer *container);
+  // Tells the user, once per source (a file's path, or a set named by its
+  // row when its unsaved changes were loaded), that loading it brought
+  // values into their items' ranges (the container's correctedOnLoad).
+  void tellCorrectedValues(const QString &source, const PsDataContainer *container);
 
   Ui::EditorFormBase *ui;
   kiv::ted::data::PsList psList;
@@ -221,7 +222,7 @@ private:
   // system's text), for the warning that tells it.
   QString unbufferedReason;
   int loadedRow = -1;
-  // The files whose corrected values were told.
+  // The sources whose corrected values were told.
   QSet<QString> toldCorrectedFiles;
   bool partsViewMode = false;
   QAction *createAction = nullptr;

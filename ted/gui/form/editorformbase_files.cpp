@@ -132,7 +132,11 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
   }
   try {
     container->load(path, baseName, currentMemType(), currentRow());
-    tellCorrectedValues(path, container);
+    // The temporary file of a set's unsaved changes is no name the user
+    // knows: the set is named by its row.
+    tellCorrectedValues(fromBuffer ? QStringLiteral("Set \"%1\" (unsaved changes)").arg(baseName)
+                                   : QDir::toNativeSeparators(path),
+                        container);
     return true;
   } catch (...) {
     container->restoreBackup(false);
@@ -184,15 +188,15 @@ void EditorFormBase::loadSelectedPsFiles() {
   }
 }
 
-void EditorFormBase::tellCorrectedValues(const QString &path, const PsDataContainer *container) {
+void EditorFormBase::tellCorrectedValues(const QString &source, const PsDataContainer *container) {
   const QStringList &keys = container->correctedOnLoad;
-  if (keys.isEmpty() || toldCorrectedFiles.contains(path))
+  if (keys.isEmpty() || toldCorrectedFiles.contains(source))
     return;
-  toldCorrectedFiles.insert(path);
+  toldCorrectedFiles.insert(source);
   warn(QStringLiteral("warning"),
        QStringLiteral("%1 holds %2 value(s) outside their items' ranges or not numbers (the first: %3); "
                       "they were brought into range and are shown, sent and saved so.")
-           .arg(QDir::toNativeSeparators(path))
+           .arg(source)
            .arg(keys.size())
            .arg(keys.first()));
 }
@@ -491,7 +495,7 @@ void EditorFormBase::copyFromPsFile(const QString &filePath) {
   } catch (...) {
     return;
   }
-  tellCorrectedValues(filePath, psData);
+  tellCorrectedValues(QDir::toNativeSeparators(filePath), psData);
   setPsDataToUnsavedBuffer(name, psData);
 }
 
