@@ -20,6 +20,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -30,6 +32,14 @@ using namespace kiv::ted::gui;
 namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
+
+// The width a header section needs to show its text whole: the text and the
+// style's header margin on each side.
+int headerNeeds(QTreeWidget *tree, int column) {
+  QHeaderView *header = tree->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  return header->fontMetrics().size(0, tree->headerItem()->text(column)).width() + 2 * margin;
+}
 
 // A screen that records what the form passes it.
 class RecordingScreen : public EditorWidgetBase {
@@ -262,13 +272,48 @@ private slots:
     env.list(PS::DRUM, 0, names, 12);
     DrumEditor form;
     form.initializeForm();
-    QCOMPARE(tree(&form)->columnWidth(0), 3 * QFontMetrics(tree(&form)->font()).horizontalAdvance('8'));
+    QCOMPARE(tree(&form)->columnWidth(0),
+             qMax(3 * QFontMetrics(tree(&form)->font()).horizontalAdvance('8'), headerNeeds(tree(&form), 0)));
     form.findChild<QLineEdit *>("searchLineEdit")->setText("ab");
     for (int i = 0; i < 12; ++i)
       QCOMPARE(tree(&form)->topLevelItem(i)->isHidden(), i % 4 == 2);
     form.findChild<QLineEdit *>("searchLineEdit")->clear();
     for (int i = 0; i < 12; ++i)
       QVERIFY(!tree(&form)->topLevelItem(i)->isHidden());
+  }
+
+  // The number column is as wide as its digits and one more, and never so
+  // narrow that the header's "No" is cut (it read "Nc" with few sets).
+  void numberColumnShowsItsHeader_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("table, one set") << int(PS::TABLE) << 1;
+    QTest::newRow("table, twelve sets") << int(PS::TABLE) << 12;
+    QTest::newRow("drum, 150 sets") << int(PS::DRUM) << 150;
+  }
+  void numberColumnShowsItsHeader() {
+    QFETCH(int, category);
+    QFETCH(int, rows);
+    Env env;
+    QByteArray names;
+    for (int i = 0; i < rows; ++i)
+      names += "set" + QByteArray::number(i) + '\n';
+    env.list(category, 0, names, uint(rows));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    QTreeWidget *list = tree(form.get());
+    QCOMPARE(list->headerItem()->text(0), QString("No"));
+    const int shown = list->topLevelItemCount();
+    QVERIFY(shown > 0);
+    const int digits = QString::number(shown).size();
+    const int numbers = (digits + 1) * QFontMetrics(list->font()).horizontalAdvance('8');
+    QVERIFY(list->columnWidth(0) >= headerNeeds(list, 0));
+    QCOMPARE(list->columnWidth(0), qMax(numbers, headerNeeds(list, 0)));
+    QCOMPARE(list->header()->sectionSize(0), list->columnWidth(0));
+    if (category == PS::TABLE && rows == 12) {
+      form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+      vqtest::shoot(*list, "editorform-list-header");
+    }
   }
 
   void memTypeOfName_data() {

@@ -281,16 +281,16 @@ void TstToneEditorWidget::unreadableListsNumberNames() {
 
 // The sub-panel's three Touch Table boxes show the stored value also when
 // the table list has no entry for it (a developer list that cannot be read
-// gives the single entry "/ERROR"): the value is shown as its text, no edit
-// is reported, and the set keeps it.  A value the list names is selected as
-// before.
+// gives the single entry "/ERROR", which names no number of the set): the
+// value is shown as its text, no edit is reported, and the set keeps it.  A
+// value the list names is selected as before.
 void TstToneEditorWidget::unlistedValuesShown_data() {
   QTest::addColumn<bool>("listReadable");
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<int>("index");
   QTest::newRow("list missing, number 2") << false << "2" << "2" << -1;
-  QTest::newRow("list missing, number 0") << false << "0" << "/ERROR" << 0;
+  QTest::newRow("list missing, number 0") << false << "0" << "0" << -1;
   QTest::newRow("list missing, name") << false << "Bright" << "Bright" << -1;
   QTest::newRow("list readable, number 2") << true << "2" << "flat80" << 2;
   QTest::newRow("list readable, past its end") << true << "500" << "500" << -1;

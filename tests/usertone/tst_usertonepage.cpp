@@ -131,6 +131,8 @@ private slots:
 
   void kindSelectionLaysOutThePage_data();
   void kindSelectionLaysOutThePage();
+  void textsFitOnEveryTab_data();
+  void textsFitOnEveryTab();
   void convertLoadLiveAndSave_data();
   void convertLoadLiveAndSave();
   void wrongFileAndWrongTarget();
@@ -263,6 +265,58 @@ void TestUserTonePage::barrier() {
 }
 
 // ---------------------------------------------------------------- kind selection
+
+// Every caption the page shows on each tab of each kind has the room its
+// text needs at the page's size: the part of the laid-out label its parents
+// let be seen is as high as a line of its font (the Wave tab's "Key Scale"
+// above the zoom buttons showed its lowest 3 pixels only) and as wide as its
+// longest line, or wraps within its height.
+void TestUserTonePage::textsFitOnEveryTab_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("melody") << 0;
+  QTest::newRow("drum") << 1;
+  QTest::newRow("tessel layer") << 2;
+}
+
+void TestUserTonePage::textsFitOnEveryTab() {
+  QFETCH(int, kind);
+  auto page = makePage();
+  chooseKind(*page, kind);
+  page->resize(1100, 1000);
+  page->show();
+  QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+  QTabWidget *tabs = page->form()->tabWidget;
+  QStringList cut;
+  for (int t = 0; t < tabs->count(); ++t) {
+    tabs->setCurrentIndex(t);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QLabel *l : tabs->widget(t)->findChildren<QLabel *>()) {
+      if (!l->isVisibleTo(page.get()) || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+          !l->pixmap(Qt::ReturnByValue).isNull())
+        continue;
+      // The part of the label its parents let be seen (up to the scrolled
+      // content, which the user scrolls).
+      QRect room = l->contentsRect();
+      for (QWidget *w = l->parentWidget(); w && w != tabs->widget(t); w = w->parentWidget()) {
+        if (w->objectName() == QLatin1String("qt_scrollarea_viewport"))
+          break;
+        room = room.intersected(w->rect().translated(l->mapFrom(w, QPoint())));
+      }
+      const QFontMetrics fm(l->font());
+      const QRect need = l->wordWrap()
+                             ? fm.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, l->text())
+                             : QRect(QPoint(), fm.size(0, l->text()));
+      if (need.width() > room.width() || need.height() > room.height())
+        cut << QStringLiteral("%1 \"%2\" on \"%3\" needs %4x%5, has %6x%7")
+                   .arg(l->objectName(), l->text(), tabs->tabText(t))
+                   .arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
+    }
+    if (t == 0)
+      vqtest::shoot(*tabs->widget(t), QStringLiteral("usertone_texts_kind%1_tab%2").arg(kind).arg(t));
+  }
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+}
 
 void TestUserTonePage::kindSelectionLaysOutThePage_data() {
   QTest::addColumn<int>("kind");

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace kiv {
 namespace ted {
@@ -12,6 +14,15 @@ PsListTreeWidget::PsListTreeWidget(QWidget *parent) : QTreeWidget(parent) {
 }
 
 void PsListTreeWidget::mouseMoveEvent(QMouseEvent *) {}
+
+int PsListTreeWidget::headerTextWidth(int column) const {
+  QStyleOptionHeader option;
+  option.initFrom(header());
+  option.section = column;
+  option.text = headerItem() ? headerItem()->text(column) : QString();
+  option.fontMetrics = header()->fontMetrics();
+  return header()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header()).width();
+}
 
 void PsListTreeWidget::reloadItems(const QStringList &names,
                                    const QHash<QString, bool> &highlights) {
@@ -33,7 +44,10 @@ void PsListTreeWidget::reloadItems(const QStringList &names,
   const int digits = QString::number(qMax(1, names.size())).size();
   header()->setSectionResizeMode(0, QHeaderView::Fixed);
   header()->setSectionResizeMode(1, QHeaderView::Interactive);
-  const int width = (digits + 1) * QFontMetrics(font()).horizontalAdvance(QLatin1Char('8'));
+  // The numbers' width, but never narrower than the header needs to show
+  // its text ("No") whole.
+  const int width = qMax((digits + 1) * QFontMetrics(font()).horizontalAdvance(QLatin1Char('8')),
+                         headerTextWidth(0));
   // The style's smallest section would widen a short number column.
   header()->setMinimumSectionSize(qMin(header()->minimumSectionSize(), width));
   setColumnWidth(0, width);

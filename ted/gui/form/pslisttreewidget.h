@@ -31,6 +31,10 @@ public slots:
 protected:
   // Dragging with a button held neither extends the selection nor drags.
   void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+  // The width a header section needs to show the column's header text.
+  int headerTextWidth(int column) const;
 };
 
 } // namespace gui

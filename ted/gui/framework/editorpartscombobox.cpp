@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace kiv {
 namespace ted {
@@ -20,8 +22,10 @@ bool isUncheckedWord(const QString &text) {
 // ------------------------------------------------------------- combo box
 
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent) {
-  connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          [this](int index) { emitPsDataChangeRequired(itemText(index)); });
+  connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    m_unlisted.clear();
+    emitPsDataChangeRequired(itemText(index));
+  });
   if (QStyle *fusion = kiv::lorb::gui::sharedFusionStyle())
     setStyle(fusion);
 }
@@ -35,29 +39,31 @@ int EditorPartsComboBox::exactIndex(const QString &text) const {
   return findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
+bool EditorPartsComboBox::isUnreadableList() const {
+  return count() == 1 && itemText(0) == unreadableListEntry();
+}
+
 bool EditorPartsComboBox::indexOfValue(const QString &trimmed, int *index) const {
   *index = findData(trimmed, Qt::DisplayRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (*index >= 0)
     return true;
   bool ok = false;
   const int n = trimmed.toInt(&ok, 10);
-  if (!ok || n >= count())
+  if (!ok || n >= count() || (n >= 0 && isUnreadableList()))
     return false;
   *index = n < 0 ? -1 : n;
   return true;
 }
 
 void EditorPartsComboBox::setValueFromString(const QString &text) {
-  if (text.isEmpty()) {
-    setCurrentIndex(-1);
-    return;
-  }
   const QString trimmed = text.trimmed();
   int index = -1;
-  if (!indexOfValue(trimmed, &index)) {
+  if (!text.isEmpty() && !indexOfValue(trimmed, &index)) {
     qDebug() << "throw from EditorPartsComboBox::setValueFromString";
     throw trimmed;
   }
+  if (index < 0 && currentIndex() < 0)
+    displayUnlisted(QString()); // nothing selected: no text shown either
   setCurrentIndex(index);
 }
 
@@ -83,6 +89,7 @@ QWidget *EditorPartsComboBox::widget() const { return const_cast<EditorPartsComb
 void EditorPartsComboBox::setValueTextList(const QStringList &names) {
   const int index = currentIndex();
   const QString text = currentText();
+  const QString unlisted = index < 0 ? valueString() : QString();
   clear();
   for (const QString &name : names)
     addItem(name.trimmed());
@@ -90,9 +97,47 @@ void EditorPartsComboBox::setValueTextList(const QStringList &names) {
     setCurrentIndex(index);
   else
     setCurrentIndex(index < 0 ? -1 : exactIndex(text));
+  if (!unlisted.isEmpty() && currentIndex() < 0)
+    displayUnlisted(unlisted);
 }
 
-QString EditorPartsComboBox::valueString() const { return currentText(); }
+QString EditorPartsComboBox::valueString() const {
+  return currentIndex() < 0 && !isEditable() ? m_unlisted : currentText();
+}
+
+bool EditorPartsComboBox::showUnlistedValue(const QString &text) {
+  if (count() == 0)
+    return false;
+  displayUnlisted(text.trimmed());
+  return true;
+}
+
+// Showing a stored value is no edit: no change is reported for it.
+void EditorPartsComboBox::displayUnlisted(const QString &text) {
+  {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(-1);
+    if (isEditable())
+      setEditText(text);
+  }
+  m_unlisted = isEditable() ? QString() : text;
+  update();
+}
+
+void EditorPartsComboBox::paintEvent(QPaintEvent *event) {
+  if (isEditable() || currentIndex() >= 0 || m_unlisted.isEmpty()) {
+    QComboBox::paintEvent(event);
+    return;
+  }
+  // As QComboBox paints its current entry, in the normal text colour.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.currentText = m_unlisted;
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
 
 void EditorPartsComboBox::setParameterAttrib(const PsParameterAttrib *) {}
 

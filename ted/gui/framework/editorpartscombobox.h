@@ -17,14 +17,25 @@ public:
   explicit EditorPartsComboBox(QWidget *parent = nullptr);
 
   // An empty text selects nothing; otherwise the trimmed text as an entry,
-  // else as an index below the entry count; anything else is thrown.
+  // else as an index below the entry count; anything else is thrown.  A
+  // list that could not be read (its single entry "/ERROR") names no
+  // number: a number is thrown, not read as that entry.
   void setValueFromString(const QString &text) override;
   void setValueFromVariant(const QVariant &value) override;
   QWidget *widget() const override;
   // Rebuilds the entries and keeps the current text selected when it is
-  // still an entry.
+  // still an entry; an unlisted value shown stays shown while no entry is
+  // selected.
   void setValueTextList(const QStringList &names) override;
+  // The current entry's text, else the unlisted value shown.
   QString valueString() const override;
+  // A value the list has no entry for is shown as the box's text with no
+  // entry selected and no change reported, so the box shows what the set
+  // holds whatever the developer's list offers; a box without any entries
+  // cannot (the text read through an empty list means nothing).
+  bool showUnlistedValue(const QString &text) override;
+  // The list is what a list file that cannot be read gives.
+  bool isUnreadableList() const;
   void setParameterAttrib(const PsParameterAttrib *attrib) override;
   int valueDistance(const QString &from, const QString &to) const override;
   QString steppedValue(const QString &value, int steps) const override;
@@ -44,9 +55,16 @@ protected:
   // The index of an entry with exactly this text, or -1.
   int exactIndex(const QString &text) const;
   // The index a value text selects: the entry of that name, else the
-  // number as an index below the entry count (-1 for a negative one);
-  // false when the text is neither.
+  // number as an index below the entry count (-1 for a negative one) of a
+  // list that could be read; false when the text is neither.
   bool indexOfValue(const QString &trimmed, int *index) const;
+  // Selects no entry and shows the text (empty: nothing), quietly.
+  void displayUnlisted(const QString &text);
+  // A non-editable box draws the unlisted value as its current text.
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  QString m_unlisted; // shown by a non-editable box while no entry is selected
 };
 
 class EditorPartsCheckBox : public QCheckBox, public EditorPartsMixin {

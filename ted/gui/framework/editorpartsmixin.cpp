@@ -23,6 +23,7 @@ bool EditorPartsMixin::hasDefaultAction() const { return true; }
 void EditorPartsMixin::setupContextMenu() {}
 bool EditorPartsMixin::isEditingFinished() const { return true; }
 bool EditorPartsMixin::isUndoTarget() const { return true; }
+bool EditorPartsMixin::showUnlistedValue(const QString &) { return false; }
 
 bool EditorPartsMixin::isBound() const {
   const QWidget *w = widget();

@@ -50,6 +50,10 @@ namespace gui {
 
 class EditorWidgetBase;
 
+// The single name a value-name list holds when its list file cannot be read
+// (PsItemStringTable::readListFile, PsList); it names no value of a set.
+inline QLatin1String unreadableListEntry() { return QLatin1String("/ERROR"); }
+
 class EditorPartsMixin {
 public:
   using BlockNumber = kiv::lorb::sysex::BlockNumber;
@@ -93,6 +97,10 @@ public:
   // The text an undo must restore: the owner's container under the key.
   virtual QString valueBeforeChange() const;
   virtual bool isUndoTarget() const;
+  // Shows a stored value the control refused (its list has no entry for
+  // it) as its text, reporting no change; false when the control cannot,
+  // and the reload then reports the refused value.
+  virtual bool showUnlistedValue(const QString &text);
 
   // --- binding properties
   bool isBound() const;       // the widget carries "PSID"

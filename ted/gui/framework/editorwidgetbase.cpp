@@ -150,9 +150,18 @@ void EditorWidgetBase::reloadWidget(EditorPartsMixin *part) { reloadPart(part); 
 void EditorWidgetBase::reloadPart(EditorPartsMixin *part) {
   if (!part)
     return;
+  QString value = partValueOrFallback(part);
+  // The name an unreadable list gives its one value (a default or a value
+  // read from the keyboard is written by name) is shown as that number.
+  if (container && value == unreadableListEntry())
+    value = QString::number(quint32(container->toIntValueForKey(value, partKey(part->widget()))));
   try {
-    part->setValueFromString(shownValue(part, partValueOrFallback(part)));
+    part->setValueFromString(shownValue(part, value));
   } catch (const QString &thrown) {
+    // A value list the developer's lists left short (or unreadable) must
+    // not hide what the set holds: the control shows the value as it is.
+    if (part->showUnlistedValue(thrown))
+      return;
     const QString subject =
         (container ? container->displayName() : QString()) + QLatin1Char(' ') +
         part->keyDescription(container);

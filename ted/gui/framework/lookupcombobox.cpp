@@ -40,24 +40,8 @@ void LookupComboBox::setValueFromString(const QString &text) {
   int index = -1;
   if (text.isEmpty() || indexOfValue(text.trimmed(), &index))
     EditorPartsComboBox::setValueFromString(text);
-  else if (count() == 0)
-    showUnlistedValue(QString()); // no list at all: the text read through it means nothing
-  else
-    showUnlistedValue(text.trimmed());
-}
-
-void LookupComboBox::setValueTextList(const QStringList &names) {
-  const QString unlisted = currentIndex() < 0 ? currentText() : QString();
-  EditorPartsComboBox::setValueTextList(names);
-  if (!unlisted.isEmpty() && currentIndex() < 0)
-    showUnlistedValue(unlisted);
-}
-
-// Showing a stored value is no edit: no change is reported for it.
-void LookupComboBox::showUnlistedValue(const QString &text) {
-  const QSignalBlocker quiet(this);
-  setCurrentIndex(-1);
-  setEditText(text);
+  else if (!showUnlistedValue(text))
+    displayUnlisted(QString()); // no list at all: the text read through it means nothing
 }
 
 void LookupComboBox::setControlFont(const QFont &font) {

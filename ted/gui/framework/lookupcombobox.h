@@ -23,10 +23,10 @@ public:
   explicit LookupComboBox(QWidget *parent = nullptr);
 
   // A value the list has no entry for (no name, no index below the entry
-  // count) is still shown as its text, with no entry selected, so the box
-  // shows what the set holds whatever the list offers.
+  // count) is never refused: it is shown as its text, with no entry
+  // selected (showUnlistedValue), so the box shows what the set holds
+  // whatever the list offers; a box without entries stays blank.
   void setValueFromString(const QString &text) override;
-  void setValueTextList(const QStringList &names) override;
 
   void setControlFont(const QFont &font);
   void showPopup() override;
@@ -44,7 +44,6 @@ protected:
 
 private:
   void hideCandidates();
-  void showUnlistedValue(const QString &text);
 
   QSortFilterProxyModel *m_filter;
   QListView *m_candidates;

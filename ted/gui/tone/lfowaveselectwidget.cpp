@@ -81,8 +81,12 @@ void LFOWaveSelectWidget::reloadPart(EditorPartsMixin *part) {
   int value = c->toIntValue(part->valueFromPsData(c), int(m_psId), BlockNumber{}, 0);
   if (value == TimbreWave)
     value = receiveTimbreLfoWave(m_psId != kiv::ted::data::psid::ToneLfoLfoWave);
-  // 7..14 name no wave: the list shows no row.
-  ui->lfoWaveList->setCurrentIndex(value >= 0 && value < ui->lfoWaveList->count() ? value : -1);
+  // 7..14 name no wave: the list shows no row.  A list that could not be
+  // read names no wave at all: the number is shown as it is.
+  if (ui->lfoWaveList->isUnreadableList())
+    ui->lfoWaveList->showUnlistedValue(QString::number(value));
+  else
+    ui->lfoWaveList->setCurrentIndex(value >= 0 && value < ui->lfoWaveList->count() ? value : -1);
 }
 
 int LFOWaveSelectWidget::receiveTimbreLfoWave(bool vibrato) {

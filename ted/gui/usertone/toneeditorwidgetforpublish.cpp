@@ -117,6 +117,10 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   // the rows of the kind shown, pushing the map down the page.
   ui->formLayout->setItem(ui->formLayout->rowCount(), QFormLayout::SpanningRole,
                           new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  // That widget stands 10 pixels above the page's top: its rows begin where
+  // the page begins, so the "Key Scale" caption of the first row is seen
+  // whole, not its lowest pixels only.
+  ui->formLayout->setContentsMargins(0, qMax(0, -ui->widget_3->y()), 0, 0);
 
   connect(mediaPlayer.get(), &PreviewPlayer::stateChanged, this,
           &ToneEditorWidgetForPublish::on_mediaPlayer_stateChanged);

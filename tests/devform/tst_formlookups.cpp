@@ -1,0 +1,217 @@
+// The value-list boxes of every developer editor form when the developer's
+// lists are missing (a new installation: every list file the settings name
+// is absent, so each list the screens register is the single name
+// "/ERROR"): every bound combo box shows the value the set holds, as its
+// number, none shows "/ERROR" for it or stays blank, no control reports a
+// value it failed to show, and opening the set writes nothing to it.
+
+#include "tests/support/testmain.h"
+
+#include "tests/devform/formtestutil.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartscombobox.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "tests/support/screenhost/screenhost.h"
+
+#include <QMutex>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+QMutex g_mutex;
+QStringList g_failedValues;
+
+// Keeps the editor errors of values a control could not show.
+void recordFailedValues(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  if (text.contains(QLatin1String("Failed to Set Value"))) {
+    QMutexLocker lock(&g_mutex);
+    g_failedValues.append(text);
+  }
+  if (g_previousHandler)
+    g_previousHandler(type, context, text);
+}
+
+QStringList takeFailedValues() {
+  QMutexLocker lock(&g_mutex);
+  const QStringList taken = g_failedValues;
+  g_failedValues.clear();
+  return taken;
+}
+
+// Every list file the tone-editor settings name is missing, apart from the
+// form's own list of sets.
+void listsMissing(Env &env) {
+  const QString missing = env.dir.filePath(QStringLiteral("missing/"));
+  for (const auto &info : PS::allCategoryInfos())
+    for (int kind : {ToneEditorSettings::PresetList, ToneEditorSettings::UserList,
+                     ToneEditorSettings::Preset2List, ToneEditorSettings::WorkList,
+                     ToneEditorSettings::DwlList})
+      env.set(env.key(info.category, kind), missing + env.key(info.category, kind) + ".lst");
+  for (const char *key : {"TableListPath", "FilterTableListPath", "LfoWaveListPath", "StretchTuneListPath",
+                          "DspListPath"})
+    env.set(QLatin1String(key), missing + QLatin1String(key));
+}
+
+// The bound combo boxes of the screen's tree that edit the form's set.
+QList<EditorPartsComboBox *> setBoxes(EditorWidgetBase *screen, PsDataContainer *c) {
+  QList<EditorPartsComboBox *> boxes;
+  for (EditorPartsMixin *part : screen->allParts())
+    if (auto *box = dynamic_cast<EditorPartsComboBox *>(part))
+      if (part->isBound() && part->ownerEditor && part->ownerEditor->psDataContainer() == c)
+        boxes.append(box);
+  return boxes;
+}
+
+QString keyOf(EditorPartsComboBox *box) { return box->ownerEditor->partKey(box); }
+
+bool unreadableList(const QComboBox *box) {
+  return box->count() == 1 && box->itemText(0) == QLatin1String("/ERROR");
+}
+
+// What is wrong with the boxes: a box shows nothing, "/ERROR" from an
+// unreadable list, or a value that stands for another than the set holds.
+// A box without any entries shows nothing by design.
+QStringList boxProblems(EditorWidgetBase *screen, PsDataContainer *c) {
+  QStringList problems;
+  for (EditorPartsComboBox *box : setBoxes(screen, c)) {
+    if (box->count() == 0)
+      continue;
+    const QString key = keyOf(box);
+    const QString held = c->valueForKey(key);
+    const QString shown = box->valueString();
+    const int number = c->toIntValueForKey(held, key);
+    // A TONE LFO wave of 15 shows the wave the tone's timbre uses.
+    if (c->category == PS::TONE && box->objectName() == QLatin1String("lfoWaveList") && number == 15)
+      continue;
+    const QString stands = box->ownerEditor->storedValue(box, shown);
+    QString wrong;
+    if (shown.isEmpty())
+      wrong = QStringLiteral("shows nothing");
+    else if (unreadableList(box) && shown != QString::number(quint32(number)))
+      wrong = QStringLiteral("shows \"%1\", not the number").arg(shown);
+    else if (stands != held && c->toIntValueForKey(stands, key) != number)
+      wrong = QStringLiteral("shows \"%1\" (stores %2)").arg(shown, stands);
+    if (!wrong.isEmpty())
+      problems << QStringLiteral("%1 (%2) %3 for %4 = %5")
+                      .arg(box->objectName(), box->metaObject()->className(), wrong, key, held);
+  }
+  return problems;
+}
+
+QStringList changedValues(const QMap<QString, QString> &before, const QMap<QString, QString> &after) {
+  QStringList changed;
+  for (auto it = after.begin(); it != after.end(); ++it)
+    if (before.value(it.key(), QStringLiteral("(none)")) != it.value())
+      changed << QStringLiteral("%1: %2 -> %3").arg(it.key(), before.value(it.key(), "(none)"), it.value());
+  for (auto it = before.begin(); it != before.end(); ++it)
+    if (!after.contains(it.key()))
+      changed << QStringLiteral("%1 removed").arg(it.key());
+  return changed;
+}
+
+bool none(const QStringList &problems) {
+  for (const QString &p : problems)
+    qInfo("%s", qPrintable(p));
+  return problems.isEmpty();
+}
+
+} // namespace
+
+class TstFormLookups : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { g_previousHandler = qInstallMessageHandler(recordFailedValues); }
+  void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+  void unlistedValuesShown_data();
+  void unlistedValuesShown();
+};
+
+// One row per form: first the new set (every item at its default), then a
+// set holding 0 for every item a box with an unreadable list edits (the
+// number that list names "/ERROR").
+void TstFormLookups::unlistedValuesShown_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<bool>("zeros");
+  for (const auto &f : editorForms()) {
+    QTest::newRow(qPrintable(f.second + ", new set")) << f.first << false;
+    QTest::newRow(qPrintable(f.second + ", set holding 0")) << f.first << true;
+  }
+}
+
+void TstFormLookups::unlistedValuesShown() {
+  QFETCH(int, category);
+  QFETCH(bool, zeros);
+  const PS::Category cat = PS::Category(category);
+  vqtest::ScreenHost::Options options;
+  options.emulatedKeyboard = true;
+  vqtest::ScreenHost host(options);
+  Env env;
+  listsMissing(env);
+  env.list(cat, 0, "set\n", 1);
+  env.writeSet(cat, "set", {});
+  if (zeros) {
+    // The keys of the value-list boxes, from the form on the new set.
+    QList<QPair<QString, QString>> values;
+    {
+      std::unique_ptr<EditorFormBase> form(openEditorForm(cat, nullptr, false));
+      QVERIFY(form);
+      for (EditorPartsComboBox *box : setBoxes(form->screen(), form->psDataContainer()))
+        if (unreadableList(box))
+          values.append({keyOf(box), QStringLiteral("0")});
+      form->close();
+    }
+    if (values.isEmpty())
+      QSKIP("the form has no box with an unreadable list");
+    env.writeSet(cat, "set", values);
+  }
+  takeFailedValues();
+  host.clearWrites();
+  std::unique_ptr<EditorFormBase> form(openEditorForm(cat));
+  QVERIFY(form);
+  QCOMPARE(form->currentPsName(), QString("set"));
+  PsDataContainer *c = form->psDataContainer();
+  const QMap<QString, QString> loaded = c->values;
+  EditorWidgetBase *screen = form->screen();
+  QVERIFY(screen->isEnabled());
+  QVERIFY(none(takeFailedValues()));
+  QVERIFY(none(boxProblems(screen, c)));
+  // Showing the set wrote nothing to it.
+  QStringList written;
+  for (const vqtest::SentWrite &w : host.writes())
+    if (w.category == category)
+      written << QStringLiteral("%1 sent %2").arg(w.key).arg(w.value);
+  QVERIFY(none(written));
+  QVERIFY(none(changedValues(loaded, c->values)));
+  QVERIFY(!rowHighlighted(form.get(), 0));
+  // A reload (as after a list refresh) shows the same and keeps every value
+  // the boxes edit.
+  screen->reloadListItems();
+  screen->reload();
+  QVERIFY(none(takeFailedValues()));
+  QVERIFY(none(boxProblems(screen, c)));
+  QMap<QString, QString> boxValues;
+  for (EditorPartsComboBox *box : setBoxes(screen, c))
+    boxValues.insert(keyOf(box), c->values.value(keyOf(box), QStringLiteral("(none)")));
+  for (auto it = boxValues.begin(); it != boxValues.end(); ++it)
+    QCOMPARE(it.value(), loaded.value(it.key(), QStringLiteral("(none)")));
+  if (cat == PS::INST && !zeros) {
+    form->resize(form->size().expandedTo(QSize(1000, 600)));
+    QCoreApplication::processEvents();
+    vqtest::shoot(*form, "formlookups-inst-lists-missing");
+  }
+  FormDialogs::setExecHandler([](QDialog *) { return int(QDialog::Accepted); });
+  form->close();
+}
+
+VQ_TEST_MAIN(TstFormLookups)
+#include "tst_formlookups.moc"
