@@ -178,10 +178,16 @@ void EditorPartsDial2::onDialValueChanged(int value) { setInputBoxText(QString::
 
 void EditorPartsDial2::showLineEdit() {
   m_inputBox->resize(width(), m_inputBox->sizeHint().height());
-  m_inputBox->move(
-      mapToGlobal(QPoint((width() - m_inputBox->width()) / 2, (height() - m_inputBox->height()) / 2)));
+  const QPoint middle((width() - m_inputBox->width()) / 2, (height() - m_inputBox->height()) / 2);
   onDialValueChanged(value());
-  m_inputBox->setVisible(isVisible());
+  if (m_inputBox->isWindow()) {
+    m_inputBox->move(mapToGlobal(middle));
+    m_inputBox->setVisible(isVisible());
+  } else {
+    // On the dial it is shown whenever the dial is.
+    m_inputBox->move(middle);
+    m_inputBox->show();
+  }
 }
 
 void EditorPartsDial2::hideLineEdit() {
@@ -191,6 +197,15 @@ void EditorPartsDial2::hideLineEdit() {
 
 void EditorPartsDial2::setInputBoxEnabled(bool enabled) {
   m_inputBoxEnabled = enabled;
+  // Enabled, the box stays shown on every dial of the screen at once, so it
+  // sits on its dial as a child: it moves and hides with the dial (a
+  // scrolled screen, a hidden page) and takes no input from the rest of
+  // the window, as a pop-up window would.  Otherwise it is the dial's own
+  // pop-up again.
+  if (enabled && m_inputBox->parentWidget() != this)
+    m_inputBox->setParent(this);
+  else if (!enabled && !m_inputBox->isWindow())
+    m_inputBox->setParent(nullptr, Qt::Popup);
   if (enabled)
     showLineEdit();
   else
@@ -208,6 +223,10 @@ void EditorPartsDial2::onLineEditKeyPressed(int key) {
   case Qt::Key_Return:
     m_inputBox->setText(QString());
     m_inputBox->clearFocus();
+    // A box that stays shown covers the number on the knob: it shows the
+    // value again once the editing has ended.
+    if (m_inputBoxEnabled)
+      onDialValueChanged(value());
     break;
   case Qt::Key_Up:
     if (value() < maximum())

@@ -2,7 +2,8 @@
 // Bound dials: a knob turned by vertical drags and the wheel.
 //   EditorPartsDial   paints a wedge from the item's centre to the value.
 //   EditorPartsDial2  also writes the value (minus the centre) on the knob,
-//                     offers a pop-up input box and makes a whole drag one
+//                     offers a pop-up input box (a child placed on the dial
+//                     while the box is enabled) and makes a whole drag one
 //                     undo step (the slider's press/release protocol).
 //   MasterTuneDial    shows the master tuning in hertz with one decimal.
 
