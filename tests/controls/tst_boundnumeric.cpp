@@ -411,7 +411,7 @@ private slots:
 
     d->setInputBoxEnabled(true);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QWidget *box = d->inputBox();
+    QLineEdit *box = d->inputBox();
     QVERIFY(!box->isWindow());
     QCOMPARE(box->window(), &window);
     QVERIFY(box->isVisible());
@@ -435,7 +435,14 @@ private slots:
     QCOMPARE(d->value(), 74);
     QCOMPARE(d->inputBox()->text(), QStringLiteral("10"));
 
+    // A number being typed when the mode ends is applied as the box goes.
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "3");
     d->setInputBoxEnabled(false);
+    QCOMPARE(d->value(), 67);
+    QCOMPARE(QApplication::activeWindow(), &window);
+    box = d->inputBox();
     QVERIFY(!box->isVisible());
     QVERIFY(box->isWindow());
     QVERIFY(box->windowFlags().testFlag(Qt::Popup));
@@ -443,6 +450,7 @@ private slots:
     QVERIFY(box->isVisible());
     QTest::mouseRelease(d, Qt::LeftButton);
     QVERIFY(!box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("3"));
   }
 
   // ------------------------------------------------------------------ fader

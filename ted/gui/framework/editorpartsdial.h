@@ -88,6 +88,7 @@ public:
   // text would be wider than `width` (the knob's cap), down to 5 points.
   static QFont fittedFont(const QFont &base, const QString &text, int width);
 
+  // The box in use (the one on the dial while the input box is enabled).
   SimpleFaderLineEdit *inputBox() const { return m_inputBox; }
   QTimer *hideTimer() const { return m_hideTimer; }
 
@@ -103,6 +104,9 @@ public slots:
   void onSliderReleased();
 
 protected:
+  // An input box wired to the dial: without parent the dial's own pop-up
+  // window, else a child sitting on the dial.
+  SimpleFaderLineEdit *makeInputBox(QWidget *parent);
   bool eventFilter(QObject *watched, QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -110,9 +114,13 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
 
+  // The box in use: the pop-up, or the box on the dial while the input box
+  // is enabled.
   SimpleFaderLineEdit *m_inputBox;
   QTimer *m_hideTimer;
   bool m_inputBoxEnabled = false;
+  SimpleFaderLineEdit *m_popupBox;          // owned, a window of its own
+  SimpleFaderLineEdit *m_dialBox = nullptr; // child of the dial, made when first enabled
 };
 
 class MasterTuneDial : public EditorPartsDial2 {
