@@ -390,6 +390,69 @@ private slots:
     QCOMPARE(d->contextMenu.actions().value(0)->text(), QStringLiteral("Show Input Box"));
   }
 
+  // Fault 8: an enabled input box sits on its dial as a child of the dial's
+  // window, not as a pop-up window (every dial of a screen shows one at
+  // once, and pop-ups take every input of the program): it is seen exactly
+  // while its dial is, goes and comes with it, takes typed numbers and
+  // shows the value again after Return or Escape.  Disabled, the box is the
+  // dial's own pop-up again, shown and hidden as before.
+  void enabledInputBoxSitsOnTheDial() {
+    QWidget window;
+    auto *page = new QWidget(&window);
+    auto *d = new EditorPartsDial2(page);
+    d->setFixedSize(35, 35);
+    const PsParameterAttrib a = attrib(0, 127, 64, 64);
+    d->setParameterAttrib(&a);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    d->showLineEdit(); // the single box is open when the mode comes on
+    QVERIFY(d->inputBox()->isWindow());
+
+    d->setInputBoxEnabled(true);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QLineEdit *box = d->inputBox();
+    QVERIFY(!box->isWindow());
+    QCOMPARE(box->window(), &window);
+    QVERIFY(box->isVisible());
+    QCOMPARE(QRect(box->mapTo(d, QPoint()), box->size()), QRect(0, (35 - box->height()) / 2, 35, box->height()));
+    page->hide();
+    QVERIFY(!box->isVisible());
+    page->show();
+    QVERIFY(box->isVisible());
+    page->move(40, 60);
+    QCOMPARE(box->mapTo(&window, QPoint()), d->mapTo(&window, QPoint(0, (35 - box->height()) / 2)));
+
+    box->setFocus();
+    QTest::keyClicks(box, "10");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(d->value(), 74);
+    QCOMPARE(d->inputBox()->text(), QStringLiteral("10"));
+    QVERIFY(!box->hasFocus());
+    box->setFocus();
+    QTest::keyClicks(box, "5");
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(d->value(), 74);
+    QCOMPARE(d->inputBox()->text(), QStringLiteral("10"));
+
+    // A number being typed when the mode ends is applied as the box goes.
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "3");
+    d->setInputBoxEnabled(false);
+    QCOMPARE(d->value(), 67);
+    QCOMPARE(QApplication::activeWindow(), &window);
+    box = d->inputBox();
+    QVERIFY(!box->isVisible());
+    QVERIFY(box->isWindow());
+    QVERIFY(box->windowFlags().testFlag(Qt::Popup));
+    d->showLineEdit();
+    QVERIFY(box->isVisible());
+    QTest::mouseRelease(d, Qt::LeftButton);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("3"));
+  }
+
   // ------------------------------------------------------------------ fader
   void faderText_data() {
     QTest::addColumn<int>("base");

@@ -14,6 +14,7 @@
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/framework/editorpartsdial.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QStyle>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -1018,6 +1021,173 @@ private slots:
     QCOMPARE(form.screen->inputBox, QList<bool>({true, false}));
     QCOMPARE(form.screen->psList, &form.currentPsList());
     QCOMPARE(form.screen->parentWidget(), form.findChild<QWidget *>("widget"));
+  }
+
+  // Fault 8: "Change Parts View Mode" on the TONE form shows the input box
+  // of every dial on its dial, inside the form's window (no pop-up window
+  // of its own): the list, the menus' keys and the boxes keep taking the
+  // user's input, a box scrolls with its dial and is seen only where its
+  // dial is, a number typed into a box reaches the set, and the same
+  // command hides the boxes again.
+  void partsViewModeKeepsTheFormUsable() {
+    Env env;
+    const QString key = QStringLiteral("|TONE_TONE_SYS_FX_SEND_REV_SEND|0");
+    const QString fileA = env.writeSet(PS::TONE, "a", {{key, "55"}});
+    env.writeSet(PS::TONE, "b", {{key, "20"}});
+    env.list(PS::TONE, 0, "a\nb\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE));
+    form->resize(700, 450); // some dials lie below the screen's view
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWindow *window = form->windowHandle();
+    auto *c = form->psDataContainer();
+    QCOMPARE(c->valueForKey(key), QString("55"));
+    const QList<EditorPartsDial2 *> dials = form->findChildren<EditorPartsDial2 *>();
+    QVERIFY(dials.size() >= 50);
+    auto *area = form->screen()->findChild<QScrollArea *>("scrollArea");
+    QVERIFY(area);
+    area->verticalScrollBar()->setValue(0);
+    const auto seen = [&](QWidget *w) { return !w->visibleRegion().isEmpty(); };
+
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    int onForm = 0;
+    for (EditorPartsDial2 *dial : dials) {
+      QWidget *box = dial->inputBox();
+      if (box->isWindow()) {
+        // A dial bound to no item is no part of the screen: it shows no box.
+        QVERIFY2(!box->isVisible(), qPrintable(dial->objectName()));
+        continue;
+      }
+      // Dials of a sub-editor's own window keep their boxes there.
+      QCOMPARE(box->window(), dial->window());
+      onForm += dial->window() == form.get();
+      QCOMPARE(box->isVisible(), dial->isVisible());
+      QVERIFY(QRect(QPoint(), dial->size()).contains(QRect(box->mapTo(dial->window(), QPoint()) - dial->mapTo(dial->window(), QPoint()), box->size())));
+    }
+    QCOMPARE(onForm, 50);
+    // A dial below the view: its box is not seen until the screen is
+    // scrolled to it, and moves with it.
+    EditorPartsDial2 *low = nullptr;
+    for (EditorPartsDial2 *dial : dials)
+      if (dial->isVisible() && !seen(dial) && (!low || dial->mapTo(area, QPoint()).y() > low->mapTo(area, QPoint()).y()))
+        low = dial;
+    QVERIFY2(low, "no dial lies outside the screen's view");
+    QVERIFY(!seen(low->inputBox()));
+    const QPoint offset = low->inputBox()->mapTo(form.get(), QPoint()) - low->mapTo(form.get(), QPoint());
+    const QPoint before = low->mapTo(form.get(), QPoint());
+    area->ensureWidgetVisible(low);
+    QVERIFY(low->mapTo(form.get(), QPoint()) != before);
+    QCOMPARE(low->inputBox()->mapTo(form.get(), QPoint()) - low->mapTo(form.get(), QPoint()), offset);
+    QVERIFY(seen(low->inputBox()));
+
+    // A number typed into the reverb send's box, by mouse and keys through
+    // the window, reaches the set; "Save Overwrite" (Ctrl+S) writes it.
+    auto *send = form->findChild<EditorPartsDial2 *>("reverbSend");
+    QVERIFY(send);
+    area->ensureWidgetVisible(send);
+    QWidget *box = send->inputBox();
+    QVERIFY(seen(box));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, box->mapTo(form.get(), box->rect().center()));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : QString::number(56 - send->centerValue()))
+      QTest::keyClick(window, ch.toLatin1());
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(c->valueForKey(key), QString("56"));
+    QCOMPARE(send->inputBox()->text(), QString::number(56 - send->centerValue())); // the box still shows it
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(readFile(fileA).contains(key.toUtf8() + "\t56\n"), readFile(fileA).constData());
+
+    // The list takes a row change from the keyboard.
+    tree(form.get())->setFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    QCOMPARE(form->currentPsName(), QString("b"));
+    QCOMPARE(c->valueForKey(key), QString("20"));
+    QCOMPARE(send->inputBox()->text(), QString::number(20 - send->centerValue()));
+    vqtest::shoot(*form, "editorform_tone_parts_view_mode");
+    form->resize(form->sizeHint().expandedTo(QSize(1400, 900)));
+    vqtest::shoot(*form, "editorform_tone_parts_view_mode_whole");
+
+    // The same command turns the mode off: every box hidden, nothing left
+    // holding the input.
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    for (EditorPartsDial2 *dial : dials)
+      QVERIFY2(!dial->inputBox()->isVisible(), qPrintable(dial->objectName()));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClick(window, Qt::Key_Up);
+    QCOMPARE(form->currentPsName(), QString("a"));
+  }
+
+  // Fault 9: a change that could not be kept in a temporary file keeps its
+  // set on the screen through a switch of the memory type too: the switch
+  // is refused and told as a row change is, the box shows the list's type
+  // again, and closing the form offers the set for saving.
+  void memTypeSwitchKeepsUnbufferedChange_data() {
+    QTest::addColumn<bool>("bufferedBefore");
+    QTest::newRow("clean") << false;
+    QTest::newRow("buffered before") << true;
+  }
+  void memTypeSwitchKeepsUnbufferedChange() {
+    QFETCH(bool, bufferedBefore);
+    Env env;
+    MessageService service;
+    const QString key = QStringLiteral("|TONE_TONE_SYS_FX_SEND_REV_SEND|0");
+    const QString fileA = env.writeSet(PS::TONE, "a", {{key, "55"}});
+    env.list(PS::TONE, 0, "a\n", 1);
+    env.writeSet(PS::TONE, "w", {{key, "10"}});
+    env.list(PS::TONE, 1, "w\n", 1);
+    BufferFolder buffer;
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    auto *c = form->psDataContainer();
+    auto *send = form->findChild<EditorPartsDial2 *>("reverbSend");
+    QVERIFY(send);
+    QCOMPARE(send->value(), 55);
+    if (bufferedBefore)
+      send->setValue(54);
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      send->setValue(56);
+      QCOMPARE(c->valueForKey(key), QString("56"));
+      QCOMPARE(env.boxes->shown.size(), 1);
+      QVERIFY(env.boxes->shown.at(0).text.contains("\"a\" could not be kept"));
+      memTypeBox(form.get())->setCurrentIndex(1); // Work
+      QCOMPARE(env.boxes->shown.size(), 2);
+      QVERIFY(env.boxes->shown.at(1).text.contains("\"a\" could not be kept"));
+      QCOMPARE(memTypeBox(form.get())->currentIndex(), 0);
+      QCOMPARE(memTypeBox(form.get())->currentText(), QString("Preset"));
+      QCOMPARE(rowNames(form.get()), QStringList{"a"});
+      QCOMPARE(form->currentPsName(), QString("a"));
+      QCOMPARE(c->valueForKey(key), QString("56"));
+      QCOMPARE(send->value(), 56);
+
+      // Closing offers the set; Cancel keeps the form and the change.
+      QStringList listed;
+      FormDialogs::setExecHandler([&](QDialog *d) {
+        for (QCheckBox *box : d->findChildren<QCheckBox *>())
+          listed << box->text();
+        d->reject();
+        return d->result();
+      });
+      QVERIFY(!form->close());
+      QCOMPARE(listed, QStringList{"a.tone"});
+      QCOMPARE(c->valueForKey(key), QString("56"));
+    }
+    // Room again: the switch buffers the change first, and coming back
+    // shows it.
+    memTypeBox(form.get())->setCurrentIndex(1);
+    QCOMPARE(form->currentPsName(), QString("w"));
+    QCOMPARE(c->valueForKey(key), QString("10"));
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    memTypeBox(form.get())->setCurrentIndex(0);
+    QCOMPARE(form->currentPsName(), QString("a"));
+    QCOMPARE(c->valueForKey(key), QString("56"));
+    QCOMPARE(send->value(), 56);
+    QCOMPARE(env.boxes->shown.size(), 2);
+    QCOMPARE(readFile(fileA), QByteArray(key.toUtf8() + "\t55\n"));
   }
 
   // The screen gets the room its laid-out units need even where its form

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -197,12 +198,21 @@ QStringList EditorFormBase::psNames() const { return psList.names; }
 
 void EditorFormBase::reloadPsList() {
   const int index = ui->memTypeComboBox->currentIndex();
+  if (index != listMemTypeIndex && !shownChangeBuffered()) {
+    // Another memory type's list would replace the shown set and lose the
+    // change its buffer could not take: the switch is refused as a row
+    // change is, and the box shows the list's memory type again.
+    const QSignalBlocker blocker(ui->memTypeComboBox);
+    ui->memTypeComboBox->setCurrentIndex(listMemTypeIndex);
+    return;
+  }
   const uint count =
       formSetting(ToneEditorSettings::categoryKey(category(), countKind(index))).toUInt();
   reloadPsList(-1, count);
 }
 
 void EditorFormBase::reloadPsList(int mtIdx, uint psCount) {
+  listMemTypeIndex = ui->memTypeComboBox->currentIndex();
   psList.names.clear();
   ui->psTreeWidget->clear();
   const QString path = mtIdx == -1 ? currentPsListPath() : psListPath(mtIdx);

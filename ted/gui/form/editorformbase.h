@@ -177,6 +177,10 @@ private:
   // Writes the container to the set's unsaved buffer; false when its
   // temporary file could not be made or written.
   bool writeUnsavedBuffer(const QString &baseName, PsDataContainer *container);
+  // Whether the shown set holds no change its unsaved buffer lacks: a
+  // change that could not be buffered is written once more, and the user
+  // is told when that fails too.
+  bool shownChangeBuffered();
   // Tells the user that the change of a set is not kept in its buffer.
   void warnUnbuffered(const QString &baseName);
   // Tells the user that a set's buffer entry lost what was written to it.
@@ -222,6 +226,9 @@ private:
   // system's text), for the warning that tells it.
   QString unbufferedReason;
   int loadedRow = -1;
+  // The memory-type box entry whose list the tree shows: a switch that
+  // would lose an unbuffered change returns the box to it.
+  int listMemTypeIndex = 0;
   // The sources whose corrected values were told.
   QSet<QString> toldCorrectedFiles;
   bool partsViewMode = false;

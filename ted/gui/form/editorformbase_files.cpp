@@ -152,23 +152,29 @@ bool EditorFormBase::loadPsFile() {
   return ok;
 }
 
+bool EditorFormBase::shownChangeBuffered() {
+  if (unbufferedPsName.isEmpty())
+    return true;
+  if (writeUnsavedBuffer(unbufferedPsName, psData)) {
+    unbufferedPsName.clear();
+    return true;
+  }
+  warnUnbuffered(unbufferedPsName);
+  return false;
+}
+
 void EditorFormBase::loadSelectedPsFiles() {
-  if (!unbufferedPsName.isEmpty()) {
-    // The shown set holds a change its buffer lacks: try once more before
-    // the set is replaced, and keep its row when that fails too.
-    if (writeUnsavedBuffer(unbufferedPsName, psData)) {
-      unbufferedPsName.clear();
-    } else {
-      warnUnbuffered(unbufferedPsName);
-      QTreeWidgetItem *item = ui->psTreeWidget->topLevelItem(loadedRow);
-      if (item && item->text(1) == unbufferedPsName) {
-        const QSignalBlocker blocker(ui->psTreeWidget);
-        ui->psTreeWidget->setCurrentItem(item);
-        return;
-      }
-      // The row is gone (another list was loaded): nothing to stay on.
-      unbufferedPsName.clear();
+  // The shown set holds a change its buffer lacks: try once more before
+  // the set is replaced, and keep its row when that fails too.
+  if (!shownChangeBuffered()) {
+    QTreeWidgetItem *item = ui->psTreeWidget->topLevelItem(loadedRow);
+    if (item && item->text(1) == unbufferedPsName) {
+      const QSignalBlocker blocker(ui->psTreeWidget);
+      ui->psTreeWidget->setCurrentItem(item);
+      return;
     }
+    // The row is gone (another list was loaded): nothing to stay on.
+    unbufferedPsName.clear();
   }
   psData->linkedContainers.clear();
   linkedPsData.clear();

@@ -143,25 +143,29 @@ void EditorPartsDial::paintEvent(QPaintEvent *) {
 // ------------------------------------------------- dial with input box
 
 EditorPartsDial2::EditorPartsDial2(QWidget *parent)
-    : EditorPartsDial(parent), m_inputBox(new SimpleFaderLineEdit(nullptr)),
-      m_hideTimer(new QTimer(this)) {
+    : EditorPartsDial(parent), m_inputBox(makeInputBox(nullptr)), m_hideTimer(new QTimer(this)),
+      m_popupBox(m_inputBox) {
   sliderParts.append(this);
-  connect(m_inputBox, &SimpleFaderLineEdit::keyPressed, this,
-          &EditorPartsDial2::onLineEditKeyPressed);
-  connect(m_inputBox, &QLineEdit::editingFinished, this,
-          &EditorPartsDial2::onLineEditEditingFinished);
   connect(this, &QDial::valueChanged, this, &EditorPartsDial2::onDialValueChanged);
   connect(this, &QDial::sliderPressed, this, &EditorPartsDial2::onSliderPressed);
   connect(this, &QDial::sliderReleased, this, &EditorPartsDial2::onSliderReleased);
-  m_inputBox->setWindowFlags(Qt::Popup);
-  m_inputBox->installEventFilter(this);
-  m_inputBox->hide();
   connect(m_hideTimer, &QTimer::timeout, this, &EditorPartsDial2::hideLineEdit);
   m_hideTimer->setInterval(HideDelayMs);
   onDialValueChanged(value());
 }
 
-EditorPartsDial2::~EditorPartsDial2() { delete m_inputBox; }
+EditorPartsDial2::~EditorPartsDial2() { delete m_popupBox; }
+
+SimpleFaderLineEdit *EditorPartsDial2::makeInputBox(QWidget *parent) {
+  auto *box = new SimpleFaderLineEdit(parent);
+  connect(box, &SimpleFaderLineEdit::keyPressed, this, &EditorPartsDial2::onLineEditKeyPressed);
+  connect(box, &QLineEdit::editingFinished, this, &EditorPartsDial2::onLineEditEditingFinished);
+  if (!parent)
+    box->setWindowFlags(Qt::Popup);
+  box->installEventFilter(this);
+  box->hide();
+  return box;
+}
 
 QString EditorPartsDial2::valueText(int v) const { return QString::number(v - centerValue()); }
 
@@ -178,10 +182,16 @@ void EditorPartsDial2::onDialValueChanged(int value) { setInputBoxText(QString::
 
 void EditorPartsDial2::showLineEdit() {
   m_inputBox->resize(width(), m_inputBox->sizeHint().height());
-  m_inputBox->move(
-      mapToGlobal(QPoint((width() - m_inputBox->width()) / 2, (height() - m_inputBox->height()) / 2)));
+  const QPoint middle((width() - m_inputBox->width()) / 2, (height() - m_inputBox->height()) / 2);
   onDialValueChanged(value());
-  m_inputBox->setVisible(isVisible());
+  if (m_inputBox->isWindow()) {
+    m_inputBox->move(mapToGlobal(middle));
+    m_inputBox->setVisible(isVisible());
+  } else {
+    // On the dial it is shown whenever the dial is.
+    m_inputBox->move(middle);
+    m_inputBox->show();
+  }
 }
 
 void EditorPartsDial2::hideLineEdit() {
@@ -191,6 +201,23 @@ void EditorPartsDial2::hideLineEdit() {
 
 void EditorPartsDial2::setInputBoxEnabled(bool enabled) {
   m_inputBoxEnabled = enabled;
+  // Enabled, the box stays shown on every dial of the screen at once, so it
+  // sits on its dial as a child: it moves and hides with the dial (a
+  // scrolled screen, a hidden page) and takes no input from the rest of
+  // the window, as a pop-up window would.  Otherwise it is the dial's own
+  // pop-up again.  (The pop-up is kept rather than turned into a child:
+  // its window would be made anew, and destroying a pop-up's window takes
+  // the activation from the dial's window on some platforms.)
+  if (enabled && !m_dialBox)
+    m_dialBox = makeInputBox(this);
+  SimpleFaderLineEdit *box = enabled ? m_dialBox : m_popupBox;
+  if (box != m_inputBox) {
+    // The box in use is hidden first, so a number being typed is applied
+    // as it loses the focus.
+    m_inputBox->hide();
+    m_inputBox = box;
+    onDialValueChanged(value());
+  }
   if (enabled)
     showLineEdit();
   else
@@ -208,6 +235,10 @@ void EditorPartsDial2::onLineEditKeyPressed(int key) {
   case Qt::Key_Return:
     m_inputBox->setText(QString());
     m_inputBox->clearFocus();
+    // A box that stays shown covers the number on the knob: it shows the
+    // value again once the editing has ended.
+    if (m_inputBoxEnabled)
+      onDialValueChanged(value());
     break;
   case Qt::Key_Up:
     if (value() < maximum())

@@ -2,7 +2,8 @@
 // Bound dials: a knob turned by vertical drags and the wheel.
 //   EditorPartsDial   paints a wedge from the item's centre to the value.
 //   EditorPartsDial2  also writes the value (minus the centre) on the knob,
-//                     offers a pop-up input box and makes a whole drag one
+//                     offers a pop-up input box (a child placed on the dial
+//                     while the box is enabled) and makes a whole drag one
 //                     undo step (the slider's press/release protocol).
 //   MasterTuneDial    shows the master tuning in hertz with one decimal.
 
@@ -87,6 +88,7 @@ public:
   // text would be wider than `width` (the knob's cap), down to 5 points.
   static QFont fittedFont(const QFont &base, const QString &text, int width);
 
+  // The box in use (the one on the dial while the input box is enabled).
   SimpleFaderLineEdit *inputBox() const { return m_inputBox; }
   QTimer *hideTimer() const { return m_hideTimer; }
 
@@ -102,6 +104,9 @@ public slots:
   void onSliderReleased();
 
 protected:
+  // An input box wired to the dial: without parent the dial's own pop-up
+  // window, else a child sitting on the dial.
+  SimpleFaderLineEdit *makeInputBox(QWidget *parent);
   bool eventFilter(QObject *watched, QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -109,9 +114,13 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
 
+  // The box in use: the pop-up, or the box on the dial while the input box
+  // is enabled.
   SimpleFaderLineEdit *m_inputBox;
   QTimer *m_hideTimer;
   bool m_inputBoxEnabled = false;
+  SimpleFaderLineEdit *m_popupBox;          // owned, a window of its own
+  SimpleFaderLineEdit *m_dialBox = nullptr; // child of the dial, made when first enabled
 };
 
 class MasterTuneDial : public EditorPartsDial2 {
