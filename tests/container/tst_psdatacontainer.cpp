@@ -587,8 +587,10 @@ private slots:
   // instances (the table screens' node layout, count, typed first and last
   // values and MIDI test volume under block numbers and elements the item
   // does not declare).  They are loaded as written; the item's own
-  // instances are still brought into its range.
-  void loadKeepsValuesBesideTheInstances_data() {
+  // instances are still brought into its range.  Fault 3: the fixed lists
+  // numbered from 1 (the DCO numbers) hold "2" for their top value, loaded
+  // as written and not reported.
+  void loadKeepsValidValuesAsWritten_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
@@ -614,8 +616,14 @@ private slots:
                                                   << "2000" << "=";
     QTest::newRow("stretch-tune key beyond") << stretch << "0:0|STRETCHTUNE_LAYER_SPLIT_KEYTUNE|88"
                                              << "2000" << "=";
+    QTest::newRow("melody dco, stereo") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "2" << "=";
+    QTest::newRow("melody dco, mono") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "1" << "=";
+    QTest::newRow("melody dco, beyond") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "3" << "2";
+    QTest::newRow("lm melody dco, stereo") << int(PS::LMMELODY) << "|LMMELODY_DCO_NUMBER|0" << "2" << "=";
+    QTest::newRow("versatile dco, stereo") << int(PS::VERSATILE) << "|VERSATILE_DCO_NUMBER|0" << "2"
+                                           << "=";
   }
-  void loadKeepsValuesBesideTheInstances() {
+  void loadKeepsValidValuesAsWritten() {
     QFETCH(int, category);
     QFETCH(QString, key);
     QFETCH(QString, text);
@@ -686,33 +694,6 @@ private slots:
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), (key + '\t' + want + '\n').toLocal8Bit());
-  }
-
-  // Fault 3: the fixed lists numbered from 1 (the DCO numbers) hold "2" for
-  // their top value: loaded as written, nothing reported.
-  void loadKeepsTopEntryOfListsNumberedFromOne_data() {
-    QTest::addColumn<int>("category");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("melody, stereo") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "2" << "2";
-    QTest::newRow("melody, mono") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "1" << "1";
-    QTest::newRow("melody, beyond") << int(PS::MELODY) << "|MELODY_DCO_NUMBER|0" << "3" << "2";
-    QTest::newRow("lm melody, stereo") << int(PS::LMMELODY) << "|LMMELODY_DCO_NUMBER|0" << "2" << "2";
-    QTest::newRow("versatile, stereo") << int(PS::VERSATILE) << "|VERSATILE_DCO_NUMBER|0" << "2" << "2";
-  }
-  void loadKeepsTopEntryOfListsNumberedFromOne() {
-    QFETCH(int, category);
-    QFETCH(QString, key);
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QTemporaryDir dir;
-    const QString p = dir.filePath("in.set");
-    writeFile(p, (key + '\t' + text + '\n').toLocal8Bit());
-    PsDataContainer c(static_cast<PS::Category>(category));
-    c.load(p, "in", PS::WORK, 0);
-    QCOMPARE(c.values.value(key), expected);
-    QCOMPARE(c.correctedOnLoad, expected == text ? QStringList() : QStringList{key});
   }
 
   // Fault 4: for every category, a set the program writes itself (every
