@@ -112,32 +112,54 @@ class TestMainWindow : public QObject {
     QTRY_VERIFY(page->delegate().isLiveEditing());
   }
 
-  // The user tone page of the window with a melody tone "Turn" converted
-  // with reverb 40 into `folder` and loaded by the keyboard: live.  Null
+  // The reverb send of the tone's set in the keyboard's memory.
+  static kiv::emu::ParameterKey reverbKey(int memType) {
+    return kiv::emu::ParameterKey(sysex::PS::TONE, memType, 0, 50, 0);
+  }
+
+  // A window over the emulated keyboard with Out Wait Time `outWaitTime`
+  // whose user tone page edits live: a melody tone "Turn" converted with
+  // reverb 40 into a data folder of its own and loaded by the keyboard.
+  // The reverb reads 40 in the tone's USER and WORK sets.  `page` stays null
   // (and the test failed) when it did not get there.
-  kiv::ted::gui::ToneEditorWidgetForPublish *liveMelodyTone(MainWindow &w,
-                                                            kiv::emu::EmuLoadHandshake &handshake,
-                                                            const QString &folder) {
-    auto *page = w.findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
-    [&] {
-      QVERIFY(page);
-      Ui::ToneEditorWidgetForPublish *ui = page->form();
-      QVERIFY(!page->isTimbreEditorShown());
-      ui->melodyRadioButton->setChecked(true);
-      ui->timberSelectOKPushButton->click();
-      QCOMPARE(page->waveLayout()->mode(), 0);
-      const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
-      QVERIFY(page->waveLayout()->addWave(
-          WaveRange{0, 127, 0, 127},
-          QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
-      page->waveLayout()->emitLayoutChanged();
-      ui->melodyReverbSendSpinBox->setValue(40);
-      ui->toneFileNameLineEdit->setText(QStringLiteral("Turn"));
-      ui->outputEditTargetToneFileButton->click();
-      QVERIFY(page->isConverted());
-      loadOnTheKeyboard(page, handshake, QDir(folder).filePath(QStringLiteral("Turn.qtn")));
-    }();
-    return QTest::currentTestFailed() ? nullptr : page;
+  struct LiveTone {
+    std::unique_ptr<kiv::emu::EmuLoadHandshake> handshake;
+    QTemporaryDir data;
+    std::unique_ptr<MainWindow> window;
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = nullptr;
+  };
+
+  void setUpLiveTone(LiveTone &tone, int outWaitTime) {
+    settings()->outWaitTime = quint32(outWaitTime);
+    settings()->save();
+    usertonetest::clearEditState();
+    tone.handshake = std::make_unique<kiv::emu::EmuLoadHandshake>(*emu.kbd, *emu.sys);
+    settings()->dataDirectory = tone.data.path();
+    tone.window = makeWindow();
+    QVERIFY(tone.window->isKeyboardConnected());
+    QCOMPARE(comm::KeyboardCommunicator::instance()->deviceHandler()->sendInterval(), outWaitTime);
+    auto *page = tone.window->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    QVERIFY(!page->isTimbreEditorShown());
+    ui->melodyRadioButton->setChecked(true);
+    ui->timberSelectOKPushButton->click();
+    QCOMPARE(page->waveLayout()->mode(), 0);
+    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+    QVERIFY(page->waveLayout()->addWave(
+        WaveRange{0, 127, 0, 127},
+        QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))));
+    page->waveLayout()->emitLayoutChanged();
+    ui->melodyReverbSendSpinBox->setValue(40);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Turn"));
+    ui->outputEditTargetToneFileButton->click();
+    QVERIFY(page->isConverted());
+    loadOnTheKeyboard(page, *tone.handshake, tone.data.filePath(QStringLiteral("Turn.qtn")));
+    if (QTest::currentTestFailed())
+      return;
+    emu.kbd->setValue(reverbKey(sysex::PS::WORK), 40);
+    QCOMPARE(emu.kbd->value(reverbKey(sysex::PS::USER)), 40u);
+    tone.page = page;
   }
 
 private slots:
@@ -531,26 +553,15 @@ private slots:
   void liveEditsSurviveAPageChange() {
     QFETCH(int, outWaitTime);
     QFETCH(bool, lineBusy);
-    settings()->outWaitTime = quint32(outWaitTime);
-    settings()->save();
-    usertonetest::clearEditState();
-    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
-    QTemporaryDir data;
-    settings()->dataDirectory = data.path();
-    auto w = makeWindow();
-    QVERIFY(w->isKeyboardConnected());
-    auto *comm = comm::KeyboardCommunicator::instance();
-    QCOMPARE(comm->deviceHandler()->sendInterval(), outWaitTime);
-
     // A melody tone, converted with reverb 40 and loaded: live.
-    auto *page = liveMelodyTone(*w, handshake, data.path());
-    if (!page)
+    LiveTone tone;
+    setUpLiveTone(tone, outWaitTime);
+    if (!tone.page)
       return;
-    Ui::ToneEditorWidgetForPublish *ui = page->form();
-    const kiv::emu::ParameterKey user(sysex::PS::TONE, sysex::PS::USER, 0, 50, 0);
-    const kiv::emu::ParameterKey work(sysex::PS::TONE, sysex::PS::WORK, 0, 50, 0);
-    emu.kbd->setValue(work, 40);
-    QCOMPARE(emu.kbd->value(user), 40u);
+    MainWindow *w = tone.window.get();
+    Ui::ToneEditorWidgetForPublish *ui = tone.page->form();
+    const kiv::emu::ParameterKey user = reverbKey(sysex::PS::USER);
+    const kiv::emu::ParameterKey work = reverbKey(sysex::PS::WORK);
 
     std::unique_ptr<ThreadHold> hold;
     if (lineBusy) {
@@ -593,22 +604,16 @@ private slots:
   void userActionsSurviveAPageChange() {
     QFETCH(int, outWaitTime);
     QFETCH(QString, action);
-    settings()->outWaitTime = quint32(outWaitTime);
-    settings()->save();
-    usertonetest::clearEditState();
-    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
-    QTemporaryDir data;
-    settings()->dataDirectory = data.path();
-    auto w = makeWindow();
-    QVERIFY(w->isKeyboardConnected());
-    QCOMPARE(comm::KeyboardCommunicator::instance()->deviceHandler()->sendInterval(), outWaitTime);
-    auto *page = liveMelodyTone(*w, handshake, data.path());
-    if (!page)
+    LiveTone tone;
+    setUpLiveTone(tone, outWaitTime);
+    if (!tone.page)
       return;
+    MainWindow *w = tone.window.get();
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = tone.page;
+    kiv::emu::EmuLoadHandshake &handshake = *tone.handshake;
     Ui::ToneEditorWidgetForPublish *ui = page->form();
-    const kiv::emu::ParameterKey user(sysex::PS::TONE, sysex::PS::USER, 0, 50, 0);
-    const kiv::emu::ParameterKey work(sysex::PS::TONE, sysex::PS::WORK, 0, 50, 0);
-    emu.kbd->setValue(work, 40);
+    const kiv::emu::ParameterKey user = reverbKey(sysex::PS::USER);
+    const kiv::emu::ParameterKey work = reverbKey(sysex::PS::WORK);
     QCOMPARE(handshake.reloadRequests(), QList<int>());
     QCOMPARE(handshake.releaseCount(), 0);
     for (QMessageBox *box : page->findChildren<QMessageBox *>())
@@ -679,7 +684,7 @@ private slots:
       QCOMPARE(emu.kbd->value(work), 60u);
       QVERIFY(!page->delegate().isLiveEditing());
       QVERIFY(!ui->outputEditedToneFileButton->isEnabled());
-      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Turn2.qtn")));
+      loadOnTheKeyboard(page, handshake, tone.data.filePath(QStringLiteral("Turn2.qtn")));
       QVERIFY(ui->outputEditedToneFileButton->isEnabled());
       QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
       ui->melodyReverbSendSpinBox->setValue(100);
