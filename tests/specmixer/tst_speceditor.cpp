@@ -22,6 +22,8 @@
 #include "ui_speceditorwidget.h"
 
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <vector>
 
@@ -242,6 +244,42 @@ private slots:
     dial->setValue(66);
     QCOMPARE(writtenIds(host), (QList<int>{9, 67}));
     QCOMPARE(host.writes().at(1).value, 0);
+  }
+
+  // Long entry names ("16:Charukeshi", "Prog.Change Bank"): at the screen's
+  // own size each one fits its box's text field whole, not cut at its start.
+  void entryNamesFitTheirBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("temperament type") << "temperamentType" << 17;
+    QTest::newRow("stage setting change") << "stageSettingChange" << 2;
+  }
+
+  void entryNamesFitTheirBox() {
+    QFETCH(QString, box);
+    QFETCH(int, entries);
+    ScreenHost host;
+    auto *screen = new SpecEditorWidget;
+    QVERIFY(host.install(screen));
+    screen->resize(screen->sizeHint());
+    screen->show();
+    QCoreApplication::processEvents();
+    auto *combo = screen->findChild<QComboBox *>(box);
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), entries);
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    for (int i = 0; i < combo->count(); ++i) {
+      const QString text = combo->itemText(i);
+      // The line edit of an editable box keeps a few pixels of margin.
+      const int needs = combo->fontMetrics().horizontalAdvance(text) + (combo->isEditable() ? 4 : 0);
+      QVERIFY2(needs <= field.width(),
+               qPrintable(QString("\"%1\" needs %2 px, the field has %3").arg(text).arg(needs).arg(field.width())));
+    }
+    vqtest::shoot(*screen, "spec-temperament");
   }
 
   void deviceIdAll() {
