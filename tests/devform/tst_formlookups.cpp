@@ -5,6 +5,7 @@
 // number, none shows "/ERROR" for it or stays blank, no control reports a
 // value it failed to show, and opening the set writes nothing to it.
 
+#include "tests/support/messagerecorder.h"
 #include "tests/support/testmain.h"
 
 #include "tests/devform/formtestutil.h"
@@ -25,26 +26,12 @@ namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
 
-QtMessageHandler g_previousHandler = nullptr;
-QMutex g_mutex;
-QStringList g_failedValues;
-
-// Keeps the editor errors of values a control could not show.
-void recordFailedValues(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-  if (text.contains(QLatin1String("Failed to Set Value"))) {
-    QMutexLocker lock(&g_mutex);
-    g_failedValues.append(text);
-  }
-  if (g_previousHandler)
-    g_previousHandler(type, context, text);
+// The editor errors of values a control could not show.
+bool isFailedValue(QtMsgType, const QString &text) {
+  return text.contains(QLatin1String("Failed to Set Value"));
 }
 
-QStringList takeFailedValues() {
-  QMutexLocker lock(&g_mutex);
-  const QStringList taken = g_failedValues;
-  g_failedValues.clear();
-  return taken;
-}
+QStringList takeFailedValues() { return vqtest::MessageRecorder::take(); }
 
 // Every list file the tone-editor settings name is missing, apart from the
 // form's own list of sets.
@@ -129,8 +116,8 @@ class TstFormLookups : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { g_previousHandler = qInstallMessageHandler(recordFailedValues); }
-  void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+  void initTestCase() { vqtest::MessageRecorder::install(isFailedValue); }
+  void cleanupTestCase() { vqtest::MessageRecorder::uninstall(); }
 
   void unlistedValuesShown_data();
   void unlistedValuesShown();

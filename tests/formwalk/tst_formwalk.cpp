@@ -6,6 +6,7 @@
 // stored and sent), the change is undone, and the form closes leaving no
 // window and no warning behind.  One row per form.
 
+#include "tests/support/messagerecorder.h"
 #include "tests/support/testmain.h"
 
 #include "tests/devform/formtestutil.h"
@@ -44,12 +45,6 @@ namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
 
-// Warnings and critical messages of the running row.  The previous handler
-// (the test harness's) still sees every message.
-QtMessageHandler g_previousHandler = nullptr;
-QMutex g_messagesMutex;
-QStringList g_messages;
-
 // The offscreen platform's notice on showing a window, which says nothing
 // about the program.
 bool isPlatformNotice(const QString &text) {
@@ -57,23 +52,14 @@ bool isPlatformNotice(const QString &text) {
          text == QLatin1String("This plugin does not support raise()");
 }
 
-void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-  // The editor error log reports a control that cannot show a value.
+// Warnings and critical messages of the running row, and the editor error
+// log's report of a control that cannot show a value.
+bool isRowMessage(QtMsgType type, const QString &text) {
   const bool logged = type == QtDebugMsg && text.contains(QLatin1String("Failed to Set Value"));
-  if (logged || ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNotice(text))) {
-    QMutexLocker lock(&g_messagesMutex);
-    g_messages.append(text);
-  }
-  if (g_previousHandler)
-    g_previousHandler(type, context, text);
+  return logged || ((type == QtWarningMsg || type == QtCriticalMsg) && !isPlatformNotice(text));
 }
 
-QStringList takeMessages() {
-  QMutexLocker lock(&g_messagesMutex);
-  const QStringList messages = g_messages;
-  g_messages.clear();
-  return messages;
-}
+QStringList takeMessages() { return vqtest::MessageRecorder::take(); }
 
 // Where a widget sits, for messages: its object names up to the screen.
 QString placeOf(const QWidget *w, const QWidget *top) {
@@ -391,11 +377,9 @@ class TstFormWalk : public QObject {
   std::unique_ptr<vqtest::ScreenHost> m_host;
 
 private slots:
-  void initTestCase() {
-    g_previousHandler = qInstallMessageHandler(recordingHandler);
-  }
+  void initTestCase() { vqtest::MessageRecorder::install(isRowMessage); }
 
-  void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+  void cleanupTestCase() { vqtest::MessageRecorder::uninstall(); }
 
   // Each row talks to a keyboard of its own, fresh from the factory: a
   // form's whole-set send (SYSTEM's above all) changes the keyboard.
