@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,20 +87,21 @@ struct ValueLine {
   QString key;     // the placeholder's key; empty for a literal
   QString literal; // the number written in place of a placeholder
   QString member;  // the comment, without an element index "[n]"
+  bool withoutId = false; // "$$=" + key + "$$": a member placed without an id
 };
 
 // Every value line of a template text in order; a line that is neither a
 // value line nor a brace of the initialiser fails the test.
 QVector<ValueLine> valueLines(const QString &text, bool *ok) {
   static const QRegularExpression value(
-      R"(^ *(?:\$\$([|:_0-9A-Z]+)\$\$|([0-9]+)), // ([a-z0-9_]+)(?:\[\d+\])?$)");
+      R"(^ *(?:\$\$(=?)([|:_0-9A-Z]+)\$\$|([0-9]+)), // ([a-z0-9_]+)(?:\[\d+\])?$)");
   static const QRegularExpression brace(R"(^ *(\{ //.*|\},(?: //.*)?)$)");
   QVector<ValueLine> lines;
   *ok = true;
   for (const QString &line : text.split('\n')) {
     const QRegularExpressionMatch m = value.match(line);
     if (m.hasMatch()) {
-      lines.append({m.captured(1), m.captured(2), m.captured(3)});
+      lines.append({m.captured(2), m.captured(3), m.captured(4), !m.captured(1).isEmpty()});
     } else if (!line.isEmpty() && !brace.match(line).hasMatch()) {
       qWarning("not a line of an initialiser: %s", qPrintable(line));
       *ok = false;
@@ -120,7 +122,20 @@ private slots:
       QVERIFY2(t.startsWith("{ //" + info.name.toLatin1() + "\n"), qPrintable(info.name));
       QVERIFY(t.endsWith("}, //end of " + info.name.toLatin1() + "\n\n"));
       QVERIFY(!t.contains('\r'));
-      QCOMPARE(splitPsSourceTemplate(info.category).keys, parameterKeys(info.category));
+      // The filled keys are the category's key list with the members
+      // placed without an id ("$$=") among them, in template order.
+      const QStringList filled = splitPsSourceTemplate(info.category).keys;
+      bool ok = false;
+      QStringList walked, withoutId;
+      for (const ValueLine &line : valueLines(QString::fromLatin1(t), &ok))
+        (line.withoutId ? withoutId : walked) << line.key;
+      QVERIFY(ok);
+      QCOMPARE(filled.size(), walked.size() + withoutId.size());
+      QCOMPARE(walked, parameterKeys(info.category));
+      QCOMPARE(withoutId.size(), info.category == PS::PATCH ? 544 : 0);
+      PsDataContainer c(info.category);
+      for (const QString &key : withoutId)
+        QVERIFY2(!c.hasItemId(key), qPrintable(key));
     }
     QVERIFY(readPsSourceTemplate(23).isEmpty());
     QVERIFY(splitPsSourceTemplate(23).keys.isEmpty());
@@ -232,12 +247,28 @@ private slots:
     QCOMPARE(fillPsSourceTemplate(t, &c), QString("1212 $$ $$lower$$ $0."));
   }
 
+  // "$$=" + key + "$$" names a member placed without an id: it is filled
+  // with the set's value (0 when the set holds none, not the default of
+  // item 0, PATCH_MASTER_FINE_TUNE's 512), and the key list leaves it out.
+  void membersWithoutAnIdAreFilledButNotWalked() {
+    const QByteArray text = "$$=0|PATCH_PART_DSP_BYPASS|0$$, $$=1|PATCH_PART_DSP_BYPASS|0$$, "
+                            "$$|PATCH_MASTER_FINE_TUNE|0$$.";
+    QCOMPARE(placeholderKeys(text), QStringList({"|PATCH_MASTER_FINE_TUNE|0"}));
+    const PsSourceTemplate t = splitPsSourceTemplateText(QString::fromLatin1(text));
+    QCOMPARE(t.keys, QStringList({"0|PATCH_PART_DSP_BYPASS|0", "1|PATCH_PART_DSP_BYPASS|0",
+                                  "|PATCH_MASTER_FINE_TUNE|0"}));
+    PsDataContainer c(PS::PATCH);
+    c.values.insert("0|PATCH_PART_DSP_BYPASS|0", "1");
+    QCOMPARE(fillPsSourceTemplate(t, &c), QString("1, 0, 512."));
+  }
+
   // A template is a positional C initialiser: its n-th value line fills the
   // structure's n-th member.  The bit-placement table lists the members the
   // structure places, in their order, so the template's value lines begin
-  // with exactly the table's fields, one line each.  A field whose name has
-  // no id keeps its line with the literal 0 (what a new set holds) in place
-  // of a placeholder.
+  // with exactly the table's fields, one line each, and every line names
+  // its field, so the C source carries the set's value for each.  A field
+  // whose name has no id holds "$$=" + key + "$$" where the category's key
+  // list must not name it (PATCH); no line is a literal.
   void valueLinesFollowTheBitPlacementTable_data() {
     QTest::addColumn<int>("category");
     int placed = 0;
@@ -264,14 +295,76 @@ private slots:
       const PlacedField &field = table.at(i);
       const ValueLine &line = lines.at(i);
       const QString where = QString("value line %1 (%2): ").arg(i).arg(field.key);
-      if (line.key.isEmpty()) {
-        QVERIFY2(!c.hasItemId(field.key), qPrintable(where + "a literal for an item with an id"));
-        QVERIFY2(line.literal == "0", qPrintable(where + line.literal));
+      QVERIFY2(line.literal.isEmpty(), qPrintable(where + "the literal " + line.literal));
+      QVERIFY2(line.key == field.key, qPrintable(where + "holds " + line.key));
+      if (line.withoutId) {
+        QVERIFY2(!c.hasItemId(field.key), qPrintable(where + "marked, but the item has an id"));
         QVERIFY2(line.member == memberName(cat, field.name), qPrintable(where + line.member));
-      } else {
-        QVERIFY2(line.key == field.key, qPrintable(where + "holds " + line.key));
       }
     }
+  }
+
+  // Every value line of the C source carries the number the set's image
+  // holds for its field: a set received from the keyboard (its image read
+  // into a container and saved, as "Get All User Data && Save To C Source"
+  // does) is written as the keyboard holds it.  The fields placed without an
+  // id (PATCH part DSP bypass, tone portamento on/off, ...) hold all ones.
+  void valueLinesCarryTheReceivedSet_data() { valueLinesFollowTheBitPlacementTable_data(); }
+  void valueLinesCarryTheReceivedSet() {
+    QFETCH(int, category);
+    const PS::Category cat = PS::Category(category);
+    const QVector<PlacedField> table = placementTable(cat);
+    PsDataContainer probe(cat);
+    QHash<QString, int> numbers;
+    int withoutId = 0;
+    for (int i = 0; i < table.size(); ++i) {
+      const PlacedField &f = table.at(i);
+      const int width = int(qMin<quint32>(f.last - f.first + 1, 31));
+      qint64 lo = 0, hi = (qint64(1) << width) - 1;
+      if (probe.hasItemId(f.key)) {
+        const PsParameterAttrib &a = PsGetParameterAttrib(cat, probe.itemIdOfKey(f.key));
+        lo = qMax<qint64>(lo, a.minimum);
+        hi = qMin<qint64>(hi, a.maximum);
+        if (hi < lo)
+          hi = lo;
+        numbers.insert(f.key, int(lo + (qint64(i) * 7919 + 13) % (hi - lo + 1)));
+      } else {
+        ++withoutId;
+        numbers.insert(f.key, int(hi));
+      }
+    }
+    QCOMPARE(withoutId > 0, cat == PS::PATCH || cat == PS::DSP);
+    const QByteArray image = PsStructCodec::encode(cat, numbers);
+
+    QObject owner;
+    auto *received = new PsDataContainer(cat, &owner);
+    received->unlock();
+    replaceFromImage(received, image);
+    QCOMPARE(toBulkImage(received), image);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("received");
+    received->save(path);
+
+    bool ok = false;
+    // The entry after its separator line.
+    const QString entry = run(cat, PS::PRESET, {path}, 0, false).section('\n', 1);
+    const QVector<ValueLine> lines = valueLines(entry, &ok);
+    QVERIFY(ok);
+    QVERIFY(lines.size() >= table.size());
+    QStringList wrong;
+    for (int i = 0; i < table.size(); ++i) {
+      const PlacedField &f = table.at(i);
+      // The writer puts 32 for each tone-name character and 1 for the data
+      // version, whatever the set holds.
+      if (f.key.contains("TONE_TONE_NAME") || f.key.contains("TONE_TONE_ADDITIONAL_DATA_VERSION"))
+        continue;
+      const QString held = QString::number(quint32(PsStructCodec::getBits(image, f.first, f.last)));
+      if (lines.at(i).literal != held)
+        wrong << QString("%1 (%2): %3, the set holds %4")
+                     .arg(i).arg(f.key, lines.at(i).literal, held);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 value lines wrong: ").arg(wrong.size()) +
+                                         wrong.mid(0, 4).join("; ")));
   }
 
   // The PATCH part blocks of written C source, compiled with the system's C
@@ -279,7 +372,9 @@ private slots:
   // fields of part 0 (one bit-field per field, in the table's order): every
   // member of every part gets the value its set holds.  Part 0 is a part
   // with bend range 2, DSP bypass 0 and resonance enable 1; the other parts
-  // hold a different value in each member.
+  // hold a different value in each member.  DSP bypass has no id: the odd
+  // parts hold 1 for it (as a set received from the keyboard does), the
+  // even ones nothing, as in a new set, which gives 0.
   void patchPartBlocksCompiledGiveEachMemberItsValue() {
     const QString cc = QStandardPaths::findExecutable("cc");
     if (cc.isEmpty())
@@ -305,8 +400,8 @@ private slots:
     QCOMPARE(members.size(), 18);
     const int parts = 16;
 
-    // The set: every part item with an id in every part; the fields without
-    // an id are not in the file, as in a new set, so their members get 0.
+    // The set: every part item with an id in every part; the field without
+    // an id in the odd parts only.
     QMap<QString, quint32> expected; // "part member" -> value
     QByteArray set;
     for (int k = 0; k < parts; ++k) {
@@ -315,7 +410,10 @@ private slots:
         const QString at = QString("%1 %2").arg(k).arg(m.name);
         const int id = PS::parameterId(PS::PATCH, m.item);
         if (id <= 0) {
-          expected.insert(at, 0);
+          const quint32 held = k % 2;
+          expected.insert(at, held);
+          if (held)
+            set += QString("%1|%2|0\t%3\n").arg(k).arg(m.item).arg(held).toLatin1();
           continue;
         }
         const PsParameterAttrib &a = PsGetParameterAttrib(PS::PATCH, id);
@@ -332,6 +430,7 @@ private slots:
     }
     QCOMPARE(expected.value("0 part_bend_range"), 2u);
     QCOMPARE(expected.value("0 part_dsp_bypass"), 0u);
+    QCOMPARE(expected.value("1 part_dsp_bypass"), 1u);
     QCOMPARE(expected.value("0 part_resonance_enable"), 1u);
 
     QTemporaryDir dir;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 using namespace formtest;
@@ -349,6 +350,45 @@ private slots:
     QVERIFY(trigger(form.get(), "Receive All Parameters"));
     QCOMPARE(form->psDataContainer()->valueForKey(kKey), QString("50"));
     QVERIFY(rowHighlighted(form.get(), 1));
+  }
+
+  // A PATCH set that the keyboard holds with part DSP bypass 1 and tone
+  // portamento on/off 1 (members the structure places without an id) goes
+  // into the C source of "Get All User Data && Save To C Source" with those
+  // values, as its bulk image carries them; the next part, which holds 0,
+  // keeps 0.
+  void userDataToSourceKeepsMembersWithoutAnId() {
+    Env env;
+    env.list(PS::PATCH, 0, "p0\n", 1);
+    env.writeSet(PS::PATCH, "p0", {});
+    QObject owner;
+    auto *fresh = new kiv::ted::data::PsDataContainer(PS::PATCH, &owner);
+    QHash<QString, int> held = kiv::ted::data::PsStructCodec::decodeToHash(
+        PS::PATCH, kiv::ted::data::toBulkImage(fresh));
+    const QString bypass = "0|PATCH_PART_DSP_BYPASS|0";
+    const QString portamento = "0|PATCH_TONE_ADDITIONAL_PORTAMENTO_ONOFF|0";
+    QVERIFY(held.contains(bypass) && held.contains(portamento));
+    held[bypass] = 1;
+    held[portamento] = 1;
+    const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::PATCH, held);
+    m_bulk->setArea(PS::PATCH, PS::USER, 0, image);
+
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::PATCH, nullptr, false));
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    QVERIFY(env.boxes->shown.isEmpty());
+    const QStringList lines = QString::fromUtf8(readFile(output)).split('\n');
+    auto values = [&](const QString &member) {
+      QStringList found;
+      for (const QString &line : lines)
+        if (line.endsWith(" // " + member))
+          found << line.trimmed().section(',', 0, 0);
+      return found;
+    };
+    QCOMPARE(values("part_dsp_bypass").mid(0, 2), QStringList({"1", "0"}));
+    QCOMPARE(values("tone_additional_portamento_onoff").mid(0, 2), QStringList({"1", "0"}));
   }
 
   void bulkReceiveWithoutKeyboard() {

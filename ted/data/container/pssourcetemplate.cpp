@@ -32,7 +32,7 @@ QByteArray readPsSourceTemplate(PS::Category category) {
 PsSourceTemplate splitPsSourceTemplateText(const QString &text) {
   PsSourceTemplate t;
   int from = 0, start = 0, keyStart = 0, keyLength = 0;
-  while (findPlaceholder(text, from, &start, &keyStart, &keyLength)) {
+  while (findValuePlaceholder(text, from, &start, &keyStart, &keyLength)) {
     t.literals.append(text.mid(from, start - from));
     t.keys.append(text.mid(keyStart, keyLength));
     from = keyStart + keyLength + 2;
@@ -77,7 +77,11 @@ QString fillPsSourceTemplate(const PsSourceTemplate &tmpl,
         text = QStringLiteral("32");
       if (key.contains(QLatin1String("TONE_TONE_ADDITIONAL_DATA_VERSION")))
         text = QStringLiteral("1");
-      const int v = container->toIntValueForKey(text, key);
+      // A member placed without an id that the set does not hold is 0, as
+      // in the set's bulk image (its key would read as item 0's default).
+      const int v = !container->contains(key) && !container->hasItemId(key)
+                        ? 0
+                        : container->toIntValueForKey(text, key);
       found = numbers.insert(key, QString::number(quint32(v)));
     }
     out += found.value();

@@ -22,7 +22,9 @@ class PsDataContainer;
 QByteArray readPsSourceTemplate(kiv::lorb::sysex::PS::Category category);
 
 // A template cut once into literal text and placeholder keys:
-// literals[0] key[0] literals[1] ... key[n-1] literals[n].
+// literals[0] key[0] literals[1] ... key[n-1] literals[n].  The keys include
+// those of the members placed without an id ("$$=" + key + "$$"), which
+// the category's parameter key list leaves out.
 struct PsSourceTemplate {
   QStringList literals;
   QStringList keys;
