@@ -312,6 +312,9 @@ private slots:
     QTest::newRow("card folder gone") << "no folder" << 7;
     QTest::newRow("a format the converter refuses") << "12 bits" << 3;
     QTest::newRow("a rate the rate converter refuses") << "100 Hz" << 3;
+    // Files the conversions refuse: what they would write does not read back.
+    for (const QString &kind : unconvertibleWavKinds())
+      QTest::newRow(qPrintable(kind)) << kind << 3;
   }
   void failures() {
     QFETCH(QString, situation);
@@ -349,6 +352,8 @@ private slots:
     } else if (situation == "100 Hz") {
       // A small file whose header claims a rate that would multiply it.
       QVERIFY(writeFile(source, wavFile(100, 2, 16, QByteArray(4000, '\1'))));
+    } else if (unconvertibleWavKinds().contains(situation)) {
+      QVERIFY(writeFile(source, unconvertibleWav(situation)));
     }
     const QMap<QString, QByteArray> before = snapshot(m_card);
     WaveFileCopyToSdCommand command(source, card, -1, WholeFile);
@@ -582,6 +587,8 @@ private slots:
     QTest::newRow("missing recording") << "missing" << 6;
     QTest::newRow("folder gone") << "no folder" << 7;
     QTest::newRow("a rate the rate converter refuses") << "100 Hz" << 3;
+    for (const QString &kind : unconvertibleWavKinds())
+      QTest::newRow(qPrintable(kind)) << kind << 3;
   }
   void exportFailures() {
     QFETCH(QString, situation);
@@ -598,6 +605,10 @@ private slots:
     else if (situation == "100 Hz") {
       source = path("slow.wav");
       QVERIFY(writeFile(source, wavFile(100, 2, 16, QByteArray(4000, '\1'))));
+    }
+    else if (unconvertibleWavKinds().contains(situation)) {
+      source = path("odd.wav");
+      QVERIFY(writeFile(source, unconvertibleWav(situation)));
     }
     else
       exportFolder = QDir(path("gone"));

@@ -309,9 +309,67 @@ private slots:
       QCOMPARE(progress.count(), 0);
   }
 
-  // The byte rate of a header we write is a 32-bit field, and the rate
-  // converter takes only rates recordings use: what would wrap the field
-  // or needs an absurd ratio is refused as an unsupported format.
+  // A file whose block size disagrees with its channels and sample size,
+  // or whose data holds no whole frame, passes the header check, but what
+  // a conversion would write from it does not read back as a WAV file
+  // (block size and byte rate overflowing their fields, the bad block size
+  // carried on, or no data).  Every conversion refuses it as not a
+  // readable WAV, and so does the card copy's chain (channels, 16 bits,
+  // 44,100 Hz); whatever reports "converted" must read back.
+  void unconvertibleInputsAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : unconvertibleWavKinds())
+      QTest::newRow(qPrintable(kind)) << kind;
+  }
+  void unconvertibleInputsAreRefused() {
+    QFETCH(QString, kind);
+    const QString input = fresh(QStringLiteral("in"));
+    QVERIFY(writeFile(input, unconvertibleWav(kind)));
+    kiv::lorb::file::WavFileHeader header;
+    QCOMPARE(int(header.parse(input)), 0);
+    QVERIFY(!header.hasWholeFrames());
+
+    WaveConverter converter;
+    QStringList wrong;
+    auto check = [&](const QString &what, int result, const QString &output) {
+      kiv::lorb::file::WavFileHeader written;
+      if (result == WaveConverter::Converted &&
+          written.parse(output) != kiv::lorb::file::WaveFileHeader::ParseOk)
+        wrong << what + ": \"converted\" into a file that does not read back";
+      else if (result != WaveConverter::InputNotWav)
+        wrong << what + QStringLiteral(": result %1").arg(result);
+    };
+    QString out = fresh(QStringLiteral("out"));
+    check("to 24 bits", converter.convertBitDepth(input, out, 24), out);
+    out = fresh(QStringLiteral("out"));
+    check("to 16 bits", converter.convertBitDepth(input, out, 16), out);
+    out = fresh(QStringLiteral("out"));
+    check("channels", converter.convertChannels(input, out), out);
+    out = fresh(QStringLiteral("out"));
+    check("to 48,000 Hz", converter.convertSamplingRate(input, out, 48000), out);
+    out = fresh(QStringLiteral("out"));
+    check("levelled for export", converter.normalizeForExport(input, out), out);
+
+    // The card copy's chain: each step from the last file written.
+    QString current = input;
+    int result = WaveConverter::NothingToDo;
+    for (int step = 0; step < 3 && (result == WaveConverter::Converted ||
+                                    result == WaveConverter::NothingToDo); ++step) {
+      out = fresh(QStringLiteral("chain"));
+      result = step == 0   ? converter.convertChannels(current, out)
+               : step == 1 ? converter.convertBitDepth(current, out, 16)
+                           : converter.convertSamplingRate(current, out, 44100);
+      if (result == WaveConverter::Converted)
+        current = out;
+    }
+    check("card chain", result, current);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+  }
+
+  // The block size and byte rate of a header we write are 16- and 32-bit
+  // fields, and the rate converter takes only rates recordings use: what
+  // would wrap a field or needs an absurd ratio is refused as an
+  // unsupported format.
   void unwritableRates_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<quint32>("rate");
@@ -323,6 +381,8 @@ private slots:
         << "channels" << 600000000u << 1 << 32 << 0 << 6;
     QTest::newRow("32 bits would wrap the byte rate")
         << "depth" << 1500000000u << 1 << 8 << 32 << 6;
+    QTest::newRow("32 bits would overflow the block size")
+        << "depth" << 8000u << 20000 << 8 << 32 << 6;
     QTest::newRow("two channels at 384,000 Hz fit") << "channels" << 384000u << 1 << 16 << 0 << 0;
     QTest::newRow("rate conversion from 100 Hz") << "rate" << 100u << 2 << 16 << 44100 << 6;
     QTest::newRow("rate conversion from 1 MHz") << "rate" << 1000000u << 2 << 16 << 44100 << 6;
@@ -335,7 +395,8 @@ private slots:
     QFETCH(int, bits);
     QFETCH(int, target);
     QFETCH(int, result);
-    const QString input = writeWav(rate, channels, bits, {1, 2, 3, 4, 5, 6, 7, 8});
+    // Eight frames.
+    const QString input = writeWav(rate, channels, bits, QVector<qint64>(8 * channels, 1));
     const QString output = fresh(QStringLiteral("out"));
     WaveConverter converter;
     int got = -1;

@@ -85,6 +85,57 @@ inline QByteArray chunk(const char *id, const QByteArray &content) {
   return b + content;
 }
 
+// A PCM WAV file whose "fmt " chunk states the block size as given, whether
+// or not it agrees with the channels and sample size (the byte rate is
+// block size x rate, as the header check wants); `after` follows the data.
+inline QByteArray wavFileWithBlockAlign(quint32 rate, quint16 channels, quint16 bits,
+                                        quint16 blockAlign, const QByteArray &data,
+                                        const QByteArray &after = QByteArray()) {
+  QByteArray fmt;
+  char c[4];
+  qToLittleEndian<quint16>(1, c);
+  fmt.append(c, 2);
+  qToLittleEndian<quint16>(channels, c);
+  fmt.append(c, 2);
+  appendU32(fmt, rate);
+  appendU32(fmt, quint32(quint64(rate) * blockAlign));
+  qToLittleEndian<quint16>(blockAlign, c);
+  fmt.append(c, 2);
+  qToLittleEndian<quint16>(bits, c);
+  fmt.append(c, 2);
+  const QByteArray body = chunk("fmt ", fmt) + chunk("data", data) + after;
+  QByteArray file("RIFF");
+  appendU32(file, quint32(body.size() + 4));
+  return file + "WAVE" + body;
+}
+
+// WAV files that pass the header check but whose frames the conversions
+// cannot take: what they would write from them does not read back.
+inline QStringList unconvertibleWavKinds() {
+  return {QStringLiteral("41,218 channels of 32 bits in 8-byte blocks"),
+          QStringLiteral("2 channels of 16 bits in 62,980-byte blocks"),
+          QStringLiteral("2 channels of 16 bits in 6-byte blocks"),
+          QStringLiteral("mono 16 bits, empty data, junk chunks after it"),
+          QStringLiteral("2 channels of 16 bits, data shorter than a frame")};
+}
+inline QByteArray unconvertibleWav(const QString &kind) {
+  const QByteArray junk = chunk("junk", QByteArray(100, 'j')) + chunk("LIST", QByteArray(20, 'l'));
+  switch (unconvertibleWavKinds().indexOf(kind)) {
+  case 0:
+    return wavFileWithBlockAlign(44100, 41218, 32, 8, QByteArray(64, '\x10'));
+  case 1:
+    return wavFileWithBlockAlign(48000, 2, 16, 62980, QByteArray(1000, '\x10'));
+  case 2:
+    return wavFileWithBlockAlign(44100, 2, 16, 6, QByteArray(600, '\x10'));
+  case 3:
+    return wavFileWithBlockAlign(44100, 1, 16, 2, QByteArray(), junk);
+  case 4:
+    return wavFileWithBlockAlign(44100, 2, 16, 4, QByteArray(2, '\x10'), junk);
+  default:
+    return QByteArray();
+  }
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

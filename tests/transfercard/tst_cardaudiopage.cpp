@@ -21,6 +21,7 @@
 #include "lb/source/gui/basetreeview.h"
 #include "lb/source/gui/droptargets.h"
 #include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/pathcontrols.h"
 #include "lb/source/gui/transfer/cardaudiotreeview.h"
 #include "lb/source/gui/transfer/cardaudiowidget.h"
@@ -249,6 +250,40 @@ private slots:
     QCOMPARE(page->findChild<QProgressBar *>()->maximum(), 13);
     // The data folder's files stay where they were.
     QCOMPARE(names(dataDir()), (QStringList{"Bass.wav", "Drums.wav"}));
+  }
+
+  // A WAV file whose frames the conversions cannot take (its block size
+  // disagrees with its channels and sample size, or it has no data) is
+  // refused as any unreadable file is: "File Format Error" naming the
+  // file, and the card stays as it was.
+  void importOfUnconvertibleFileIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : wavtest::unconvertibleWavKinds())
+      QTest::newRow(qPrintable(kind)) << kind;
+  }
+  void importOfUnconvertibleFileIsRefused() {
+    QFETCH(QString, kind);
+    QVERIFY(dataDir().mkpath(QStringLiteral(".")));
+    QVERIFY(wavtest::writeFile(dataDir().absoluteFilePath(QStringLiteral("Odd.wav")),
+                               wavtest::unconvertibleWav(kind)));
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    const QStringList cardFiles = names(m_card->audio());
+    const QByteArray control = wavtest::readFile(m_card->controlPath());
+    auto page = makePage();
+    CardAudioPlayOnlyTreeView *card = page->cardView();
+    QSignalSpy finished(card, &CardAudioTreeView::commandFinished);
+    dragOnto(card->viewport());
+    selectRows(page->waveFileView(), {0});
+    pullRow(page->waveFileView(), 0);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().value<FileCopyCommandResult>().errorCode, 3);
+    QTRY_COMPARE(boxes->shown.size(), 1);
+    QCOMPARE(boxes->shown.first().text, QStringLiteral("File Format Error\nOdd.wav"));
+    QCOMPARE(names(m_card->audio()), cardFiles);
+    QCOMPARE(wavtest::readFile(m_card->controlPath()), control);
+    kiv::lorb::gui::MessageDialog::setPresenter(nullptr);
   }
 
   // A cancel from the progress panel ends the import and leaves the card

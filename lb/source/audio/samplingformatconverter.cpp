@@ -195,6 +195,9 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   default:
     return FormatError;
   }
+  // What it would write from a file of any other shape would not read back.
+  if (!header.hasWholeFrames())
+    return FormatError;
   // Every division below is by one of these: a zero would divide by zero
   // or, for a zero ratio, never end the interpolation.
   const quint32 r = header.sampleRate();

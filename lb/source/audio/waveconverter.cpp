@@ -23,11 +23,22 @@ using ByteArray = etc::PagedFileArray<char>;
 
 bool supportedBits(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
-// The byte rate of a header we write is a 32-bit field: a format whose
-// byte rate it cannot hold is not written at all.
-bool byteRateFits(quint32 rate, int bits, int channels) {
-  return quint64(rate) * quint64(channels) * quint64(WaveConverter::bytesPerSample(bits)) <=
-         std::numeric_limits<quint32>::max();
+// The block size and byte rate of a header we write are 16- and 32-bit
+// fields: a format they cannot hold is not written at all.
+bool formatFits(quint32 rate, int bits, int channels) {
+  const quint64 block = quint64(channels) * quint64(WaveConverter::bytesPerSample(bits));
+  return block <= std::numeric_limits<quint16>::max() &&
+         quint64(rate) * block <= std::numeric_limits<quint32>::max();
+}
+
+// Parses a conversion's input: Converted when it is a WAV file the
+// conversions can take (WaveFileHeader::hasWholeFrames), else the result to
+// stop with; a file of any other shape is refused as not a readable WAV.
+int parseInput(file::WavFileHeader &header, const QString &path) {
+  const int parsed = WaveConverter::convertParseResult(header.parse(path));
+  if (parsed == WaveConverter::Converted && !header.hasWholeFrames())
+    return WaveConverter::InputNotWav;
+  return parsed;
 }
 
 // The input and output of one conversion, open for reading and writing, the
@@ -190,7 +201,7 @@ bool WaveConverter::reportAndContinue(double fraction) {
 
 int WaveConverter::convertBitDepth(const QString &input, const QString &output, int targetBits) {
   file::WavFileHeader header;
-  const int parsed = convertParseResult(header.parse(input));
+  const int parsed = parseInput(header, input);
   if (parsed != Converted)
     return parsed;
   const int sourceBits = header.bitsPerSample();
@@ -198,7 +209,7 @@ int WaveConverter::convertBitDepth(const QString &input, const QString &output, 
     return NothingToDo;
   if (!supportedBits(sourceBits) || !supportedBits(targetBits) || header.channels() == 0 ||
       header.blockAlign() == 0 ||
-      !byteRateFits(header.sampleRate(), targetBits, header.channels()))
+      !formatFits(header.sampleRate(), targetBits, header.channels()))
     return Unsupported;
 
   FilePair files;
@@ -243,14 +254,14 @@ int WaveConverter::convertBitDepth(const QString &input, const QString &output, 
 
 int WaveConverter::convertChannels(const QString &input, const QString &output) {
   file::WavFileHeader header;
-  const int parsed = convertParseResult(header.parse(input));
+  const int parsed = parseInput(header, input);
   if (parsed != Converted)
     return parsed;
   if (header.channels() == 0 || header.blockAlign() == 0)
     return Unsupported;
   if (header.channels() == 2)
     return NothingToDo;
-  if (!byteRateFits(header.sampleRate(), header.bitsPerSample(), 2))
+  if (!formatFits(header.sampleRate(), header.bitsPerSample(), 2))
     return Unsupported;
 
   FilePair files;
@@ -297,7 +308,7 @@ int WaveConverter::convertChannels(const QString &input, const QString &output) 
 int WaveConverter::convertSamplingRate(const QString &input, const QString &output,
                                        quint32 targetRate) {
   file::WavFileHeader header;
-  const int parsed = convertParseResult(header.parse(input));
+  const int parsed = parseInput(header, input);
   if (parsed != Converted)
     return parsed;
   if (header.sampleRate() == targetRate)
@@ -320,7 +331,7 @@ int WaveConverter::convertSamplingRate(const QString &input, const QString &outp
 
 int WaveConverter::normalizeForExport(const QString &input, const QString &output) {
   file::WavFileHeader header;
-  const int parsed = convertParseResult(header.parse(input));
+  const int parsed = parseInput(header, input);
   if (parsed != Converted)
     return parsed;
   const int bits = header.bitsPerSample();

@@ -35,11 +35,13 @@ public:
     Converted = 0,
     NothingToDo = 1,     // the input already has the property (no samples written)
     Canceled = 2,
-    InputNotWav = 3,     // the header cannot be read
+    InputNotWav = 3,     // the header cannot be read, or its block size disagrees with its
+                         // channels and sample size, or the data holds no whole frame
     InputUnopenable = 4, // the input cannot be opened (for reading and writing) or read
     OutputUnopenable = 5, // the output cannot be opened or written
-    Unsupported = 6,     // bit depth other than 8, 16, 24, 32, no channels, a byte rate
-                         // the header cannot hold, a rate the rate converter refuses
+    Unsupported = 6,     // bit depth other than 8, 16, 24, 32, no channels, a block size
+                         // or byte rate the header cannot hold, a rate the rate converter
+                         // refuses
   };
 
   // Progress, suspend and cancel are looked at each time the input position

@@ -156,6 +156,10 @@ void WaveFileCopyToSdCommand::parseHeaderOrThrow(const QString &path,
                                                  file::WavFileHeader &header) {
   switch (header.parse(path)) {
   case file::WaveFileHeader::ParseOk:
+    // A file whose frames the conversions cannot take is refused as they
+    // refuse it, before anything is converted.
+    if (!header.hasWholeFrames())
+      throw int(CommandErrorCode::NothingUsable);
     return;
   case file::WaveFileHeader::ParseOpenError:
     throw int(CommandErrorCode::FileRead);

@@ -78,6 +78,11 @@ int WaveFileHeader::rateCode() const {
   return -1;
 }
 
+bool WaveFileHeader::hasWholeFrames() const {
+  const quint32 frameBytes = quint32(m_channels) * ((quint32(m_bitsPerSample) + 7) / 8);
+  return frameBytes != 0 && m_blockAlign == frameBytes && dataLength() >= frameBytes;
+}
+
 bool WaveFileHeader::commonCardCompatible() const {
   return m_bitsPerSample == 16 && m_channels == 2 && m_blockAlign == 4 &&
          rateCode() != -1 && hasAcceptableLength();

@@ -42,6 +42,13 @@ public:
   // 1 for 42819 Hz, 2 for 44100 Hz, -1 for any other rate.
   int rateCode() const;
 
+  // The block size is the one the channels and the sample size make, and
+  // the data holds at least one whole frame.  The conversions take only
+  // such files: what they would write from any other does not read back
+  // as a WAV file (a block size or byte rate its fields cannot hold, or
+  // no data at all).
+  bool hasWholeFrames() const;
+
   quint32 rawDataLength() const { return m_dataLength; }
   quint32 sampleRate() const { return m_sampleRate; }
   quint32 dataOffset() const { return m_dataOffset; }
