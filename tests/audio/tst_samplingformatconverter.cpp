@@ -321,15 +321,18 @@ private slots:
   }
 
   // An empty "data" chunk (followed by another chunk: the header reader
-  // stops at the RIFF size before a last, empty chunk) gives a bare header.
+  // stops at the RIFF size before a last, empty chunk) is refused as a
+  // format error and nothing is written: a bare header would not read back
+  // as a WAV file (the reader stops at the RIFF size before its data chunk).
   void emptyData() {
     QVERIFY(writeFile(path("empty.wav"), wavFile(42819, 2, 16, QByteArray(), QByteArray(),
                                                  chunk("LIST", "abcd"))));
     SamplingFormatConverter converter;
-    QCOMPARE(converter.convert(path("empty.wav"), path("empty_out.wav"), 8, 44100), 0);
-    const QByteArray bytes = readFile(path("empty_out.wav"));
-    QCOMPARE(bytes.size(), 44);
-    QCOMPARE(bytes, kiv::lorb::file::wavFileHeaderBytes(0, 44100, 16, 2));
+    QCOMPARE(converter.convert(path("empty.wav"), path("empty_out.wav"), 8, 44100), 3);
+    QVERIFY(!QFile::exists(path("empty_out.wav")));
+    kiv::lorb::file::WavFileHeader bare;
+    QVERIFY(writeFile(path("bare.wav"), kiv::lorb::file::wavFileHeaderBytes(0, 44100, 16, 2)));
+    QCOMPARE(int(bare.parse(path("bare.wav"))), 1);
   }
 
   // Failures: a zero rate is refused at once (it would never end the
