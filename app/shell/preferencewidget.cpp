@@ -138,15 +138,39 @@ void PreferenceWidget::showStoredInterval() {
 void PreferenceWidget::reload() {
   reloading = true;
   reloadMidiDeviceList();
+  etc::makePathIfMissing(settings()->dataDirectory);
+  showStoredChoices();
+  reloading = false;
+}
+
+void PreferenceWidget::showStoredChoices() {
+  const bool wasReloading = reloading;
+  reloading = true;
   etc::Settings *s = settings();
-  etc::makePathIfMissing(s->dataDirectory);
   ui->lineEditPcDirectory->setPathText(QDir(s->dataDirectory).absolutePath());
   ui->midiDeviceAutoSearch->setChecked(s->autoSearch);
   // A box that keeps its state emits nothing: the combo boxes follow it here.
   setMidiDeviceAutoSearch(ui->midiDeviceAutoSearch->isChecked());
-  selectStoredDevices();
+  // A stored name that is not in the list shows no device.
+  for (const auto &box : {std::make_pair(ui->midiInDevice, s->midiIn),
+                          std::make_pair(ui->midiOutDevice, s->midiOut)})
+    box.first->setCurrentIndex(box.first->findText(box.second, Qt::MatchExactly | Qt::MatchCaseSensitive));
   showStoredInterval();
-  reloading = false;
+  reloading = wasReloading;
+}
+
+bool PreferenceWidget::saveSettings() {
+  etc::Settings *s = settings();
+  if (s->save())
+    return true;
+  // The file keeps what it held: the members and the page go back to it,
+  // so the page shows no choice the next start would not find, and the
+  // user learns which file could not be written and why.
+  const QString error = s->writeError();
+  s->load();
+  showStoredChoices();
+  MessageDialog::request(MessageDialog::FileWriteError, error);
+  return false;
 }
 
 void PreferenceWidget::setMainDataDirectory(const QString &dir) {
@@ -157,7 +181,7 @@ void PreferenceWidget::setMainDataDirectory(const QString &dir) {
   if (dir == s->dataDirectory)
     return;
   s->dataDirectory = dir;
-  s->save();
+  saveSettings();
 }
 
 void PreferenceWidget::setMidiDeviceAutoSearch(bool b) {
@@ -168,7 +192,8 @@ void PreferenceWidget::setMidiDeviceAutoSearch(bool b) {
   etc::Settings *s = settings();
   if (b != s->autoSearch) {
     s->autoSearch = b;
-    s->save();
+    if (!saveSettings())
+      return;
   }
   searchTimer.start();
 }
@@ -179,7 +204,8 @@ void PreferenceWidget::setMidiInDeviceName(const QString &name) {
   etc::Settings *s = settings();
   if (!name.isEmpty() && name != s->midiIn) {
     s->midiIn = name;
-    s->save();
+    if (!saveSettings())
+      return;
   }
   searchTimer.start();
 }
@@ -190,7 +216,8 @@ void PreferenceWidget::setMidiOutDeviceName(const QString &name) {
   etc::Settings *s = settings();
   if (!name.isEmpty() && name != s->midiOut) {
     s->midiOut = name;
-    s->save();
+    if (!saveSettings())
+      return;
   }
   searchTimer.start();
 }
@@ -236,7 +263,7 @@ void PreferenceWidget::on_calibrateMidiOutIntervalButton_clicked() {
   int found = 0;
   if (runCalibration(&found)) {
     settings()->outWaitTime = unsigned(found);
-    settings()->save();
+    saveSettings();
     showStoredInterval();
   } else {
     // The keyboard keeps working at the interval that was stored before,

@@ -64,6 +64,12 @@ private:
   bool runCalibration(int *found);
   void showStoredInterval();
   void selectStoredDevices();
+  // Shows the stored data folder, MIDI choices and interval, storing nothing.
+  void showStoredChoices();
+  // Saves the settings.  When the file cannot be written, the settings and
+  // the page go back to what the file holds and the user is told the file
+  // and the reason; false then.
+  bool saveSettings();
 
   Ui::PreferenceWidget *ui = nullptr;
   comm::KeyboardCommunicator *communicator = nullptr;

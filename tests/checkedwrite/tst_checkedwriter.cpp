@@ -42,26 +42,38 @@ private slots:
   void failedWriteKeepsOlderFile_data() {
     QTest::addColumn<quint64>("limit");
     QTest::addColumn<int>("size");
+    QTest::addColumn<int>("pieces"); // the bytes go in this many writes
     // Small writes sit in the write buffer until the end: the case a plain
     // QSaveFile commit reports as success with a truncated file.
-    QTest::newRow("buffered, limit 0") << quint64(0) << 434;
-    QTest::newRow("buffered, limit 200") << quint64(200) << 434;
-    QTest::newRow("larger than the buffer, limit 200") << quint64(200) << 40 * 1024;
+    QTest::newRow("buffered, limit 0") << quint64(0) << 434 << 1;
+    QTest::newRow("buffered, limit 200") << quint64(200) << 434 << 1;
+    QTest::newRow("larger than the buffer, limit 200") << quint64(200) << 40 * 1024 << 1;
+    // Many small writes: the buffer's flush stops part-way inside a write.
+    QTest::newRow("many small writes, limit 200") << quint64(200) << 100 * 434 << 100;
+    QTest::newRow("many small writes, limit 20000") << quint64(20000) << 100 * 434 << 100;
   }
   void failedWriteKeepsOlderFile() {
     QFETCH(quint64, limit);
     QFETCH(int, size);
+    QFETCH(int, pieces);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("set.txt"));
     const QByteArray older(150, 'o');
     QVERIFY(writeFileChecked(path, older));
 
+    const QByteArray bytes(size, 'n');
+    const int piece = size / pieces;
     QString error;
     bool written = true;
     {
       vqtest::FileSizeLimit full(limit);
       QVERIFY(full.isActive());
-      written = writeFileChecked(path, QByteArray(size, 'n'), &error);
+      CheckedFileWriter writer(path);
+      written = writer.open();
+      for (int i = 0; written && i < pieces; ++i)
+        written = writer.write(bytes.mid(i * piece, i == pieces - 1 ? -1 : piece));
+      written = written && writer.commit();
+      error = writer.errorString();
     }
     QVERIFY(!written);
     QVERIFY2(error.contains(path), qPrintable(error));
@@ -113,11 +125,15 @@ private slots:
 
   void settingsKeepOlderFileOnFailure_data() {
     QTest::addColumn<quint64>("limit");
-    QTest::newRow("limit 0") << quint64(0);
-    QTest::newRow("limit 200") << quint64(200);
+    QTest::addColumn<int>("entries");
+    QTest::newRow("limit 0") << quint64(0) << 40;
+    QTest::newRow("limit 200") << quint64(200) << 40;
+    // Enough for the settings writer's own buffer to fill up.
+    QTest::newRow("limit 20000, large") << quint64(20000) << 2000;
   }
   void settingsKeepOlderFileOnFailure() {
     QFETCH(quint64, limit);
+    QFETCH(int, entries);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));
     QVERIFY(writeSettingsChecked(path, [](QSettings &s) {
@@ -131,34 +147,50 @@ private slots:
     bool written = true;
     {
       vqtest::FileSizeLimit full(limit);
-      written = writeSettingsChecked(path, [](QSettings &s) {
-        for (int i = 0; i < 40; ++i)
+      written = writeSettingsChecked(path, [entries](QSettings &s) {
+        for (int i = 0; i < entries; ++i)
           s.setValue(QStringLiteral("List/Entry%1").arg(i), QStringLiteral("value %1").arg(i));
       }, &error);
     }
     QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
+    // The settings file by its own name, not a scratch file, and the reason.
+    QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
+                        QString::fromLocal8Bit(strerror(EFBIG)));
     QCOMPARE(readAll(path), older);
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }
 
-  // A file the settings parser cannot read is replaced whole by the values
-  // written; a write that fails on it still keeps it as it was.
-  void damagedSettingsReplacedWhole_data() {
+  // A file the settings parser reports damaged keeps every key it could
+  // still read; only what cannot be read (binary junk: all of it) is lost.
+  // A write that fails on it keeps it as it was.
+  void damagedSettingsKeepReadableKeys_data() {
     QTest::addColumn<QByteArray>("damaged");
-    QTest::newRow("binary junk") << vqtest::noise(300);
-    QTest::newRow("truncated line") << QByteArray("[Midi]\nIn=Port A\nOutWaitTi");
-    QTest::newRow("section header cut short") << QByteArray("a=1\n[Mid");
+    QTest::addColumn<QStringList>("kept"); // keys read from the damaged file
+    const QStringList both{"DataDirectory", "Midi/In"};
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[General]\nDataDirectory=/d\n[Midi]\nIn=Port A\n") << both;
+    QTest::newRow("comment line")
+        << QByteArray("DataDirectory=/d\n# a comment\n[Midi]\nIn=Port A\n") << both;
+    QTest::newRow("line without =")
+        << QByteArray("DataDirectory=/d\nnothing here\n[Midi]\nIn=Port A\n") << both;
+    QTest::newRow("last line cut inside its key")
+        << QByteArray("DataDirectory=/d\n[Midi]\nIn=Port A\nOutWaitTi") << both;
+    QTest::newRow("section header cut short")
+        << QByteArray("DataDirectory=/d\n[Midi]\nIn=Port A\n[Mid") << both;
+    QTest::newRow("binary junk") << vqtest::noise(300) << QStringList();
   }
-  void damagedSettingsReplacedWhole() {
+  void damagedSettingsKeepReadableKeys() {
     QFETCH(QByteArray, damaged);
+    QFETCH(QStringList, kept);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));
     {
       QFile f(path);
       QVERIFY(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
     }
-    QCOMPARE(vqtest::readSettingsFile(path).status, QSettings::FormatError);
+    const vqtest::SettingsFile before = vqtest::readSettingsFile(path);
+    QCOMPARE(before.status, QSettings::FormatError);
+    QCOMPARE(before.values.keys(), kept);
     const auto fill = [](QSettings &s) {
       s.setValue(QStringLiteral("Midi/Out"), QStringLiteral("Port B"));
       s.setValue(QStringLiteral("Midi/OutWaitTime"), 10);
@@ -176,7 +208,9 @@ private slots:
     QVERIFY(writeSettingsChecked(path, fill, &error));
     const vqtest::SettingsFile file = vqtest::readSettingsFile(path);
     QCOMPARE(file.status, QSettings::NoError);
-    const QMap<QString, QVariant> expected{{"Midi/Out", "Port B"}, {"Midi/OutWaitTime", "10"}};
+    QMap<QString, QVariant> expected = before.values;
+    expected.insert(QStringLiteral("Midi/Out"), QStringLiteral("Port B"));
+    expected.insert(QStringLiteral("Midi/OutWaitTime"), QStringLiteral("10"));
     QCOMPARE(file.values, expected);
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }

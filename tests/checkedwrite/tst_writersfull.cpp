@@ -124,8 +124,8 @@ private slots:
 
   void failedWriteKeepsOlderFile_data();
   void failedWriteKeepsOlderFile();
-  void damagedSettingsFileIsReplaced_data();
-  void damagedSettingsFileIsReplaced();
+  void damagedSettingsFileKeepsReadableKeys_data();
+  void damagedSettingsFileKeepsReadableKeys();
 };
 
 // One row per writer and limit.
@@ -430,86 +430,118 @@ void TestWritersFull::failedWriteKeepsOlderFile() {
     QVERIFY2(!progress.contains(1.0), "the export's progress claimed its end");
 }
 
-// The settings writers with a file in place that the parser cannot read
-// (binary junk, a last line cut short): the save replaces it whole, so it
-// parses again and holds what was written, and nothing of the junk.  What
-// could still be read from it before is kept where the writer holds it.
-void TestWritersFull::damagedSettingsFileIsReplaced_data() {
+// The settings writers over a file the parser reports damaged: the save
+// keeps every key the parser could still read (the program's own, those of
+// other tabs, those a newer version wrote) as a save over an undamaged file
+// holding the same keys does, and the file parses again.  Only what cannot
+// be read is lost: binary junk loses everything.
+void TestWritersFull::damagedSettingsFileKeepsReadableKeys_data() {
+  using kiv::ted::data::ToneEditorSettings;
   QTest::addColumn<QString>("writer");
   QTest::addColumn<QByteArray>("damaged");
-  QTest::addColumn<bool>("cut"); // a whole line stands before the cut one
-  // Each cut line follows a whole one that names a value the writer reads.
-  const QList<QPair<QString, QByteArray>> cut{
-      {"application settings", "[Midi]\nOutWaitTime=10\nAutoSea"},
-      {"detached tab record", "[DetachableTab]\n0-Home-Detached=true\n[PhraseConv"},
-      {"tone-editor settings", "Tone_Directory=Sets\nTone_PresetLi"},
-      {"tone-editor user settings", "WaveDataOffsetAdr=16\nMidiInDev"},
+  QTest::addColumn<int>("readable"); // keys the parser reads from it
+  // Each writer's file as a whole, starting with a section header.
+  const QByteArray application =
+      "[General]\nDataDirectory=/home/u/Data\nLastConnectedModel=QP-N7\n"
+      "SdCardDirectory=/media/card\nWindowGeometry=@Rect(10 20 800 600)\n"
+      "[Midi]\nAutoSearch=false\nIn=Port A\nOut=Port B\nOutWaitTime=10\n"
+      "[DetachableTab]\n0-Home-Detached=true\n0-Home-Geometry=@Rect(1 2 300 200)\n"
+      "[Future]\nOption=7\n";
+  const QList<std::pair<QString, QByteArray>> writers{
+      {"application settings", application},
+      {"detached tab record", application},
+      {"tone-editor settings",
+       "[General]\n" +
+           ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::Directory).toLatin1() +
+           "=Sets\nFutureSharedKey=shared\n"},
+      {"tone-editor user settings",
+       "[General]\nWaveDataOffsetAdr=16\nMidiInDevice=Port A\nFutureUserKey=user\n"},
+      {"edit state", "[General]\nversion=1.1.0.0\ntoneFileName=Older\ntimbreType=1\n"},
   };
-  for (const auto &row : cut) {
-    QTest::newRow(qPrintable(row.first + ", binary junk")) << row.first << noise(300) << false;
-    QTest::newRow(qPrintable(row.first + ", truncated line")) << row.first << row.second << true;
+  for (const auto &w : writers) {
+    const QByteArray &whole = w.second;
+    const int keys = whole.count('=');
+    const int firstLine = whole.indexOf('\n') + 1;
+    const int secondLine = whole.indexOf('\n', firstLine) + 1;
+    const auto row = [&](const char *shape, const QByteArray &bytes, int readable) {
+      QTest::newRow(qPrintable(w.first + QStringLiteral(", ") + QLatin1String(shape)))
+          << w.first << bytes << readable;
+    };
+    row("byte-order mark", "\xEF\xBB\xBF" + whole, keys);
+    row("comment line", whole.left(secondLine) + "# a comment\n" + whole.mid(secondLine), keys);
+    row("line without =", whole.left(secondLine) + "no value here\n" + whole.mid(secondLine), keys);
+    row("last line cut inside its key", whole + "NextKe", keys);
+    row("section header cut short", whole + "[Phrase", keys);
+    row("binary junk", noise(300), 0);
   }
 }
 
-void TestWritersFull::damagedSettingsFileIsReplaced() {
+void TestWritersFull::damagedSettingsFileKeepsReadableKeys() {
   QFETCH(QString, writer);
   QFETCH(QByteArray, damaged);
-  QFETCH(bool, cut);
+  QFETCH(int, readable);
   using kiv::ted::data::ToneEditorSettings;
+  const bool toneEditor = writer.startsWith("tone-editor");
+  const bool user = writer.contains("user");
+  const QString fileName = writer == "edit state"           ? QStringLiteral("last_edit_status.ini")
+                           : toneEditor && user             ? QStringLiteral("ToneEditor.user.ini")
+                           : toneEditor                     ? QStringLiteral("ToneEditor.ini")
+                                                            : QStringLiteral("settings.ini");
 
-  QString target;
-  // What a save of the same values writes over no file at all.
-  QMap<QString, QVariant> expected;
-  std::function<bool()> save;
-  std::unique_ptr<kiv::lorb::etc::Settings> settings;
-  std::unique_ptr<ToneEditorSettings> toneSettings;
-  kiv::lorb::etc::DetachableTabSettings tab;
-  tab.name = QStringLiteral("1-Data");
-  tab.detached = true;
-  tab.geometry = QRect(10, 20, 300, 200);
-
-  if (writer == "application settings" || writer == "detached tab record") {
-    target = path("settings.ini");
-    QVERIFY(writePlain(target, damaged));
-    settings = std::make_unique<kiv::lorb::etc::Settings>(target);
-    if (writer == "application settings")
-      QCOMPARE(settings->outWaitTime, cut ? 10u : 0u); // what could be read
-    settings->midiIn = QStringLiteral("Port B");
-    if (writer == "detached tab record")
-      save = [&] { return settings->saveDetachableTabSettings(tab); };
-    else
-      save = [&] { return settings->save(); };
-    kiv::lorb::etc::Settings clean(path("clean.ini"));
-    clean.outWaitTime = settings->outWaitTime;
-    clean.midiIn = settings->midiIn;
-    QVERIFY(writer == "detached tab record" ? clean.saveDetachableTabSettings(tab) : clean.save());
-    expected = vqtest::readSettingsFile(path("clean.ini")).values;
-  } else {
-    // The instance reads both files and writes what they lack at once.
-    const bool user = writer.contains("user");
-    const QString shared = path("ToneEditor.ini");
-    QVERIFY(writePlain(shared, user ? QByteArray() : damaged));
-    target = user ? path("ToneEditor.user.ini") : shared;
-    if (user)
-      QVERIFY(writePlain(target, damaged));
-    save = [&, shared] {
-      toneSettings = std::make_unique<ToneEditorSettings>(shared, true);
-      return toneSettings->iniPath() == shared;
-    };
-    QVERIFY(writePlain(path("clean/ToneEditor.ini"), QByteArray()));
-    ToneEditorSettings clean(path("clean/ToneEditor.ini"), true);
-    if (cut) {
-      clean.setValue(user ? QStringLiteral("WaveDataOffsetAdr")
-                          : ToneEditorSettings::categoryKey(PS::TONE, ToneEditorSettings::Directory),
-                     user ? QVariant(16) : QVariant(QStringLiteral("Sets")));
-      QVERIFY(clean.writeFiles());
+  // Runs the writer over the file `fileName` in folder.
+  std::vector<std::unique_ptr<QObject>> keep;
+  std::vector<std::unique_ptr<ToneEditorSettings>> toneSettings;
+  const auto save = [&](const QString &folder) -> bool {
+    const QString target = QDir(folder).filePath(fileName);
+    if (writer == "application settings" || writer == "detached tab record") {
+      auto *settings = new kiv::lorb::etc::Settings(target);
+      keep.emplace_back(settings);
+      if (writer == "detached tab record") {
+        kiv::lorb::etc::DetachableTabSettings tab;
+        tab.name = QStringLiteral("1-Data");
+        tab.detached = true;
+        tab.geometry = QRect(10, 20, 300, 200);
+        return settings->saveDetachableTabSettings(tab);
+      }
+      settings->midiIn = QStringLiteral("Port C");
+      return settings->save();
     }
-    expected = vqtest::readSettingsFile(user ? clean.userIniPath() : clean.iniPath()).values;
+    if (toneEditor) {
+      // The instance reads both files and writes what they lack at once.
+      const QString shared = QDir(folder).filePath(QStringLiteral("ToneEditor.ini"));
+      if (!QFile::exists(shared) && !writePlain(shared, QByteArray()))
+        return false;
+      toneSettings.push_back(std::make_unique<ToneEditorSettings>(shared, true));
+      return toneSettings.back()->iniPath() == shared;
+    }
+    QSettings state(target, QSettings::IniFormat);
+    return kiv::ted::gui::editstate::commit(state, [](QSettings &s) {
+      s.clear();
+      s.setValue(QStringLiteral("version"), QStringLiteral("1.1.0.0"));
+      s.setValue(QStringLiteral("toneFileName"), QStringLiteral("Newer"));
+    });
+  };
+
+  const QString target = path(fileName);
+  QVERIFY(writePlain(target, damaged));
+  const vqtest::SettingsFile before = vqtest::readSettingsFile(target);
+  QCOMPARE(before.status, QSettings::FormatError);
+  QCOMPARE(before.values.size(), readable);
+
+  // The same writer over an undamaged file holding the keys that could be
+  // read gives what the damaged file must become.
+  const QString clean = path("clean");
+  QVERIFY(QDir().mkpath(clean));
+  {
+    QSettings s(QDir(clean).filePath(fileName), QSettings::IniFormat);
+    for (auto it = before.values.cbegin(); it != before.values.cend(); ++it)
+      s.setValue(it.key(), it.value());
   }
-  QCOMPARE(vqtest::readSettingsFile(target).status, QSettings::FormatError);
+  QVERIFY(save(clean));
+  const QMap<QString, QVariant> expected = vqtest::readSettingsFile(QDir(clean).filePath(fileName)).values;
   QVERIFY(!expected.isEmpty());
 
-  QVERIFY(save());
+  QVERIFY(save(m_dir->path()));
   const vqtest::SettingsFile file = vqtest::readSettingsFile(target);
   QCOMPARE(file.status, QSettings::NoError);
   QCOMPARE(file.values.keys(), expected.keys());
@@ -517,6 +549,10 @@ void TestWritersFull::damagedSettingsFileIsReplaced() {
     QVERIFY2(file.values.value(it.key()) == it.value(),
              qPrintable(QStringLiteral("%1: %2, expected %3")
                             .arg(it.key(), file.values.value(it.key()).toString(), it.value().toString())));
+  // Nothing readable was lost, unless the writer itself replaces it.
+  if (writer != "edit state")
+    for (const QString &key : before.values.keys())
+      QVERIFY2(file.values.contains(key), qPrintable(key));
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".ini.")),
            QStringList()); // no scratch file left
 }

@@ -7,11 +7,15 @@
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "tests/emu/emufixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include "ui_preferencewidget.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::PreferenceWidget;
@@ -154,6 +158,61 @@ private slots:
     QCOMPARE(settings()->dataDirectory, chosen);
     QVERIFY(QFileInfo(old).isDir()); // the previous folder was made again
     QCOMPARE(ui()->toolButtonBrowsePcDirectory->defaultPath(), chosen);
+  }
+
+  // A choice the settings file does not take: the user is told the file and
+  // the system's reason, and the page and the settings show what the file
+  // still holds, as the next start will.
+  void failedSettingsWriteIsToldAndTakenBack_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("Auto Search unticked") << "auto";
+    QTest::newRow("MIDI IN") << "in";
+    QTest::newRow("MIDI OUT") << "out";
+    QTest::newRow("data folder") << "folder";
+  }
+  void failedSettingsWriteIsToldAndTakenBack() {
+    QFETCH(QString, choice);
+    settings()->autoSearch = choice == QLatin1String("auto");
+    QVERIFY(settings()->save());
+    page->reload();
+    const QString file = settings()->store()->fileName();
+    const auto contents = [&file] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    const QString folder = settings()->dataDirectory;
+    const QString chosen = folders.filePath(QStringLiteral("elsewhere"));
+    QSignalSpy required(page.get(), &PreferenceWidget::midiDeviceConnectionRequired);
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      if (choice == QLatin1String("auto"))
+        ui()->midiDeviceAutoSearch->setChecked(false);
+      else if (choice == QLatin1String("in"))
+        ui()->midiInDevice->setCurrentText(QStringLiteral("Other In"));
+      else if (choice == QLatin1String("out"))
+        ui()->midiOutDevice->setCurrentText(QStringLiteral("Other Out"));
+      else
+        ui()->lineEditPcDirectory->setPathText(chosen);
+    }
+    QCOMPARE(contents(), before);
+    QCOMPARE(settings()->autoSearch, choice == QLatin1String("auto"));
+    QCOMPARE(ui()->midiDeviceAutoSearch->isChecked(), choice == QLatin1String("auto"));
+    QCOMPARE(ui()->midiInDevice->isEnabled(), choice != QLatin1String("auto"));
+    QCOMPARE(settings()->midiIn, kiv::emu::EmuFixture::portName());
+    QCOMPARE(settings()->midiOut, kiv::emu::EmuFixture::portName());
+    QCOMPARE(ui()->midiInDevice->currentText(), kiv::emu::EmuFixture::portName());
+    QCOMPARE(ui()->midiOutDevice->currentText(), kiv::emu::EmuFixture::portName());
+    QCOMPARE(settings()->dataDirectory, folder);
+    QCOMPARE(ui()->lineEditPcDirectory->text(), QDir::toNativeSeparators(folder));
+    QTRY_COMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().text,
+             QStringLiteral("File Write Error\n") + file + QStringLiteral(" could not be written: ") +
+                 QString::fromLocal8Bit(strerror(EFBIG)));
+    // The choice was taken back: no search for it.
+    QTest::qWait(3 * searchDelay);
+    QCOMPARE(required.count(), 0);
   }
 
   // ----- calibration of the MIDI OUT interval

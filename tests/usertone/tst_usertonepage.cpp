@@ -26,6 +26,7 @@
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -45,6 +46,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <QtTest>
 
 #include <memory>
@@ -720,8 +725,10 @@ void TestUserTonePage::failedConvertRestoresTheArrangement_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("coverage") << "coverage"
                             << "Convert Error:\nThe waves do not cover every key and velocity.";
+  // The last line names the file and the reason.
   QTest::newRow("write error") << "write"
-                               << "File Write Error:\nData File Folder Path does not exist.";
+                               << "File Write Error:\nData File Folder Path does not exist.\n%1"
+                                  " could not be written: the folder does not exist";
 }
 
 void TestUserTonePage::failedConvertRestoresTheArrangement() {
@@ -748,6 +755,9 @@ void TestUserTonePage::failedConvertRestoresTheArrangement() {
     before << a->sceneBoundingRect();
   ui->outputEditTargetToneFileButton->setEnabled(true);
   QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  if (failure == "write")
+    message = message.arg(QDir::toNativeSeparators(
+        m_data->filePath("data/" + ui->toneFileNameLineEdit->text() + ".qtn")));
   QCOMPARE(boxTexts(page.get()), QStringList{message});
   QList<QRectF> after;
   for (WaveArea *a : map->waveAreas())
@@ -1221,21 +1231,31 @@ QByteArray contentsOf(const QString &path) {
 
 void TestUserTonePage::readOnlyToneFileIsKept_data() {
   QTest::addColumn<bool>("save");
-  QTest::newRow("convert onto another read-only file") << false;
-  QTest::newRow("save onto the page's own file made read-only") << true;
+  QTest::addColumn<bool>("full"); // a full disk instead of a read-only file
+  QTest::newRow("convert onto another read-only file") << false << false;
+  QTest::newRow("save onto the page's own file made read-only") << true << false;
+  QTest::newRow("convert onto a full disk") << false << true;
+  QTest::newRow("save onto a full disk") << true << true;
 }
 
 void TestUserTonePage::readOnlyToneFileIsKept() {
   // A tone file that cannot be written is the writer's "cannot be opened":
-  // result 1 with its message, the file and its read-only state kept.
+  // result 1 with its message, the file and its read-only state kept.  A
+  // full disk is a failed write (result 2).  Either box names the file and
+  // the system's reason, and no later box hides it.
   QFETCH(bool, save);
+  QFETCH(bool, full);
   auto page = makePage();
   Ui::ToneEditorWidgetForPublish *ui = page->form();
   chooseKind(*page, 1);
   ui->toneFileNameLineEdit->setText(QStringLiteral("Locked"));
   dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
   const QString file = m_data->filePath("data/Locked.qdr");
-  const QString cannotOpen = "File Write Error:\nData File Folder Path does not exist.";
+  const QString failure =
+      full ? "File Write Error\n" + QDir::toNativeSeparators(file) + " could not be written: " +
+                 QString::fromLocal8Bit(strerror(EFBIG))
+           : "File Write Error:\nData File Folder Path does not exist.\n" +
+                 QDir::toNativeSeparators(file) + " could not be written: the file is read-only";
   if (!save) {
     QVERIFY(QDir().mkpath(m_data->filePath("data")));
     QFile old(file);
@@ -1249,30 +1269,43 @@ void TestUserTonePage::readOnlyToneFileIsKept() {
     QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
     QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
   }
-  QVERIFY(QFile::setPermissions(file, QFile::permissions(file) & ~writeBits));
+  if (!full)
+    QVERIFY(QFile::setPermissions(file, QFile::permissions(file) & ~writeBits));
   const QByteArray before = contentsOf(file);
   const QFileDevice::Permissions permissions = QFile::permissions(file);
 
   m_answers << QMessageBox::Yes; // replace it, if asked
+  {
+    // No file may grow past 200 bytes: the tone's waves are larger.
+    std::unique_ptr<vqtest::FileSizeLimit> limit;
+    if (full)
+      limit = std::make_unique<vqtest::FileSizeLimit>(200);
+    QTest::mouseClick(save ? ui->outputEditedToneFileButton : ui->outputEditTargetToneFileButton,
+                      Qt::LeftButton);
+  }
+  // The error alone: the box that follows it waits until it is closed.
+  QCOMPARE(boxTexts(page.get()), QStringList{failure});
   if (save) {
-    QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
     QVERIFY(m_questions.isEmpty()); // its own file: no question
-    QCOMPARE(boxTexts(page.get()),
-             (QStringList{cannotOpen, "The current tone data in QPN has been overwritten."}));
   } else {
-    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
     QCOMPARE(m_questions.size(), 1);
-    QCOMPARE(boxTexts(page.get()), QStringList{cannotOpen});
     QVERIFY(!page->isConverted());
   }
   for (QMessageBox *box : page->findChildren<QMessageBox *>())
-    if (box->isVisible() && box->text() == cannotOpen)
-      vqtest::shoot(*box, QStringLiteral("usertone_readonly_%1").arg(save ? "save" : "convert"));
+    if (box->isVisible() && box->text() == failure)
+      vqtest::shoot(*box, QStringLiteral("usertone_%1_%2")
+                              .arg(full ? "full" : "readonly", save ? "save" : "convert"));
   QCOMPARE(contentsOf(file), before);
   QCOMPARE(QFile::permissions(file), permissions);
   QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files | QDir::Hidden),
            QStringList{"Locked.qdr"}); // no part file left behind
   closeBoxes(page.get());
+  if (save) {
+    // Save goes on: the keyboard's tone was written.
+    QCOMPARE(boxTexts(page.get()), QStringList{"The current tone data in QPN has been overwritten."});
+    closeBoxes(page.get());
+  }
+  QVERIFY(boxTexts(page.get()).isEmpty());
   QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }

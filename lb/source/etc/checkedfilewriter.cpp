@@ -21,6 +21,7 @@ CheckedFileWriter::~CheckedFileWriter() {
 
 bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_error.clear();
+  m_reason.clear();
   m_failed = false;
   m_done = false;
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
@@ -41,8 +42,12 @@ bool CheckedFileWriter::write(const char *data, qint64 size) {
     return false;
   const qint64 written = m_file.write(data, size);
   if (written != size) {
+    // A short count, or -1 when the buffer's flush stopped part-way: the
+    // rest (of this write, or of the buffer) is tried once more.
     if (written >= 0 && written < size)
       tryAgainForReason(data + written, size - written);
+    else
+      tryAgainForReason(nullptr, 0);
     fail(QStringLiteral("could not be written"));
     return false;
   }
@@ -51,10 +56,11 @@ bool CheckedFileWriter::write(const char *data, qint64 size) {
 
 void CheckedFileWriter::tryAgainForReason(const char *rest, qint64 size) {
   // A write that stops part-way (file size limit, full disk) comes back from
-  // Qt as a short count: the system's error of the call that stopped is
-  // dropped, and errorString() says "Unknown error".  The rest, written once
-  // more, meets the same condition at its first byte, and that call reports
-  // the system's reason.  The write stays failed whatever this attempt does.
+  // Qt as a short count, or, when the buffer's flush stopped part-way, as -1:
+  // either way the system's error of the call that stopped is dropped, and
+  // errorString() says "Unknown error".  The rest, written once more, meets
+  // the same condition at its first byte, and that call reports the
+  // system's reason.  The write stays failed whatever this attempt does.
   if (size > 0)
     m_file.write(rest, size);
   m_file.flush();
@@ -100,12 +106,16 @@ QString CheckedFileWriter::fileName() const { return m_file.fileName(); }
 
 QString CheckedFileWriter::errorString() const { return m_error; }
 
+QString CheckedFileWriter::reason() const { return m_reason; }
+
 void CheckedFileWriter::fail(const QString &what) {
   m_failed = true;
   if (m_error.isEmpty()) {
-    const QString reason = m_file.errorString();
-    m_error = reason.isEmpty() ? QStringLiteral("%1 %2").arg(fileName(), what)
-                               : QStringLiteral("%1 %2: %3").arg(fileName(), what, reason);
+    // Without an error the device's text would be "Unknown error".
+    if (m_file.error() != QFileDevice::NoError)
+      m_reason = m_file.errorString();
+    m_error = m_reason.isEmpty() ? QStringLiteral("%1 %2").arg(fileName(), what)
+                                 : QStringLiteral("%1 %2: %3").arg(fileName(), what, m_reason);
   }
 }
 
@@ -129,7 +139,7 @@ QString scratchPath(const QFileInfo &target, const char *tag) {
                QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
-QMap<QString, QVariant> snapshot(QSettings &s) {
+QMap<QString, QVariant> snapshot(const QSettings &s) {
   QMap<QString, QVariant> map;
   for (const QString &key : s.allKeys())
     map.insert(key, s.value(key));
@@ -146,6 +156,40 @@ struct ScratchFiles {
     }
   }
 };
+
+QString couldNotWrite(const QString &target, const QString &reason) {
+  return reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(target)
+                          : QStringLiteral("%1 could not be written: %2").arg(target, reason);
+}
+
+// Writes bytes to a scratch file of target.  The user knows the target, not
+// the scratch file: a failure names the target, with the system's reason.
+bool writeScratch(const QString &scratch, const QByteArray &bytes, const QString &target,
+                  QString *error) {
+  CheckedFileWriter writer(scratch);
+  if (writer.open() && writer.write(bytes) && writer.commit())
+    return true;
+  *error = couldNotWrite(target, writer.reason());
+  return false;
+}
+
+// Qt's settings writer keeps the system's reason to itself.  Where it could
+// not write its scratch file whole, the same folder is written once more,
+// up to a size no settings file reaches, so that the call that stops tells
+// why.  Empty when this write goes through (the condition has passed).
+QString reasonOfFailedWrite(const QFileInfo &target, ScratchFiles &scratch) {
+  const QString probe = scratchPath(target, "p");
+  scratch.paths << probe;
+  CheckedFileWriter writer(probe);
+  if (!writer.open())
+    return writer.reason();
+  const QByteArray block(64 * 1024, '\0');
+  for (int i = 0; i < 16 && writer.write(block); ++i) {
+  }
+  if (writer.commit())
+    return QString();
+  return writer.reason();
+}
 
 } // namespace
 
@@ -173,52 +217,59 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
     current = in.readAll();
   }
   QString why;
-  if (!writeFileChecked(work, current, &why))
+  if (!writeScratch(work, current, path, &why))
     return failWith(why);
+  // A file the parser reports damaged (a comment or a line without "=", a
+  // line or a section header cut short, a byte-order mark, binary junk)
+  // still gives every key it could read.  Qt's writer would keep the
+  // damage, so the copy starts empty, on a name the settings cache has not
+  // seen, and takes those keys; only what cannot be read is lost.
+  QMap<QString, QVariant> readable;
+  bool damaged = false;
   if (!current.isEmpty()) {
-    // A file the parser cannot read (binary junk, a line cut short) is
-    // replaced whole by the values written now: what it holds is not kept,
-    // and the copy starts empty, on a name the settings cache has not seen.
-    bool damaged = false;
-    {
-      const QSettings probe(work, QSettings::IniFormat);
-      probe.allKeys(); // the parser reads the sections on first use
-      damaged = probe.status() == QSettings::FormatError;
-    }
-    if (damaged) {
-      work = scratchPath(target, "n");
-      scratch.paths << work;
-      if (!writeFileChecked(work, QByteArray(), &why))
-        return failWith(why);
-    }
+    const QSettings parser(work, QSettings::IniFormat);
+    readable = snapshot(parser); // parses every section
+    damaged = parser.status() == QSettings::FormatError;
+  }
+  if (damaged) {
+    work = scratchPath(target, "n");
+    scratch.paths << work;
+    if (!writeScratch(work, QByteArray(), path, &why))
+      return failWith(why);
   }
 
   QMap<QString, QVariant> expected;
+  bool synced = false;
   {
     QSettings s(work, QSettings::IniFormat);
     s.setAtomicSyncRequired(true);
+    if (damaged)
+      for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        s.setValue(it.key(), it.value());
     fill(s);
     s.sync();
-    if (s.status() != QSettings::NoError)
-      return failWith(QStringLiteral("%1 could not be written").arg(path));
+    synced = s.status() == QSettings::NoError;
     expected = snapshot(s);
   }
 
-  QFile written(work);
-  if (!written.open(QIODevice::ReadOnly))
-    return failWith(QStringLiteral("%1 could not be written").arg(path));
-  const QByteArray bytes = written.readAll();
-  written.close();
+  QByteArray bytes;
+  if (synced) {
+    QFile written(work);
+    if (!written.open(QIODevice::ReadOnly))
+      return failWith(couldNotWrite(path, written.errorString()));
+    bytes = written.readAll();
+  }
 
   // Read back by a parser that has never seen the file: a truncated write
   // shows as missing or different values.
-  if (!writeFileChecked(check, bytes, &why))
-    return failWith(why);
-  {
+  if (synced) {
+    if (!writeScratch(check, bytes, path, &why))
+      return failWith(why);
     QSettings reread(check, QSettings::IniFormat);
-    if (reread.status() != QSettings::NoError || snapshot(reread) != expected)
-      return failWith(QStringLiteral("%1 could not be written whole").arg(path));
+    synced = reread.status() == QSettings::NoError && snapshot(reread) == expected;
   }
+  if (!synced)
+    return failWith(couldNotWrite(path, reasonOfFailedWrite(target, scratch)));
 
   if (!writeFileChecked(path, bytes, &why))
     return failWith(why);

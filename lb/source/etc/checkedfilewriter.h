@@ -54,6 +54,8 @@ public:
   QString fileName() const;
   // What went wrong, with the target's path and the system's text.
   QString errorString() const;
+  // The system's text alone (empty when the system gave none).
+  QString reason() const;
 
 private:
   void fail(const QString &what);
@@ -63,6 +65,7 @@ private:
 
   QSaveFile m_file;
   QString m_error;
+  QString m_reason;
   bool m_failed = false;
   bool m_done = false;
 };
@@ -79,9 +82,11 @@ bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *err
 // of the file (holding what the file holds now); the copy is written, read
 // back by a fresh parser and compared, and only then its bytes replace the
 // real file through the checked writer.  A file the parser reports damaged
-// is not copied: it is replaced whole by what fill() sets.  False (with
-// *error) when the file could not be written whole; the older file is kept
-// then.
+// (a comment or a line without "=", a line cut short, binary junk) keeps
+// every key the parser could still read: the copy starts from those keys,
+// and only what cannot be read is lost.  False (with *error: the file's
+// path and the system's reason) when the file could not be written whole;
+// the older file is kept then.
 bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,
                           QString *error = nullptr);
 

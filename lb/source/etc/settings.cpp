@@ -196,6 +196,7 @@ bool Settings::write(const std::function<void(QSettings &)> &fill) {
   // the older file instead; the store then reads back what the file holds.
   QString error;
   const bool written = writeSettingsChecked(m_store->fileName(), fill, &error);
+  m_writeError = written ? QString() : error;
   if (!written)
     qWarning("%s", qPrintable(error));
   m_store->sync();

@@ -69,6 +69,10 @@ public:
   quint32 outWaitTime = 0;         // "Midi/OutWaitTime", milliseconds
   PhraseConvertSettings phraseConvert; // group "PhraseConverter"
 
+  // Why the last write failed: the file and the system's reason; empty
+  // after a write that succeeded.
+  QString writeError() const { return m_writeError; }
+
   // Writes every member, and the given detached-tab records, in one write.
   // False when the file could not be written whole; the older file is kept.
   bool saveAll(const QList<kiv::lorb::etc::DetachableTabSettings> &tabs);
@@ -94,6 +98,7 @@ private:
   bool write(const std::function<void(QSettings &)> &fill);
 
   QSettings *m_store = nullptr;
+  QString m_writeError;
 };
 
 // Creates path with every missing parent folder; does nothing when it exists.

@@ -11,6 +11,7 @@
 #include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/data/tonefile/waveplacementlayout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -450,9 +451,14 @@ QString TimbreEditDelegate::writtenToneFilePath() const {
 }
 
 int TimbreEditDelegate::writeToneFile(const QString &path) {
+  m_toneFileWriteError.clear();
   try {
     writeToneFileImpl(path);
   } catch (const UserWaveToneGenerator::generate_error &error) {
+    const QString file = QDir::toNativeSeparators(toneFilePathFor(path));
+    m_toneFileWriteError = error.reason().isEmpty()
+                               ? QStringLiteral("%1 could not be written").arg(file)
+                               : QStringLiteral("%1 could not be written: %2").arg(file, error.reason());
     switch (error.code()) {
     case UserWaveToneGenerator::generate_error::CannotOpen:
       return 1;

@@ -207,6 +207,9 @@ public:
   int writeToneFile(const QString &path);
   // The file the last writeToneFile wrote or tried to write.
   QString writtenToneFilePath() const;
+  // Why the last writeToneFile failed: the file and the system's reason;
+  // empty after a write that succeeded.
+  QString toneFileWriteError() const { return m_toneFileWriteError; }
   // 0 read, 1 unsupported file version, 2 any other failure, a wave that
   // cannot be exported included (the delegate is then unchanged).
   int loadToneFile(const QString &path);
@@ -381,6 +384,7 @@ protected:
   int m_throughId = 0;
   QList<QSharedPointer<QFile>> m_exportedFiles;
   quint32 m_lastBodyCrc = 0;
+  QString m_toneFileWriteError;
   bool m_hasWritten = false;
   // The values of every set (by category, in set order) when the tone file
   // was written last: what a keyboard that loads the file holds.

@@ -204,6 +204,10 @@ QString ToneEditDelegate::writtenToneFilePath() const {
   return m_delegate ? m_delegate->writtenToneFilePath() : QString();
 }
 
+QString ToneEditDelegate::toneFileWriteError() const {
+  return m_delegate ? m_delegate->toneFileWriteError() : QStringLiteral("nothing to write");
+}
+
 int ToneEditDelegate::loadToneFile(const QString &path) {
   return m_delegate ? m_delegate->loadToneFile(path) : 2;
 }

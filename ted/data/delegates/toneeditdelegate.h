@@ -85,6 +85,8 @@ public:
   int writeToneFile(const QString &path);
   // The file the last writeToneFile wrote or tried to write.
   QString writtenToneFilePath() const;
+  // Why the last writeToneFile failed: the file and the system's reason.
+  QString toneFileWriteError() const;
   // 0 read, 1 unsupported file version, 2 any other failure.
   int loadToneFile(const QString &path);
   void setWaveSources(const SourceList &sources);

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -75,14 +77,23 @@ struct WaveWork {
   quint32 crc = 0;
   bool readFailed = false;
   bool writeFailed = false;
+  QString writeError; // the system's reason of a failed write
 };
 
 namespace {
 
-// Writes all bytes in one call; anything short is a failed write.
-void writeExactly(QIODevice *device, const QByteArray &bytes) {
-  if (device->write(bytes) != bytes.size())
-    throw UserWaveToneGenerator::generate_error(UserWaveToneGenerator::generate_error::WriteFailed);
+// Writes data whole; false with the system's reason in *reason otherwise.
+// A write that stops part-way (full disk, file size limit) comes back as a
+// short count without the reason: the rest, written once more, stops at
+// its first byte and tells why.
+bool writeWhole(QIODevice *device, const char *data, qint64 size, QString *reason) {
+  const qint64 written = device->write(data, size);
+  if (written == size)
+    return true;
+  if (written >= 0)
+    device->write(data + written, size - written);
+  *reason = device->errorString();
+  return false;
 }
 
 // Pieces small enough to stay in the core's cache while the hash, the cipher
@@ -101,6 +112,7 @@ void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath)
   if (writing && (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
                   !out.seek(w.offset + tonefile::WaveIdSize))) {
     w.writeFailed = true;
+    w.writeError = out.errorString();
     return;
   }
   const qint64 size = w.size;
@@ -119,7 +131,7 @@ void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath)
     md5.addData(piece, int(n));
     cipher.crypt(reinterpret_cast<quint8 *>(piece), std::size_t(n));
     crc = kiv::lorb::sysex::crc32Update(crc, piece, int(n));
-    if (writing && out.write(piece, n) != n) {
+    if (writing && !writeWhole(&out, piece, n, &w.writeError)) {
       w.writeFailed = true;
       return;
     }
@@ -129,8 +141,12 @@ void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath)
   md5.addData(w.idTail);
   const QByteArray id = md5.result();
   w.crc = kiv::lorb::sysex::crc32Combine(kiv::lorb::sysex::crc32(id), crc, size);
-  if (writing && (!out.seek(w.offset) || out.write(id) != id.size() || !out.flush()))
+  if (writing && !(out.seek(w.offset) && writeWhole(&out, id.constData(), id.size(), &w.writeError) &&
+                   out.flush())) {
     w.writeFailed = true;
+    if (w.writeError.isEmpty())
+      w.writeError = out.errorString();
+  }
 }
 
 // The waves are independent of each other: several threads take them in
@@ -162,35 +178,51 @@ public:
 
   bool open() {
     const QFileInfo fi(m_target);
-    if (fi.isDir() || !QFileInfo(fi.path()).isDir())
+    if (fi.isDir()) {
+      m_error = QStringLiteral("a folder has this name");
       return false;
+    }
+    if (!QFileInfo(fi.path()).isDir()) {
+      m_error = QStringLiteral("the folder does not exist");
+      return false;
+    }
     // A read-only target is one that cannot be opened for writing: the
     // rename would replace it (and its protection) all the same.
-    if (kiv::lorb::etc::isReadOnlyFile(m_target))
+    if (kiv::lorb::etc::isReadOnlyFile(m_target)) {
+      m_error = QStringLiteral("the file is read-only");
       return false;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
       m_file.setFileName(QDir(fi.path()).filePath(
           QStringLiteral(".%1.%2.part")
               .arg(fi.fileName())
               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-      if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      // Unbuffered: a failed write shows at the write that failed, where
+      // its reason can still be learnt.
+      if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return true;
+      m_error = m_file.errorString();
       if (m_file.exists())
         continue; // a name taken: try another
       return false;
     }
     return false;
   }
+  // Why open() or commit() failed.
+  QString errorString() const { return m_error; }
   QIODevice *device() { return &m_file; }
   QString partPath() const { return m_file.fileName(); }
 
   bool commit() {
     m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
+    if (m_file.error() != QFileDevice::NoError) {
+      m_error = m_file.errorString();
       return false;
+    }
     const QByteArray from = QFile::encodeName(m_file.fileName());
     const QByteArray to = QFile::encodeName(m_target);
     if (std::rename(from.constData(), to.constData()) != 0) {
+      m_error = QString::fromLocal8Bit(std::strerror(errno));
       // Where a rename does not replace an existing file.
       if (!QFile::exists(m_target) || !QFile::remove(m_target) ||
           std::rename(from.constData(), to.constData()) != 0)
@@ -211,6 +243,7 @@ public:
 private:
   QString m_target;
   QFile m_file;
+  QString m_error;
   bool m_committed = false;
 };
 
@@ -249,7 +282,7 @@ std::vector<WaveSource> UserWaveToneGenerator::sortedSources() const {
 
 void UserWaveToneGenerator::generate(const QString &path) {
   if (m_sets.empty())
-    throw generate_error(generate_error::NothingToWrite);
+    throw generate_error(generate_error::NothingToWrite, QStringLiteral("nothing to write"));
   checkComplete();
 
   fillCategories();
@@ -295,31 +328,41 @@ void UserWaveToneGenerator::generate(const QString &path) {
   processWaves(work, WaveCipherKey::current(), opened ? file.partPath() : QString());
   quint32 crc = kiv::lorb::sysex::crc32(m_body);
   bool readFailed = false, writeFailed = false;
+  QString writeError;
   for (const WaveWork &w : work) {
     readFailed |= w.readFailed;
     writeFailed |= w.writeFailed;
+    if (writeError.isEmpty())
+      writeError = w.writeError;
     crc = kiv::lorb::sysex::crc32Combine(crc, w.crc, tonefile::WaveIdSize + w.size);
   }
   m_bodyCrc = crc;
   work.clear();
   if (readFailed) {
     reset();
-    throw generate_error(generate_error::SourceUnreadable);
+    throw generate_error(generate_error::SourceUnreadable,
+                         QStringLiteral("a source sample could not be read"));
   }
   if (!opened) {
     reset();
-    throw generate_error(generate_error::CannotOpen);
+    throw generate_error(generate_error::CannotOpen, file.errorString());
   }
   try {
-    if (writeFailed || !file.device()->seek(0))
-      throw generate_error(generate_error::WriteFailed);
-    writeExactly(file.device(), headerAndDirectory());
-    writeExactly(file.device(), m_body);
+    if (writeFailed)
+      throw generate_error(generate_error::WriteFailed, writeError);
+    if (!file.device()->seek(0))
+      throw generate_error(generate_error::WriteFailed, file.device()->errorString());
+    writeBytes(file.device(), headerAndDirectory());
+    writeBytes(file.device(), m_body);
     if (!file.device()->seek(offset))
-      throw generate_error(generate_error::WriteFailed);
+      throw generate_error(generate_error::WriteFailed, file.device()->errorString());
     writeTrailer(file.device());
     if (!file.commit())
-      throw generate_error(generate_error::WriteFailed);
+      throw generate_error(generate_error::WriteFailed, file.errorString());
+  } catch (const generate_error &error) {
+    file.cancel();
+    reset();
+    throw generate_error(generate_error::WriteFailed, error.reason());
   } catch (...) {
     file.cancel();
     reset();
@@ -359,14 +402,16 @@ std::vector<WaveWork> UserWaveToneGenerator::collectWaves() {
     const WaveFileInfo info(source.path());
     // A placed source that is no longer usable would shift every later wave
     // onto the wrong WAVEPARAM set: the write is refused instead.
+    const QString unreadable = QStringLiteral("%1 cannot be read").arg(source.path());
     if (!info.isUsable())
-      throw generate_error(generate_error::SourceUnreadable);
+      throw generate_error(generate_error::SourceUnreadable, unreadable);
     if (source.waveIndex >= waveParams.size() || !waveParams[source.waveIndex])
-      throw generate_error(generate_error::WaveIndexOutOfRange);
+      throw generate_error(generate_error::WaveIndexOutOfRange,
+                           QStringLiteral("wave %1 has no wave parameters").arg(source.waveIndex));
     WaveWork w;
     w.reader = openSourcePcm(info, source);
     if (!w.reader)
-      throw generate_error(generate_error::SourceUnreadable);
+      throw generate_error(generate_error::SourceUnreadable, unreadable);
     // The identifier covers the plain PCM and the wave's WAVEPARAM set, whose
     // data number is the wave's position among the WAVEPARAM sets.
     int originalKey = 0, cent = 0;
@@ -381,7 +426,7 @@ std::vector<WaveWork> UserWaveToneGenerator::collectWaves() {
     m_waveEntries.push_back(entry);
     total += entry.header->size;
     if (total > std::numeric_limits<int>::max())
-      throw generate_error(generate_error::WriteFailed);
+      throw generate_error(generate_error::WriteFailed, QStringLiteral("the tone is too large"));
     work.push_back(std::move(w));
   }
   return work;
@@ -409,12 +454,19 @@ QByteArray UserWaveToneGenerator::headerAndDirectory() const {
 void UserWaveToneGenerator::writeTrailer(QIODevice *device) { writeSourceList(device); }
 
 void UserWaveToneGenerator::writeSourceList(QIODevice *device) {
-  QTextStream out(device); // the locale's codec; "\n" stays "\n"
-  for (const WaveSource &s : sortedSources())
-    out << s.name() << '/' << tonefile::channelLetter(s.channelSelector) << '\n';
-  out.flush();
-  if (out.status() != QTextStream::Ok)
-    throw generate_error(generate_error::WriteFailed);
+  QByteArray bytes;
+  {
+    QTextStream out(&bytes); // the locale's codec; "\n" stays "\n"
+    for (const WaveSource &s : sortedSources())
+      out << s.name() << '/' << tonefile::channelLetter(s.channelSelector) << '\n';
+  }
+  writeBytes(device, bytes);
+}
+
+void UserWaveToneGenerator::writeBytes(QIODevice *device, const QByteArray &bytes) {
+  QString reason;
+  if (!writeWhole(device, bytes.constData(), bytes.size(), &reason))
+    throw generate_error(generate_error::WriteFailed, reason);
 }
 
 void UserWaveToneGenerator::reset() {

@@ -16,6 +16,7 @@
 #include "ted/data/tonefile/wavesource.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QHash>
 #include <QPair>
 #include <QSharedPointer>
@@ -94,11 +95,15 @@ public:
       SourceUnreadable = 3, // a source sample is no longer usable or could not be read
       WaveIndexOutOfRange = 4 // a source's wave index has no WAVEPARAM set
     };
-    explicit generate_error(int code) : m_code(code) {}
+    explicit generate_error(int code, const QString &reason = QString())
+        : m_code(code), m_reason(reason) {}
     int code() const { return m_code; }
+    // Why, in the system's words where it gave some; may be empty.
+    QString reason() const { return m_reason; }
 
   private:
     int m_code;
+    QString m_reason;
   };
 
   UserWaveToneGenerator();
@@ -184,6 +189,9 @@ protected:
   // What follows the body: the source list (the drum writer first writes
   // its extra image).  Throws generate_error 1 on a failed write.
   virtual void writeTrailer(QIODevice *device);
+  // Writes all of bytes; anything short throws generate_error 1 with the
+  // system's reason.
+  static void writeBytes(QIODevice *device, const QByteArray &bytes);
   virtual void writeSourceList(QIODevice *device);
   // Refuses with generate_error 2 when the writer lacks something it must
   // write; checked before anything else happens.

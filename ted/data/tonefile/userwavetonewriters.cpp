@@ -192,14 +192,13 @@ void UserWaveQdrGenerator::prepareContainer(PsDataContainer *) {}
 
 void UserWaveQdrGenerator::checkComplete() const {
   if (!m_extra)
-    throw generate_error(generate_error::NothingToWrite);
+    throw generate_error(generate_error::NothingToWrite, QStringLiteral("nothing to write"));
 }
 
 void UserWaveQdrGenerator::writeTrailer(QIODevice *device) {
   QByteArray image = toBulkImage(m_extra.data());
   image.resize(psStructSize(PS::DRUM));
-  if (device->write(image) != image.size())
-    throw generate_error(generate_error::WriteFailed);
+  writeBytes(device, image);
   writeSourceList(device);
 }
 

@@ -271,12 +271,13 @@ void ToneEditorWidgetForPublish::resetWidgetTabPosition() { ui->tabWidget->setCu
 
 // ---------------------------------------------------------------- boxes
 
-void ToneEditorWidgetForPublish::showNote(QMessageBox::Icon icon, const QString &text) {
+QMessageBox *ToneEditorWidgetForPublish::showNote(QMessageBox::Icon icon, const QString &text) {
   auto *box = new QMessageBox(icon, QString(), text, QMessageBox::Ok, this,
                               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->show();
+  return box;
 }
 
 QMessageBox::StandardButton ToneEditorWidgetForPublish::ask(const QString &text) {

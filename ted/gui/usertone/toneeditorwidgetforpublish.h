@@ -157,6 +157,9 @@ public:
   // data folder.
   QString toneFilePathWithoutSuffix() const;
   bool checkToneFileWriteResult(int result);
+  // The error box of a failed tone-file write, naming the file and the
+  // system's reason; null (no box) for a write that succeeded.
+  QMessageBox *showToneFileWriteError(int result);
   // Whether the tone may go to `path` (the file the writer will really
   // write): a new file, the page's own file (the one it last wrote or
   // opened), or another file the user agrees to replace.
@@ -279,7 +282,9 @@ protected:
   void switchShownLayerOn();
 
   // Shows a non-modal box with an empty title and OK, parented to the page.
-  void showNote(QMessageBox::Icon icon, const QString &text);
+  // Shows a box without waiting; the box is returned (it deletes itself
+  // when closed).
+  QMessageBox *showNote(QMessageBox::Icon icon, const QString &text);
   QMessageBox::StandardButton ask(const QString &text);
 
 private:

@@ -42,16 +42,21 @@ QString ToneEditorWidgetForPublish::toneFilePathWithoutSuffix() const {
 }
 
 bool ToneEditorWidgetForPublish::checkToneFileWriteResult(int result) {
+  return !showToneFileWriteError(result);
+}
+
+QMessageBox *ToneEditorWidgetForPublish::showToneFileWriteError(int result) {
+  // The last line names the file and the system's reason.
+  const QString detail = QLatin1Char('\n') + toneEditDelegate.toneFileWriteError();
   switch (result) {
   case 1:
-    showNote(QMessageBox::Critical, tr_("File Write Error:\nData File Folder Path does not exist."));
-    return false;
+    return showNote(QMessageBox::Critical,
+                    tr_("File Write Error:\nData File Folder Path does not exist.") + detail);
   case 2:
   case 3:
-    showNote(QMessageBox::Critical, tr_("File Write Error"));
-    return false;
+    return showNote(QMessageBox::Critical, tr_("File Write Error") + detail);
   default:
-    return true;
+    return nullptr;
   }
 }
 
@@ -273,14 +278,22 @@ void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
   const QString typed = ui->toneFileNameLineEdit->text();
   toneEditDelegate.setToneName(typed.isEmpty() ? QStringLiteral("NO_NAME") : typed);
   int result = 1;
+  QMessageBox *error = nullptr;
   if (path.isEmpty())
-    showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
-  else if (checkToneFileWriteResult(result = toneEditDelegate.writeToneFile(path)))
+    error = showNote(QMessageBox::Critical, tr_("File Write Error:\nThe tone name is not a file name."));
+  else if (!(error = showToneFileWriteError(result = toneEditDelegate.writeToneFile(path))))
     ownToneFile = QFileInfo(toneEditDelegate.writtenToneFilePath()).absoluteFilePath();
   toneEditDelegate.loadWrittenTone();
-  showNote(QMessageBox::Information, result != 0
-                                         ? tr_("The current tone data in QPN has been overwritten.")
-                                         : tr_("The procedure completed successfully."));
+  const QString outcome = result != 0 ? tr_("The current tone data in QPN has been overwritten.")
+                                      : tr_("The procedure completed successfully.");
+  if (!error) {
+    showNote(QMessageBox::Information, outcome);
+    return;
+  }
+  // Opened at once, the next box would stand on the same spot and hide the
+  // error: it follows when the error's box is closed.
+  connect(error, &QDialog::finished, this,
+          [this, outcome] { showNote(QMessageBox::Information, outcome); });
 }
 
 void ToneEditorWidgetForPublish::on_syncPushButton_clicked() {
