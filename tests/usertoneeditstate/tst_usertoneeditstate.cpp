@@ -135,6 +135,30 @@ void writeState(const KeyMap &keys) {
   s->sync();
 }
 
+// A whole wave record of a kind under its prefix ("wave<N>" or
+// "layer<L>wave<N>"): the sample, its range (a drum wave: its key alone;
+// a Tessel Layer wave: its keys) and a new wave's values with the volume.
+void insertWave(KeyMap &keys, int kind, const QString &prefix, const QUrl &url,
+                const QList<int> &range, int volume = 128) {
+  keys.insert(prefix + "DataPath", url);
+  if (kind == 1) {
+    keys.insert(prefix + "Key", range.at(0));
+    return;
+  }
+  keys.insert(prefix + "KeyLow", range.at(0));
+  keys.insert(prefix + "KeyHigh", range.at(1));
+  if (kind == 0) {
+    keys.insert(prefix + "VelocityLow", range.at(2));
+    keys.insert(prefix + "VelocityHigh", range.at(3));
+  }
+  keys.insert(prefix + "Volume", volume);
+  keys.insert(prefix + "OriginalKeyName", 0);
+  keys.insert(prefix + "OriginalKeyOctave", 5);
+  keys.insert(prefix + "Cent", 0);
+  if (kind == 2)
+    keys.insert(prefix + "ImportChannel", 0);
+}
+
 // The DSP keys of an algorithm: one per 7-bit parameter.
 QStringList dspKeysOf(int algorithm) {
   QStringList keys{"dspAlgorithm"};
@@ -303,6 +327,8 @@ private slots:
   void shownValuesAreTheToneData();
   void restoredRangesAreOrderedAndOnTheMap_data();
   void restoredRangesAreOrderedAndOnTheMap();
+  void damagedStateIsNotRestored_data();
+  void damagedStateIsNotRestored();
 
 private:
   bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
@@ -632,16 +658,10 @@ void TestUserToneEditState::missingSampleFilesAreSkipped() {
   for (int kind : {0, 1, 2}) {
     KeyMap keys{{"version", "1.1.0.0"}, {"toneFileName", "T"}, {"timbreType", kind}};
     const QString p = kind == 2 ? "layer1wave" : "wave";
-    keys.insert(p + "1DataPath", QUrl::fromLocalFile(gone));
-    keys.insert(p + "2DataPath", QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif")));
-    for (int n : {1, 2}) {
-      const QString w = p + QString::number(n);
-      keys.insert(w + (kind == 1 ? "Key" : "KeyLow"), 10 * n);
-      keys.insert(w + "KeyHigh", 10 * n + 5);
-      keys.insert(w + "VelocityLow", 0);
-      keys.insert(w + "VelocityHigh", 127);
-      keys.insert(w + "Volume", 100 + n);
-    }
+    for (int n : {1, 2})
+      insertWave(keys, kind, p + QString::number(n),
+                 QUrl::fromLocalFile(n == 1 ? gone : m_samples->filePath("mono16_44k.aif")),
+                 {10 * n, 10 * n + 5, 0, 127}, 100 + n);
     if (kind == 0)
       QVERIFY(QFile::remove(gone));
     writeState(keys);
@@ -663,10 +683,7 @@ void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
   const QUrl b = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif"));
   KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", 2}};
   const auto wave = [&keys](int l, int n, const QUrl &url, int key) {
-    const QString p = QStringLiteral("layer%1wave%2").arg(l).arg(n);
-    keys.insert(p + "DataPath", url);
-    keys.insert(p + "KeyLow", key);
-    keys.insert(p + "KeyHigh", key + 3);
+    insertWave(keys, 2, QStringLiteral("layer%1wave%2").arg(l).arg(n), url, {key, key + 3});
   };
   wave(1, 1, a, 0);
   wave(1, 3, b, 40); // after a gap: not read
@@ -693,7 +710,7 @@ void TestUserToneEditState::handEditedValuesAreLimited() {
   const QUrl a = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
   writeState({{"version", "1.1.0.0"}, {"timbreType", 7}, {"dspAlgorithm", 99},
               {"melodyPanPosition", 5}, {"melodyPortamentoMode", -3}, {"melodyReverbSend", 900},
-              {"melodyCutoff", "loud"}, {"dspParameterSpinBox1", 5},
+              {"dspParameterSpinBox1", 5},
               {"wave1DataPath", a}, {"wave1KeyLow", 0}, {"wave1KeyHigh", 20},
               {"wave1VelocityLow", 0}, {"wave1VelocityHigh", 127}, {"wave1Volume", 999},
               {"wave1OriginalKeyName", 14}, {"wave1OriginalKeyOctave", 12}, {"wave1Cent", -300}});
@@ -707,7 +724,6 @@ void TestUserToneEditState::handEditedValuesAreLimited() {
     QCOMPARE(ui->melodyPanPositionComboBox->currentIndex(), 0);
     QCOMPARE(ui->melodyPortamentoModeComboBox->currentIndex(), 0);
     QCOMPARE(ui->melodyReverbSendSpinBox->value(), ui->melodyReverbSendSpinBox->maximum());
-    QCOMPARE(ui->melodyCutoffSpinBox->value(), 0); // not a number reads as 0
     int algorithm = -1;
     page->delegate().getParameterValue(algorithm, PS::TONE, 0, 78, false);
     QCOMPARE(algorithm, 0); // "Through"
@@ -853,7 +869,7 @@ void TestUserToneEditState::writeErrorIsDetected() {
 }
 
 // A file the settings parser cannot read: the page starts as without a
-// file ("NEW_TONE", the kind selection), and the next save replaces the
+// file ("NEW_TONE", the kind selection) and says so, and the next save replaces the
 // file whole with version "1.1.0.0" and the state, as a save over no file
 // writes it; the next start reads that state.
 void TestUserToneEditState::damagedFileIsReplacedOnSave_data() {
@@ -873,6 +889,14 @@ void TestUserToneEditState::damagedFileIsReplacedOnSave() {
   auto page = makePage();
   QVERIFY(page->form()->toneTimbreSelectWidget->isVisible());
   QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  // Told at the end of the start, naming the file.
+  page->onAppInitializeFinished();
+  const QList<QMessageBox *> boxes = page->findChildren<QMessageBox *>();
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(boxes.first()->text(),
+           QStringLiteral("The last edit state was not restored:\n%1\n"
+                          "The file is damaged: not every line reads as a setting.")
+               .arg(QDir::toNativeSeparators(file)));
   chooseKind(*page, 0);
   page->form()->toneFileNameLineEdit->setText("Fresh");
   page->saveEditState();
@@ -995,17 +1019,8 @@ void TestUserToneEditState::restoredRangesAreOrderedAndOnTheMap() {
   QFETCH(QList<int>, expected);
   const QUrl wav = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
   const QString prefix = kind == 2 ? QStringLiteral("layer1wave1") : QStringLiteral("wave1");
-  KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", kind}, {prefix + "DataPath", wav}};
-  if (kind == 1) {
-    keys.insert(prefix + "Key", stored.at(0));
-  } else {
-    keys.insert(prefix + "KeyLow", stored.at(0));
-    keys.insert(prefix + "KeyHigh", stored.at(1));
-    if (kind == 0) {
-      keys.insert(prefix + "VelocityLow", stored.at(2));
-      keys.insert(prefix + "VelocityHigh", stored.at(3));
-    }
-  }
+  KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", kind}};
+  insertWave(keys, kind, prefix, wav, stored);
   writeState(keys);
   {
     auto page = makePage();
@@ -1036,6 +1051,144 @@ void TestUserToneEditState::restoredRangesAreOrderedAndOnTheMap() {
       QCOMPARE(saved.value(prefix + "VelocityHigh").toInt(), expected.at(3));
     }
   }
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// A state saved by the page, then cut where a file can be cut (before a
+// key's "=", inside the typed value of a sample path, at a line end) or
+// changed by hand.  A file the parser calls damaged, a wave record that
+// lacks a key and a value that does not read as its kind are not restored
+// in part: the page starts as without a file ("NEW_TONE", the kind
+// selection, no wave), says at the end of its start which file and why,
+// and the next save writes nothing of the damaged file back.  The whole
+// file, for each kind, restores the tone, its values and its wave.
+void TestUserToneEditState::damagedStateIsNotRestored_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("pattern"); // replaced in the saved file
+  QTest::addColumn<QString>("replacement");
+  QTest::addColumn<QString>("reason"); // empty: restored
+  const QString parser = "The file is damaged: not every line reads as a setting.";
+  QTest::newRow("melody, whole file") << 0 << "" << "" << "";
+  QTest::newRow("melody, cut before the = of wave1KeyHigh")
+      << 0 << "(?s)(\\nwave1KeyHigh).*" << "\\1" << parser;
+  QTest::newRow("melody, cut before the = of wave1KeyLow")
+      << 0 << "(?s)(\\nwave1KeyLow).*" << "\\1" << parser;
+  QTest::newRow("melody, cut after wave1DataPath=@Variant(")
+      << 0 << "(?s)(\\nwave1DataPath=@Variant\\().*" << "\\1"
+      << "\"wave1DataPath\" holds no file path.";
+  QTest::newRow("melody, cut inside the sample's path")
+      << 0 << "(?s)(\\nwave1DataPath=[^\\n]*\\(2\\)).*" << "\\1"
+      << "\"wave1DataPath\" holds no file path.";
+  QTest::newRow("melody, cut at a line end, velocities and volume gone")
+      << 0 << "(?s)\\nwave1VelocityHigh=.*" << "\n"
+      << "The wave \"wave1\" lacks its key \"wave1VelocityLow\".";
+  QTest::newRow("melody, cut after wave1Volume=")
+      << 0 << "(?s)(\\nwave1Volume=).*" << "\\1" << "\"wave1Volume\" holds no number.";
+  QTest::newRow("melody, cut after the minus of wave1Cent")
+      << 0 << "(?s)(\\nwave1Cent=-).*" << "\\1" << "\"wave1Cent\" holds no number.";
+  QTest::newRow("melody, a wave without its path")
+      << 0 << "\\nwave1DataPath=[^\\n]*" << ""
+      << "The wave \"wave1\" lacks its key \"wave1DataPath\".";
+  QTest::newRow("melody, a sample path as plain text")
+      << 0 << "wave1DataPath=[^\\n]*" << "wave1DataPath=SAMPLE"
+      << "\"wave1DataPath\" holds no file path.";
+  QTest::newRow("melody, a tone value that is no number")
+      << 0 << "melodyCutoff=[^\\n]*" << "melodyCutoff=loud" << "\"melodyCutoff\" holds no number.";
+  QTest::newRow("drum, whole file") << 1 << "" << "" << "";
+  QTest::newRow("drum, cut at a line end, the key gone")
+      << 1 << "(?s)\\nwave1Key=.*" << "\n" << "The wave \"wave1\" lacks its key \"wave1Key\".";
+  QTest::newRow("tessel layer, whole file") << 2 << "" << "" << "";
+  QTest::newRow("tessel layer, a wave without its volume")
+      << 2 << "\\nlayer1wave1Volume=[^\\n]*" << ""
+      << "The wave \"layer1wave1\" lacks its key \"layer1wave1Volume\".";
+}
+
+void TestUserToneEditState::damagedStateIsNotRestored() {
+  QFETCH(int, kind);
+  QFETCH(QString, pattern);
+  QFETCH(QString, replacement);
+  QFETCH(QString, reason);
+  // The sample lies in a folder with a parenthesis, so that a cut inside
+  // its path can end in ")" as a whole typed value does.
+  QVERIFY(QDir(m_samples->path()).mkdir("take (2)"));
+  const QString sample = m_samples->filePath("take (2)/mono16_44k.wav");
+  QVERIFY(QFile::copy(m_samples->filePath("mono16_44k.wav"), sample));
+  const QList<int> range = kind == 0   ? QList<int>{0, 127, 0, 127}
+                           : kind == 1 ? QList<int>{37, 37, 116, 127}
+                                       : QList<int>{0, 127, 116, 127};
+  {
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    chooseKind(*page, kind);
+    ui->toneFileNameLineEdit->setText("Junky");
+    dropUrls(*page->waveLayout(), {QUrl::fromLocalFile(sample)},
+             kind == 0 ? QPointF(100, 300) : QPointF(150, 70));
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+    const WaveRange r = page->waveLayout()->waveAreas().first()->range();
+    QCOMPARE((QList<int>{r.keyLow, r.keyHigh, r.velocityLow, r.velocityHigh}), range);
+    if (kind == 0) {
+      ui->melodyReverbSendSpinBox->setValue(77);
+      ui->waveFineTuneSpinBox->setValue(-42);
+    } else if (kind == 1) {
+      ui->drumReverbSendSpinBox->setValue(77);
+    } else {
+      ui->tesselVolumeSpinBox->setValue(77);
+    }
+  } // saved at the page's end
+  const QString file = stateFileName();
+  if (!pattern.isEmpty()) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(f.readAll());
+    f.close();
+    const QString before = text;
+    text.replace(QRegularExpression(pattern),
+                 QString(replacement).replace("SAMPLE", QDir::toNativeSeparators(sample)));
+    QVERIFY2(text != before, qPrintable(pattern));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(f.write(text.toLatin1()) == text.size());
+  }
+
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  QStringList boxes;
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    boxes << box->text();
+  if (reason.isEmpty()) {
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(ui->toneEditWidget->isVisible());
+    QCOMPARE(page->delegate().timbreKind(), kind);
+    QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Junky"));
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+    WaveArea *area = page->waveLayout()->waveAreas().first();
+    const WaveRange r = area->range();
+    QCOMPARE((QList<int>{r.keyLow, r.keyHigh, r.velocityLow, r.velocityHigh}), range);
+    QCOMPARE(area->url().toLocalFile(), sample);
+    if (kind != 1)
+      QCOMPARE(page->records().value(area).volume, qint16(128));
+    if (kind == 0)
+      QCOMPARE(ui->melodyReverbSendSpinBox->value(), 77);
+    return;
+  }
+  // Started as without a file, and told why.
+  QVERIFY(ui->toneTimbreSelectWidget->isVisible());
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  QVERIFY(page->waveLayout()->waveAreas().isEmpty());
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(boxes.first(), QStringLiteral("The last edit state was not restored:\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(file), reason));
+  // Told once: the end of a later start (after a failed Open) says no more.
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    delete box;
+  page->onAppInitializeFinished();
+  QVERIFY(page->findChildren<QMessageBox *>().isEmpty());
+  // Quitting writes nothing half-read back.
+  page.reset();
+  const KeyMap saved = readState();
+  QCOMPARE(saved.keys(), (QStringList{"toneFileName", "version"}));
+  QCOMPARE(saved.value("toneFileName").toString(), QStringLiteral("NEW_TONE"));
 }
 
 VQ_TEST_MAIN(TestUserToneEditState)

@@ -343,6 +343,9 @@ private:
   int keyboardMemoryLimit = 0;
   QString ownToneFile; // absolute; empty until the page writes or opens one
   QSettings editStateSettings;
+  // Why the edit state found at the start was not restored; told to the
+  // user once, at the end of the start-up.
+  QString editStateDamage;
   QWidget *toneTabPage = nullptr;
   QWidget *lfoTabPage = nullptr;
   bool timbreEditorShown = false;

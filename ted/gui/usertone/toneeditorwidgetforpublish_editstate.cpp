@@ -18,6 +18,7 @@
 #include "widgets/wavemap/wavekeynames.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QSpinBox>
 #include <QTimer>
@@ -154,12 +155,18 @@ int ToneEditorWidgetForPublish::storedTimbreType() const {
 // ---------------------------------------------------------------- the drivers
 
 void ToneEditorWidgetForPublish::readEditStateAtStartup() {
-  const QString version = editStateSettings.value(key("version")).toString();
-  const int kind = storedTimbreType();
+  // A damaged file is not used at all, as if there were none: nothing of it
+  // is restored, so nothing half-read is saved back.  The user is told at
+  // the end of the start-up.
+  editStateDamage = editstate::damage(editStateSettings);
+  const bool damaged = !editStateDamage.isEmpty();
+  const QString version =
+      damaged ? QString() : editStateSettings.value(key("version")).toString();
+  const int kind = damaged ? 0 : storedTimbreType();
   ui->waveLayout->setMode(kind);
   if (version != QLatin1String(editstate::Version)) {
-    // No file or another version: nothing is migrated; the next save
-    // replaces the file.
+    // No file, a damaged one or another version: nothing is migrated; the
+    // next save replaces the file.
     resetTimbreType();
     ui->toneFileNameLineEdit->setText(QStringLiteral("NEW_TONE"));
     return;
@@ -507,6 +514,12 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
 }
 
 void ToneEditorWidgetForPublish::onAppInitializeFinished() {
+  if (!editStateDamage.isEmpty()) {
+    showNote(QMessageBox::Warning,
+             tr_("The last edit state was not restored:\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(editStateSettings.fileName()), editStateDamage));
+    editStateDamage.clear();
+  }
   if (timbreEditorShown)
     restoreWavesFromEditState();
   updateFreeSpaceLabel();

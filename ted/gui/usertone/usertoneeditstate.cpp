@@ -5,6 +5,11 @@
 #include "ted/gui/usertone/toneparameterconversions.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 #include <QtDebug>
 
 #include <deque>
@@ -195,6 +200,82 @@ const kiv::ted::data::DspAlgorithmList &dspAlgorithms() {
     return l;
   }();
   return list;
+}
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("EditState", text); }
+
+// The keys of one placed sample after its prefix, by the kind's number.
+const QStringList &waveRecordKeys(int kind) {
+  static const QStringList melody = {"DataPath",     "KeyLow",          "KeyHigh",
+                                     "VelocityLow",  "VelocityHigh",    "Volume",
+                                     "OriginalKeyName", "OriginalKeyOctave", "Cent"};
+  static const QStringList drum = {"DataPath", "Key"};
+  static const QStringList layer = {"DataPath",        "KeyLow",            "KeyHigh",
+                                    "Volume",          "OriginalKeyName",   "OriginalKeyOctave",
+                                    "Cent",            "ImportChannel"};
+  return kind == 1 ? drum : kind == 2 ? layer : melody;
+}
+
+// The kind's wave prefix ("wave<N>" or "layer<L>wave<N>") and the rest.
+const QRegularExpression &wavePrefixPattern(int kind) {
+  static const QRegularExpression waves(QStringLiteral("^(wave[1-9][0-9]*)([A-Za-z]+)$"));
+  static const QRegularExpression layers(
+      QStringLiteral("^(layer[1-6]wave[1-9][0-9]*)([A-Za-z]+)$"));
+  return kind == 2 ? layers : waves;
+}
+
+} // namespace
+
+QString damage(const QSettings &state) {
+  // The parser reads the file's lines only when asked for its keys, and
+  // only then knows whether they are damaged.
+  const QStringList keys = state.allKeys();
+  if (state.status() == QSettings::AccessError)
+    return tr("The file cannot be read.");
+  if (state.status() == QSettings::FormatError)
+    return tr("The file is damaged: not every line reads as a setting.");
+  if (state.value(QStringLiteral("version")).toString() != QLatin1String(Version))
+    return QString();
+
+  // Every value as its kind: texts, the sample paths, and numbers for the
+  // rest (a number cut after its minus sign, or with nothing after its "=",
+  // reads as none).
+  static const QStringList texts = {"version", "toneFileName", "melodyFormat"};
+  for (const QString &key : keys) {
+    const QVariant v = state.value(key);
+    if (texts.contains(key)) {
+      if (v.userType() != QMetaType::QString)
+        return tr("\"%1\" holds no text.").arg(key);
+    } else if (key.endsWith(QLatin1String("DataPath"))) {
+      // A value cut inside its typed notation reads as a text, or as an
+      // empty address.
+      if (v.userType() != QMetaType::QUrl || v.toUrl().toLocalFile().isEmpty())
+        return tr("\"%1\" holds no file path.").arg(key);
+    } else {
+      bool number = false;
+      v.toInt(&number);
+      if (!number)
+        return tr("\"%1\" holds no number.").arg(key);
+    }
+  }
+
+  // Every wave record of the stored kind whole, its path included.
+  const int stored = state.value(QStringLiteral("timbreType"), 0).toInt();
+  const int kind = stored == 1 || stored == 2 ? stored : 0;
+  const QStringList &recordKeys = waveRecordKeys(kind);
+  QMap<QString, QSet<QString>> records;
+  for (const QString &key : keys) {
+    const QRegularExpressionMatch m = wavePrefixPattern(kind).match(key);
+    if (m.hasMatch() && recordKeys.contains(m.captured(2)))
+      records[m.captured(1)].insert(m.captured(2));
+  }
+  for (auto it = records.cbegin(); it != records.cend(); ++it)
+    for (const QString &suffix : recordKeys)
+      if (!it.value().contains(suffix))
+        return tr("The wave \"%1\" lacks its key \"%2\".").arg(it.key(), it.key() + suffix);
+  return QString();
 }
 
 bool commit(QSettings &state, const std::function<void(QSettings &)> &fill) {
