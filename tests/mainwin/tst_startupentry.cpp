@@ -304,9 +304,9 @@ private slots:
     emu.kbd->setFirmwareRevision(35520u);
     QCOMPARE(result, 0);
     QCOMPARE(reason, QString());
-    QCOMPARE(atStart, data::KeyboardInfo::find(QStringLiteral("RT-9K"), 35520));
     QVERIFY(!image.isEmpty());
     QCOMPARE(sentToItsModel, image);
+    QCOMPARE(atStart, data::KeyboardInfo::find(QStringLiteral("RT-9K"), 35520));
     // Refused, and told: the set, where it was to go, and the two models.
     QCOMPARE(sentToOtherModel, QByteArray());
     QCOMPARE(refusal.size(), 1);
