@@ -484,9 +484,13 @@ private slots:
       QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
     else
       QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, 5), onKeyboard);
-    if (QTest::currentDataTag() == QLatin1String("send, bulk dump disabled"))
-      vqtest::shoot(*kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first()),
-                    QStringLiteral("form-bulk-send-error-box"));
+    if (QTest::currentDataTag() == QLatin1String("send, bulk dump disabled")) {
+      // Pictured as shown: a shown box wraps its text.
+      const std::unique_ptr<QMessageBox> box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      vqtest::shoot(*box, QStringLiteral("form-bulk-send-error-box"));
+    }
   }
 
   // The user sets arrive one per list entry and become one C array.

@@ -317,6 +317,13 @@ private slots:
                                       "keyboard of the model the editor is connected to (\"RT-9K\", firmware "
                                       "35520 or later), and the keyboard answers as \"RT-770G\" with firmware 1. "
                                       "Unplug the keyboard and plug it in again to work with it."));
+    {
+      // Pictured as shown: a shown box wraps its text.
+      const std::unique_ptr<QMessageBox> box = gui::QtMessagePresenter::createBox(refusal.first());
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      vqtest::shoot(*box, QStringLiteral("editor-user-tone-refused-box"));
+    }
     QCOMPARE(afterArrival, data::KeyboardInfo::find(QStringLiteral("RT-770G"), 1));
     QCOMPARE(sentAfterArrival, image);
     QCOMPARE(presenter->shown.size(), 1);
