@@ -606,12 +606,8 @@ void MainWindow::reconnect(bool) {
 
 bool MainWindow::reconnectResult(const QString &rawName) {
   const QString name = rawName.trimmed();
-  const data::KeyboardInfo *model = nullptr;
   unsigned revision = 0;
-  if (!name.isEmpty() && data::KeyboardInfo::isKnownModel(name)) {
-    revision = communicator->readFirmwareVersion();
-    model = data::KeyboardInfo::find(name, revision);
-  }
+  const data::KeyboardInfo *model = communicator->modelOfAnswer(name, &revision);
   if (!model) {
     enterDisconnectedState();
     reconnectDone = true;
@@ -650,9 +646,7 @@ void MainWindow::enterDisconnectedState() {
 }
 
 bool MainWindow::keyboardStillAnswers(const QString &name) {
-  if (!data::KeyboardInfo::isKnownModel(name))
-    return false;
-  return data::KeyboardInfo::find(name, communicator->readFirmwareVersion()) != nullptr;
+  return communicator->modelOfAnswer(name) != nullptr;
 }
 
 void MainWindow::deviceUnpluggedEvent() {

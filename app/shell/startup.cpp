@@ -1,11 +1,11 @@
 #include "app/shell/startup.h"
 
+#include "app/shell/editorconnection.h"
 #include "app/shell/mainwindow.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/etc/multiplerundetector.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/ps/ps.h"
-#include "ted/data/container/devutilities.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorformbase.h"
 #include "ted/gui/form/formopener.h"
@@ -69,9 +69,12 @@ int runEditorForm(QApplication &app, PS::Category category) {
   // geometries.  Relative paths in them resolve against the working folder.
   ted::data::ToneEditorSettings::create(QString());
   // The communicator's first use searches the MIDI pairs for the keyboard;
-  // when none answers, the pair the developer named is opened.
-  if (!comm::KeyboardCommunicator::instance()->isConnected())
-    ted::data::openMidiDevicesFromSettings();
+  // when none answers, the pair the developer named is opened.  The model
+  // of the keyboard that answers becomes the current keyboard model before
+  // the form is built (its screens show the model's features), and again
+  // when the keyboard arrives anew.
+  EditorKeyboardConnection connection(comm::KeyboardCommunicator::instance());
+  connection.start();
   std::unique_ptr<ted::gui::EditorFormBase> form(ted::gui::openEditorForm(category));
   return app.exec();
 }

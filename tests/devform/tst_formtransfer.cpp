@@ -403,6 +403,8 @@ private slots:
     QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
     QCOMPARE(form->psDataContainer()->values, before);
     QVERIFY(form->unsavedPsNames().isEmpty());
+    QCOMPARE(env.boxes->shown.size(), 1); // the failed receive is told
+    env.boxes->shown.clear();
 
     // Fetching the user sets into C source: three tries, then "Error.",
     // and the chosen file is not written.
@@ -434,6 +436,13 @@ private slots:
     QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
     QCOMPARE(form->psDataContainer()->values, before);
     QVERIFY(form->unsavedPsNames().isEmpty());
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Bulk Receive Error"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("User 7 of the keyboard was not received into the WaveParam set \"w2\": the keyboard sent "
+                     "%1 bytes, and the set has %2. The set is left as it was.")
+                 .arg(image.size() / 2)
+                 .arg(image.size()));
   }
 
   // Item by item, a set sent from one row and received on another arrives
@@ -456,18 +465,72 @@ private slots:
     QVERIFY(rowHighlighted(form.get(), 5));
   }
 
-  // A bulk send the keyboard does not take is not passed over in silence.
-  void bulkSendWithoutKeyboard() {
+  // A whole-set bulk transfer that fails is not passed over in silence:
+  // one box names the set, the keyboard's set and the reason, and nothing
+  // changes on either side.
+  void failedBulkTransferIsTold_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("text");
+    const QString notSent = QStringLiteral("WaveParam set \"w2\" was not sent to User 5 of the keyboard: ");
+    const QString notReceived =
+        QStringLiteral("User 5 of the keyboard was not received into the WaveParam set \"w2\": ");
+    const QString kept = QStringLiteral(" The set is left as it was.");
+    const QString send = QStringLiteral("Send All Parameters (by Bulk Dump)");
+    const QString receive = QStringLiteral("Receive All Parameters (by Bulk Dump)");
+    QTest::newRow("send, keyboard silent") << send << "silent" << notSent + "the keyboard did not answer.";
+    QTest::newRow("send, bulk dump disabled")
+        << send << "disabled" << notSent + "bulk dump is disabled on the keyboard.";
+    QTest::newRow("send, no room") << send << "full" << notSent + "the keyboard has no room for it.";
+    QTest::newRow("receive, keyboard silent")
+        << receive << "silent" << notReceived + "the keyboard did not answer." + kept;
+    QTest::newRow("receive, bulk dump disabled")
+        << receive << "disabled" << notReceived + "bulk dump is disabled on the keyboard." + kept;
+  }
+  void failedBulkTransferIsTold() {
+    QFETCH(QString, command);
+    QFETCH(QString, fault);
+    QFETCH(QString, text);
     Env env;
     auto form = openForm(env, 0, 2);
-    EmulatedKeyboard::Faults silent;
-    silent.silent = true;
-    m_kbd->setFaults(silent);
-    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
+    const auto before = form->psDataContainer()->values;
+    const bool sending = command.startsWith("Send");
+    const QByteArray onKeyboard = QByteArray(kiv::ted::data::psStructSize(PS::WAVEPARAM), '\x05');
+    if (sending)
+      m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
+    else
+      m_bulk->setArea(PS::WAVEPARAM, PS::USER, 5, onKeyboard);
+    if (fault == "silent") {
+      EmulatedKeyboard::Faults silent;
+      silent.silent = true;
+      m_kbd->setFaults(silent);
+    } else if (fault == "disabled") {
+      m_emu.sys->setBulkSessionEnabled(0);
+    } else if (fault == "full") {
+      m_emu.sys->setFreeSizeOverride(PS::WAVEPARAM, 4);
+    }
     answerSelection(2, 5);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Send Error"));
-    QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
-    QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(sending ? "Bulk Send Error" : "Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), command));
+    m_kbd->setFaults(EmulatedKeyboard::Faults());
+    m_emu.sys->setBulkSessionEnabled(1);
+    m_emu.sys->setFreeSizeOverride(PS::WAVEPARAM, -1);
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, sending ? QString("Bulk Send Error") : QString("Bulk Receive Error"));
+    QCOMPARE(env.boxes->shown.first().text, text);
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    if (sending)
+      QVERIFY(!m_bulk->hasArea(PS::WAVEPARAM, PS::USER, 5));
+    else
+      QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, 5), onKeyboard);
+    if (QTest::currentDataTag() == QLatin1String("send, bulk dump disabled")) {
+      // Pictured as shown: a shown box wraps its text.
+      const std::unique_ptr<QMessageBox> box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      vqtest::shoot(*box, QStringLiteral("form-bulk-send-error-box"));
+    }
   }
 
   // The user sets arrive one per list entry and become one C array.
@@ -513,6 +576,11 @@ private slots:
     m_kbd->setCommandHandler(kiv::lorb::sysex::IPR,
                              [](EmulatedKeyboard &kbd, const QByteArray &m) { kbd.handleIpr(m); });
     QVERIFY(*answered >= 4);
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Receive Error"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("User 9 of the keyboard was not received into the WaveParam set \"w1\": the keyboard "
+                     "stopped answering. The set is left as it was."));
     QCOMPARE(c->values, before);
     QVERIFY(form->unsavedPsNames().isEmpty());
     QVERIFY(!rowHighlighted(form.get(), 1));

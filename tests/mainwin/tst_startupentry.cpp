@@ -7,19 +7,24 @@
 
 #include "app/shell/mainwindow.h"
 #include "app/shell/startup.h"
+#include "lb/source/comm/bulksendcommand.h"
+#include "lb/source/data/keyboardinfo.h"
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/ps/ps.h"
 #include "platform/usbnoticesource.h"
+#include "ted/data/container/psstructcodec.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorformbase.h"
 #include "ted/gui/form/formopener.h"
+#include "tests/devform/formtestutil.h"
 #include "tests/emu/emufixture.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -107,17 +112,22 @@ class TestStartupEntry : public QObject {
 
   kiv::emu::EmuFixture emu;
   std::shared_ptr<gui::RecordingMessagePresenter> presenter;
+  // The USB notice source made last (the running window's).
+  QPointer<kiv::platform::FakeUsbNoticeSource> usb;
 
 private slots:
   void initTestCase() {
     kiv::emu::EmuFixture::Options options;
     options.searchReplyTimeoutMs = 200;
+    options.bulkSessions = true;
     emu.install(options);
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
     gui::MessageDialog::createInstance();
     gui::MessageDialog::setPresenter(presenter);
-    kiv::platform::setUsbNoticeSourceFactory(
-        [](QObject *parent) { return new kiv::platform::FakeUsbNoticeSource(parent); });
+    kiv::platform::setUsbNoticeSourceFactory([this](QObject *parent) {
+      usb = new kiv::platform::FakeUsbNoticeSource(parent);
+      return usb.data();
+    });
     gui::MainWindow::ConnectionTiming timing;
     timing.arrivalDelay = 30;
     timing.retryInterval = 50;
@@ -215,6 +225,108 @@ private slots:
     QVERIFY(settings && settings->isEnabled());
     QCOMPARE(QSettings(userIni, QSettings::IniFormat).value(geometryKey).toRect(), moved);
     QVERIFY(presenter->shown.isEmpty());
+  }
+
+  // A bulk send of a user tone goes only to a keyboard of the current
+  // keyboard model.  "--editor NAME" takes the model of the keyboard that
+  // answers at start-up, so a set of every category the bulk send treats as
+  // a user tone reaches User memory byte for byte.  A keyboard that answers
+  // as another model is refused, and the user is told which set and why;
+  // after the keyboard arrives anew on USB its model is taken and the set
+  // arrives.
+  void editorSendsUserTonesToItsKeyboard_data() {
+    QTest::addColumn<int>("category");
+    for (PS::Category category : kiv::ted::gui::editorFormCategories())
+      if (comm::BulkSendCommand::isUserToneBlock(category, PS::USER))
+        QTest::newRow(qPrintable(PS::categoryName(category))) << int(category);
+  }
+  void editorSendsUserTonesToItsKeyboard() {
+    QFETCH(int, category);
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    const QString data = dev.filePath(QStringLiteral("Data"));
+    const QString list = dev.filePath(QStringLiteral("List/Preset.lst"));
+    QVERIFY(writeText(list, "Alpha\n"));
+    QVERIFY(writeText(QDir(data).filePath(kiv::ted::data::PsDataContainer::fileName(category, "Alpha")), ""));
+    {
+      ToneEditorSettings earlier(QString(), true);
+      earlier.setValue(ToneEditorSettings::categoryKey(category, ToneEditorSettings::Directory), data);
+      earlier.setValue(ToneEditorSettings::categoryKey(category, ToneEditorSettings::PresetList), list);
+      earlier.setValue(ToneEditorSettings::categoryKey(category, ToneEditorSettings::PresetNumber), 1u);
+      earlier.writeFiles();
+    }
+    // A fresh program: no window has set a keyboard model yet.
+    data::KeyboardInfo::current = nullptr;
+    emu.kbd->setModelName(QStringLiteral("RT-9K   "));
+    emu.kbd->setFirmwareRevision(35520u);
+    const int number = 5;
+    emu.bulk->removeArea(category, PS::USER, number);
+    presenter->shown.clear();
+
+    QByteArray image, sentToItsModel, sentToOtherModel, sentAfterArrival;
+    QList<gui::MessageBoxSpec> refusal;
+    const data::KeyboardInfo *atStart = nullptr, *afterArrival = nullptr;
+    QString reason;
+    FirstShowWatcher watcher([&] {
+      const QList<EditorFormBase *> forms = shownForms();
+      if (forms.size() != 1) {
+        reason = QStringLiteral("no single form shown");
+        QApplication::closeAllWindows();
+        return;
+      }
+      EditorFormBase *form = forms.first();
+      atStart = data::KeyboardInfo::current;
+      image = kiv::ted::data::toBulkImage(form->psDataContainer());
+      auto send = [&] {
+        emu.bulk->removeArea(category, PS::USER, number);
+        formtest::answerSelection(2, number); // User
+        formtest::trigger(form, QStringLiteral("Send All Parameters (by Bulk Dump)"));
+        return emu.bulk->areaData(category, PS::USER, number);
+      };
+      sentToItsModel = send();
+      // Another model answers on the same connection.
+      emu.kbd->setModelName(QStringLiteral("RT-770G"));
+      emu.kbd->setFirmwareRevision(1u);
+      QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("Bulk Send Error")));
+      sentToOtherModel = send();
+      refusal = presenter->shown;
+      // The keyboard arrives anew: its model is taken.
+      if (usb)
+        usb->emitArrival(kiv::platform::UsbNoticeSource::deviceName(0x0b5e, 0x2a71, QStringLiteral("/1-2")));
+      (void)QTest::qWaitFor([&] { return data::KeyboardInfo::current.load() != atStart; }, 10000);
+      afterArrival = data::KeyboardInfo::current;
+      sentAfterArrival = send();
+      QApplication::closeAllWindows();
+    });
+    const int result =
+        runEntry({QStringLiteral("velmora-qpn"), QStringLiteral("--editor"), PS::categoryName(PS::Category(category))});
+    emu.kbd->setModelName(QStringLiteral("RT-9K   "));
+    emu.kbd->setFirmwareRevision(35520u);
+    QCOMPARE(result, 0);
+    QCOMPARE(reason, QString());
+    QVERIFY(!image.isEmpty());
+    QCOMPARE(sentToItsModel, image);
+    QCOMPARE(atStart, data::KeyboardInfo::find(QStringLiteral("RT-9K"), 35520));
+    // Refused, and told: the set, where it was to go, and the two models.
+    QCOMPARE(sentToOtherModel, QByteArray());
+    QCOMPARE(refusal.size(), 1);
+    const QString setText = QStringLiteral("%1 set \"Alpha\"").arg(PS::categoryInfo(category).name);
+    QCOMPARE(refusal.first().title, QStringLiteral("Bulk Send Error"));
+    QCOMPARE(refusal.first().text,
+             setText + QStringLiteral(" was not sent to User 5 of the keyboard: a user tone goes only to a "
+                                      "keyboard of the model the editor is connected to (\"RT-9K\", firmware "
+                                      "35520 or later), and the keyboard answers as \"RT-770G\" with firmware 1. "
+                                      "Unplug the keyboard and plug it in again to work with it."));
+    {
+      // Pictured as shown: a shown box wraps its text.
+      const std::unique_ptr<QMessageBox> box = gui::QtMessagePresenter::createBox(refusal.first());
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      vqtest::shoot(*box, QStringLiteral("editor-user-tone-refused-box"));
+    }
+    QCOMPARE(afterArrival, data::KeyboardInfo::find(QStringLiteral("RT-770G"), 1));
+    QCOMPARE(sentAfterArrival, image);
+    QCOMPARE(presenter->shown.size(), 1);
   }
 
   // A stored geometry is brought onto the desktop as the main window's is,

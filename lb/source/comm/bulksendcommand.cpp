@@ -457,7 +457,7 @@ void BulkSendCommand::start() {
     item.data = block.data;
     m_items.append(item);
     total += block.data.size();
-    if (block.category == sysex::PS::TONE && block.memType == sysex::PS::USER)
+    if (isUserToneBlock(block.category, block.memType))
       userTone = true;
   }
 

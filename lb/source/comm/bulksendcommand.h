@@ -44,6 +44,11 @@ public:
   static constexpr int ModeComputerReceives = 2;
   // Category and number of the keyboard's display controller.
   static constexpr int DisplayCategory = sysex::PS::LCDCONTROLLER;
+  // Whether a block is a user tone: a send holding one goes only to a
+  // keyboard whose model and firmware give the current keyboard model.
+  static bool isUserToneBlock(int category, int memType) {
+    return category == sysex::PS::TONE && memType == sysex::PS::USER;
+  }
 
   BulkSendCommand(midi::DeviceHandler *deviceHandler, int category, int number, QIODevice *data,
                   QObject *parent = nullptr);

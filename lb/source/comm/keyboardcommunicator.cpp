@@ -8,6 +8,7 @@
 #include "lb/source/comm/keyboardcommunicatorsupporter.h"
 #include "lb/source/comm/modelnamecommand.h"
 #include "lb/source/comm/systemparametercommand.h"
+#include "lb/source/data/keyboardinfo.h"
 #include "lb/source/midi/ps/ps.h"
 
 namespace kiv {
@@ -87,6 +88,23 @@ QString KeyboardCommunicator::readModelNameSync() {
   const QString text = supporter->text();
   delete supporter;
   return text;
+}
+
+const data::KeyboardInfo *KeyboardCommunicator::modelOfAnswer(const QString &name,
+                                                             unsigned *revision) {
+  if (revision)
+    *revision = 0;
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty() || !data::KeyboardInfo::isKnownModel(trimmed))
+    return nullptr;
+  const unsigned read = readFirmwareVersion();
+  if (revision)
+    *revision = read;
+  return data::KeyboardInfo::find(trimmed, read);
+}
+
+const data::KeyboardInfo *KeyboardCommunicator::readConnectedModel() {
+  return modelOfAnswer(readModelNameSync());
 }
 
 } // namespace comm

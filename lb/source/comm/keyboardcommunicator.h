@@ -16,6 +16,9 @@
 
 namespace kiv {
 namespace lorb {
+namespace data {
+class KeyboardInfo;
+}
 namespace etc {
 class GenericChecker;
 }
@@ -45,6 +48,14 @@ public:
   void enqueueModelNameRead(QObject *receiver, const char *slot, Qt::ConnectionType type);
   // Blocking model-name read; empty when the keyboard did not answer.
   QString readModelNameSync();
+  // The model description of a keyboard that answered the model-name read
+  // with `name`: the trimmed name must belong to a known model; then the
+  // firmware revision is read (blocking) and both must give a description.
+  // Null otherwise.  `revision` receives the revision read (0 when none).
+  const data::KeyboardInfo *modelOfAnswer(const QString &name, unsigned *revision = nullptr);
+  // modelOfAnswer of a blocking model-name read: the description of the
+  // keyboard connected now, null when none answers as a known model.
+  const data::KeyboardInfo *readConnectedModel();
 
   // ----- Command factories of the data views (keyboardcommunicator_factories.cpp)
   // Each builds its command, wires it to the caller, queues it and returns

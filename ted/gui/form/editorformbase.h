@@ -170,6 +170,14 @@ private:
   // The memory type and number chosen in the selection dialog; false when
   // it was cancelled.
   bool askKeyboardSet(MemType *memType, int *number);
+  // The set shown, as the messages of its transfers name it: the
+  // category's display name and the set's name ("Tone set \"t0\"").
+  QString transferredSetText() const;
+  // The values of a set received by bulk transfer (see the slot of that
+  // name); empty after a failure, whose reason `failure` (when given)
+  // receives as a sentence for the user.
+  QMap<QString, QString> receiveBulkValues(Category category, int psNumber, MemType memType,
+                                           QString *failure);
   // The bytes of a parameter-set file chosen by the user for import or
   // copy; false after telling the user when it cannot be read or holds no
   // parameter of the form's category.

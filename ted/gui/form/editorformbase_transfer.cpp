@@ -4,6 +4,10 @@
 
 #include "ted/gui/form/editorformbase.h"
 
+#include "lb/source/comm/bulksendcommand.h"
+#include "lb/source/comm/commanderrorcode.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -21,6 +25,77 @@ namespace gui {
 
 namespace PS = kiv::lorb::sysex::PS;
 
+namespace {
+
+using kiv::lorb::data::KeyboardInfo;
+namespace CommandErrorCode = kiv::lorb::comm::CommandErrorCode;
+
+// A model as the user knows it: its name and its firmware revisions.
+QString modelText(const KeyboardInfo *model) {
+  if (!model)
+    return QStringLiteral("none: no keyboard answered as a known model since the editor started");
+  const QPair<quint32, quint32> range = model->revisionRange();
+  const QString revisions = range.second == 0xFFFFFFFFu
+                                ? QStringLiteral("firmware %1 or later").arg(range.first)
+                                : QStringLiteral("firmware %1 to %2").arg(range.first).arg(range.second);
+  return QStringLiteral("\"%1\", %2").arg(model->modelName().trimmed(), revisions);
+}
+
+// Why a user tone was refused with a communication failure: the keyboard
+// that answers now is not of the current keyboard model, or did not answer.
+QString userToneRefusal() {
+  auto *communicator =
+      qobject_cast<kiv::lorb::comm::KeyboardCommunicator *>(kiv::ted::data::PsDataContainer::communicator());
+  const QString name = communicator ? communicator->readModelNameSync().trimmed() : QString();
+  if (name.isEmpty())
+    return QStringLiteral("the keyboard did not answer.");
+  unsigned revision = 0;
+  const KeyboardInfo *answering = communicator->modelOfAnswer(name, &revision);
+  const KeyboardInfo *current = KeyboardInfo::current;
+  if (answering && answering == current)
+    return QStringLiteral("the keyboard did not answer in time.");
+  return QStringLiteral("a user tone goes only to a keyboard of the model the editor is connected to (%1), "
+                        "and the keyboard answers as \"%2\" with firmware %3. Unplug the keyboard and "
+                        "plug it in again to work with it.")
+      .arg(modelText(current), name)
+      .arg(revision);
+}
+
+// What the error code of a failed whole-set bulk transfer means.
+QString bulkFailureReason(int code, bool userToneSend) {
+  switch (code) {
+  case CommandErrorCode::CommunicationFailure:
+    return userToneSend ? userToneRefusal() : QStringLiteral("the keyboard did not answer.");
+  case CommandErrorCode::NoRoomOrReplaceRefused:
+    return QStringLiteral("the keyboard has no room for it.");
+  case CommandErrorCode::NothingUsable:
+    return QStringLiteral("there was nothing to transfer.");
+  case CommandErrorCode::HandshakeFailed:
+    return QStringLiteral("the keyboard did not take its data, even in shorter pieces.");
+  case CommandErrorCode::Canceled:
+    return QStringLiteral("the transfer was canceled.");
+  case CommandErrorCode::TargetDiffers:
+    return QStringLiteral("the keyboard's memory was not as expected.");
+  case CommandErrorCode::BulkSessionDisabled:
+    return QStringLiteral("bulk dump is disabled on the keyboard.");
+  default:
+    return QStringLiteral("the transfer ended with error %1.").arg(code);
+  }
+}
+
+// The keyboard's set a transfer names: "User 5".
+QString keyboardSetText(PS::MemType memType, int number) {
+  return PS::memTypeName(memType) + QLatin1Char(' ') + QString::number(number);
+}
+
+} // namespace
+
+QString EditorFormBase::transferredSetText() const {
+  const QString name = currentPsName();
+  return QStringLiteral("%1 set%2").arg(PS::categoryInfo(category()).name,
+                                       name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
+}
+
 bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
   std::unique_ptr<PsSelectionDialog> dialog(new PsSelectionDialog(category(), this));
   if (FormDialogs::exec(dialog.get()) != QDialog::Accepted)
@@ -37,9 +112,16 @@ void EditorFormBase::sendAllParametersByBulkDump() {
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
     return;
-  // The keyboard's refusal or silence is not taken for a sent set.
-  if (kiv::ted::data::bulkSendOne(psData, memType, number) != 0)
-    logEditorError(QString(), QStringLiteral("Bulk Send Error"));
+  // The keyboard's refusal or silence is not taken for a sent set: the
+  // user is told which set was not sent, where to, and why.
+  const int code = kiv::ted::data::bulkSendOne(psData, memType, number);
+  if (code == CommandErrorCode::NoError)
+    return;
+  logEditorError(QString(), QStringLiteral("Bulk Send Error"));
+  const bool userTone = kiv::lorb::comm::BulkSendCommand::isUserToneBlock(category(), memType);
+  warn(QStringLiteral("Bulk Send Error"),
+       QStringLiteral("%1 was not sent to %2 of the keyboard: %3")
+           .arg(transferredSetText(), keyboardSetText(memType, number), bulkFailureReason(code, userTone)));
 }
 
 void EditorFormBase::receiveAllParameters() {
@@ -56,9 +138,13 @@ void EditorFormBase::receiveAllParameters() {
   bufferingDeferred = false;
   if (!complete) {
     // A set of which only the first items arrived is neither the keyboard's
-    // nor the file's: the set stays as it was.
+    // nor the file's: the set stays as it was, and the user is told.
     psData->values = before;
     logEditorError(QString(), QStringLiteral("Receive Error"));
+    warn(QStringLiteral("Receive Error"),
+         QStringLiteral("%1 of the keyboard was not received into the %2: the keyboard stopped answering. "
+                        "The set is left as it was.")
+             .arg(keyboardSetText(memType, number), transferredSetText()));
   } else if (deferredBufferWrite) {
     setPsDataToUnsavedBuffer();
   }
@@ -69,13 +155,27 @@ void EditorFormBase::receiveAllParameters() {
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Category category,
                                                                       int psNumber,
                                                                       PS::MemType memType) {
+  return receiveBulkValues(category, psNumber, memType, nullptr);
+}
+
+QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, int psNumber,
+                                                         PS::MemType memType, QString *failure) {
+  int code = CommandErrorCode::NoResult;
   const QByteArray image =
-      PsDataContainer::communicator()->receivePsData(nullptr, category, psNumber, memType);
+      PsDataContainer::communicator()->receivePsData(&code, category, psNumber, memType);
   // A set shorter than the category's image would read its missing items
   // as 0: it is no set of the keyboard.
   const int size = kiv::ted::data::psStructSize(category);
   if (image.isEmpty() || (size > 0 && image.size() < size)) {
     logEditorError(QString(), QStringLiteral("Bulk Receive Error"));
+    if (failure) {
+      if (code != CommandErrorCode::NoError)
+        *failure = bulkFailureReason(code, false);
+      else if (image.isEmpty())
+        *failure = QStringLiteral("the keyboard sent no data.");
+      else
+        *failure = QStringLiteral("the keyboard sent %1 bytes, and the set has %2.").arg(image.size()).arg(size);
+    }
     return {};
   }
   QObject owner;
@@ -99,9 +199,15 @@ void EditorFormBase::receiveAllParametersByBulkDump() {
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
     return;
-  const QMap<QString, QString> values = receiveAllParametersByBulkDump(category(), number, memType);
-  if (values.isEmpty())
+  QString failure;
+  const QMap<QString, QString> values = receiveBulkValues(category(), number, memType, &failure);
+  if (values.isEmpty()) {
+    if (!failure.isEmpty())
+      warn(QStringLiteral("Bulk Receive Error"),
+           QStringLiteral("%1 of the keyboard was not received into the %2: %3 The set is left as it was.")
+               .arg(keyboardSetText(memType, number), transferredSetText(), failure));
     return;
+  }
   psData->values = values;
   if (editorWidget)
     editorWidget->setPsDataContainer(psData);
