@@ -288,6 +288,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           pagePhraseConvert, &PhraseConverterWidget::disableSettingPanel);
   connect(commandProgressIndicator, &CommandProgressIndicator::hided, pagePhraseConvert,
           &PhraseConverterWidget::enableSettingPanel);
+  // A MIDI file that cannot be converted is reported as the transfer
+  // views' command errors are, with the file's name.
+  connect(pagePhraseConvert, &PhraseConverterWidget::notifyError, this, &MainWindow::showError);
   // Some long transfers (phrase conversions) never show the progress
   // panel: their end releases the locks all the same.
   connect(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded, this,

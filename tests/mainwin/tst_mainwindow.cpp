@@ -20,7 +20,9 @@
 #include "platform/usbnoticesource.h"
 #include "lb/source/gui/phrase/phraseconverterwidget.h"
 #include "lb/source/gui/phrase/phrasefileviews.h"
+#include "tests/emu/emubulk.h"
 #include "tests/emu/emufixture.h"
+#include "tests/packages/sendertestutil.h"
 #include "tests/phrase/phrasetestutil.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
@@ -40,6 +42,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QPointer>
+#include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -294,6 +298,94 @@ private slots:
     emit view->notifyError(comm::CommandErrorCode::PhraseTooLarge, QStringLiteral("Send to Phrase area 3"));
     QTRY_COMPARE(presenter->shown.size(), 1);
     QVERIFY(presenter->shown.first().text.contains(QStringLiteral("Send to Phrase area 3")));
+  }
+
+  // The keyboard unplugged in the middle of a series of phrase sends: the
+  // rows not read end as "<Error>", "Communication Error" shows once, and
+  // the memory bar ends as "<Error>" with the range 0..1 instead of an
+  // endless busy bar, also when the list is reloaded.
+  void memoryBarShowsTheErrorAfterAnUnplug() {
+    const int handshake = comm::CommTiming::handshakeTimeoutMs();
+    comm::CommTiming::setHandshakeTimeoutMs(400);
+    kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    settings()->outWaitTime = 20;
+    settings()->save();
+    presenter->defaultAnswer = QMessageBox::Yes;
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    QCOMPARE(view->model()->rowCount(), 1000);
+    QProgressBar *bar = w->keyboardProgressBar;
+    QTRY_COMPARE_WITH_TIMEOUT(bar->maximum(), 100, 5000);
+    QCOMPARE(bar->format(), QStringLiteral("%p% used"));
+    // Rows still loading refuse drops: the list is scrolled over rows 10 to
+    // 29 so that all of them are read.
+    for (int row = 10; row < 30; ++row) {
+      const QModelIndex index = view->model()->index(row, 1);
+      view->scrollTo(index);
+      QTRY_VERIFY_WITH_TIMEOUT(index.data().toString() != gui::KeyboardTreeView::loadingText(), 5000);
+    }
+    const QModelIndex target = view->model()->index(10, 1);
+    view->scrollTo(target, QAbstractItemView::PositionAtTop);
+
+    QTemporaryDir files;
+    QList<QUrl> urls;
+    for (int i = 0; i < 20; ++i) {
+      const QString path = files.filePath(QStringLiteral("phrase%1.QPH").arg(i, 2, 10, QLatin1Char('0')));
+      QVERIFY(phrasetest::writeFile(path, vqpkg::dataFile(phrase, 150, quint32(100 + i))));
+      urls << QUrl::fromLocalFile(path);
+    }
+    int done = 0;
+    connect(view, &gui::KeyboardTreeView::commandFinished, this, [&done, this] {
+      if (++done == 6)
+        emu.kbd->unplug();
+    });
+    presenter->shown.clear();
+    QMimeData dropped;
+    dropped.setUrls(urls);
+    const QPoint at = view->visualRect(target).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    QTRY_COMPARE_WITH_TIMEOUT(done, 20, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 20000);
+    const auto errorRows = [view] {
+      int n = 0;
+      for (int row = 0; row < view->model()->rowCount(); ++row)
+        n += view->model()->index(row, 1).data().toString() == gui::KeyboardTreeView::errorText();
+      return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(errorRows() > 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->format(), QStringLiteral("<Error>"), 20000);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 1);
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QVERIFY(!texts.filter(QStringLiteral("Communication Error")).isEmpty());
+    QTest::qWait(300); // nothing later turns it back into a busy bar
+    QCOMPARE(bar->maximum(), 1);
+    vqtest::shoot(*w, QStringLiteral("memorybar_after_unplug"));
+
+    // Reloading the list reads the bar again, which fails the same way.
+    presenter->shown.clear();
+    view->reload();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->format(), QStringLiteral("<Error>"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->maximum(), 1, 20000);
+    QCOMPARE(bar->minimum(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(view->model()->index(10, 1).data().toString() ==
+                                 gui::KeyboardTreeView::errorText(),
+                             20000);
+    vqtest::shoot(*w, QStringLiteral("memorybar_after_reload"));
+    comm::CommTiming::setHandshakeTimeoutMs(handshake);
   }
 
   // The stack's audio page is the card audio page, built at start-up like
@@ -744,6 +836,60 @@ private slots:
     QVERIFY(w->pagePackageTransfer->isEnabled());
     QVERIFY(w->commandProgressIndicator->isHidden());
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+  }
+
+  // A MIDI file dropped on the phrase list that cannot be converted shows
+  // its error with the file's name; no phrase file is written.
+  void unconvertibleMidiFileIsShown_data() {
+    using phrasetest::be16;
+    using phrasetest::be32;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QByteArray noise(2000, '\0');
+    QRandomGenerator rng(7);
+    for (char &byte : noise)
+      byte = char(rng.bounded(256));
+    const QByteArray song = phrasetest::smf(
+        0, 96, {phrasetest::Track().on(0, 60, 100).off(96, 60).end(0)});
+    QTest::newRow("2000 random bytes") << noise << QStringLiteral("File Format Error");
+    QTest::newRow("cut in its header") << song.left(11) << QStringLiteral("File Format Error");
+    // The track claims 4 GiB and the file ends inside it.
+    QTest::newRow("track length 0xFFFFFFFF")
+        << QByteArray("MThd" + be32(6) + be16(0) + be16(1) + be16(96) + "MTrk" +
+                      be32(0xFFFFFFFFu) + phrasetest::Track().on(0, 60, 100).off(96, 60).body)
+        << QStringLiteral("Phrase Convert Error");
+    QTest::newRow("no events") << phrasetest::smf(0, 96, {phrasetest::Track().end(0)})
+                               << QStringLiteral("Phrase Convert Error");
+  }
+  void unconvertibleMidiFileIsShown() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->dataDirectory = data.path();
+    settings()->phraseConvert = etc::PhraseConvertSettings();
+    settings()->save();
+    const QString midi = data.filePath(QStringLiteral("broken song.mid"));
+    QVERIFY(phrasetest::writeFile(midi, content));
+    auto w = makeWindow();
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    presenter->shown.clear();
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(midi)});
+    const QPoint at = phrase->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(phrase->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(phrase->viewport(), &drop);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE(presenter->shown.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("Error"));
+    QCOMPARE(presenter->shown.first().text, message + QStringLiteral("\nbroken song.mid"));
+    QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 
   // The locks go with the last long transfer, not the first, and commands

@@ -270,8 +270,17 @@ bool KeyboardTreeView::allowLoadRetry() {
     pendingAreas.clear();
     MessageDialog::request(MessageDialog::CommunicationError);
     loadRetryCount = MaxLoadRetries + 1;
+    // A bar still waiting gets no answer any more: its read was dropped
+    // above, or it waits for transfers after which no read is retried.
+    if (memoryBarWaiting)
+      showMemoryBarError();
   }
   return false;
+}
+
+void KeyboardTreeView::showMemoryBarError() {
+  memoryBarWaiting = false;
+  emit notifyCategoryMemoryError();
 }
 
 const data::DataCategory *KeyboardTreeView::categoryOfTransfer(int psCategory, int number,
@@ -346,14 +355,21 @@ void KeyboardTreeView::onFinishAreaDataLoad(QVariant result) {
 
 void KeyboardTreeView::reloadMemoryBar(const data::DataCategory *c) {
   if (!isConnected() || !c || c != data::PhraseDataCategory::instance()) {
+    memoryBarWaiting = false;
     emit notifyMemoryDisplayRequired(false);
     return;
   }
   emit notifyCategoryTotalMemory(0);
   emit notifyMemoryDisplayRequired(true);
+  memoryBarWaiting = true;
   if (communicator->queue().count(HeavyPriority) != 0 ||
-      comm::BulkDumpCommand::isAnySessionActive())
-    return; // read again when the transfers are over
+      comm::BulkDumpCommand::isAnySessionActive()) {
+    // Read again when the transfers are over; once the reads of this
+    // reload have given up, no read comes to end the busy bar.
+    if (loadRetryCount > MaxLoadRetries)
+      showMemoryBarError();
+    return;
+  }
   comm::CategoryMemoryCommandInfo info;
   info.memoryCategory = c->memoryCategoryNumber();
   info.areaCount = areaCountOf(c);
@@ -397,14 +413,17 @@ void KeyboardTreeView::onFinishCategoryMemoryLoad(QVariant result) {
     }
   }
   if (failed) {
+    // This read's own failure decides the bar here.
+    memoryBarWaiting = false;
     if (allowLoadRetry()) {
       reloadMemoryBar(category);
     } else {
-      emit notifyCategoryMemoryError();
+      showMemoryBarError();
       failRemainingLoadingRows();
     }
     return;
   }
+  memoryBarWaiting = false;
   emit requireCategoryMemoryReset();
   emit notifyCategoryTotalMemory(100);
   emit notifyCategoryCurrentMemory(memoryPercentage(used, total));

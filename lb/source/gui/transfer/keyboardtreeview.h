@@ -141,6 +141,9 @@ private:
   void dropOwnQueuedReads();
   void failRemainingLoadingRows();
   void showQueuedRowsAsLoading();
+  // Ends a memory bar that waits for its read: "<Error>" in place of the
+  // busy bar.
+  void showMemoryBarError();
 
   void setPlaceholderRow(int row, const QString &text);
   void setAreaRow(int row, const QIcon &icon, const QString &name, const QString &sizeShown,
@@ -178,6 +181,10 @@ private:
   // by someone else (a page change empties the whole queue) is asked again.
   QHash<int, QWeakPointer<comm::AbstractCommand>> areaReads;
   QWeakPointer<comm::AbstractCommand> memoryRead;
+  // The memory bar shows busy and waits for a read's result: set when the
+  // bar is shown for a read, cleared when the result (or its error) is
+  // shown or the bar is hidden.
+  bool memoryBarWaiting = false;
 };
 
 } // namespace gui
