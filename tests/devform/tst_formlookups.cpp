@@ -1,9 +1,11 @@
 // The value-list boxes of every developer editor form when the developer's
 // lists are missing (a new installation: every list file the settings name
 // is absent, so each list the screens register is the single name
-// "/ERROR"): every bound combo box shows the value the set holds, as its
-// number, none shows "/ERROR" for it or stays blank, no control reports a
-// value it failed to show, and opening the set writes nothing to it.
+// "/ERROR", and a list joined from several files holds one "/ERROR" for
+// each): every bound combo box shows the value the set holds, as its
+// number where its list names it "/ERROR", none shows "/ERROR" or stays
+// blank, no control reports a value it failed to show, and opening the set
+// writes nothing to it.
 
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testmain.h"
@@ -63,6 +65,12 @@ bool unreadableList(const QComboBox *box) {
   return box->count() == 1 && box->itemText(0) == QLatin1String("/ERROR");
 }
 
+// The box's number 0 stands at an "/ERROR" entry: its list, or the first of
+// the list files it is joined from, could not be read.
+bool zeroUnnamed(const QComboBox *box) {
+  return box->count() > 0 && box->itemText(0) == QLatin1String("/ERROR");
+}
+
 // What is wrong with the boxes: a box shows nothing, "/ERROR" from an
 // unreadable list, or a value that stands for another than the set holds.
 // A box without any entries shows nothing by design.
@@ -84,6 +92,8 @@ QStringList boxProblems(EditorWidgetBase *screen, PsDataContainer *c) {
       wrong = QStringLiteral("shows nothing");
     else if (unreadableList(box) && shown != QString::number(quint32(number)))
       wrong = QStringLiteral("shows \"%1\", not the number").arg(shown);
+    else if (shown == QLatin1String("/ERROR"))
+      wrong = QStringLiteral("shows \"/ERROR\", not the number %1").arg(quint32(number));
     else if (stands != held && c->toIntValueForKey(stands, key) != number)
       wrong = QStringLiteral("shows \"%1\" (stores %2)").arg(shown, stands);
     if (!wrong.isEmpty())
@@ -124,8 +134,8 @@ private slots:
 };
 
 // One row per form: first the new set (every item at its default), then a
-// set holding 0 for every item a box with an unreadable list edits (the
-// number that list names "/ERROR").
+// set holding 0 for every item a box edits whose list names 0 "/ERROR" (an
+// unreadable list, or a list joined from files of which the first is).
 void TstFormLookups::unlistedValuesShown_data() {
   QTest::addColumn<int>("category");
   QTest::addColumn<bool>("zeros");
@@ -153,7 +163,7 @@ void TstFormLookups::unlistedValuesShown() {
       std::unique_ptr<EditorFormBase> form(openEditorForm(cat, nullptr, false));
       QVERIFY(form);
       for (EditorPartsComboBox *box : setBoxes(form->screen(), form->psDataContainer()))
-        if (unreadableList(box))
+        if (zeroUnnamed(box))
           values.append({keyOf(box), QStringLiteral("0")});
       form->close();
     }

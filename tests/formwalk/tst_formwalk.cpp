@@ -109,8 +109,6 @@ const Exemption kExemptions[] = {
      "the instrument list (DrumInsts.txt) is empty in this system"},
     {PS::LAYERTONE, Exemption::Logged, "Failed to Set Value:  \"0\"",
      "the split list (LayerToneSplits.txt) is empty in this system"},
-    {PS::TABLE, Exemption::Clipped, "executeButton|groupBox_3",
-     "the form's fixed positions reach one pixel past its 700-pixel width"},
 };
 
 const Exemption *exemption(int category, Exemption::Kind kind, const QString &text) {

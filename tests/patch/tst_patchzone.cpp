@@ -659,6 +659,24 @@ private slots:
     QTRY_COMPARE(controlChanges(emu), expected);
   }
 
+  // A new set holds tone 0 in every part, which is no change of the tone
+  // box's index: the tone button of every zone still shows that tone's
+  // label over its name, as after any other tone number.
+  void toneButtonShowsToneOfNewSet() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    for (int z = 0; z < 4; ++z) {
+      QCOMPARE(zone.host.container()->intValue(228, BN{quint16(z)}, 0), 0);
+      QCOMPARE(zone.control<QComboBox>(z, "toneNum")->currentIndex(), 0);
+      const QPair<QString, QString> tone = toneNumberDisplayText(0, z);
+      QVERIFY(!tone.first.isEmpty());
+      QCOMPARE(zone.control<QToolButton>(z, "toneNumButton")->text(),
+               tone.first + QLatin1Char('\n') + tone.second);
+    }
+    zone.page->resize(1400, 1250);
+    vqtest::shoot(*zone.unit(0), "zone-unit-new-set");
+  }
+
   // The tone button shows two lines (the tone's label over its name) whole,
   // also when the page is laid out at its minimum height in its scroll area
   // (a page shorter than the zone units): the button keeps its fixed width

@@ -109,6 +109,8 @@ private slots:
   void syncPartRemembered();
   void typeChoiceStoresThenRefills();
   void unreadableListsNumberNames();
+  void timbreNumberWithoutListsShown_data();
+  void timbreNumberWithoutListsShown();
   void changeNotices();
   void unlistedValuesShown_data();
   void unlistedValuesShown();
@@ -277,6 +279,54 @@ void TstToneEditorWidget::unreadableListsNumberNames() {
   }
   QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 2, {}, 0), 1);
   QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 20, {}, 0), 1);
+}
+
+// Without readable lists the timbre numbers that the "/ERROR" entries stand
+// at (the first and the last of each number list) name no timbre: both
+// "Timbre #" boxes show such a value as its number, report no edit, and the
+// set keeps it; a number the list names shows that name.
+void TstToneEditorWidget::timbreNumberWithoutListsShown_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("index");
+  QTest::newRow("0, a new set's number") << "0" << "0" << -1;
+  QTest::newRow("the name the set writes for 0") << "/ERROR" << "0" << -1;
+  QTest::newRow("755, the list's last number") << "755" << "755" << -1;
+  QTest::newRow("1") << "1" << "MelodyPresetData0" << 1;
+  QTest::newRow("a generated name") << "MelodyPresetData753" << "MelodyPresetData753" << 754;
+}
+void TstToneEditorWidget::timbreNumberWithoutListsShown() {
+  QFETCH(QString, stored);
+  QFETCH(QString, shown);
+  QFETCH(int, index);
+  Settings settings(false);
+  vqtest::ScreenHost host({true});
+  auto *screen = new ToneEditorWidget;
+  QVERIFY(host.install(screen));
+  kiv::ted::data::PsDataContainer *c = host.container();
+  const QList<uint> items{2, 20};
+  c->lock();
+  for (uint id : items)
+    c->values.insert(key(id), stored);
+  c->unlock();
+  host.clearWrites();
+  failedValues().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(recordFailedValues);
+  screen->reload();
+  qInstallMessageHandler(previous);
+  QVERIFY2(failedValues().isEmpty(), qPrintable(failedValues().join('\n')));
+  for (const char *name : {"keyOnTimbreNumber", "keyOffTimbreNumber"}) {
+    auto *box = child<PsLookupComboBox>(screen, name);
+    QVERIFY2(box, name);
+    QCOMPARE(box->count(), 756);
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(box->valueString(), shown);
+  }
+  for (uint id : items) {
+    QCOMPARE(c->values.value(key(id)), stored);
+    QVERIFY(writesOf(host, PS::TONE, int(id)).isEmpty());
+  }
 }
 
 // The sub-panel's three Touch Table boxes show the stored value also when

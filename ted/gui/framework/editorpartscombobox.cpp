@@ -49,7 +49,7 @@ bool EditorPartsComboBox::indexOfValue(const QString &trimmed, int *index) const
     return true;
   bool ok = false;
   const int n = trimmed.toInt(&ok, 10);
-  if (!ok || n >= count() || (n >= 0 && isUnreadableList()))
+  if (!ok || n >= count() || (n >= 0 && itemText(n) == unreadableListEntry()))
     return false;
   *index = n < 0 ? -1 : n;
   return true;

@@ -17,9 +17,10 @@ public:
   explicit EditorPartsComboBox(QWidget *parent = nullptr);
 
   // An empty text selects nothing; otherwise the trimmed text as an entry,
-  // else as an index below the entry count; anything else is thrown.  A
-  // list that could not be read (its single entry "/ERROR") names no
-  // number: a number is thrown, not read as that entry.
+  // else as an index below the entry count; anything else is thrown.  The
+  // entry "/ERROR" (what a list file that could not be read gives, alone or
+  // within a list joined from several files) names no number: a number at
+  // such an entry is thrown, not read as that entry.
   void setValueFromString(const QString &text) override;
   void setValueFromVariant(const QVariant &value) override;
   QWidget *widget() const override;
@@ -55,8 +56,8 @@ protected:
   // The index of an entry with exactly this text, or -1.
   int exactIndex(const QString &text) const;
   // The index a value text selects: the entry of that name, else the
-  // number as an index below the entry count (-1 for a negative one) of a
-  // list that could be read; false when the text is neither.
+  // number as an index below the entry count (-1 for a negative one) of an
+  // entry other than "/ERROR"; false when the text is neither.
   bool indexOfValue(const QString &trimmed, int *index) const;
   // Selects no entry and shows the text (empty: nothing), quietly.
   void displayUnlisted(const QString &text);

@@ -236,6 +236,10 @@ void PatchZoneUnitWidget::setupParts() {
   ui->toneNum->connectPsFileSpecified(this, SIGNAL(otherEditorRequired(int, QString)));
 
   ui->mixerResoRetLev->setEnabled(false);
+
+  // The button follows the tone box's index changes from now on; the tone
+  // the box already shows (tone 0 of a new set is no change) is shown now.
+  onToneComboBoxIndexChanged(ui->toneNum->currentText());
 }
 
 bool PatchZoneUnitWidget::isZoneEnabled() const { return ui->zoneEnable->state(); }
