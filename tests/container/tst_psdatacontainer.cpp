@@ -7,6 +7,7 @@
 #include "recordinglink.h"
 
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 
@@ -767,6 +768,18 @@ private slots:
     for (auto it = plain.values.constBegin(); it != plain.values.constEnd(); ++it)
       QCOMPARE(c.values.value(it.key()), it.value());
     QCOMPARE(toBulkImage(&c), image);
+  }
+
+  // Every key of a category's template that names an item is one of its
+  // instances, so sending all, the byte image and the copy buffers leave
+  // none of them out.
+  void everyTemplateKeyIsAnInstance() {
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos()) {
+      PsDataContainer c(info.category);
+      for (const QString &key : parameterKeys(info.category))
+        if (c.hasItemId(key))
+          QVERIFY2(isInstanceKey(&c, key), qPrintable(info.name + ": " + key));
+    }
   }
 
   // A value an instance holds beyond its item's range (put there by a
