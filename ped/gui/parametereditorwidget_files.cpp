@@ -12,6 +12,7 @@
 #include "lb/source/midi/ps/psattrib.h"
 #include "ped/gui/parametereditorrootwidget.h"
 #include "ted/data/areaswitch/areaswitchinfo.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/framework/editorwidgetbase.h"
@@ -321,6 +322,10 @@ void ParameterEditorWidget::mergeTonesIntoPatch() {
         continue;
       const QStringList keys = c->values.keys();
       for (const QString &key : keys) {
+        // Only the items' own instances: a key kept beside them would land
+        // on another item of the patch.
+        if (!kiv::ted::data::isInstanceKey(c, key))
+          continue;
         const int v = c->intValueForKey(key);
         const QString prefix =
             QString::number(j) + (key.startsWith(QLatin1Char('|')) ? QString() : QStringLiteral(":"));

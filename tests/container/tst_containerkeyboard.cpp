@@ -130,21 +130,21 @@ private slots:
   void sendAllArrives() {
     PsDataContainer c(PS::WAVEDATA);
     c.setMemory(PS::USER, 3);
-    c.values.insert("|WAVEDATA_INFO_ADDRESS|0", "305419896");
+    c.values.insert("|WAVEDATA_INFO_ADDRESS|0", "1193046"); // 0x123456: 0..16777215
     c.values.insert("|WAVEDATA_INFO_SIZE|0", "256");
     sendAllParameters(&c);
     QTRY_COMPARE(count(kIps), 2);
-    QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEDATA, PS::USER, 3, 0, 0)), 305419896u);
+    QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEDATA, PS::USER, 3, 0, 0)), 1193046u);
     QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEDATA, PS::USER, 3, 1, 0)), 256u);
   }
 
   void bulkSendArrives() {
     PsDataContainer c(PS::WAVEDATA);
-    c.values.insert("|WAVEDATA_INFO_ADDRESS|0", "305419896");
+    c.values.insert("|WAVEDATA_INFO_ADDRESS|0", "1193046"); // 0x123456: 0..16777215
     c.values.insert("|WAVEDATA_INFO_SIZE|0", "256");
     QCOMPARE(bulkSendOne(&c, PS::USER, 4, {}), 0);
     QCOMPARE(m_bulk->areaData(PS::WAVEDATA, PS::USER, 4),
-             QByteArray::fromHex("7856341200010000"));
+             QByteArray::fromHex("5634120000010000"));
   }
 };
 

@@ -7,7 +7,9 @@
 #include "recordinglink.h"
 
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/midi/ps/psattrib.h"
 #include "lb/source/midi/ps/psnames.h"
@@ -722,6 +724,114 @@ private slots:
     QVERIFY2(loaded.correctedOnLoad.isEmpty(), qPrintable(loaded.correctedOnLoad.value(0) + ": \"" +
                                                           written.values.value(loaded.correctedOnLoad.value(0)) + "\" -> \"" +
                                                           loaded.values.value(loaded.correctedOnLoad.value(0)) + '"'));
+    QCOMPARE(loaded.values, written.values);
+  }
+
+  // A set file may hold keys the program does not write: a block or an
+  // element written with a leading zero, a sign or a blank, or beyond the
+  // item's blocks and elements.  They load as written, beside the item's
+  // own instances, and never leave the set: writing one keeps it under its
+  // own key without sending it or touching an instance, sending it sends
+  // nothing, and the byte image holds only the instances' values.
+  void keysWrittenOtherwiseNeverLeaveTheSet_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("element with a leading zero") << "|INST_WAVE_NUMBER|00";
+    QTest::newRow("block with a leading zero") << "01|INST_PITCH_ENV_LEVEL|0";
+    QTest::newRow("block with a sign") << "+2|INST_PITCH_ENV_LEVEL|0";
+    QTest::newRow("block with a blank") << " 0|INST_PITCH_ENV_LEVEL|0";
+    QTest::newRow("block beyond the item's") << "3|INST_PITCH_ENV_LEVEL|0";
+    QTest::newRow("element beyond the item's") << "|INST_WAVE_NUMBER|1";
+  }
+  void keysWrittenOtherwiseNeverLeaveTheSet() {
+    QFETCH(QString, key);
+    RecordingLink link;
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.inst");
+    const QByteArray valid = "0|INST_PITCH_ENV_LEVEL|0\t5\n1|INST_PITCH_ENV_LEVEL|0\t6\n"
+                             "2|INST_PITCH_ENV_LEVEL|0\t7\n|INST_WAVE_NUMBER|0\t1\n";
+    writeFile(p, valid);
+    PsDataContainer plain(PS::INST);
+    plain.load(p, "in", PS::WORK, 0);
+    const QByteArray image = toBulkImage(&plain);
+    writeFile(p, valid + (key + "\t86383\n").toLocal8Bit());
+    PsDataContainer c(PS::INST);
+    c.load(p, "in", PS::WORK, 0);
+    QCOMPARE(c.values.value(key), QString("86383"));
+    QVERIFY(c.correctedOnLoad.isEmpty());
+    QCOMPARE(toBulkImage(&c), image);
+    c.unlock();
+    c.sendKey(key);
+    c.setValueForKey("76383", key);
+    QCOMPARE(link.writes.size(), 0);
+    QCOMPARE(c.values.value(key), QString("76383"));
+    QCOMPARE(c.values.size(), plain.values.size() + 1);
+    for (auto it = plain.values.constBegin(); it != plain.values.constEnd(); ++it)
+      QCOMPARE(c.values.value(it.key()), it.value());
+    QCOMPARE(toBulkImage(&c), image);
+  }
+
+  // Every key of a category's template that names an item is one of its
+  // instances, so sending all, the byte image and the copy buffers leave
+  // none of them out.
+  void everyTemplateKeyIsAnInstance() {
+    for (const PS::CategoryInfo &info : PS::allCategoryInfos()) {
+      PsDataContainer c(info.category);
+      for (const QString &key : parameterKeys(info.category))
+        if (c.hasItemId(key))
+          QVERIFY2(isInstanceKey(&c, key), qPrintable(info.name + ": " + key));
+    }
+  }
+
+  // A value an instance holds beyond its item's range (put there by a
+  // whole-map write, not a load) leaves the set at the nearest end of the
+  // range: sent so and put into the byte image so, not cut to its field.
+  void instanceValuesLeaveInRange() {
+    RecordingLink link;
+    const QString level = "1|INST_PITCH_ENV_LEVEL|0", wave = "|INST_WAVE_NUMBER|0";
+    const PsParameterAttrib &levelRange = PsGetParameterAttrib(PS::INST, 4);
+    const PsParameterAttrib &waveRange = PsGetParameterAttrib(PS::INST, 1);
+    QVERIFY(levelRange.maximum < 86383u && waveRange.maximum < 76383u);
+    PsDataContainer beyond(PS::INST);
+    beyond.setValues({{level, "86383"}, {wave, "76383"}});
+    PsDataContainer atTop(PS::INST);
+    atTop.setValues({{level, QString::number(levelRange.maximum)},
+                     {wave, QString::number(waveRange.maximum)}});
+    QCOMPARE(toBulkImage(&beyond), toBulkImage(&atTop));
+    beyond.sendKey(level);
+    beyond.sendKey(wave);
+    QCOMPARE(link.writes.size(), 2);
+    QCOMPARE(link.writes.at(0).value, int(levelRange.maximum));
+    QCOMPARE(link.writes.at(1).value, int(waveRange.maximum));
+  }
+
+  // Only a line feed, or a carriage return with a line feed, ends a line
+  // of a set file, and nothing else is trimmed: a carriage return inside a
+  // line is part of its text wherever the line stands in the file, and a
+  // set holding one is saved and loaded back unchanged.
+  void carriageReturnInsideALine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("first line") << QByteArray();
+    QTest::newRow("after another line") << QByteArray("0|INST_PITCH_ENV_LEVEL|0\t7\n");
+    QTest::newRow("after a CR LF line") << QByteArray("0|INST_PITCH_ENV_LEVEL|0\t7\r\n");
+  }
+  void carriageReturnInsideALine() {
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.inst");
+    const QString key = "|INST_WAVE_NUMBER|0";
+    writeFile(p, before + "|INST_WAVE_NUMBER|0\t7\r2\nodd\rkey\ta\rb\r\n");
+    PsDataContainer c(PS::INST);
+    c.load(p, "in", PS::WORK, 0);
+    // "7<CR>2" is no number: the item's default, reported, never 72.
+    QCOMPARE(c.values.value(key), c.defaultValue(key));
+    QCOMPARE(c.correctedOnLoad, QStringList{key});
+    QCOMPARE(c.values.value("odd\rkey"), QString("a\rb"));
+
+    PsDataContainer written(PS::INST);
+    written.setValues({{"\r|X|0", "fi\rrst"}, {"a\rb", "c\rd"}, {"m", "n\r\ro"}});
+    written.save(p);
+    PsDataContainer loaded(PS::INST);
+    loaded.load(p, "in", PS::WORK, 0);
     QCOMPARE(loaded.values, written.values);
   }
 

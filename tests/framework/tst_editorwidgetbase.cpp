@@ -267,7 +267,7 @@ private slots:
     Tree t;
     auto *child = new TestEditor(PS::TONE, &t.root);
     TestNumberPart *cp = nullptr;
-    child->setup = [&](TestEditor *e) { cp = t.part(PitchEnv, BN{3}, 0, e); };
+    child->setup = [&](TestEditor *e) { cp = t.part(PitchEnv, BN{2}, 0, e); };
     t.root.addChildEditor(child);
     QCOMPARE(child->setupCalls, 1);
     QCOMPARE(child->psDataContainer(), t.c);
@@ -278,11 +278,11 @@ private slots:
     cp->setValue(5);
     QCOMPARE(t.root.undoBuffer()->count(), 2);
     // The root's full reload reaches the child.
-    t.c->values.insert(t.key(PitchEnv, BN{3}), "99");
+    t.c->values.insert(t.key(PitchEnv, BN{2}), "99");
     t.root.reloadFromPsData();
     QCOMPARE(cp->value(), 99);
     // A child's copy lands in the root's buffer.
-    child->copyBlockData(BN{3}, QStringLiteral("TONE_"), QStringLiteral("Env"));
+    child->copyBlockData(BN{2}, QStringLiteral("TONE_"), QStringLiteral("Env"));
     QCOMPARE(t.root.buffers().value("Env").size(), 1);
     QVERIFY(child->buffers().isEmpty());
     // Relayed signals.
@@ -316,37 +316,45 @@ private slots:
   void blockCopyAndPasteWithEveryName() {
     QFETCH(QString, names);
     Tree t;
-    t.c->values.insert(t.key(PitchEnv, BN{2}), "12");
-    t.c->values.insert(t.c->makeKey(7, BN{2}, 0), "500");
-    t.c->values.insert(t.key(PitchEnv, BN{3}), "33");
+    // The items have three blocks (0..2).
+    t.c->values.insert(t.key(PitchEnv, BN{0}), "12");
+    t.c->values.insert(t.c->makeKey(7, BN{0}, 0), "500");
+    t.c->values.insert(t.key(PitchEnv, BN{1}), "33");
     const QString name = QStringLiteral("Split");
     const QString pattern = QStringLiteral("TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_PITCH_");
     if (names == "copyBlockData")
-      t.root.copyBlockData(BN{2}, pattern, name);
+      t.root.copyBlockData(BN{0}, pattern, name);
     else if (names == "copyItemsToClipboard")
-      t.root.copyItemsToClipboard(BN{2}, pattern, name);
+      t.root.copyItemsToClipboard(BN{0}, pattern, name);
     else if (names == "copyKeyedItems")
-      t.root.copyKeyedItems(BN{2}, pattern, name);
+      t.root.copyKeyedItems(BN{0}, pattern, name);
     else
-      t.root.copyMatchingItems(BN{2}, pattern, name);
+      t.root.copyMatchingItems(BN{0}, pattern, name);
     QCOMPARE(t.root.copyBufferEntry(name).size(), 2);
-    // A copied key without blocks also lands under the target block.
+    // A copied key without blocks has no instance under a block: the item
+    // has no blocks, so it is not pasted.
     t.root.buffers()[name].append(qMakePair(t.key(KffSens), QStringLiteral("44")));
-    if (names == "copyBlockData")
-      t.root.pasteBlockData(BN{5}, name);
-    else if (names == "copyItemsToClipboard")
-      t.root.pasteItemsFromClipboard(BN{5}, name);
-    else if (names == "copyKeyedItems")
-      t.root.pasteKeyedItems(BN{5}, name);
-    else
-      t.root.pasteCopiedItems(BN{5}, name);
-    QCOMPARE(t.c->values.value(t.key(PitchEnv, BN{5})), QStringLiteral("12"));
-    QCOMPARE(t.c->values.value(t.c->makeKey(7, BN{5}, 0)), QStringLiteral("500"));
-    QCOMPARE(t.c->values.value(QStringLiteral("5|TONE_TONE_KEYON_PRONOUNCE_KFF_TOUCH_SENS|0")),
-             QStringLiteral("44"));
+    const auto paste = [&](const BN &blocks) {
+      if (names == "copyBlockData")
+        t.root.pasteBlockData(blocks, name);
+      else if (names == "copyItemsToClipboard")
+        t.root.pasteItemsFromClipboard(blocks, name);
+      else if (names == "copyKeyedItems")
+        t.root.pasteKeyedItems(blocks, name);
+      else
+        t.root.pasteCopiedItems(blocks, name);
+    };
+    paste(BN{2});
     QCOMPARE(t.c->values.value(t.key(PitchEnv, BN{2})), QStringLiteral("12"));
-    QCOMPARE(t.c->values.value(t.key(PitchEnv, BN{3})), QStringLiteral("33"));
+    QCOMPARE(t.c->values.value(t.c->makeKey(7, BN{2}, 0)), QStringLiteral("500"));
+    QVERIFY(!t.c->values.contains(QStringLiteral("2|TONE_TONE_KEYON_PRONOUNCE_KFF_TOUCH_SENS|0")));
+    QCOMPARE(t.c->values.value(t.key(PitchEnv, BN{0})), QStringLiteral("12"));
+    QCOMPARE(t.c->values.value(t.key(PitchEnv, BN{1})), QStringLiteral("33"));
     QCOMPARE(t.root.undoBuffer()->count(), 1); // a block paste records nothing
+    // A block the items do not have takes nothing.
+    const auto pasted = t.c->values;
+    paste(BN{5});
+    QCOMPARE(t.c->values, pasted);
     // A paste of a name never copied writes nothing and creates the entry.
     const auto before = t.c->values;
     t.root.pasteBlockData(BN{6}, QStringLiteral("Nothing"));

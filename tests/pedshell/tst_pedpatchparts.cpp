@@ -113,6 +113,11 @@ private slots:
     tone->values.clear();
     tone->values.insert(tone->makeKey(41, BN(), 0), QStringLiteral("77"));
     tone->values.insert(tone->makeKey(6, BN{2}, 0), QStringLiteral("12"));
+    // Keys a tone set keeps as written beside its instances (a block with a
+    // leading zero, an element beyond the item's) are no tone values.
+    tone->values.insert(QStringLiteral("0") + tone->makeKey(6, BN{2}, 0), QStringLiteral("99999"));
+    tone->values.insert(tone->makeKey(41, BN(), 7), QStringLiteral("99999"));
+    const PsDataContainer::ValueMap patchBefore = patch->values;
     int patchSignals = 0;
     connect(patch, qOverload<>(&PsDataContainer::changed), this, [&] { ++patchSignals; });
     shell.widget.mergeTonesIntoPatch();
@@ -124,6 +129,8 @@ private slots:
     QVERIFY2(blocked.startsWith(QStringLiteral("0:2|PATCH_TONE_")), qPrintable(blocked));
     QCOMPARE(patch->values.value(plain), QStringLiteral("77"));
     QCOMPARE(patch->values.value(blocked), QStringLiteral("12"));
+    for (const QString &key : patch->values.keys())
+      QVERIFY2(patchBefore.contains(key) || key == plain || key == blocked, qPrintable(key));
     QCOMPARE(patchSignals, 0);
 
     // On a tone page nothing is merged.

@@ -1,5 +1,6 @@
 #include "ted/data/container/psdatacontainer.h"
 
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
@@ -26,6 +27,15 @@ namespace data {
 namespace PS = kiv::lorb::sysex::PS;
 
 namespace {
+
+// The item name of a key: the text between its first two bars.
+QString itemNamePart(const QString &key) {
+  const int first = key.indexOf(QLatin1Char('|'));
+  if (first < 0)
+    return QString();
+  const int second = key.indexOf(QLatin1Char('|'), first + 1);
+  return key.mid(first + 1, second < 0 ? -1 : second - first - 1);
+}
 
 // Per-key attribute records that stand in for the schema's; GUI thread only.
 QHash<QString, PsParameterAttrib> &overrides() {
@@ -366,13 +376,8 @@ QStringList PsDataContainer::bringValuesIntoRange() {
   QStringList corrected;
   for (auto it = values.begin(); it != values.end(); ++it) {
     const QString &key = it.key();
-    // The item name between the first two bars.
-    const int first = key.indexOf(QLatin1Char('|'));
-    if (first < 0)
-      continue;
-    const int second = key.indexOf(QLatin1Char('|'), first + 1);
     int id = 0;
-    if (!PS::findParameterId(category, key.mid(first + 1, second < 0 ? -1 : second - first - 1), &id))
+    if (!PS::findParameterId(category, itemNamePart(key), &id))
       continue;
     const PsParameterAttrib &range = rangeOf(key, id);
     if (!range.isAssigned() || range.minimum > range.maximum)
@@ -451,7 +456,9 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
     const QString old = slot;
     slot = text;
     if (!quietMode) {
-      if (send && sendEnable >= 0) {
+      // Only an item's own instances are sent (a screen's values kept
+      // beside them are stored only).
+      if (send && sendEnable >= 0 && isItemInstance(key, id)) {
         sendIps(text, id, blocks, index);
         emit sent(category, uint(id), blocks, index);
       }
@@ -474,11 +481,13 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
 }
 
 bool PsDataContainer::hasItemId(const QString &key) const {
-  const int first = key.indexOf(QLatin1Char('|'));
-  const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('|'), first + 1);
-  const QString name =
-      first < 0 ? QString() : key.mid(first + 1, second < 0 ? -1 : second - first - 1);
-  return PS::findParameterId(category, name, nullptr);
+  return PS::findParameterId(category, itemNamePart(key), nullptr);
+}
+
+bool isInstanceKey(const PsDataContainer *container, const QString &key) {
+  int id = 0;
+  return container && PS::findParameterId(container->category, itemNamePart(key), &id) &&
+         container->isItemInstance(key, id);
 }
 
 void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
@@ -486,13 +495,15 @@ void PsDataContainer::setValueForKey(const QString &text, const QString &key) {
   BlockNumber blocks;
   uint index = 0;
   parseKey(key, &id, &blocks, &index);
-  if (hasItemId(key)) {
+  if (isInstanceKey(this, key)) {
     setValue(text, id, blocks, index, true);
     return;
   }
-  // An item the tables place but the schema does not name (it has no id):
-  // kept under its own key, and never sent, since the keyboard would take
-  // the write for item 0.
+  // Any other key is kept under itself and never sent: an item the tables
+  // place but the schema does not name (the keyboard would take the write
+  // for item 0), and a key written otherwise than makeKey writes it or
+  // beyond its item's blocks and elements, which taken apart would address
+  // another instance ("01" reads as block 1) or one the item does not have.
   setValueGuarded(text, id, blocks, index, false, key, nullptr);
 }
 
@@ -518,14 +529,19 @@ void PsDataContainer::setIntValueForKey(int value, const QString &key) {
 
 void PsDataContainer::sendIps(const QString &text, int id,
                               const BlockNumber &blocks, uint index) {
-  const int v = toIntValue(text, id, blocks, index);
-  keyboardLink()->writeParameters(category, quint16(id), v, quint16(index),
+  // Only an item's own instances reach the keyboard, and only in their
+  // item's range: a value beyond it would arrive cut to its bits.
+  const QString key = makeKey(id, blocks, index);
+  if (!isItemInstance(key, id))
+    return;
+  const qint64 v = clampedToRange(key, id, qint64(quint32(toIntValue(text, id, blocks, index))));
+  keyboardLink()->writeParameters(category, quint16(id), int(quint32(v)), quint16(index),
                                   quint16(dataNumber), blocks, memoryType);
 }
 
 void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
-  if (!hasItemId(key))
-    return; // no id: the keyboard would take it for item 0
+  if (!isInstanceKey(this, key))
+    return; // no id, or no instance of its item: nothing the keyboard holds
   int id = 0;
   BlockNumber blocks;
   uint index = 0;
@@ -614,18 +630,28 @@ void PsDataContainer::load(const QString &path, const QString &name,
                            int memoryType, int dataNumber) {
   setQuietMode(true);
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  // Read as bytes: only a line feed, or a carriage return with a line feed,
+  // ends a line, and a carriage return anywhere else is part of the text
+  // (a text-mode device drops some of them, depending on where they stand).
+  if (!f.open(QIODevice::ReadOnly)) {
     setQuietMode(false);
     throw 1;
   }
+  const QByteArray bytes = f.readAll();
+  f.close();
   this->memoryType = memoryType;
   this->dataNumber = dataNumber;
   values.clear();
-  while (!f.atEnd()) {
-    QByteArray raw = f.readLine();
-    if (raw.endsWith('\n'))
-      raw.chop(1);
-    const QString line = QString::fromLocal8Bit(raw);
+  int start = 0;
+  while (start < bytes.size()) {
+    int end = bytes.indexOf('\n', start);
+    const int next = end < 0 ? bytes.size() : end + 1;
+    if (end < 0)
+      end = bytes.size();
+    else if (end > start && bytes.at(end - 1) == '\r')
+      --end;
+    const QString line = QString::fromLocal8Bit(bytes.constData() + start, end - start);
+    start = next;
     const QStringList parts = line.split(QLatin1Char('\t'));
     if (parts.size() == 2)
       values.insert(parts.at(0), parts.at(1));

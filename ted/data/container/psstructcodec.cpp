@@ -305,9 +305,18 @@ QByteArray toBulkImage(const PsDataContainer *container) {
   const QStringList keys = parameterKeys(container->category);
   QHash<QString, int> numbers;
   numbers.reserve(keys.size());
-  for (const QString &key : keys)
-    numbers.insert(key, container->toIntValueForKey(
-                            container->valueForKey(key), key));
+  // Each value in its item's range: a field holds only the low bits of a
+  // value beyond it.
+  PsDataContainer::ItemAddress address;
+  for (const QString &key : keys) {
+    container->parseKeyRecord(key, &address);
+    const int value = container->toIntValue(container->valueForKey(key), address.id,
+                                            address.blocks, address.index);
+    numbers.insert(key, container->hasItemId(key)
+                            ? int(quint32(container->clampedToRange(key, address.id,
+                                                                    qint64(quint32(value)))))
+                            : value);
+  }
   // The structure also places a few fields under names without an id, which
   // no template key names; a value the set holds for one (from a received
   // image or a file) still goes into the image, so a set sent back keeps it.

@@ -3,6 +3,7 @@
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/file/wavefileheader.h"
 #include "ted/data/container/bintempresources.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/pskeyboardlink.h"
@@ -501,15 +502,18 @@ void TimbreEditDelegate::sendChangesSinceWritten() {
           const auto before = written.constFind(key);
           if (before != written.constEnd() && before.value() == it.value())
             continue;
-          if (!set->hasItemId(key))
+          // Only the items' own instances go out, in their range.
+          if (!isInstanceKey(set.data(), key))
             continue;
           PsDataContainer::ItemAddress address;
           set->parseKeyRecord(key, &address);
           if (isFirstSendItem(category, address.id) != firstSend)
             continue;
           set->sendValueForKey(it.value(), key);
-          sendParameter(category, set->toIntValueForKey(it.value(), key), quint16(address.id),
-                        address.blocks, quint8(address.index));
+          const qint64 value = set->clampedToRange(
+              key, address.id, qint64(quint32(set->toIntValueForKey(it.value(), key))));
+          sendParameter(category, int(quint32(value)), quint16(address.id), address.blocks,
+                        quint8(address.index));
         }
       }
     }

@@ -2,6 +2,7 @@
 // context menu, copy and paste through the root's copy buffer, moving the
 // focus between like units and switching every sync button at once.
 
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorwidgetbase.h"
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QRegExp>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace kiv {
 namespace ted {
@@ -66,8 +69,17 @@ EditorWidgetBase::KeyValueList EditorWidgetBase::copyBufferEntry(const QString &
 }
 
 void EditorWidgetBase::copyMatchingKeys(const QString &regExpText, const QString &copyKey) {
-  rootEditorWidget()->copyBuffers[copyKey] =
-      PsDataContainer::keysMatching(container, regExpText);
+  // Only the items' own instances are copied: a key the set keeps beside
+  // them (written otherwise, or beyond its item's blocks and elements)
+  // would be pasted over an instance or sent to an address the keyboard
+  // does not have.
+  KeyValueList pairs = PsDataContainer::keysMatching(container, regExpText);
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                             [this](const QPair<QString, QString> &pair) {
+                               return !kiv::ted::data::isInstanceKey(container, pair.first);
+                             }),
+              pairs.end());
+  rootEditorWidget()->copyBuffers[copyKey] = pairs;
 }
 
 void EditorWidgetBase::copyData() {
@@ -91,6 +103,8 @@ void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
   const KeyValueList pairs = copyBufferEntry(copyKey);
   CopyAndPasteUndoBufferItem item(this);
   for (const auto &pair : pairs) {
+    if (!kiv::ted::data::isInstanceKey(container, pair.first))
+      continue;
     const QString old = container->valueForKey(pair.first);
     container->setValueForKey(pair.second, pair.first);
     item.records.append({pair.first, old, pair.second});
@@ -115,7 +129,10 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
   for (const auto &pair : pairs) {
     QString key = pair.first;
     key.replace(leadingBlocks, QStringLiteral("|"));
-    container->setValueForKey(pair.second, blockText + key);
+    key.prepend(blockText);
+    // A target block the item does not have takes nothing.
+    if (kiv::ted::data::isInstanceKey(container, key))
+      container->setValueForKey(pair.second, key);
   }
 }
 

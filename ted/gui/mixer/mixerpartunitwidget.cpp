@@ -5,6 +5,7 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "ted/data/areaswitch/areaswitchinfo.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/gui/framework/editdataselector.h"
@@ -234,7 +235,9 @@ void MixerPartUnitWidget::onChangedPsData(PS::Category category, uint item,
 }
 
 void MixerPartUnitWidget::onPsDataChangeNotified(PsDataContainer *source, const QString &key) {
-  if (!source || !container || source == container)
+  // Only an item's own instances are mirrored (a key kept beside them would
+  // be taken for another instance).
+  if (!source || !container || source == container || !kiv::ted::data::isInstanceKey(source, key))
     return;
   int id = 0;
   uint index = 0;

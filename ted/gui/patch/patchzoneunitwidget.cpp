@@ -8,6 +8,7 @@
 #include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/keyboardtonequery.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editdataselector.h"
@@ -571,7 +572,9 @@ void PatchZoneUnitWidget::storePartBendRange() {
 
 void PatchZoneUnitWidget::onPsDataChangeNotified(PsDataContainer *container, const QString &key) {
   PsDataContainer *own = psDataContainer();
-  if (!container || !own || container == own)
+  // Only an item's own instances are mirrored (a key kept beside them would
+  // be taken for another instance).
+  if (!container || !own || container == own || !kiv::ted::data::isInstanceKey(container, key))
     return;
   PsDataContainer::ItemAddress address;
   container->parseKeyRecord(key, &address);

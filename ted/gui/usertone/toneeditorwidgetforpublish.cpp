@@ -9,6 +9,7 @@
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/comm/communicationthread.h"
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartslineedit.h"
@@ -241,7 +242,9 @@ void ToneEditorWidgetForPublish::reloadSpecialListItems() {
 
 void ToneEditorWidgetForPublish::onPsDataChangeNotified(PsDataContainer *source, const QString &key) {
   PsDataContainer *own = psDataContainer();
-  if (!source || !own || source->category != PS::PATCH)
+  // Only an item's own instances are mirrored (a key kept beside them would
+  // be taken for another instance).
+  if (!source || !own || source->category != PS::PATCH || !kiv::ted::data::isInstanceKey(source, key))
     return;
   int id = -1;
   BlockNumber blocks;
