@@ -94,6 +94,14 @@ bool PsItemStringTable::isFixedList(int category, int id) {
 void PsItemStringTable::registerList(int category, int id,
                                      const QStringList &names,
                                      const QList<int> &values) {
+  // A screen registering the very list of the fixed vocabulary again
+  // leaves it the fixed one.
+  table(); // registers the fixed vocabulary on first use
+  if (!registeringFixedLists && fixedKeys().contains(Key(category, id))) {
+    const DelegatePtr d = find(category, id);
+    if (d->names() == names && d->values() == values)
+      return;
+  }
   insert(category, id, new NormalDelegate(names, values));
 }
 
@@ -130,6 +138,7 @@ void PsItemStringTable::registerFixedLists() {
   registerList(PS::TONE, "TONE_TONE_STRETCH_TUNING",
                {"OFF", "Piano1", "Piano2", "Piano3", "Piano4", "Piano5", "E.Piano1", "E.Piano2"});
   registerList(PS::TONE, "TONE_TONE_LINE_SELECT", {"Direct", "DSP"});
+  registerScreenLists();
   registeringFixedLists = false;
 }
 

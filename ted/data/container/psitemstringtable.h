@@ -63,13 +63,15 @@ public:
   static void insert(int category, int id, Delegate *delegate);
   static void registerList(int category, int id, const QStringList &names,
                            const QList<int> &values = QList<int>());
-  // The fixed vocabulary.  The table registers it itself on its first use;
+  // The fixed vocabulary: the lists given for the container and the lists
+  // the editor screens show that are written in the program itself.  The
+  // table registers it itself on its first use, before any screen opens;
   // calling this again puts back a fixed list that was replaced.
   static void registerFixedLists();
-  // Whether the item's names are the fixed vocabulary (not replaced since):
-  // a text naming none of them is no value of the item.  Every other list
-  // is registered from the developer's files and sets and may be another
-  // one than the list a set was written with.
+  // Whether the item's names are the fixed vocabulary (not replaced since
+  // by another list): a text naming none of them is no value of the item.
+  // Every other list is registered from the developer's files and sets and
+  // may be another one than the list a set was written with.
   static bool isFixedList(int category, int id);
 
   static void update(int category, int id, PsDataContainer *container,
@@ -111,6 +113,8 @@ public:
 
 private:
   static DelegatePtr find(int category, int id);
+  // The screens' lists of the fixed vocabulary (psitemstringtablescreens.cpp).
+  static void registerScreenLists();
 };
 
 } // namespace data

@@ -214,11 +214,6 @@ bool DrumEditorUnitWidgetForPublish::prepareInstrumentSelection(int key) {
 
 void DrumEditorUnitWidgetForPublish::reloadSpecialListItems() {
   registerInstrumentNames();
-  QStringList groups{QStringLiteral("OFF")};
-  for (int i = 1; i <= 15; ++i)
-    groups << QString::number(i);
-  kiv::ted::data::PsItemStringTable::registerList(kDrum, "DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP",
-                                                  groups);
 }
 
 QStringList DrumEditorUnitWidgetForPublish::instrumentNames() {

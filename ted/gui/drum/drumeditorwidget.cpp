@@ -173,10 +173,6 @@ void DrumEditorWidget::reloadSpecialListItems() {
   registerInstList();
   PsItemStringTable::registerLfoWaveList(PS::DRUM, "DRUM_DRUM_LFO_VIB_WAVE");
   PsItemStringTable::registerLfoWaveList(PS::DRUM, "DRUM_DRUM_LFO_LFO_WAVE");
-  QStringList groups{QStringLiteral("OFF")};
-  for (int i = 1; i <= 15; ++i)
-    groups << QString::number(i);
-  PsItemStringTable::registerList(PS::DRUM, "DRUM_DRUM_INSTRUMENTS_ASSIGN_GROUP", groups);
 }
 
 void DrumEditorWidget::on_pitchEnvButton_clicked() {

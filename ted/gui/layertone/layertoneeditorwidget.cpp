@@ -172,15 +172,6 @@ void LayerToneEditorWidget::reloadSpecialListItems() {
   registerSplitLists();
   data::PsItemStringTable::registerLfoWaveList(kLayerTone, kVibWave);
   data::PsItemStringTable::registerLfoWaveList(kLayerTone, kLfoWave);
-  const QStringList notes = data::midiNoteNames();
-  for (const char *item :
-       {"LAYERTONE_LAYERTONE_OSC_KEY_RANGE_LOW", "LAYERTONE_LAYERTONE_OSC_KEY_RANGE_HIGH",
-        "LAYERTONE_LAYERTONE_OSC_PITCH_KEY_FOLLOW_BASE",
-        "LAYERTONE_LAYERTONE_OSC_FILTER_KEY_FOLLOW_BASE",
-        "LAYERTONE_LAYERTONE_OSC_AMP_KEY_FOLLOW_BASE",
-        "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_FILTER_HIGH_KEY_FOLLOW_BASE",
-        "LAYERTONE_LAYERTONE_OSC_ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE"})
-    data::PsItemStringTable::registerList(kLayerTone, item, notes);
 }
 
 bool LayerToneEditorWidget::isInitByWave() const { return m_initByWave->state(); }

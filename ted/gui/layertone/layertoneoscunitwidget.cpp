@@ -3,7 +3,6 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/envelope/toneenvgraphwidgetsub.h"
 #include "ted/gui/framework/editorpartsdial.h"
@@ -320,12 +319,9 @@ void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
 
 void LayerToneOscUnitWidget::reloadSpecialListItems() {
   // The key ranges and key follow bases choose a MIDI note.
-  // The start trigger chooses 0 (key off) or 1 (key on); its list is also
-  // registered for the item, since a list reload refills every control
-  // from the registered lists after this.
-  kiv::ted::data::PsItemStringTable::registerList(kiv::lorb::sysex::PS::LAYERTONE,
-                                                  "LAYERTONE_LAYERTONE_OSC_PRONOUNCIATION_KEYOFF",
-                                                  {QStringLiteral("0"), QStringLiteral("1")});
+  // The start trigger chooses 0 (key off) or 1 (key on).  Both lists are
+  // the value-name table's own, which a list reload refills every control
+  // from after this.
   const QStringList notes = kiv::ted::data::midiNoteNames();
   for (const QString &name : kListedControls)
     if (auto *p = dynamic_cast<EditorPartsMixin *>(findChild<QWidget *>(name)))

@@ -2,7 +2,6 @@
 
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
-#include "ted/gui/patch/patchassigntargets.h"
 #include "ui_etccontrollerunitwidget.h"
 
 namespace kiv {
@@ -10,8 +9,6 @@ namespace ted {
 namespace gui {
 
 namespace {
-
-constexpr int KnobTargetItem = 255; // PATCH_ETC_KNOB_ASSIGNABLE_PARAM
 
 // A knob has two assignments (blocks {knob, assignment}); the unit shows
 // the target of each knob's first one.
@@ -37,12 +34,6 @@ PatchEtcControllerUnitWidget::PatchEtcControllerUnitWidget(QWidget *parent)
 }
 
 PatchEtcControllerUnitWidget::~PatchEtcControllerUnitWidget() { delete ui; }
-
-void PatchEtcControllerUnitWidget::reloadSpecialListItems() {
-  // The knob targets of the current model, the same list the stage
-  // setting's common page registers, so the unit also names them alone.
-  registerAssignTargetList(KnobTargetItem, AssignTargetKind::KnobSlider);
-}
 
 void PatchEtcControllerUnitWidget::setupParts() {
   int count = 0;

@@ -23,8 +23,6 @@ public:
   static const BindingRow *bindingRows(int *count);
 
   void setupParts() override;
-  // Names the knob targets for the current model.
-  void reloadSpecialListItems() override;
   Category psCategory() const override { return Category(2); }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/data/keyboardinfo.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/patch/patchassigntargets.h"
 #include "ui_patchcommonknobslieditwidget.h"
@@ -197,17 +196,6 @@ void PatchCommonKnobSliEditWidget::setPsDataValue(QWidget *partWidget, const QSt
   resetAfterTarget(partWidget, ui->Target, ui->Target_2, enableItem);
 }
 
-void PatchCommonKnobSliEditWidget::reloadSpecialListItems() {
-  const QStringList sendData{QStringLiteral("MSB"), QStringLiteral("LSB")};
-  for (const char *item :
-       {"PATCH_ETC_KNOB_ASSIGNABLE_DATATYPE", "PATCH_ETC_SLIDER_ASSIGNABLE_DATATYPE",
-        "PATCH_ETC_MODULATION_ASSIGNABLE_DATATYPE"})
-    kiv::ted::data::PsItemStringTable::registerList(PS::PATCH, item, sendData);
-  for (const char *item : {"PATCH_ETC_KNOB_ASSIGNABLE_PARAM", "PATCH_ETC_SLIDER_ASSIGNABLE_PARAM",
-                           "PATCH_ETC_MODULATION_ASSIGNABLE_PARAM"})
-    registerAssignTargetList(PS::namedId(PS::PATCH, item), AssignTargetKind::KnobSlider);
-}
-
 // ------------------------------------------------------------------ pedal
 
 const BindingRow *PatchCommonPedalEditWidget::bindingRows(int *count) {
@@ -239,17 +227,6 @@ void PatchCommonPedalEditWidget::setPsDataValue(QWidget *partWidget, const QStri
   PatchAssignEditorBase::setPsDataValue(partWidget, value);
   const int enableItem = m_number == 0 ? 304 : m_number == 1 ? 305 : -1; // PEDAL1/2_ENABLE
   resetAfterTarget(partWidget, ui->Target, ui->Target2, enableItem);
-}
-
-void PatchCommonPedalEditWidget::reloadSpecialListItems() {
-  using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_DATATYPE",
-                                  {QStringLiteral("MSB"), QStringLiteral("LSB")});
-  registerAssignTargetList(PS::namedId(PS::PATCH, "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_PARAM"),
-                           AssignTargetKind::Pedal);
-  PsItemStringTable::registerList(PS::PATCH,
-                                  "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_ADDITIONAL_PEDAL_TOGGLE_FLAG",
-                                  {QStringLiteral("Momentary"), QStringLiteral("Toggle")});
 }
 
 } // namespace gui

@@ -59,7 +59,6 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
-  void reloadSpecialListItems() override;
 
   int number() const { return m_number; }
   int kind() const { return m_kind; }
@@ -81,7 +80,6 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
-  void reloadSpecialListItems() override;
 
   int number() const { return m_number; }
   static const BindingRow *bindingRows(int *count);

@@ -1,12 +1,12 @@
 #pragma once
-// Shared pieces of the patch pages: the control-change names offered as
-// targets of the knobs, sliders, wheel and pedals, their full target lists,
-// the controller reset after a new target was chosen, and the part items
-// that the mixer strips and zone units mirror from other containers.
+// Shared pieces of the patch pages: the targets of the knobs, sliders,
+// wheel and pedals (kept with the value names), the controller reset after
+// a new target was chosen, and the part items that the mixer strips and
+// zone units mirror from other containers.
+
+#include "ted/data/container/assigntargets.h"
 
 #include <QList>
-#include <QPair>
-#include <QStringList>
 
 namespace kiv {
 namespace ted {
@@ -15,22 +15,9 @@ namespace gui {
 class EditorPartsMixin;
 class EditorWidgetBase;
 
-// The 98 names of control changes 0..97 ("CC00:Bank MSB" .. "CC97:").  Only
-// style 1 exists; the list is built once.
-QStringList controllerTargetNames(int style = 1);
-
-// Which target list: the knob, slider and modulation assignments, or the
-// pedal assignments.
-enum class AssignTargetKind { KnobSlider, Pedal };
-
-// The target list of an assignment, as (name, stored value) pairs in list
-// order; the extended targets only when `extended` (the current model's
-// switch).
-QList<QPair<QString, int>> assignTargetList(AssignTargetKind kind, bool extended);
-
-// Registers that list, for the current model, as the value names of the
-// PATCH item `id` (an assignment's target item).
-void registerAssignTargetList(int id, AssignTargetKind kind);
+using kiv::ted::data::AssignTargetKind;
+using kiv::ted::data::assignTargetList;
+using kiv::ted::data::controllerTargetNames;
 
 // After a new target was stored for the control `part` of `editor`: when
 // the target is controller 1, 11, 64, 66 or 67, sends its resting value on

@@ -1,6 +1,5 @@
 #include "ted/gui/patch/patchcommonunitwidget.h"
 
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/patch/patchassigneditors.h"
 #include "ui_patchcommonunitwidget.h"
@@ -89,17 +88,6 @@ void PatchCommonUnitWidget::setupParts() {
   }
   ui->scrollArea->refreshContents();
   ui->phraseButton->setStyleSheet(buttonStyleSheet(QStringLiteral("QToolButton")));
-}
-
-void PatchCommonUnitWidget::reloadSpecialListItems() {
-  using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(
-      PS::PATCH, "PATCH_ETC_ADDITIONAL_ARPEGGIO_HOLD",
-      {QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Hold")});
-  QStringList numbers;
-  for (int i = 0; i < 1000; ++i)
-    numbers << QString::number(i);
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_PHRASE_SEQ_NUMBER", numbers);
 }
 
 } // namespace gui

@@ -25,7 +25,6 @@ public:
   ~PatchCommonUnitWidget() override;
 
   void setupParts() override;
-  void reloadSpecialListItems() override;
   Category psCategory() const override { return Category(2); }
 
   static const BindingRow *bindingRows(int *count);

@@ -21,7 +21,6 @@ public:
   ~PatchMasterEffectWidget() override;
 
   void setupParts() override;
-  void reloadSpecialListItems() override;
   Category psCategory() const override { return Category(2); }
 
   static const BindingRow *bindingRows(int *count);

@@ -2,7 +2,6 @@
 
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psdatacontainer.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
@@ -130,21 +129,6 @@ void PatchSystemEffectWidget::setupParts() {
   ui->damperNoiseWidget->setVisible(!level);
   ui->damperNoiseVolumeWidget->setVisible(level);
   bindRows(this, noise);
-}
-
-void PatchSystemEffectWidget::reloadSpecialListItems() {
-  using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(
-      PS::PATCH, "PATCH_SYS_DEL_TEMPO_SYNC",
-      {QStringLiteral("Off"), QStringLiteral("1/4"), QStringLiteral("1/3"), QStringLiteral("3/8"),
-       QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"), QStringLiteral("1"),
-       QStringLiteral("4/3"), QStringLiteral("3/2"), QStringLiteral("2")});
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_SYS_REV_TYPE",
-                                  {QStringLiteral("Room"), QStringLiteral("Hall1"),
-                                   QStringLiteral("Hall2"), QStringLiteral("Plate")});
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_SYS_CHO_TYPE",
-                                  {QStringLiteral("Light Cho"), QStringLiteral("Chorus"),
-                                   QStringLiteral("FB Chorus"), QStringLiteral("Flanger")});
 }
 
 QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin *part) {

@@ -10,7 +10,6 @@
 #include "ted/data/container/keyboardtonequery.h"
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editdataselector.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -353,36 +352,6 @@ QList<EditorPartsMixin *> PatchZoneUnitWidget::relatedParts(EditorPartsMixin *pa
   if (part && part->widget() == ui->toneNum)
     related << ui->mixerRevSend << ui->mixerChoSend << ui->mixerDelSend << ui->mixerResoRetLev;
   return related;
-}
-
-void PatchZoneUnitWidget::reloadSpecialListItems() {
-  using kiv::ted::data::PsItemStringTable;
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_ARPEGGIO_TARGET",
-                                  {QStringLiteral("Arpeggio"), QStringLiteral("Phrase Seq")});
-  PsItemStringTable::registerList(
-      PS::PATCH, "PATCH_ETC_ZONE_PROGBANK_MIDI_OUT",
-      {QStringLiteral("Off"), QStringLiteral("Prg"), QStringLiteral("Bank")});
-  const QStringList notes = kiv::ted::data::midiNoteNames();
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_KEYRANGE_LOW", notes);
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_KEYRANGE_HI", notes);
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_ZONE_ARPEGGIO_ORIGINAL_KEY",
-                                  notes + QStringList{QStringLiteral("Fix")});
-  QStringList channels;
-  for (int c = 1; c <= 48; ++c)
-    channels << QString::number(c);
-  PsItemStringTable::registerList(PS::PATCH, "PATCH_ETC_MIDI_OUTCH", channels);
-  // The hidden arpeggio and phrase combo boxes hold a combined index; they
-  // need one item per index to hold any (numbered, unless named elsewhere).
-  const QPair<const char *, int> numbered[] = {{"PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER", 200},
-                                               {"PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER", 1000}};
-  for (const auto &list : numbered) {
-    if (PsItemStringTable::contains(PS::PATCH, PS::namedId(PS::PATCH, list.first)))
-      continue;
-    QStringList numbers;
-    for (int i = 0; i < list.second; ++i)
-      numbers << QString::number(i);
-    PsItemStringTable::registerList(PS::PATCH, list.first, numbers);
-  }
 }
 
 // ------------------------------------------------------------- range rules

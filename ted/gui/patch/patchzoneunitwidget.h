@@ -55,7 +55,6 @@ public:
   void reloadFromPsData() override;
   using EditorWidgetBase::reloadFromPsData;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
-  void reloadSpecialListItems() override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   void onPsDataChangeNotified(kiv::ted::data::PsDataContainer *container,
                               const QString &key) override;

@@ -3,7 +3,6 @@
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/gui/detachabletabwidget.h"
 #include "lb/source/midi/ps/ps.h"
-#include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
@@ -104,17 +103,16 @@ void PatchEditorWidget::setupParts() {
 }
 
 QList<QPair<int, QStringList>> PatchEditorWidget::valueLists() {
-  const QStringList notes = kiv::ted::data::midiNoteNames();
-  const auto id = [](const char *item) { return PS::namedId(PS::PATCH, item); };
-  return {
-      {ToneNumberItem, numbers(0, 1999)}, // PATCH_PART_TONE_NUM
-      {id("PATCH_ETC_ZONE_KEYRANGE_LOW"), notes},
-      {id("PATCH_ETC_ZONE_KEYRANGE_HI"), notes},
-      {id("PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER"), numbers(0, 199)},
-      {id("PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER"), numbers(0, 999)},
-      {id("PATCH_ETC_MIDI_OUTCH"), numbers(1, 48)},
-      {id("PATCH_ETC_MIDI_INCH"), QStringList{QStringLiteral("Off")} + numbers(1, 48)},
-  };
+  QList<QPair<int, QStringList>> lists{{ToneNumberItem, numbers(0, 1999)}}; // PATCH_PART_TONE_NUM
+  // The others are the value-name table's own lists.
+  for (const char *item : {"PATCH_ETC_ZONE_KEYRANGE_LOW", "PATCH_ETC_ZONE_KEYRANGE_HI",
+                           "PATCH_ETC_ZONE_ARPEGGIO_ARP_NUMBER",
+                           "PATCH_ETC_ZONE_ARPEGGIO_PHRASE_NUMBER", "PATCH_ETC_MIDI_OUTCH",
+                           "PATCH_ETC_MIDI_INCH"}) {
+    const int id = PS::namedId(PS::PATCH, item);
+    lists.append({id, kiv::ted::data::PsItemStringTable::names(PS::PATCH, id)});
+  }
+  return lists;
 }
 
 void PatchEditorWidget::reloadSpecialListItems() {

@@ -5,7 +5,6 @@
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/keyboardtonequery.h"
 #include "ted/data/container/psdatacontainer.h"
-#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorpartsradiogroup.h"
@@ -59,13 +58,6 @@ const BindingRow specRows[] = {
     {"audioVolume",        "SPEC_ADDITIONAL_AUDIO_VOLUME",            73, {}},
 };
 constexpr int MidiAndSoundRows = 15, GeneralRows = 5, PedalRows = 2, AudioRows = 1;
-
-QStringList numberNames(int first, int last) {
-  QStringList names;
-  for (int i = first; i <= last; ++i)
-    names << QString::number(i);
-  return names;
-}
 
 uint unsignedOrZero(const QString &text) {
   bool ok = false;
@@ -154,41 +146,6 @@ void SpecEditorWidget::registerPatchFilterBit(EditorPartsMixin *part, int bit) {
 void SpecEditorWidget::registerMidiRxFlagBit(EditorPartsMixin *part, int bit) {
   registerParts(part, MidiRxFlagId, BlockNumber(), 0);
   midiRxFlagBits.append(BitBinding(part, bit));
-}
-
-void SpecEditorWidget::reloadSpecialListItems() {
-  using kiv::ted::data::PsItemStringTable;
-  const int spec = PS::SPEC;
-  const QStringList stageFilter = {tr("Off"), tr("On"), tr("Stage Inc"), tr("Stage Dec")};
-
-  PsItemStringTable::registerList(spec, "SPEC_BASIC_CH", numberNames(1, 16));
-  QList<int> deviceValues;
-  for (int i = 0; i < 16; ++i)
-    deviceValues << i;
-  deviceValues << 127;
-  PsItemStringTable::registerList(spec, "SPEC_DEVICE_ID", numberNames(1, 16) << tr("All"),
-                                  deviceValues);
-  PsItemStringTable::registerList(spec, "SPEC_USBOUT_SELECT", {tr("Keyboard"), tr("MIDI IN")});
-  PsItemStringTable::registerList(spec, "SPEC_MIDIOUT_SELECT",
-                                  {tr("Keyboard"), tr("MIDI IN"), tr("USB IN")});
-  PsItemStringTable::registerList(spec, "SPEC_SYNC_MODE", {tr("Off"), tr("Master"), tr("Slave")});
-  PsItemStringTable::registerList(spec, "SPEC_PATCH_PC_ENABLE",
-                                  {tr("Prog.Change Bank"), tr("NRPN")});
-  PsItemStringTable::registerList(
-      spec, "SPEC_TEMPER_TEMPER_TYPE",
-      {tr("00:Equal"), tr("01:Pure Major"), tr("02:Pure Minor"), tr("03:Pythagorean"),
-       tr("04:Kirnberger 3"), tr("05:Werckmeister"), tr("06:Mean-Tone"), tr("07:Rast"),
-       tr("08:Bayati"), tr("09:Hijaz"), tr("10:Saba"), tr("11:Dashti"), tr("12:Chahargah"),
-       tr("13:Segah"), tr("14:Gurjari Todi"), tr("15:Chandrakauns"), tr("16:Charukeshi")});
-  PsItemStringTable::registerList(spec, "SPEC_TEMPER_BASE_NOTE",
-                                  {tr("C"), tr("C#"), tr("D"), tr("Eb"), tr("E"), tr("F"), tr("F#"),
-                                   tr("G"), tr("Ab"), tr("A"), tr("Bb"), tr("B")});
-  PsItemStringTable::registerList(spec, "SPEC_PHRASE_PRECOUNT",
-                                  {tr("Off"), tr("1 Measure"), tr("2 Measure")});
-  PsItemStringTable::registerList(spec, "SPEC_TOUCH_CURVE",
-                                  {tr("Off"), tr("Light"), tr("Normal"), tr("Heavy")});
-  PsItemStringTable::registerList(spec, "SPEC_PEDAL1_FILTER", stageFilter);
-  PsItemStringTable::registerList(spec, "SPEC_PEDAL2_FILTER", stageFilter);
 }
 
 void SpecEditorWidget::writeBits(const QList<BitBinding> &bits, EditorPartsMixin *carrier) {

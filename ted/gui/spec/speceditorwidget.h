@@ -31,7 +31,6 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
-  void reloadSpecialListItems() override;
   void reloadPart(EditorPartsMixin *part) override;
   Category psCategory() const override;
 

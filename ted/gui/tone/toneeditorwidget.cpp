@@ -26,9 +26,7 @@ using kiv::ted::data::ToneEditorSettings;
 
 namespace {
 
-constexpr uint KeyOnTimbreType = 1;
 constexpr uint KeyOnTimbreNumber = 2;
-constexpr uint KeyOffTimbreType = 19;
 constexpr uint KeyOffTimbreNumber = 20;
 constexpr uint LineSelect = 40;
 constexpr uint ToneChanged = 74;
@@ -152,15 +150,8 @@ void ToneEditorWidget::setupParts() {
 }
 
 void ToneEditorWidget::reloadSpecialListItems() {
-  QStringList names;
-  QList<int> values;
-  for (const TimbreTypeEntry &type : timbreTypeList()) {
-    names << type.typeName;
-    values << type.typeValue;
-  }
-  PsItemStringTable::registerList(PS::TONE, int(KeyOnTimbreType), names, values);
-  PsItemStringTable::registerList(PS::TONE, int(KeyOffTimbreType), names, values);
-
+  // The timbre type lists are the value-name table's own; the number lists
+  // follow the developer's lists of each type.
   auto *keyOff = new KeyOffToneParameterNameDelegate;
   keyOff->loadNameLists();
   PsItemStringTable::insert(PS::TONE, int(KeyOffTimbreNumber), keyOff);

@@ -3,6 +3,7 @@
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/pslist.h"
+#include "ted/data/container/timbretypes.h"
 
 namespace kiv {
 namespace ted {
@@ -17,11 +18,12 @@ constexpr int KeyOffTimbreTypeItem = 19;
 } // namespace
 
 const QList<TimbreTypeEntry> &timbreTypeList() {
-  static const QList<TimbreTypeEntry> list{
-      {PS::MELODY, QStringLiteral("Melody"), 0},     {PS::DRUM, QStringLiteral("Drum"), 2},
-      {PS::PIANO, QStringLiteral("Piano"), 1},       {PS::LMMELODY, QStringLiteral("LMMelody"), 3},
-      {PS::LMPIANO, QStringLiteral("LMPiano"), 4},   {PS::LAYERTONE, QStringLiteral("LayerTone"), 5},
-  };
+  static const QList<TimbreTypeEntry> list = [] {
+    QList<TimbreTypeEntry> entries;
+    for (const kiv::ted::data::TimbreType &type : kiv::ted::data::timbreTypes())
+      entries.append({type.category, PS::categoryInfo(type.category).name, type.value});
+    return entries;
+  }();
   return list;
 }
 
