@@ -44,6 +44,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -84,6 +85,23 @@ class TestMainWindow : public QObject {
   }
 
   static int queued() { return comm::KeyboardCommunicator::instance()->queue().totalCount(); }
+
+  // Drags files from outside the program over a list's point and drops
+  // them there, as a user does.  Whether the list took the drop.
+  static bool dropFiles(QAbstractItemView *list, const QList<QUrl> &files, const QPoint &at) {
+    QMimeData dropped;
+    dropped.setUrls(files);
+    QWidget *target = list->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+      return false;
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return true;
+  }
 
   // Keeps the communication thread busy with one running command until the
   // hold is released (or goes).
@@ -307,11 +325,11 @@ private slots:
   void memoryBarShowsTheErrorAfterAnUnplug() {
     const int handshake = comm::CommTiming::handshakeTimeoutMs();
     comm::CommTiming::setHandshakeTimeoutMs(400);
+    const auto restore = qScopeGuard([handshake] { comm::CommTiming::setHandshakeTimeoutMs(handshake); });
     kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
     emu.sys->setCategoryMemory(35, 200000);
     settings()->outWaitTime = 20;
     settings()->save();
-    presenter->defaultAnswer = QMessageBox::Yes;
     auto w = makeWindow();
     QVERIFY(w->isKeyboardConnected());
     w->stackedWidget->setCurrentWidget(w->pageTransfer);
@@ -345,16 +363,7 @@ private slots:
         emu.kbd->unplug();
     });
     presenter->shown.clear();
-    QMimeData dropped;
-    dropped.setUrls(urls);
-    const QPoint at = view->visualRect(target).center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
-    QVERIFY(move.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &drop);
+    QVERIFY(dropFiles(view, urls, view->visualRect(target).center()));
     QTRY_COMPARE_WITH_TIMEOUT(done, 20, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 20000);
     const auto errorRows = [view] {
@@ -385,7 +394,6 @@ private slots:
                                  gui::KeyboardTreeView::errorText(),
                              20000);
     vqtest::shoot(*w, QStringLiteral("memorybar_after_reload"));
-    comm::CommTiming::setHandshakeTimeoutMs(handshake);
   }
 
   // The stack's audio page is the card audio page, built at start-up like
@@ -820,13 +828,8 @@ private slots:
     QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
     QVERIFY(phraseSettings);
     QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
-    QMimeData dropped;
-    dropped.setUrls({QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))});
-    const QPoint at = phrase->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(phrase->viewport(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(phrase->viewport(), &drop);
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
+                      phrase->viewport()->rect().center()));
     QVERIFY(!w->frameModeChanger->isEnabled());
     QVERIFY(!phraseSettings->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
@@ -876,13 +879,7 @@ private slots:
     gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
     QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
     presenter->shown.clear();
-    QMimeData dropped;
-    dropped.setUrls({QUrl::fromLocalFile(midi)});
-    const QPoint at = phrase->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(phrase->viewport(), &enter);
-    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(phrase->viewport(), &drop);
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(midi)}, phrase->viewport()->rect().center()));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QTRY_COMPARE(presenter->shown.size(), 1);
     QTest::qWait(50);
