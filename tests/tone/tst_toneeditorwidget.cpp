@@ -109,8 +109,6 @@ private slots:
   void syncPartRemembered();
   void typeChoiceStoresThenRefills();
   void unreadableListsNumberNames();
-  void timbreNumberWithoutListsShown_data();
-  void timbreNumberWithoutListsShown();
   void changeNotices();
   void unlistedValuesShown_data();
   void unlistedValuesShown();
@@ -281,71 +279,34 @@ void TstToneEditorWidget::unreadableListsNumberNames() {
   QCOMPARE(host.container()->toIntValue(QStringLiteral("MelodyPresetData0"), 20, {}, 0), 1);
 }
 
-// Without readable lists the timbre numbers that the "/ERROR" entries stand
-// at (the first and the last of each number list) name no timbre: both
-// "Timbre #" boxes show such a value as its number, report no edit, and the
-// set keeps it; a number the list names shows that name.
-void TstToneEditorWidget::timbreNumberWithoutListsShown_data() {
-  QTest::addColumn<QString>("stored");
-  QTest::addColumn<QString>("shown");
-  QTest::addColumn<int>("index");
-  QTest::newRow("0, a new set's number") << "0" << "0" << -1;
-  QTest::newRow("the name the set writes for 0") << "/ERROR" << "0" << -1;
-  QTest::newRow("755, the list's last number") << "755" << "755" << -1;
-  QTest::newRow("1") << "1" << "MelodyPresetData0" << 1;
-  QTest::newRow("a generated name") << "MelodyPresetData753" << "MelodyPresetData753" << 754;
-}
-void TstToneEditorWidget::timbreNumberWithoutListsShown() {
-  QFETCH(QString, stored);
-  QFETCH(QString, shown);
-  QFETCH(int, index);
-  Settings settings(false);
-  vqtest::ScreenHost host({true});
-  auto *screen = new ToneEditorWidget;
-  QVERIFY(host.install(screen));
-  kiv::ted::data::PsDataContainer *c = host.container();
-  const QList<uint> items{2, 20};
-  c->lock();
-  for (uint id : items)
-    c->values.insert(key(id), stored);
-  c->unlock();
-  host.clearWrites();
-  failedValues().clear();
-  const QtMessageHandler previous = qInstallMessageHandler(recordFailedValues);
-  screen->reload();
-  qInstallMessageHandler(previous);
-  QVERIFY2(failedValues().isEmpty(), qPrintable(failedValues().join('\n')));
-  for (const char *name : {"keyOnTimbreNumber", "keyOffTimbreNumber"}) {
-    auto *box = child<PsLookupComboBox>(screen, name);
-    QVERIFY2(box, name);
-    QCOMPARE(box->count(), 756);
-    QCOMPARE(box->currentText(), shown);
-    QCOMPARE(box->currentIndex(), index);
-    QCOMPARE(box->valueString(), shown);
-  }
-  for (uint id : items) {
-    QCOMPARE(c->values.value(key(id)), stored);
-    QVERIFY(writesOf(host, PS::TONE, int(id)).isEmpty());
-  }
-}
-
 // The sub-panel's three Touch Table boxes show the stored value also when
 // the table list has no entry for it (a developer list that cannot be read
 // gives the single entry "/ERROR", which names no number of the set): the
 // value is shown as its text, no edit is reported, and the set keeps it.  A
-// value the list names is selected as before.
+// value the list names is selected as before.  The same holds for both
+// "Timbre #" boxes without readable lists, whose number lists are joined
+// from two list files and so name the first and the last number "/ERROR":
+// such a number shows as itself.
 void TstToneEditorWidget::unlistedValuesShown_data() {
+  QTest::addColumn<bool>("timbre"); // the Timbre # boxes, else the Touch Table boxes
   QTest::addColumn<bool>("listReadable");
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<int>("index");
-  QTest::newRow("list missing, number 2") << false << "2" << "2" << -1;
-  QTest::newRow("list missing, number 0") << false << "0" << "0" << -1;
-  QTest::newRow("list missing, name") << false << "Bright" << "Bright" << -1;
-  QTest::newRow("list readable, number 2") << true << "2" << "flat80" << 2;
-  QTest::newRow("list readable, past its end") << true << "500" << "500" << -1;
+  QTest::newRow("list missing, number 2") << false << false << "2" << "2" << -1;
+  QTest::newRow("list missing, number 0") << false << false << "0" << "0" << -1;
+  QTest::newRow("list missing, name") << false << false << "Bright" << "Bright" << -1;
+  QTest::newRow("list readable, number 2") << false << true << "2" << "flat80" << 2;
+  QTest::newRow("list readable, past its end") << false << true << "500" << "500" << -1;
+  QTest::newRow("timbre #, 0 of a new set") << true << false << "0" << "0" << -1;
+  QTest::newRow("timbre #, the name stored for 0") << true << false << "/ERROR" << "0" << -1;
+  QTest::newRow("timbre #, 755 the last number") << true << false << "755" << "755" << -1;
+  QTest::newRow("timbre #, 1") << true << false << "1" << "MelodyPresetData0" << 1;
+  QTest::newRow("timbre #, a generated name")
+      << true << false << "MelodyPresetData753" << "MelodyPresetData753" << 754;
 }
 void TstToneEditorWidget::unlistedValuesShown() {
+  QFETCH(bool, timbre);
   QFETCH(bool, listReadable);
   QFETCH(QString, stored);
   QFETCH(QString, shown);
@@ -361,7 +322,7 @@ void TstToneEditorWidget::unlistedValuesShown() {
   auto *screen = new ToneEditorWidget;
   QVERIFY(host.install(screen));
   kiv::ted::data::PsDataContainer *c = host.container();
-  const QList<uint> items{46, 44, 42};
+  const QList<uint> items = timbre ? QList<uint>{2, 20} : QList<uint>{46, 44, 42};
   c->lock();
   for (uint id : items)
     c->values.insert(key(id), stored);
@@ -372,7 +333,10 @@ void TstToneEditorWidget::unlistedValuesShown() {
   screen->reload();
   qInstallMessageHandler(previous);
   QVERIFY2(failedValues().isEmpty(), qPrintable(failedValues().join('\n')));
-  for (const char *name : {"kffKeyOffTouchTable", "tvfKeyOffTouchTable", "tvaKeyOffTouchTable"}) {
+  const QList<const char *> boxes =
+      timbre ? QList<const char *>{"keyOnTimbreNumber", "keyOffTimbreNumber"}
+             : QList<const char *>{"kffKeyOffTouchTable", "tvfKeyOffTouchTable", "tvaKeyOffTouchTable"};
+  for (const char *name : boxes) {
     auto *box = screen->findChild<LookupComboBox *>(QLatin1String(name));
     QVERIFY2(box, name);
     QCOMPARE(box->currentText(), shown);
@@ -383,7 +347,7 @@ void TstToneEditorWidget::unlistedValuesShown() {
     QCOMPARE(c->values.value(key(id)), stored);
     QVERIFY(writesOf(host, PS::TONE, int(id)).isEmpty());
   }
-  if (!listReadable && stored == QLatin1String("2")) {
+  if (!timbre && !listReadable && stored == QLatin1String("2")) {
     screen->resize(903, 639);
     screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(screen));
