@@ -782,11 +782,10 @@ private slots:
     }
   }
 
-  // A value an instance holds beyond its item's range (put there by a
-  // whole-map write, not a load) leaves the set at the nearest end of the
-  // range: sent so and put into the byte image so, not cut to its field.
-  void instanceValuesLeaveInRange() {
-    RecordingLink link;
+  // A value an instance holds beyond its item's range (a set gathered as
+  // written for a tone file, or a whole-map write) enters the byte image at
+  // the nearest end of the range, not cut to its field.
+  void instanceValuesEnterTheImageInRange() {
     const QString level = "1|INST_PITCH_ENV_LEVEL|0", wave = "|INST_WAVE_NUMBER|0";
     const PsParameterAttrib &levelRange = PsGetParameterAttrib(PS::INST, 4);
     const PsParameterAttrib &waveRange = PsGetParameterAttrib(PS::INST, 1);
@@ -797,11 +796,6 @@ private slots:
     atTop.setValues({{level, QString::number(levelRange.maximum)},
                      {wave, QString::number(waveRange.maximum)}});
     QCOMPARE(toBulkImage(&beyond), toBulkImage(&atTop));
-    beyond.sendKey(level);
-    beyond.sendKey(wave);
-    QCOMPARE(link.writes.size(), 2);
-    QCOMPARE(link.writes.at(0).value, int(levelRange.maximum));
-    QCOMPARE(link.writes.at(1).value, int(waveRange.maximum));
   }
 
   // Only a line feed, or a carriage return with a line feed, ends a line

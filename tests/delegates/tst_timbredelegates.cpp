@@ -11,6 +11,7 @@
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/crc32.h"
+#include "lb/source/midi/ps/psattrib.h"
 #include "ted/data/delegates/drumeditdelegate.h"
 #include "ted/data/delegates/melodyeditdelegate.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -442,7 +443,11 @@ void TestTimbreDelegates::sendRoutingPerKind() {
   d->sets(category).first()->setMemory(PS::USER, 5);
   RecordingLink link;
   d->setSendImmediately(true);
-  d->setParameter(1, category, 0, quint16(id), BN{0}, 0);
+  // Block 0 of each of the item's block levels: an address it has.
+  BN blocks;
+  for (int level = 0; level < PsGetParameterAttrib(category, id).blockCounts.size(); ++level)
+    blocks.append(0);
+  d->setParameter(1, category, 0, quint16(id), blocks, 0);
   const auto writes = link.writesOf(category, id);
   QCOMPARE(writes.size(), expectedWrites);
   QCOMPARE(writes.first().memoryType, int(PS::USER));
@@ -450,9 +455,9 @@ void TestTimbreDelegates::sendRoutingPerKind() {
   if (expectedWrites == 2) {
     QCOMPARE(writes.last().memoryType, int(PS::WORK));
     QCOMPARE(writes.last().number, 0);
-    QCOMPARE(writes.last().blocks, BN{0});
+    QCOMPARE(writes.last().blocks, blocks);
   }
-  QCOMPARE(value(*d, category, 0, id, BN{0}), 1);
+  QCOMPARE(value(*d, category, 0, id, blocks), 1);
 }
 
 void TestTimbreDelegates::melodyOneSample() {

@@ -1,6 +1,7 @@
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 
+#include "lb/source/midi/ps/psattrib.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -153,8 +154,13 @@ private slots:
     auto *screen = new SplitEditorWidget;
     QVERIFY(host.install(screen));
     auto *c = host.container();
-    for (int id = 0; id <= 48; ++id)
-      c->setIntValue(1, id, id >= 29 && id <= 39 ? BlockNumber{0} : BlockNumber{}, 0, false);
+    // Each item at block 0 of each of its block levels: an instance it has.
+    for (int id = 0; id <= 48; ++id) {
+      BlockNumber blocks;
+      for (int level = 0; level < PsGetParameterAttrib(c->category, id).blockCounts.size(); ++level)
+        blocks.append(0);
+      c->setIntValue(1, id, blocks, 0, false);
+    }
     QAction *copy = nullptr;
     for (QAction *a : screen->findChildren<QAction *>())
       if (a->text() == "Copy " + group)

@@ -529,13 +529,11 @@ void PsDataContainer::setIntValueForKey(int value, const QString &key) {
 
 void PsDataContainer::sendIps(const QString &text, int id,
                               const BlockNumber &blocks, uint index) {
-  // Only an item's own instances reach the keyboard, and only in their
-  // item's range: a value beyond it would arrive cut to its bits.
-  const QString key = makeKey(id, blocks, index);
-  if (!isItemInstance(key, id))
+  // Only an item's own instances reach the keyboard.
+  if (!isItemInstance(makeKey(id, blocks, index), id))
     return;
-  const qint64 v = clampedToRange(key, id, qint64(quint32(toIntValue(text, id, blocks, index))));
-  keyboardLink()->writeParameters(category, quint16(id), int(quint32(v)), quint16(index),
+  const int v = toIntValue(text, id, blocks, index);
+  keyboardLink()->writeParameters(category, quint16(id), v, quint16(index),
                                   quint16(dataNumber), blocks, memoryType);
 }
 

@@ -502,7 +502,7 @@ void TimbreEditDelegate::sendChangesSinceWritten() {
           const auto before = written.constFind(key);
           if (before != written.constEnd() && before.value() == it.value())
             continue;
-          // Only the items' own instances go out, in their range.
+          // Only the items' own instances go out.
           if (!isInstanceKey(set.data(), key))
             continue;
           PsDataContainer::ItemAddress address;
@@ -510,10 +510,8 @@ void TimbreEditDelegate::sendChangesSinceWritten() {
           if (isFirstSendItem(category, address.id) != firstSend)
             continue;
           set->sendValueForKey(it.value(), key);
-          const qint64 value = set->clampedToRange(
-              key, address.id, qint64(quint32(set->toIntValueForKey(it.value(), key))));
-          sendParameter(category, int(quint32(value)), quint16(address.id), address.blocks,
-                        quint8(address.index));
+          sendParameter(category, set->toIntValueForKey(it.value(), key), quint16(address.id),
+                        address.blocks, quint8(address.index));
         }
       }
     }
