@@ -56,10 +56,18 @@ struct Env {
 
   Env() {
     settings = ToneEditorSettings::create(dir.filePath("ToneEditor"));
-    // Every category's sets live in the temporary folder.
-    for (const auto &info : kiv::lorb::sysex::PS::allCategoryInfos())
+    // Every category's sets and list files live in the temporary folder:
+    // the default list paths are relative to the working folder, where a
+    // form saves the lists it fills up, which later tests would read.
+    for (const auto &info : kiv::lorb::sysex::PS::allCategoryInfos()) {
       settings->setValue(key(info.category, ToneEditorSettings::Directory),
                          dir.filePath(QString("sets/%1").arg(info.category)));
+      for (int kind : {ToneEditorSettings::PresetList, ToneEditorSettings::UserList,
+                       ToneEditorSettings::Preset2List, ToneEditorSettings::WorkList,
+                       ToneEditorSettings::DwlList})
+        settings->setValue(key(info.category, kind),
+                           dir.filePath(QString("lists/default/%1_%2.lst").arg(info.category).arg(kind)));
+    }
     oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
     boxes->defaultAnswer = QMessageBox::Ok;
     kiv::ted::gui::FormDialogs::setTextHandler(

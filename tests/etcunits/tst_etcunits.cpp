@@ -48,9 +48,8 @@ void storeQuietly(PsDataContainer *container, int id, const BN &blocks, const QS
   container->lockOverride = false;
 }
 
-// Registers the key range lists the stage setting editor registers: the
-// note names of the MIDI notes.  Registrations last as long as the process,
-// so the tests that use them come last.
+// Registers the key range lists again as a screen may: they are the
+// program's own note names, known before any screen, and stay so.
 void registerNoteNameLists() {
   PsItemStringTable::registerList(Patch, 286, kiv::ted::data::midiNoteNames());
   PsItemStringTable::registerList(Patch, 287, kiv::ted::data::midiNoteNames());
@@ -214,8 +213,10 @@ private slots:
     ZoneContainer zones;
     QVERIFY(zones.install());
     const BN blocks{1};
-    storeQuietly(zones.host.container(), 286, blocks, QStringLiteral("48"));
-    storeQuietly(zones.host.container(), 287, blocks, QStringLiteral("72"));
+    // The key ranges are stored as the note names the program gives them.
+    const QStringList notes = kiv::ted::data::midiNoteNames();
+    storeQuietly(zones.host.container(), 286, blocks, notes.at(48));
+    storeQuietly(zones.host.container(), 287, blocks, notes.at(72));
     zones.page->reloadFromPsData();
     zones.host.clearWrites();
     const int undoBefore = zones.host.undoCount();
@@ -226,8 +227,8 @@ private slots:
     auto *high = zones.control<QDial>(1, "keyRangeHigh");
     QCOMPARE(low->value(), expectedLow);
     QCOMPARE(high->value(), expectedHigh);
-    QVERIFY(zones.host.expectStored(patchKey(286, blocks), QString::number(expectedLow)));
-    QVERIFY(zones.host.expectStored(patchKey(287, blocks), QString::number(expectedHigh)));
+    QVERIFY(zones.host.expectStored(patchKey(286, blocks), notes.at(expectedLow)));
+    QVERIFY(zones.host.expectStored(patchKey(287, blocks), notes.at(expectedHigh)));
     const int movedId = moved == QLatin1String("keyRangeLow") ? 286 : 287;
     QVERIFY(zones.host.expectSent(patchKey(movedId, blocks),
                                   movedId == 286 ? expectedLow : expectedHigh));

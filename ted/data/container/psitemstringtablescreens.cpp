@@ -203,9 +203,6 @@ void registerPatchLists() {
                         QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("3/4"),
                         QStringLiteral("1"), QStringLiteral("4/3"), QStringLiteral("3/2"),
                         QStringLiteral("2")});
-  PsItemStringTable::registerList(patch, "PATCH_SYS_REV_TYPE",
-                                  {QStringLiteral("Room"), QStringLiteral("Hall1"),
-                                   QStringLiteral("Hall2"), QStringLiteral("Plate")});
   PsItemStringTable::registerList(patch, "PATCH_SYS_CHO_TYPE",
                                   {QStringLiteral("Light Cho"), QStringLiteral("Chorus"),
                                    QStringLiteral("FB Chorus"), QStringLiteral("Flanger")});

@@ -1,6 +1,8 @@
 #include "ted/gui/patch/etceffectunitwidget.h"
 
+#include "lb/source/midi/ps/psattrib.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editdataselector.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsslider.h"
@@ -17,9 +19,11 @@ namespace gui {
 namespace PS = kiv::lorb::sysex::PS;
 
 using kiv::ted::data::PsDataContainer;
+using kiv::ted::data::PsItemStringTable;
 
 namespace {
 
+constexpr int ReverbTypeItem = 128; // PATCH_SYS_REV_TYPE
 constexpr int DspCategory = 16;
 constexpr int UserMemory = 1;
 constexpr int MaxDspNumbers = 1024; // more than any model holds
@@ -73,6 +77,18 @@ void PatchEtcEffectUnitWidget::setupParts() {
   connect(ui->dspSelect, &QToolButton::clicked, this, &PatchEtcEffectUnitWidget::onDspSelectClicked);
   connect(ui->dspSetup, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &PatchEtcEffectUnitWidget::updateDspSelectorButtonText);
+}
+
+void PatchEtcEffectUnitWidget::reloadSpecialListItems() {
+  // The system effect page names the reverb types; alone, the unit numbers
+  // them.
+  if (!PsItemStringTable::contains(PS::PATCH, ReverbTypeItem)) {
+    const PsParameterAttrib &attrib = PsGetParameterAttrib(PS::PATCH, ReverbTypeItem);
+    QStringList numbers;
+    for (qint64 v = 0; v <= qint64(attrib.maximum); ++v)
+      numbers << QString::number(v);
+    PsItemStringTable::registerList(PS::PATCH, ReverbTypeItem, numbers);
+  }
 }
 
 void PatchEtcEffectUnitWidget::onSentPsData(kiv::lorb::sysex::PS::Category, uint,

@@ -29,6 +29,8 @@ public:
   static const BindingRow *bindingRows(int *count);
 
   void setupParts() override;
+  // Numbers the reverb types when no other page has named them.
+  void reloadSpecialListItems() override;
   Category psCategory() const override { return Category(2); }
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
@@ -129,6 +130,15 @@ void PatchSystemEffectWidget::setupParts() {
   ui->damperNoiseWidget->setVisible(!level);
   ui->damperNoiseVolumeWidget->setVisible(level);
   bindRows(this, noise);
+}
+
+void PatchSystemEffectWidget::reloadSpecialListItems() {
+  // Four of the item's twenty types are named here; the Etc page's effect
+  // unit alone numbers them all.
+  kiv::ted::data::PsItemStringTable::registerList(
+      PS::PATCH, "PATCH_SYS_REV_TYPE",
+      {QStringLiteral("Room"), QStringLiteral("Hall1"), QStringLiteral("Hall2"),
+       QStringLiteral("Plate")});
 }
 
 QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin *part) {

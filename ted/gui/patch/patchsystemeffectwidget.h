@@ -23,6 +23,7 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  void reloadSpecialListItems() override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   Category psCategory() const override { return Category(2); }
 
