@@ -230,7 +230,7 @@ private slots:
     }
   }
 
-  // The SPEC form given a set whose sync mode names none of the modes:
+  // A SPEC form given a set whose sync mode names none of the modes:
   // the box shows the default mode, and the user is told of the set.
   void specFormReportsAnUnknownName() {
     Env env;
