@@ -698,6 +698,64 @@ private slots:
     QCOMPARE(f.readAll(), (key + '\t' + want + '\n').toLocal8Bit());
   }
 
+  // A list may repeat a name (the "/ERROR" entries of an unreadable list,
+  // the "//NA" placeholders of a filled-up one), and a repeated name reads
+  // back as its first entry only: the first keeps its name, a later value
+  // is held as its number.  Written as a number, decoded from an image or
+  // applied pair by pair, the value is held, sent, saved, loaded and put
+  // back into the image unchanged.
+  void repeatedNamesKeepTheirValues_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("first /ERROR") << 0 << "/ERROR";
+    QTest::newRow("a name of its own") << 1 << "Grand";
+    QTest::newRow("a later /ERROR") << 3 << "3";
+    QTest::newRow("the first //NA") << 4 << "//NA";
+    QTest::newRow("a later //NA") << 5 << "5";
+    QTest::newRow("a name repeated after others") << 6 << "6";
+    QTest::newRow("the last /ERROR") << 7 << "7";
+    QTest::newRow("beyond the list") << 9 << "9";
+  }
+  void repeatedNamesKeepTheirValues() {
+    QFETCH(int, value);
+    QFETCH(QString, stored);
+    RecordingLink link;
+    const int id = PS::parameterId(PS::TONE, "TONE_TONE_KEYON_TIMBRE_NUM"); // 0..16383
+    PsItemStringTable::registerList(PS::TONE, id, {"/ERROR", "Grand", "Strings", "/ERROR", "//NA",
+                                                   "//NA", "Grand", "/ERROR"});
+    const QString key = "|TONE_TONE_KEYON_TIMBRE_NUM|0";
+    PsDataContainer written(PS::TONE);
+    written.unlock();
+    written.setIntValueForKey(value, key);
+    QCOMPARE(written.values.value(key), stored);
+    QCOMPARE(written.intValueForKey(key), value);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(link.writes.first().value, value);
+    const QByteArray image = toBulkImage(&written);
+
+    PsDataContainer decoded(PS::TONE);
+    decoded.unlock();
+    replaceFromImage(&decoded, image);
+    QCOMPARE(decoded.values.value(key), stored);
+    PsDataContainer applied(PS::TONE);
+    applied.unlock();
+    const PsStructCodec::PairList pairs = PsStructCodec::decode(PS::TONE, image);
+    for (bool firstSend : {true, false})
+      applyDecodedValues(&applied, pairs, firstSend);
+    QCOMPARE(applied.values.value(key), stored);
+    QCOMPARE(toBulkImage(&decoded), image);
+    QCOMPARE(toBulkImage(&applied), image);
+
+    QTemporaryDir dir;
+    const QString p = dir.filePath("set.tone");
+    decoded.save(p);
+    PsDataContainer loaded(PS::TONE);
+    loaded.load(p, "set", PS::WORK, 0);
+    QCOMPARE(loaded.correctedOnLoad, QStringList());
+    QCOMPARE(loaded.values, decoded.values);
+    QCOMPARE(toBulkImage(&loaded), image);
+  }
+
   // Fault 4: for every category, a set the program writes itself (every
   // instance of every item at its minimum, maximum and default) loads back
   // with every key and value as written and nothing reported.  The screens'

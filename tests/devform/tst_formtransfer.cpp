@@ -16,6 +16,7 @@
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/simplefader.h"
 #include "tests/emu/emufixture.h"
 
@@ -339,6 +340,58 @@ private slots:
     QCOMPARE(c->intValueForKey(offNumber), 3);
     QCOMPARE(form->findChild<QComboBox *>("keyOnTimbreNumber")->currentText(), c->valueForKey(onNumber));
     QCOMPARE(form->findChild<QComboBox *>("keyOffTimbreNumber")->currentText(), c->valueForKey(offNumber));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+  }
+
+  // With the developer lists missing, a Melody timbre number's list is
+  // "/ERROR", the preset names and "/ERROR" again: number 755, named by the
+  // second "/ERROR", is received, shown, saved and sent back as 755 and not
+  // as the first entry's 0.
+  void bulkReceiveKeepsANumberNamedByARepeatedEntry() {
+    Env env;
+    env.list(PS::TONE, 0, "t0\n", 1);
+    env.writeSet(PS::TONE, "t0", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    form->selectPsFile(0);
+    auto *c = form->psDataContainer();
+    const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
+    QHash<QString, int> ints = kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(c));
+    ints[onType] = 0; // Melody
+    ints[onNumber] = 755;
+    const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::TONE, ints);
+    m_bulk->setArea(PS::TONE, PS::PRESET, 0, image);
+    answerSelection(0, 0);
+    static QStringList failures;
+    static QtMessageHandler previous = nullptr;
+    failures.clear();
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+      if (text.contains(QLatin1String("Failed to Set Value")))
+        failures << text;
+      previous(type, context, text);
+    });
+    const int boxesBefore = env.boxes->shown.size();
+    const bool received = trigger(form.get(), "Receive All Parameters (by Bulk Dump)");
+    qInstallMessageHandler(previous);
+    QVERIFY(received);
+    QCOMPARE(failures.join("\n"), QString());
+    QCOMPARE(env.boxes->shown.size(), boxesBefore);
+    auto *box = form->findChild<QComboBox *>("keyOnTimbreNumber");
+    QCOMPARE(box->itemText(0), QString("/ERROR"));
+    QCOMPARE(box->itemText(755), QString("/ERROR"));
+    QCOMPARE(c->intValueForKey(onNumber), 755);
+    QCOMPARE(box->currentIndex(), -1);
+    auto *parts = qobject_cast<EditorPartsComboBox *>(box);
+    QVERIFY(parts);
+    QCOMPARE(parts->valueString(), QString("755"));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QVERIFY(readFile(form->psFilePath("t0")).contains(onNumber.toUtf8() + "\t755\n"));
+    // Picked in the box, the second "/ERROR" stands for its number too.
+    box->setCurrentIndex(1);
+    QCOMPARE(c->intValueForKey(onNumber), 1);
+    box->setCurrentIndex(755);
+    QCOMPARE(c->intValueForKey(onNumber), 755);
+    QCOMPARE(parts->valueString(), QString("755"));
     QCOMPARE(kiv::ted::data::toBulkImage(c), image);
   }
 

@@ -232,7 +232,7 @@ QString PsDataContainer::valueString(const PsDataContainer *container,
                             const_cast<PsDataContainer *>(container), blocks,
                             int(index));
   bool ok = false;
-  const QString name = PsItemStringTable::toName(category, id, value, &ok);
+  const QString name = PsItemStringTable::toStoredName(category, id, value, &ok);
   return ok ? name : QString::number(quint32(value));
 }
 

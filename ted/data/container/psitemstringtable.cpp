@@ -240,6 +240,18 @@ QString PsItemStringTable::toName(int category, int id, int value, bool *ok) {
   return QString();
 }
 
+QString PsItemStringTable::toStoredName(int category, int id, int value, bool *ok) {
+  bool named = false;
+  const QString name = toName(category, id, value, &named);
+  bool readBack = false;
+  if (named && toValue(category, id, name, &readBack) == value && readBack) {
+    *ok = true;
+    return name;
+  }
+  *ok = false;
+  return QString();
+}
+
 } // namespace data
 } // namespace ted
 } // namespace kiv

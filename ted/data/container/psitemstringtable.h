@@ -86,6 +86,12 @@ public:
   static int toValue(int category, int id, const QString &name,
                      bool *ok = nullptr);
   static QString toName(int category, int id, int value, bool *ok = nullptr);
+  // The name a value is stored under: its name when that reads back as the
+  // value.  A name the list repeats (the "/ERROR" of an unreadable list, the
+  // "//NA" of a filled-up one) reads back as its first entry, so for any
+  // later value it names *ok is false, as for a value without a name: such
+  // a value is stored as its number.
+  static QString toStoredName(int category, int id, int value, bool *ok);
 
   // Registrations from list files and parameter-set name lists.
   static void registerPsList(int category, int id, int listCategory);

@@ -24,7 +24,7 @@ bool isUncheckedWord(const QString &text) {
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent) {
   connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
     m_unlisted.clear();
-    emitPsDataChangeRequired(itemText(index));
+    emitPsDataChangeRequired(entryValueText(index));
   });
   if (QStyle *fusion = kiv::lorb::gui::sharedFusionStyle())
     setStyle(fusion);
@@ -37,6 +37,11 @@ void EditorPartsComboBox::emitPsDataChangeRequired(const QString &text) {
 
 int EditorPartsComboBox::exactIndex(const QString &text) const {
   return findData(text, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+QString EditorPartsComboBox::entryValueText(int index) const {
+  const QString text = itemText(index);
+  return index > 0 && exactIndex(text) < index ? QString::number(index) : text;
 }
 
 bool EditorPartsComboBox::isUnreadableList() const {
@@ -102,7 +107,11 @@ void EditorPartsComboBox::setValueTextList(const QStringList &names) {
 }
 
 QString EditorPartsComboBox::valueString() const {
-  return currentIndex() < 0 && !isEditable() ? m_unlisted : currentText();
+  const int index = currentIndex();
+  if (index < 0)
+    return isEditable() ? currentText() : m_unlisted;
+  const QString text = currentText();
+  return text == itemText(index) ? entryValueText(index) : text;
 }
 
 bool EditorPartsComboBox::showUnlistedValue(const QString &text) {

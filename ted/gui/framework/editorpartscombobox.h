@@ -28,7 +28,7 @@ public:
   // still an entry; an unlisted value shown stays shown while no entry is
   // selected.
   void setValueTextList(const QStringList &names) override;
-  // The current entry's text, else the unlisted value shown.
+  // The current entry's value text, else the unlisted value shown.
   QString valueString() const override;
   // A value the list has no entry for is shown as the box's text with no
   // entry selected and no change reported, so the box shows what the set
@@ -55,6 +55,11 @@ public slots:
 protected:
   // The index of an entry with exactly this text, or -1.
   int exactIndex(const QString &text) const;
+  // The text that stands for an entry's value: its name, or its index as a
+  // number when an earlier entry has the same name (the "/ERROR" entries of
+  // an unreadable list, the "//NA" placeholders of a filled-up one), as the
+  // name would be read back as that earlier entry.
+  QString entryValueText(int index) const;
   // The index a value text selects: the entry of that name, else the
   // number as an index below the entry count (-1 for a negative one) of an
   // entry other than "/ERROR"; false when the text is neither.

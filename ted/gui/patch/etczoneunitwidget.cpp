@@ -41,7 +41,7 @@ ValueConversion namedNumber(int id) {
     const int value = number.toInt(&isNumber);
     bool named = false;
     const QString name =
-        isNumber ? PsItemStringTable::toName(PS::PATCH, id, value, &named) : QString();
+        isNumber ? PsItemStringTable::toStoredName(PS::PATCH, id, value, &named) : QString();
     return named ? name : number;
   };
   return c;
