@@ -3,6 +3,7 @@
 // item by item and by bulk dump, receives into the form's buffer.
 
 #include "tests/support/testmain.h"
+#include "tests/support/messagerecorder.h"
 
 #include "formtestutil.h"
 
@@ -323,16 +324,12 @@ private slots:
     const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::TONE, ints);
     m_bulk->setArea(PS::TONE, PS::PRESET, 0, image);
     answerSelection(0, 0);
-    static QStringList failures;
-    static QtMessageHandler previous = nullptr;
-    failures.clear();
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-      if (text.contains(QLatin1String("TIMBRE_NUM")) && text.contains(QLatin1String("Failed to Set Value")))
-        failures << text;
-      previous(type, context, text);
+    vqtest::MessageRecorder::install([](QtMsgType, const QString &text) {
+      return text.contains(QLatin1String("TIMBRE_NUM")) && text.contains(QLatin1String("Failed to Set Value"));
     });
     const bool received = trigger(form.get(), "Receive All Parameters (by Bulk Dump)");
-    qInstallMessageHandler(previous);
+    vqtest::MessageRecorder::uninstall();
+    const QStringList failures = vqtest::MessageRecorder::take();
     QVERIFY(received);
     QCOMPARE(failures.join("\n"), QString());
     QCOMPARE(c->valueForKey(onType), QString("LayerTone"));
@@ -361,17 +358,12 @@ private slots:
     const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::TONE, ints);
     m_bulk->setArea(PS::TONE, PS::PRESET, 0, image);
     answerSelection(0, 0);
-    static QStringList failures;
-    static QtMessageHandler previous = nullptr;
-    failures.clear();
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-      if (text.contains(QLatin1String("Failed to Set Value")))
-        failures << text;
-      previous(type, context, text);
-    });
+    vqtest::MessageRecorder::install(
+        [](QtMsgType, const QString &text) { return text.contains(QLatin1String("Failed to Set Value")); });
     const int boxesBefore = env.boxes->shown.size();
     const bool received = trigger(form.get(), "Receive All Parameters (by Bulk Dump)");
-    qInstallMessageHandler(previous);
+    vqtest::MessageRecorder::uninstall();
+    const QStringList failures = vqtest::MessageRecorder::take();
     QVERIFY(received);
     QCOMPARE(failures.join("\n"), QString());
     QCOMPARE(env.boxes->shown.size(), boxesBefore);
