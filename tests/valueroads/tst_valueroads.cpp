@@ -186,7 +186,8 @@ Numbers fillRandomly(PsDataContainer *set, QRandomGenerator &random) {
   }
   for (int pass = 0; pass < 2; ++pass)
     for (const Instance &i : instances)
-      set->setIntValue(int(numbers.value(i.key)), i.id, i.blocks, i.index, false);
+      if (PsItemStringTable::contains(set->category, i.id))
+        set->setIntValue(int(numbers.value(i.key)), i.id, i.blocks, i.index, false);
   return numbers;
 }
 
@@ -749,8 +750,10 @@ private:
 
     report.lap("item receive");
     // ---- every copy and paste of the screen
+    int copyPastes = 0;
     if (form) {
       for (const auto &pair : copyPastePairs(form->screen())) {
+        ++copyPastes;
         pair.first->trigger();
         pair.second->trigger();
         report.compare(QStringLiteral("\"%1\", \"%2\"").arg(pair.first->text(), pair.second->text()), c, held);
@@ -832,8 +835,8 @@ private:
     report.lap("lists appear");
     f->dirty = false;
     m_lastRowEnd = m_clock.elapsed();
-    qInfo("%s: %d keys, %d received item by item, %lld ms (%s), %lld ms since the start", qPrintable(report.condition),
-          int(expected.size()), int(itemKeys.size()), rowClock.elapsed(),
+    qInfo("%s: %d keys, %d received item by item, %d copy and paste actions, %lld ms (%s), %lld ms since the start",
+          qPrintable(report.condition), int(expected.size()), int(itemKeys.size()), copyPastes, rowClock.elapsed(),
           qPrintable(report.times.join(QLatin1String(", "))), m_clock.elapsed());
     QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.mid(0, 4).join(QLatin1String("\n   "))));
   }
