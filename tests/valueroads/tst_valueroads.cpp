@@ -233,15 +233,21 @@ struct Report {
   void compare(const QString &road, PsDataContainer *c, const Numbers &expected,
                const QStringList &keys = QStringList()) {
     QStringList wrong;
-    const QStringList which = keys.isEmpty() ? QStringList(expected.keys()) : keys;
-    for (const QString &key : which) {
+    auto check = [&](const QString &key, quint32 number) {
       const quint32 got = quint32(c->intValueForKey(key));
-      if (got != expected.value(key))
+      if (got != number)
         wrong << QStringLiteral("%1: expected %2, got %3 (stored \"%4\")")
                      .arg(key)
-                     .arg(expected.value(key))
+                     .arg(number)
                      .arg(got)
                      .arg(c->values.value(key, QStringLiteral("<none>")));
+    };
+    if (keys.isEmpty()) {
+      for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        check(it.key(), it.value());
+    } else {
+      for (const QString &key : keys)
+        check(key, expected.value(key));
     }
     add(road, wrong);
   }
