@@ -28,6 +28,7 @@
 
 #include "tests/support/testmain.h"
 
+#include "tests/container/everyinstance.h"
 #include "tests/devform/formtestutil.h"
 #include "tests/emu/emufixture.h"
 
@@ -103,19 +104,6 @@ quint32 baseSeed() {
   return ok ? s : 59u;
 }
 
-// Every block-number list that block counts declare.
-QList<kiv::lorb::sysex::BlockNumber> instancesOf(const PsBlockCounts &counts) {
-  QList<kiv::lorb::sysex::BlockNumber> lists{kiv::lorb::sysex::BlockNumber()};
-  for (const quint16 size : counts) {
-    QList<kiv::lorb::sysex::BlockNumber> longer;
-    for (const auto &list : lists)
-      for (quint16 b = 0; b < size; ++b)
-        longer.append(list + kiv::lorb::sysex::BlockNumber{b});
-    lists = longer;
-  }
-  return lists;
-}
-
 struct Instance {
   QString key;
   int id;
@@ -129,7 +117,7 @@ QList<Instance> everyInstance(PsDataContainer *set) {
     const PsParameterAttrib &a = PsGetParameterAttrib(set->category, id);
     if (!a.isAssigned())
       continue;
-    for (const auto &blocks : instancesOf(a.blockCounts))
+    for (const auto &blocks : vqtest::instancesOf(a.blockCounts))
       for (uint index = 0; index < a.count; ++index)
         result.append({set->makeKey(id, blocks, index), id, blocks, index});
   }
