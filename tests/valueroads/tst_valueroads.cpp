@@ -47,6 +47,7 @@
 #include "ted/gui/form/psselectiondialog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -424,6 +425,25 @@ QList<QPair<QAction *, QAction *>> copyPastePairs(QWidget *screen) {
   return pairs;
 }
 
+// The copy and paste buttons of the screen's units (a piano layer copies the
+// splits of its key; pasting them back onto the same key changes nothing).
+// A unit whose layer is switched off disables its buttons; their slots are
+// the same road.
+QList<QPair<QString, EditorWidgetBase *>> copyPasteUnits(QWidget *screen) {
+  QList<QPair<QString, EditorWidgetBase *>> units;
+  for (QAbstractButton *copy : screen->findChildren<QAbstractButton *>(QStringLiteral("copyButton"))) {
+    QWidget *w = copy->parentWidget();
+    while (w && !qobject_cast<EditorWidgetBase *>(w))
+      w = w->parentWidget();
+    auto *unit = qobject_cast<EditorWidgetBase *>(w);
+    if (unit && unit->findChild<QAbstractButton *>(QStringLiteral("pasteButton")) &&
+        unit->metaObject()->indexOfSlot("on_copyButton_clicked()") >= 0 &&
+        unit->metaObject()->indexOfSlot("on_pasteButton_clicked()") >= 0)
+      units.append(qMakePair(QStringLiteral("%1 %2: Copy, Paste").arg(unit->metaObject()->className(), unit->objectName()), unit));
+  }
+  return units;
+}
+
 QString setName() { return QStringLiteral("road"); }
 // The memory-type box entry of the list naming the set: Work.
 const int kSetListEntry = 1;
@@ -751,6 +771,12 @@ private:
         pair.first->trigger();
         pair.second->trigger();
         report.compare(QStringLiteral("\"%1\", \"%2\"").arg(pair.first->text(), pair.second->text()), c, held);
+      }
+      for (const auto &unit : copyPasteUnits(form->screen())) {
+        ++copyPastes;
+        QVERIFY(QMetaObject::invokeMethod(unit.second, "on_copyButton_clicked"));
+        QVERIFY(QMetaObject::invokeMethod(unit.second, "on_pasteButton_clicked"));
+        report.compare(unit.first, c, held);
       }
     }
 
