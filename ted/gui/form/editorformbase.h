@@ -173,6 +173,11 @@ private:
   // The set shown, as the messages of its transfers name it: the
   // category's display name and the set's name ("Tone set \"t0\"").
   QString transferredSetText() const;
+  // A bulk command of the form: when the category's sets have no byte
+  // image (a bulk dump would send zeros, or receive nothing), tells the
+  // user that the command is not run, and why, and returns true.
+  enum class BulkUse { Send, Receive, UserDataToSource };
+  bool refuseBulkWithoutByteImage(BulkUse use);
   // The values of a set received by bulk transfer (see the slot of that
   // name); empty after a failure, whose reason `failure` (when given)
   // receives as a sentence for the user.
