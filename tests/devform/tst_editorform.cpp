@@ -1010,8 +1010,9 @@ private slots:
   }
 
   // "Create New File" and "Import Existing File" put the set in place of
-  // the current row: with no row (an empty list, or stepped off its ends)
-  // they write nothing and say why, before asking anything.
+  // the current row, "Copy From Existing File" copies into its set: with no
+  // row (an empty list, or stepped off its ends) they write nothing and say
+  // why, before asking anything.
   void newSetWithoutRowRefused_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("emptyList");
@@ -1019,7 +1020,8 @@ private slots:
     const QString none = "Preset list of System has no rows (System_PresetNumber is 0): "
                          "there is no entry for the set, so nothing is written.";
     const QString off = "No row of the list is selected: there is no entry for the set, so nothing is written.";
-    for (const QString &command : {QString("Create New File"), QString("Import Existing File")}) {
+    for (const QString &command :
+         {QString("Create New File"), QString("Import Existing File"), QString("Copy From Existing File")}) {
       QTest::newRow(qPrintable(command + ": empty list")) << command << true << none;
       QTest::newRow(qPrintable(command + ": no current row")) << command << false << off;
     }

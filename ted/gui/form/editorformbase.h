@@ -166,9 +166,9 @@ private:
   // The memory type the form's memory-type box names.
   MemType currentMemType() const;
   int currentRow() const;
-  // Whether a current row can take a new set in place of its entry; when
-  // there is none (an empty list, or no row selected) the user is told that
-  // nothing is written.
+  // Whether there is a current row for a new set to take its entry, or for
+  // a copied set to go to; when there is none (an empty list, or no row
+  // selected) the user is told that nothing is written.
   bool currentRowTakesNewSet();
   // Shows a set the folder now holds in the list: the row that already
   // names it is selected, else the current row's entry becomes its name.

@@ -509,7 +509,8 @@ void EditorFormBase::importPsFile(const QString &filePath) {
 }
 
 void EditorFormBase::copyFromPsFile() {
-  copyFromPsFile(askPsFilePath(QStringLiteral("Select Copy-Source File")));
+  if (currentRowTakesNewSet())
+    copyFromPsFile(askPsFilePath(QStringLiteral("Select Copy-Source File")));
 }
 
 void EditorFormBase::copyFromPsFile(const QString &filePath) {
