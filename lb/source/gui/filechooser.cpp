@@ -1,6 +1,8 @@
 #include "lb/source/gui/filechooser.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kiv {
 namespace lorb {
@@ -38,11 +40,34 @@ QString FileChooser::openFileName(QWidget *parent, const QString &caption, const
   return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
+QString FileChooser::filterSuffix(const QString &filter) {
+  // "Package Files (*.QPK)" names one extension; "All (*)" or "A (*.a *.b)"
+  // name none or several, and then nothing is added.
+  static const QRegularExpression single(QStringLiteral("\\(\\*\\.([^\\s*?()]+)\\)\\s*$"));
+  const QRegularExpressionMatch m = single.match(filter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString FileChooser::withFilterSuffix(const QString &path, const QString &filter) {
+  const QString suffix = filterSuffix(filter);
+  if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    return path;
+  return path + QLatin1Char('.') + suffix;
+}
+
 QString FileChooser::saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                  const QString &filter) {
   if (saveFileHandler())
-    return saveFileHandler()(parent, caption, proposed, filter);
-  return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    return withFilterSuffix(saveFileHandler()(parent, caption, proposed, filter), filter);
+  // The dialog itself adds the filter's extension to a name typed without
+  // one, so that its question about replacing a file names the real file.
+  QFileDialog dialog(parent, caption, proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(filterSuffix(filter));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return withFilterSuffix(dialog.selectedFiles().first(), filter);
 }
 
 void FileChooser::setOpenFileHandler(FileHandler handler) { openFileHandler() = std::move(handler); }
