@@ -53,6 +53,13 @@ void whenModalOpens(std::function<void(T *)> action, int timeoutMs = 5000) {
   timer->start();
 }
 
+// Runs the application's loop once, which clears a quit request that no loop
+// took.
+void clearQuitRequest() {
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
 } // namespace
 
 class TestPackageSend : public QObject {
@@ -93,12 +100,17 @@ private slots:
   void savedThroughTheDialogThenSentAsksAndSends_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("file");
-    QTest::newRow("with extension") << "pk1.QPK" << "pk1.QPK";
-    QTest::newRow("without extension") << "mypack" << "mypack.QPK";
+    QTest::addColumn<bool>("loopsRefused");
+    QTest::newRow("with extension") << "pk1.QPK" << "pk1.QPK" << false;
+    QTest::newRow("without extension") << "mypack" << "mypack.QPK" << false;
+    // The thread's event loops told to quit: a dialog's exec() returns at
+    // once, and the question must still wait for its answer.
+    QTest::newRow("event loops refused") << "pk1.QPK" << "pk1.QPK" << true;
   }
   void savedThroughTheDialogThenSentAsksAndSends() {
     QFETCH(QString, typed);
     QFETCH(QString, file);
+    QFETCH(bool, loopsRefused);
     gui::MessageDialog::setEnabled(false);
     auto w = std::make_unique<MainWindow>();
     w->show();
@@ -126,7 +138,7 @@ private slots:
       dialogSeen = true;
       auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
       QVERIFY(edit);
-      edit->setText(typed);
+      QTest::keyClicks(edit, typed);
       QTest::keyClick(edit, Qt::Key_Return);
     });
     QTest::mouseClick(w->packageSaveButton, Qt::LeftButton);
@@ -148,6 +160,12 @@ private slots:
       box->button(QMessageBox::Yes)->click();
     });
     const int sessions = emu.bulk->sessionCount();
+    if (loopsRefused)
+      QCoreApplication::exit(0); // no loop runs here: the request stays
+    auto loops = qScopeGuard([&] {
+      if (loopsRefused)
+        clearQuitRequest();
+    });
     QTest::mouseClick(w->sendPackageButton, Qt::LeftButton);
     QCOMPARE(asked, QStringLiteral("Send Package \"%1\",\nSure?").arg(file));
     QTRY_VERIFY(emu.bulk->sessionCount() > sessions);

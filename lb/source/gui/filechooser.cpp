@@ -1,5 +1,7 @@
 #include "lb/source/gui/filechooser.h"
 
+#include "lb/source/gui/modalexec.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,12 +23,21 @@ FileChooser::FileHandler &saveFileHandler() {
   static FileChooser::FileHandler handler;
   return handler;
 }
+// The dialog's one chosen path; empty when it was cancelled.
+QString chosen(QFileDialog &dialog) {
+  if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+}
 } // namespace
 
 QString FileChooser::existingDirectory(QWidget *parent, const QString &caption, const QString &start) {
   if (directoryHandler())
     return directoryHandler()(parent, caption, start);
-  return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+  QFileDialog dialog(parent, caption, start);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return chosen(dialog);
 }
 
 void FileChooser::setDirectoryHandler(DirectoryHandler handler) {
@@ -37,7 +48,9 @@ QString FileChooser::openFileName(QWidget *parent, const QString &caption, const
                                  const QString &filter) {
   if (openFileHandler())
     return openFileHandler()(parent, caption, start, filter);
-  return QFileDialog::getOpenFileName(parent, caption, start, filter);
+  QFileDialog dialog(parent, caption, start, filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return chosen(dialog);
 }
 
 QString FileChooser::filterSuffix(const QString &filter) {
@@ -65,9 +78,7 @@ QString FileChooser::saveFileName(QWidget *parent, const QString &caption, const
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(filterSuffix(filter));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return QString();
-  return withFilterSuffix(dialog.selectedFiles().first(), filter);
+  return withFilterSuffix(chosen(dialog), filter);
 }
 
 void FileChooser::setOpenFileHandler(FileHandler handler) { openFileHandler() = std::move(handler); }
