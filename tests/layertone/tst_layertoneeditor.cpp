@@ -488,6 +488,7 @@ private slots:
       c->setValue(QString::number(o < 3 ? 1 : 0), 0, BN{quint16(o)}, 0, false);
       c->setValue(QString::number(60 + 10 * o), 24, BN{quint16(o)}, 0, false);
       c->setValue(QString::number(20 * o), 33, BN{quint16(o)}, 0, false);
+      c->setValue(QString::number(7 + o), 2, BN{quint16(o)}, 0, false); // split boxes show 7..12
       for (int s = 0; s < 7; ++s) {
         c->setValue(QString::number(100 - 12 * s), 37, BN{quint16(o), quint16(s)}, 0, false);
         c->setValue(QString::number(10 + 8 * s), 38, BN{quint16(o), quint16(s)}, 0, false);

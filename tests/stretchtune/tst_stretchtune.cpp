@@ -14,8 +14,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <algorithm>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSet>
+
 #include <limits>
+#include <memory>
 
 using namespace kiv::ted::gui;
 using kiv::lorb::sysex::BlockNumber;
@@ -193,6 +197,7 @@ void TstStretchTune::oneUndoStepPerEditOfSeveralBlocks_data() {
   QTest::addColumn<QString>("edit");
   QTest::newRow("1 and 2, layer 1 chosen") << "layer1";
   QTest::newRow("1 and 2, layer 2 chosen") << "layer2";
+  QTest::newRow("1 and 2, fader dragged") << "layer1 drag";
   QTest::newRow("copy to all") << "copybutton1";
   QTest::newRow("copy to one") << "copybutton2";
 }
@@ -222,16 +227,37 @@ void TstStretchTune::oneUndoStepPerEditOfSeveralBlocks() {
 
   child<QComboBox>(screen, "keyNumber")->setCurrentIndex(0);
   if (edit.startsWith("layer")) {
-    child<QRadioButton>(screen, qPrintable(edit))->click();
+    child<QRadioButton>(screen, qPrintable(edit.section(' ', 0, 0)))->click();
     child<QCheckBox>(screen, "layer1and2")->setChecked(true);
     host.clearWrites();
-    SimpleFaderLineEdit *typed = screen->tuning()->lineEdit();
-    typed->setFocus();
-    typed->selectAll();
-    QTest::keyClicks(typed, "800");
-    QTest::keyClick(typed, Qt::Key_Return);
-    QVERIFY(host.expectSent(tuneKey(host, 0, 0, 0), 800));
-    QVERIFY(host.expectSent(tuneKey(host, 1, 0, 0), 800));
+    if (edit.endsWith("drag")) {
+      // Five announced moves, each written to both layers, then the release.
+      SimpleFader *fader = screen->tuning();
+      auto now = std::make_shared<qint64>(0);
+      fader->setClock([now] { return *now += 50; });
+      fader->setAnnounceInterval(20);
+      fader->setDragLength(100);
+      QWidget *tracker = fader->tracker();
+      const QPoint start = tracker->rect().center();
+      QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
+      for (int i = 1; i <= 5; ++i) {
+        const QPoint at = start + QPoint(i * 2, 0);
+        QMouseEvent move(QEvent::MouseMove, at, tracker->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracker, &move);
+      }
+      QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+      QVERIFY(c->value(0, BlockNumber{0, 0}, 0) != QString("512"));
+      QCOMPARE(c->value(0, BlockNumber{1, 0}, 0), c->value(0, BlockNumber{0, 0}, 0));
+    } else {
+      SimpleFaderLineEdit *typed = screen->tuning()->lineEdit();
+      typed->setFocus();
+      typed->selectAll();
+      QTest::keyClicks(typed, "800");
+      QTest::keyClick(typed, Qt::Key_Return);
+      QVERIFY(host.expectSent(tuneKey(host, 0, 0, 0), 800));
+      QVERIFY(host.expectSent(tuneKey(host, 1, 0, 0), 800));
+    }
   } else {
     child<QComboBox>(screen, "copyLayer1")->setCurrentIndex(1);
     child<QComboBox>(screen, "copySplit1")->setCurrentIndex(2);
@@ -255,12 +281,13 @@ void TstStretchTune::oneUndoStepPerEditOfSeveralBlocks() {
   QList<QString> restored;
   for (const vqtest::SentWrite &w : host.writes())
     restored << w.key;
-  std::sort(changed.begin(), changed.end());
-  std::sort(restored.begin(), restored.end());
-  QCOMPARE(restored, changed);
+  QCOMPARE(QSet<QString>(restored.begin(), restored.end()),
+           QSet<QString>(changed.begin(), changed.end()));
   QVERIFY(host.expectSent(tuneKey(host, 0, 0, 0), 512));
   if (edit.startsWith("layer"))
     QVERIFY(host.expectSent(tuneKey(host, 1, 0, 0), 512));
+  QSet<QString> distinct(changed.begin(), changed.end());
+  QCOMPARE(restored.size(), distinct.size()); // each written key goes back once
   QCOMPARE(screen->tuning()->value(), quint64(512));
   int values[2] = {0, 0};
   screen->keyTuneValues(0, values);
@@ -383,6 +410,11 @@ void TstStretchTune::pictures() {
   vqtest::shoot(*screen, "stretchtune-editor");
   child<QCheckBox>(screen, "layer1and2")->setChecked(true);
   vqtest::shoot(*screen, "stretchtune-editor-both-layers");
+  // Both layers raised at the chosen key, then one undo: both curves as before.
+  screen->tuning()->setValue(900);
+  vqtest::shoot(*screen, "stretchtune-editor-both-layers-raised");
+  screen->undoCurrentData();
+  vqtest::shoot(*screen, "stretchtune-editor-both-layers-undone");
 
   vqtest::ScreenHost toneHost;
   auto *tone = new ToneStretchTuneEditorWidget;
