@@ -317,7 +317,7 @@ private slots:
   void otherVersionsAreNotRead_data();
   void otherVersionsAreNotRead();
   void missingSampleFilesAreSkipped();
-  void firstAbsentDataPathEndsTheList();
+  void layerWavesAfterAGapAreDamage();
   void handEditedValuesAreLimited();
   void drumValuesRoundTrip();
   void writeErrorIsDetected();
@@ -680,7 +680,10 @@ void TestUserToneEditState::missingSampleFilesAreSkipped() {
   }
 }
 
-void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
+// Each layer's waves are written numbered from 1 without a gap: a layer
+// whose list has a gap, or starts after 1, makes the file damaged (it lost
+// records); the others restore whole.
+void TestUserToneEditState::layerWavesAfterAGapAreDamage() {
   const QUrl a = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
   const QUrl b = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif"));
   KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", 2}};
@@ -688,20 +691,43 @@ void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
     insertWave(keys, 2, QStringLiteral("layer%1wave%2").arg(l).arg(n), url, {key, key + 3});
   };
   wave(1, 1, a, 0);
-  wave(1, 3, b, 40); // after a gap: not read
-  wave(3, 2, a, 10); // layer 3 starts with wave 2: no waves
   wave(4, 1, b, 60);
   wave(4, 2, a, 70);
   writeState(keys);
-  auto page = makePage();
-  page->onAppInitializeFinished();
-  QCOMPARE(page->layerWaveList(0).size(), 1);
-  QCOMPARE(page->layerWaveList(2).size(), 0);
-  QCOMPARE(page->layerWaveList(3).size(), 2);
-  QCOMPARE(page->layerWaveList(3).at(0).keyLow, 60);
-  QCOMPARE(page->layerWaveList(3).at(1).keyLow, 70);
-  QCOMPARE(page->layerWaveList(3).at(1).velocityLow, 116);
-  QCOMPARE(page->waveLayout()->waveAreas().size(), 1); // layer 1 shown
+  {
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    QVERIFY(page->findChildren<QMessageBox *>().isEmpty());
+    QCOMPARE(page->layerWaveList(0).size(), 1);
+    QCOMPARE(page->layerWaveList(2).size(), 0);
+    QCOMPARE(page->layerWaveList(3).size(), 2);
+    QCOMPARE(page->layerWaveList(3).at(0).keyLow, 60);
+    QCOMPARE(page->layerWaveList(3).at(1).keyLow, 70);
+    QCOMPARE(page->layerWaveList(3).at(1).velocityLow, 116);
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1); // layer 1 shown
+  }
+  for (const auto &gap : {std::make_pair(std::make_pair(1, 3), QStringLiteral("layer1wave2")),
+                          std::make_pair(std::make_pair(3, 2), QStringLiteral("layer3wave1"))}) {
+    KeyMap damaged = keys;
+    insertWave(damaged, 2,
+               QStringLiteral("layer%1wave%2").arg(gap.first.first).arg(gap.first.second), b,
+               {40, 43});
+    writeState(damaged);
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+    QVERIFY(page->waveLayout()->waveAreas().isEmpty());
+    QStringList boxes;
+    for (QMessageBox *box : page->findChildren<QMessageBox *>())
+      boxes << box->text();
+    QCOMPARE(boxes, QStringList{QStringLiteral("The last edit state was not restored:\n%1\n"
+                                               "The wave \"layer%2wave%3\" is stored, but not "
+                                               "the wave \"%4\".")
+                                    .arg(QDir::toNativeSeparators(stateFileName()))
+                                    .arg(gap.first.first)
+                                    .arg(gap.first.second)
+                                    .arg(gap.second)});
+  }
 }
 
 // ---------------------------------------------------------------- mends
@@ -1227,9 +1253,6 @@ void TestUserToneEditState::waveRecordsCutAtALineEndAreDamage_data() {
       << "The wave \"wave10\" is stored, but not the wave \"wave2\".";
   QTest::newRow("drum, eleven waves, cut after wave 1")
       << 1 << 11 << "wave1Key" << "The wave \"wave10\" is stored, but not the wave \"wave2\".";
-  QTest::newRow("tessel layer, ten waves in layer 1, cut after its wave 1")
-      << 2 << 10 << "layer1wave1Volume"
-      << "The wave \"layer1wave10\" is stored, but not the wave \"layer1wave2\".";
 }
 
 void TestUserToneEditState::waveRecordsCutAtALineEndAreDamage() {
