@@ -9,11 +9,15 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/etc/settingsfiletext.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using kiv::lorb::etc::DetachableTabSettings;
 using kiv::lorb::etc::Settings;
@@ -121,6 +125,77 @@ private slots:
     QCOMPARE(damageKeys(written.values), QStringList());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
       QCOMPARE(written.values.value(it.key()).toString(), it.value().toString());
+  }
+
+  // A file without such damage reads through the readable text exactly as
+  // Qt's own parser reads it: every key, every value of its kind, and the
+  // same verdict on lines that read as no setting.
+  void readsWhatQtReads_data() {
+    QTest::addColumn<QByteArray>("text");
+    const QString path = dir.filePath(QStringLiteral("written-by-qt.ini"));
+    {
+      QSettings s(path, QSettings::IniFormat);
+      QByteArray binary;
+      for (int i = 0; i < 256; ++i)
+        binary += char(i);
+      const QStringList texts = {"a,b",  " lead", "trail ", "@at",         "quote\"", "tab\t",
+                                 "line\nbreak", "\xC3\xA4\xE2\x82\xAC", "semi;colon", "back\\slash",
+                                 "=eq", ""};
+      for (int i = 0; i < texts.size(); ++i)
+        s.setValue(QStringLiteral("text%1").arg(i), QString::fromUtf8(texts[i].toUtf8()));
+      s.setValue("int", -42);
+      s.setValue("double", 1.5);
+      s.setValue("bool", true);
+      s.setValue("list", QStringList{"a", "b c", ""});
+      s.setValue("one", QStringList{"only"});
+      s.setValue("variants", QVariantList{1, "x", QUrl::fromLocalFile("/a b/(2).wav")});
+      s.setValue("url", QUrl::fromLocalFile("/take (2)/mono.wav"));
+      s.setValue("rect", QRect(-1, 2, 300, 400));
+      s.setValue("size", QSize(3, 4));
+      s.setValue("point", QPoint(-5, 6));
+      s.setValue("bytes", binary);
+      s.setValue("when", QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC));
+      s.setValue("map", QVariantMap{{"k", QVariantList{1, 2}}, {"m", QVariantMap{{"z", "y"}}}});
+      s.setValue("key with space", 1);
+      s.setValue(QString::fromUtf8("\xC3\xBC" "mlaut"), 2);
+      s.setValue("Group/Sub/key", 3);
+      s.setValue("General/x", 4);
+      s.setValue("Midi/In", "Port A");
+    }
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QTest::newRow("values Qt writes") << written.readAll();
+    QTest::newRow("comments, blanks and spaces")
+        << QByteArray("; note\n\n[S]\nk = v ; trailing note\nq=\"quoted, value\" \n  r  =  x  \n");
+    QTest::newRow("escaped line break") << QByteArray("k=a\\\nb\nn=1\n");
+    QTest::newRow("CR LF line ends") << QByteArray("a=1\r\n[G]\r\nb=2\r\n");
+    QTest::newRow("hex and octal escapes") << QByteArray("k=\\x41\\102\\x263a\\x\\q\nn=\\0\n");
+    QTest::newRow("@@, @Invalid and unknown notations")
+        << QByteArray("k=@@x\nn=@Invalid()\nu=@Other(1)\nr=@Rect(1 2)\nl=@@a, b\nm=@Size(1 2), c\n");
+    QTest::newRow("quoted list elements") << QByteArray("k=\"a,b\", c ,\"\" , d\n");
+    QTest::newRow("escaped key names") << QByteArray("a%20b=1\nc%U00e4d=2\ne\\f=3\ng%zz=4\n[%General]\nh=5\n");
+    QTest::newRow("same key twice") << QByteArray("k=1\n[S]\nk=2\n[General]\nk=3\n[S]\nk=4\n");
+    QTest::newRow("section header without ]") << QByteArray("a=1\n[abc\nk=1\n");
+    QTest::newRow("a line without =") << QByteArray("a=1\nnothing here\nb=2\n");
+    QTest::newRow("a short but harmless typed value")
+        << QByteArray("s=@Variant(\\0\\0\\0\\n\\xff\\xff\\xff\\xfe)\n"
+                      "u=@Variant(\\0\\0\\0\\x11\\xff\\xff\\xff\\xfe)\n"
+                      "m=@Variant(\\0\\0\\0\\b\\xff\\xff\\xff\\xff)\n"
+                      "l=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");
+  }
+  void readsWhatQtReads() {
+    QFETCH(QByteArray, text);
+    const QString qtPath = dir.filePath(QStringLiteral("qt%1.ini").arg(++fileNumber));
+    const QString ourPath = dir.filePath(QStringLiteral("ours%1.ini").arg(fileNumber));
+    QVERIFY(writeBytes(qtPath, text));
+    QVERIFY(writeBytes(ourPath, text));
+    const QSettings qt(qtPath, QSettings::IniFormat);
+    const QSettings ours(ourPath, kiv::lorb::etc::readableIniFormat());
+    QCOMPARE(ours.allKeys(), qt.allKeys());
+    for (const QString &key : qt.allKeys())
+      QCOMPARE(ours.value(key), qt.value(key));
+    QCOMPARE(kiv::lorb::etc::parseSettingsText(text).damaged,
+             qt.status() == QSettings::FormatError);
   }
 };
 

@@ -548,7 +548,18 @@ void removeScratch(const QString &path) {
 }
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
-  const ParsedSettings parsed = parseSettingsText(device.readAll());
+  const QByteArray text = device.readAll();
+  const ReadableSettingsText readable = readableSettingsText(text);
+  if (!readable.droppedLines.isEmpty()) {
+    const auto *file = qobject_cast<const QFile *>(&device);
+    QStringList lines;
+    for (int line : readable.droppedLines)
+      lines << QString::number(line);
+    qWarning("%s: line %s holds a typed value whose sizes its text cannot hold; it is not read",
+             qPrintable(file ? file->fileName() : QStringLiteral("settings")),
+             qPrintable(lines.join(QStringLiteral(", "))));
+  }
+  const ParsedSettings parsed = parseSettingsText(text);
   for (auto it = parsed.values.cbegin(); it != parsed.values.cend(); ++it)
     map.insert(it.key(), it.value());
   // Every key that could be read counts, as with Qt's own reader; the
