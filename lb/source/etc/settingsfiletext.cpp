@@ -3,7 +3,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaType>
 #include <QPoint>
 #include <QRect>
