@@ -123,6 +123,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyMemoryDisplayRequired, packageProgressBar,
           &QProgressBar::setVisible);
   connect(treeViewPackageContents, &DataPackageContentsTreeView::notifyPackageFileName, label_5, &QLabel::setText);
+  // No package exists until New or Open: the form's sample figure on the
+  // memory bar would read as a real one, so the bar waits for a package.
+  packageProgressBar->hide();
+  packageProgressBar->reset();
   // The keyboard pictures of the backup and package-transfer pages: the
   // package page takes a dropped package file, the backup picture is
   // dragged onto the PC backup list.

@@ -94,6 +94,9 @@ public:
   QList<kiv::lorb::comm::BulkBlock> receivePsDataSync(const QList<kiv::lorb::comm::BulkBlock> &blocks,
                                                       int *error);
   QByteArray receivePsData(int *error, int category, int number, int memType);
+  // Whether the last of these transfers failed because the keyboard refused
+  // it (ended the session with RJC); its code, 1, is the code of silence too.
+  bool lastPsTransferRefused() const { return m_lastPsTransferRefused; }
 
   // Suspension of synchronous reads.
   void suspend();
@@ -156,6 +159,7 @@ private:
   quint64 m_reportedLoadWait = 0;
   bool m_revisionReadActive = false;
   std::atomic<int> m_waitsGivenUp{0};
+  bool m_lastPsTransferRefused = false; // set by the synchronous transfers
 };
 
 } // namespace comm

@@ -26,6 +26,7 @@ constexpr int EditorPriority = 3;
 
 int KeyboardCommunicatorTed::sendPsDataSync(const QList<BulkBlock> &blocks,
                                             const QHash<int, QVariant> &options) {
+  m_lastPsTransferRefused = false;
   if (blocks.isEmpty())
     return kiv::lorb::comm::CommandErrorCode::NothingUsable;
   const BulkBlock first = blocks.first();
@@ -49,8 +50,11 @@ int KeyboardCommunicatorTed::sendPsDataSync(const QList<BulkBlock> &blocks,
 
   int code = kiv::lorb::comm::CommandErrorCode::NoResult;
   const QVariant value = waiter.result();
-  if (value.canConvert<BulkSendCommandResult>())
-    code = value.value<BulkSendCommandResult>().code;
+  if (value.canConvert<BulkSendCommandResult>()) {
+    const BulkSendCommandResult result = value.value<BulkSendCommandResult>();
+    code = result.code;
+    m_lastPsTransferRefused = result.refusedByKeyboard;
+  }
   enqueueMultipleBulkSendEnd(first.category, first.number, first.memType);
   return code;
 }
@@ -63,6 +67,7 @@ int KeyboardCommunicatorTed::sendPsData(int category, const QByteArray &data, in
 
 QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBlock> &blocks,
                                                             int *error) {
+  m_lastPsTransferRefused = false;
   if (blocks.isEmpty()) {
     if (error)
       *error = kiv::lorb::comm::CommandErrorCode::NothingUsable;
@@ -88,6 +93,7 @@ QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBloc
   const QVariant value = waiter.result();
   if (value.canConvert<BulkReceiveCommandResult>())
     result = value.value<BulkReceiveCommandResult>();
+  m_lastPsTransferRefused = result.refusedByKeyboard;
   enqueueMultipleBulkSendEnd(last.category, last.number, kiv::lorb::sysex::PS::NO_MEMTYPE);
   if (error)
     *error = result.code;

@@ -99,6 +99,36 @@ private slots:
     QCOMPARE(link.bulkCalls.size(), 2);
   }
 
+  // A category whose structure has no bit-placement table has no byte
+  // image of its values (it would be all zeros): no bulk send of such a set
+  // reaches the keyboard, alone or after other sets, and the status is 1.
+  void bulkSendsNothingForSetsWithoutAnImage_data() {
+    QTest::addColumn<int>("category");
+    for (PS::Category c : {PS::SYSTEM, PS::PIANO, PS::LMPIANO, PS::LMMELODY, PS::STRETCHTUNE,
+                           PS::TONESTRETCHTUNE, PS::EXTTBL, PS::TABLE, PS::RESONATOR})
+      QTest::newRow(qPrintable(PS::categoryInfo(c).name)) << int(c);
+  }
+  void bulkSendsNothingForSetsWithoutAnImage() {
+    QFETCH(int, category);
+    RecordingLink link;
+    link.bulkStatus = 0;
+    QVERIFY(psStructSize(PS::Category(category)) > 0);
+    QVERIFY(!hasByteImage(PS::Category(category)));
+    PsDataContainer set{PS::Category(category)}, melody(PS::MELODY);
+    QCOMPARE(bulkSendOne(&set, PS::USER, 1), 1);
+    QCOMPARE(bulkSend({{&melody, PS::USER, 2}, {&set, PS::USER, 1}}), 1);
+    QCOMPARE(link.bulkCalls.size(), 0);
+  }
+
+  // Every category with a bit-placement table has a byte image.
+  void categoriesWithAnImage() {
+    QStringList with;
+    for (const auto &info : PS::allCategoryInfos())
+      if (hasByteImage(PS::Category(info.category)))
+        with << info.name;
+    QCOMPARE(with.join(' '), QString("Patch Tone Melody Drum LayerTone Drawbar Split Inst WaveParam WaveData Dsp Spec"));
+  }
+
   void invalidNames() {
     PsDataContainer c(PS::WAVEPARAM);
     c.values.insert("|WAVEPARAM_WAVE_FORMAT|0", "pcm");

@@ -8,6 +8,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
+#include "ted/data/container/pssourcetemplate.h"
 
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/psnames.h"
@@ -288,6 +289,64 @@ private slots:
     applyDecodedValues(&plain, PsStructCodec::decode(PS::TONE, image), true);
     applyDecodedValues(&plain, PsStructCodec::decode(PS::TONE, image), false);
     QCOMPARE(plain.intValueForKey(key), expected);
+  }
+
+  // A member the structure places without an item id has no range but its
+  // field's: a value beyond it (a hand-edited set) enters the byte image and
+  // the C source at the field's nearest end instead of wrapping, and a text
+  // that is no number reads as 0, in fields of every width.
+  void membersWithoutAnIdAreHeldToTheirField_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<quint32>("expected");
+    const QString top = "0:0|PATCH_DRUM_INSTRUMENTS_SPLITS_RANGE_TOP|0";
+    const QString reserved0 = "0|PATCH_TONE_ADDITIONAL_RESERVED_0|0";
+    const QString reserved3 = "0|PATCH_TONE_ADDITIONAL_RESERVED_3|0";
+    const QString bypass = "0|PATCH_PART_DSP_BYPASS|0";
+    const QString portamento = "3|PATCH_TONE_ADDITIONAL_PORTAMENTO_ONOFF|0";
+    const QString revSend = "|DSP_DSP_REV_SEND|0";
+    const QString onValue = "0|DSP_DSP_PANEL_SW_ASSIGN_ON_VALUE|0";
+    const int patch = PS::PATCH, dsp = PS::DSP;
+    QTest::newRow("8 bits, above") << patch << top << "300" << 8 << 255u;
+    QTest::newRow("8 bits, top") << patch << top << "255" << 8 << 255u;
+    QTest::newRow("8 bits, in range") << patch << top << "44" << 8 << 44u;
+    QTest::newRow("8 bits, negative") << patch << top << "-5" << 8 << 0u;
+    QTest::newRow("8 bits, no number") << patch << top << "abc" << 8 << 0u;
+    QTest::newRow("8 bits, empty") << patch << top << "" << 8 << 0u;
+    QTest::newRow("16 bits, above") << patch << reserved0 << "70000" << 16 << 65535u;
+    QTest::newRow("16 bits, no number") << patch << reserved0 << "1e3" << 16 << 0u;
+    QTest::newRow("32 bits, no number") << patch << reserved3 << "abc" << 32 << 0u;
+    QTest::newRow("32 bits, top") << patch << reserved3 << "4294967295" << 32 << 4294967295u;
+    QTest::newRow("32 bits, beyond 32 bits") << patch << reserved3 << "99999999999" << 32 << 4294967295u;
+    QTest::newRow("32 bits, negative") << patch << reserved3 << "-1" << 32 << 0u;
+    QTest::newRow("1 bit, above") << patch << bypass << "2" << 1 << 1u;
+    QTest::newRow("1 bit, no number") << patch << portamento << "on" << 1 << 0u;
+    QTest::newRow("DSP 8 bits, above") << dsp << revSend << "300" << 8 << 255u;
+    QTest::newRow("DSP 8 bits, no number") << dsp << onValue << "abc" << 8 << 0u;
+  }
+  void membersWithoutAnIdAreHeldToTheirField() {
+    QFETCH(int, category);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(quint32, expected);
+    const PS::Category cat = PS::Category(category);
+    PsDataContainer c(cat);
+    QVERIFY(!c.hasItemId(key));
+    int found = 0;
+    for (const Field &f : tableOf(cat))
+      if (f.key == key) {
+        QCOMPARE(int(f.last - f.first + 1), width);
+        ++found;
+      }
+    QCOMPARE(found, 1);
+    c.values.insert(key, text);
+    QCOMPARE(quint32(PsStructCodec::decodeToHash(cat, toBulkImage(&c)).value(key)), expected);
+    const QString placeholder = cat == PS::PATCH ? "$$=" + key + "$$." : "$$" + key + "$$.";
+    QCOMPARE(fillPsSourceTemplate(splitPsSourceTemplateText(placeholder), &c),
+             QString::number(expected) + '.');
   }
 
   // replaceFromImage takes each category's keys apart once; what it stores

@@ -598,9 +598,10 @@ private slots:
     QVERIFY(!rowHighlighted(form.get(), 0));
   }
 
-  // Fault 4: importing a file onto another row leaves every unsaved
-  // buffer as it is: a set's own file imported on another row shows the
-  // set's unsaved changes there and on its own row.
+  // Importing a file onto another row leaves the unsaved buffers
+  // of the other sets as they are.  The imported set's own unsaved changes
+  // are named in the question and, answered Yes, give way to the import:
+  // its row is selected and shows the imported values.
   void importKeepsUnsavedBuffers_data() {
     QTest::addColumn<bool>("ownFile");
     QTest::newRow("the set's own file") << true;
@@ -622,20 +623,22 @@ private slots:
     c->setValueForKey("33", kDrumLevel);
     QCOMPARE(form->unsavedPsNames().size(), 2);
     form->selectPsFile(1);
-    env.boxes->answers = {QMessageBox::Yes}; // replace the folder's a.drum
+    env.boxes->answers = {QMessageBox::Yes}; // replace the set a
     kiv::lorb::gui::FileChooser::setOpenFileHandler(
         [&](QWidget *, const QString &, const QString &, const QString &) { return ownFile ? file : outside; });
     QVERIFY(trigger(form.get(), "Import Existing File"));
-    QCOMPARE(rowNames(form.get()), QStringList({"a", "a", "c"}));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("a is already exists. Replace it?\na has unsaved changes; Yes discards them."));
+    QCOMPARE(rowNames(form.get()), QStringList({"a", "b", "c"}));
     QCOMPARE(form->currentPsName(), QString("a"));
-    QCOMPARE(c->valueForKey(kDrumLevel), QString("99")); // from its buffer
-    QStringList unsaved = form->unsavedPsNames();
-    unsaved.sort();
-    QCOMPARE(unsaved, QStringList({"a", "c"}));
-    for (int row : {0, 1, 2})
-      QVERIFY(rowHighlighted(form.get(), row));
-    form->selectPsFile(0);
-    QCOMPARE(c->valueForKey(kDrumLevel), QString("99"));
+    QCOMPARE(c->valueForKey(kDrumLevel), QString(ownFile ? "10" : "11"));
+    QCOMPARE(form->unsavedPsNames(), QStringList{"c"});
+    QVERIFY(!rowHighlighted(form.get(), 0));
+    QVERIFY(!rowHighlighted(form.get(), 1));
+    QVERIFY(rowHighlighted(form.get(), 2));
+    form->selectPsFile(1);
+    QCOMPARE(c->valueForKey(kDrumLevel), QString("20"));
     form->selectPsFile(2);
     QCOMPARE(c->valueForKey(kDrumLevel), QString("33"));
   }
@@ -864,6 +867,201 @@ private slots:
     answer.clear();
     QVERIFY(trigger(form.get(), "Import Existing File"));
     QCOMPARE(readFile(list), QByteArray("a\ntaken\n"));
+  }
+
+  // Importing a file over a listed set: the folder's file, the shown
+  // values and the list all end with the imported set, named once.  A set
+  // with unsaved changes is asked about with those changes named; Yes
+  // drops them (they would otherwise be shown and saved over the import),
+  // No keeps everything as it was.
+  void importOverUnsavedSetKeepsImport_data() {
+    QTest::addColumn<int>("importRow"); // the row the import runs on
+    QTest::addColumn<bool>("edited");   // r2 holds unsaved changes (20)
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("fileAfter");  // r2's file
+    QTest::addColumn<QString>("shownAfter"); // the shown set's level
+    QTest::addColumn<QString>("currentAfter");
+    QTest::addColumn<QStringList>("unsavedAfter");
+    const QString asked = "r2 is already exists. Replace it?";
+    const QString askedUnsaved = asked + "\nr2 has unsaved changes; Yes discards them.";
+    QTest::newRow("other row, unsaved, Yes") << 0 << true << int(QMessageBox::Yes) << askedUnsaved << "30"
+                                             << "30" << "r2" << QStringList{};
+    QTest::newRow("other row, unsaved, No") << 0 << true << int(QMessageBox::No) << askedUnsaved << "10"
+                                            << "5" << "r1" << QStringList{"r2"};
+    QTest::newRow("other row, clean, Yes") << 0 << false << int(QMessageBox::Yes) << asked << "30" << "30"
+                                           << "r2" << QStringList{};
+    QTest::newRow("own row, unsaved, Yes") << 1 << true << int(QMessageBox::Yes) << askedUnsaved << "30"
+                                           << "30" << "r2" << QStringList{};
+    QTest::newRow("own row, unsaved, No") << 1 << true << int(QMessageBox::No) << askedUnsaved << "10"
+                                          << "20" << "r2" << QStringList{"r2"};
+  }
+  void importOverUnsavedSetKeepsImport() {
+    QFETCH(int, importRow);
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, fileAfter);
+    QFETCH(QString, shownAfter);
+    QFETCH(QString, currentAfter);
+    QFETCH(QStringList, unsavedAfter);
+    Env env;
+    const QString r1 = env.writeSet(PS::DRUM, "r1", {{kDrumLevel, "5"}});
+    const QString r2 = env.writeSet(PS::DRUM, "r2", {{kDrumLevel, "10"}});
+    const QString list = env.list(PS::DRUM, 0, "r1\nr2\n", 2);
+    const QString outside = env.dir.filePath("elsewhere/r2.drum");
+    QVERIFY(writeFile(outside, kDrumLevel.toUtf8() + "\t30\n"));
+    const bool picture = QTest::currentDataTag() == QString("other row, unsaved, Yes");
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, picture));
+    auto *c = form->psDataContainer();
+    if (edited) {
+      form->selectPsFile(1);
+      c->setValueForKey("20", kDrumLevel);
+      QCOMPARE(form->unsavedPsNames(), QStringList{"r2"});
+    }
+    form->selectPsFile(importRow);
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return outside; });
+    env.boxes->answers = {QMessageBox::StandardButton(answer)};
+    QVERIFY(trigger(form.get(), "Import Existing File"));
+    QCOMPARE(readFile(r2), QByteArray(kDrumLevel.toUtf8() + "\t" + fileAfter.toUtf8() + "\n"));
+    QCOMPARE(readFile(r1), QByteArray(kDrumLevel.toUtf8() + "\t5\n"));
+    QCOMPARE(c->valueForKey(kDrumLevel), shownAfter);
+    QCOMPARE(rowNames(form.get()), QStringList({"r1", "r2"}));
+    QCOMPARE(readFile(list), QByteArray("r1\nr2\n"));
+    QCOMPARE(form->currentPsName(), currentAfter);
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().text, question);
+    QCOMPARE(env.boxes->shown.first().defaultButton, QMessageBox::No);
+    QVERIFY(form->screen()->isEnabled());
+    QCOMPARE(form->unsavedPsNames(), unsavedAfter);
+    QCOMPARE(rowHighlighted(form.get(), 1), !unsavedAfter.isEmpty());
+    if (picture) {
+      vqtest::shoot(*form, "editorform_after_import_over_unsaved");
+      auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, "editorform_import_over_unsaved_question");
+      box->hide();
+    }
+
+    // Saving the shown set writes what the screen shows.
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QCOMPARE(readFile(form->psFilePath(currentAfter)),
+             QByteArray(kDrumLevel.toUtf8() + "\t" + shownAfter.toUtf8() + "\n"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+  }
+
+  // A new name given to "Create New File" that the list already names
+  // (its file missing) selects that row: the list names each set once.
+  // A name whose set has unsaved changes counts as taken, for a new file
+  // and for "Save As...": writing it would drop those changes unasked.
+  void newNameOfListedSet_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("edited"); // b edited before its file went
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::addColumn<QStringList>("unsavedAfter");
+    QTest::newRow("create: listed, no file") << "Create New File" << false << QStringList{}
+                                             << QStringList{"a", "b", "//NA"} << "b" << QStringList{};
+    QTest::newRow("create: listed, unsaved") << "Create New File" << true
+                                             << QStringList{"b is already exists."}
+                                             << QStringList{"a", "b", "new"} << "new" << QStringList{"b"};
+    QTest::newRow("save as: unsaved") << "Save As..." << true << QStringList{"b is already exists."}
+                                      << QStringList{"a", "b", "//NA"} << "a" << QStringList{"b"};
+  }
+  void newNameOfListedSet() {
+    QFETCH(QString, command);
+    QFETCH(bool, edited);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QString, currentAfter);
+    QFETCH(QStringList, unsavedAfter);
+    Env env;
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "100"}});
+    const QString b = env.writeSet(PS::DRUM, "b", {{kDrumLevel, "10"}});
+    const QString list = env.list(PS::DRUM, 0, "a\nb\n//NA\n", 3);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    if (edited) {
+      form->selectPsFile(1);
+      c->setValueForKey("20", kDrumLevel);
+    }
+    QVERIFY(QFile::remove(b));
+    form->selectPsFile(command == "Save As..." ? 0 : 2);
+    env.typedNames = QStringList{"b", "new"};
+    QVERIFY(trigger(form.get(), command));
+    QStringList texts;
+    for (const auto &box : env.boxes->shown)
+      texts << box.text;
+    QCOMPARE(texts, boxes);
+    QCOMPARE(rowNames(form.get()), rowsAfter);
+    QCOMPARE(readFile(list), rowsAfter.join('\n').toUtf8() + '\n');
+    QCOMPARE(form->currentPsName(), currentAfter);
+    QCOMPARE(form->unsavedPsNames(), unsavedAfter);
+    if (edited) {
+      QVERIFY(!QFile::exists(b));
+      form->selectPsFile(1);
+      QCOMPARE(c->valueForKey(kDrumLevel), QString("20"));
+    } else {
+      QVERIFY(QFile::exists(b));
+      QVERIFY(form->screen()->isEnabled());
+    }
+  }
+
+  // "Create New File" and "Import Existing File" put the set in place of
+  // the current row, "Copy From Existing File" copies into its set: with no
+  // row (an empty list, or stepped off its ends) they write nothing and say
+  // why, before asking anything.
+  void newSetWithoutRowRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("emptyList");
+    QTest::addColumn<QString>("message");
+    const QString none = "Preset list of System has no rows (System_PresetNumber is 0): "
+                         "there is no entry for the set, so nothing is written.";
+    const QString off = "No row of the list is selected: there is no entry for the set, so nothing is written.";
+    for (const QString &command :
+         {QString("Create New File"), QString("Import Existing File"), QString("Copy From Existing File")}) {
+      QTest::newRow(qPrintable(command + ": empty list")) << command << true << none;
+      QTest::newRow(qPrintable(command + ": no current row")) << command << false << off;
+    }
+  }
+  void newSetWithoutRowRefused() {
+    QFETCH(QString, command);
+    QFETCH(bool, emptyList);
+    QFETCH(QString, message);
+    Env env;
+    const QString folder = env.folder(PS::SYSTEM);
+    const QString list = env.list(PS::SYSTEM, 0, emptyList ? "" : "s1\n", emptyList ? 0 : 1);
+    const QString outside = env.dir.filePath("elsewhere/y1.system");
+    QVERIFY(writeFile(outside, ""));
+    const QByteArray listBefore = readFile(list);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::SYSTEM, nullptr, false));
+    if (!emptyList)
+      QVERIFY(trigger(form.get(), "Set Editing Ps File Up")); // off the first row: none is current
+    QCOMPARE(form->currentPsName(), QString());
+    env.typedNames = QStringList{"y1"};
+    bool chooserAsked = false;
+    kiv::lorb::gui::FileChooser::setOpenFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) {
+          chooserAsked = true;
+          return outside;
+        });
+    QVERIFY(trigger(form.get(), command));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{});
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("warning"));
+    QCOMPARE(env.boxes->shown.first().text, message);
+    if (QTest::currentDataTag() == QString("Create New File: empty list")) {
+      auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, "editorform_create_without_row");
+      box->hide();
+    }
+    QCOMPARE(env.typedNames, QStringList{"y1"}); // no name asked
+    QVERIFY(!chooserAsked);
+    QCOMPARE(readFile(list), listBefore);
+    QCOMPARE(rowNames(form.get()), emptyList ? QStringList{} : QStringList{"s1"});
   }
 
   void copyFromGoesToBuffer() {

@@ -73,11 +73,14 @@ bool zeroUnnamed(const QComboBox *box) {
 
 // What is wrong with the boxes: a box shows nothing, "/ERROR" from an
 // unreadable list, or a value that stands for another than the set holds.
-// A box without any entries shows nothing by design.
+// A lookup box shows its value also when its item has no list at all (it
+// shows the value in its edit field); a plain box without any entries
+// cannot show anything, nor does a box without entries that its screen
+// hides and leaves as it is (a DSP unit's control of no parameter).
 QStringList boxProblems(EditorWidgetBase *screen, PsDataContainer *c) {
   QStringList problems;
   for (EditorPartsComboBox *box : setBoxes(screen, c)) {
-    if (box->count() == 0)
+    if (box->count() == 0 && (!box->isEditable() || !box->isVisibleTo(screen)))
       continue;
     const QString key = keyOf(box);
     const QString held = c->valueForKey(key);

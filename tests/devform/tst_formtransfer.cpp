@@ -7,6 +7,7 @@
 
 #include "formtestutil.h"
 
+#include "lb/source/data/keyboardinfo.h"
 #include "lb/source/gui/filechooser.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
@@ -531,6 +532,12 @@ private slots:
         << receive << "silent" << notReceived + "the keyboard did not answer." + kept;
     QTest::newRow("receive, bulk dump disabled")
         << receive << "disabled" << notReceived + "bulk dump is disabled on the keyboard." + kept;
+    // The keyboard's RJC is a refusal, not silence.
+    const QString refused = QStringLiteral("the keyboard refused the transfer.");
+    QTest::newRow("send, session refused") << send << "refuse" << notSent + refused;
+    QTest::newRow("send, session ended by the keyboard") << send << "end" << notSent + refused;
+    QTest::newRow("receive, session refused") << receive << "refuse" << notReceived + refused + kept;
+    QTest::newRow("receive, session ended by the keyboard") << receive << "end" << notReceived + refused + kept;
   }
   void failedBulkTransferIsTold() {
     QFETCH(QString, command);
@@ -553,6 +560,11 @@ private slots:
       m_emu.sys->setBulkSessionEnabled(0);
     } else if (fault == "full") {
       m_emu.sys->setFreeSizeOverride(PS::WAVEPARAM, 4);
+    } else if (fault == "refuse") {
+      m_bulk->addFault({kiv::emu::EmuBulkFault::Reject, kiv::emu::EmuBulkFault::AtSbs, 0, 1});
+    } else if (fault == "end") {
+      m_bulk->addFault({kiv::emu::EmuBulkFault::Reject,
+                        sending ? kiv::emu::EmuBulkFault::AtHbs : kiv::emu::EmuBulkFault::AtHbr, 0, 1});
     }
     answerSelection(2, 5);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(sending ? "Bulk Send Error" : "Bulk Receive Error"));
@@ -560,6 +572,7 @@ private slots:
     m_kbd->setFaults(EmulatedKeyboard::Faults());
     m_emu.sys->setBulkSessionEnabled(1);
     m_emu.sys->setFreeSizeOverride(PS::WAVEPARAM, -1);
+    m_bulk->clearFaults();
     QCOMPARE(env.boxes->shown.size(), 1);
     QCOMPARE(env.boxes->shown.first().title, sending ? QString("Bulk Send Error") : QString("Bulk Receive Error"));
     QCOMPARE(env.boxes->shown.first().text, text);
@@ -575,6 +588,120 @@ private slots:
       box->show();
       QVERIFY(QTest::qWaitForWindowExposed(box.get()));
       vqtest::shoot(*box, QStringLiteral("form-bulk-send-error-box"));
+    }
+  }
+
+  // A user tone the keyboard refuses (RJC at the session's start or in its
+  // middle) is told as refused, not as a keyboard that did not answer.
+  void refusedUserToneSendIsTold_data() {
+    QTest::addColumn<int>("trigger");
+    QTest::newRow("session refused") << int(kiv::emu::EmuBulkFault::AtSbs);
+    QTest::newRow("session ended by the keyboard") << int(kiv::emu::EmuBulkFault::AtHbs);
+  }
+  void refusedUserToneSendIsTold() {
+    QFETCH(int, trigger);
+    Env env;
+    env.list(PS::TONE, 0, "t0\n", 1);
+    env.writeSet(PS::TONE, "t0", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    form->selectPsFile(0);
+    m_bulk->removeArea(PS::TONE, PS::USER, 3);
+    // The keyboard is of the editor's model, so the tone may go to it.
+    using kiv::lorb::data::KeyboardInfo;
+    const KeyboardInfo *before = KeyboardInfo::current;
+    KeyboardInfo::current = KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(KeyboardInfo::current.load());
+    m_bulk->addFault({kiv::emu::EmuBulkFault::Reject, kiv::emu::EmuBulkFault::Trigger(trigger), 0, 1});
+    answerSelection(2, 3);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Send Error"));
+    QVERIFY(::trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+    m_bulk->clearFaults();
+    KeyboardInfo::current = before;
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Bulk Send Error"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("Tone set \"t0\" was not sent to User 3 of the keyboard: the keyboard refused the transfer."));
+    QVERIFY(!m_bulk->hasArea(PS::TONE, PS::USER, 3));
+  }
+
+  // The sets of a category without a bit-placement table have no byte
+  // image: a bulk dump would put zeros over the keyboard's set, and one
+  // received would change nothing.  No such transfer starts, nothing is
+  // asked, and the user is told which set, why, and which command serves.
+  void setsWithoutAnImageAreNotTransferredByBulkDump_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("command");
+    const QString send = QStringLiteral("Send All Parameters (by Bulk Dump)");
+    const QString receive = QStringLiteral("Receive All Parameters (by Bulk Dump)");
+    const QString source = QStringLiteral("Get All User Data && Save To C Source");
+    for (PS::Category c : {PS::SYSTEM, PS::PIANO, PS::LMPIANO, PS::LMMELODY, PS::STRETCHTUNE,
+                           PS::TONESTRETCHTUNE, PS::EXTTBL, PS::TABLE, PS::RESONATOR}) {
+      const QString name = PS::categoryInfo(c).name;
+      QTest::newRow(qPrintable(name + ", send")) << int(c) << send;
+      QTest::newRow(qPrintable(name + ", receive")) << int(c) << receive;
+    }
+    QTest::newRow("Table, user data to C source") << int(PS::TABLE) << source;
+  }
+  void setsWithoutAnImageAreNotTransferredByBulkDump() {
+    QFETCH(int, category);
+    QFETCH(QString, command);
+    Env env;
+    env.list(category, 0, "s0\n", 1);
+    env.writeSet(category, "s0", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    form->selectPsFile(0);
+    const auto before = form->psDataContainer()->values;
+    const QString name = PS::categoryInfo(PS::Category(category)).name;
+    const int size = kiv::ted::data::psStructSize(PS::Category(category));
+    const QByteArray onKeyboard(size, '\x05');
+    for (int n = 0; n < 2; ++n)
+      m_bulk->setArea(category, PS::USER, n, onKeyboard);
+    int asked = 0;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      ++asked;
+      d->findChild<QComboBox *>("memType")->setCurrentIndex(2);
+      d->findChild<kiv::ted::gui::SimpleFader *>("number")->setValue(1);
+      d->accept();
+      return int(QDialog::Accepted);
+    });
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    const int sessions = m_bulk->sessionCount();
+    QVERIFY(trigger(form.get(), command));
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    for (int n = 0; n < 2; ++n)
+      QCOMPARE(m_bulk->areaData(category, PS::USER, n), onKeyboard);
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(asked, 0);
+    const QString why = QStringLiteral("the layout of the byte image of %1 sets is not known").arg(name);
+    QString title, text;
+    if (command.startsWith("Send")) {
+      title = "Bulk Send Error";
+      text = QStringLiteral("%1 set \"s0\" was not sent by bulk dump: %2, and a bulk dump would fill the "
+                            "keyboard's set with zeros. \"Send All Parameters\" sends it item by item.")
+                 .arg(name, why);
+    } else if (command.startsWith("Receive")) {
+      title = "Bulk Receive Error";
+      text = QStringLiteral("%1 set \"s0\" was not received by bulk dump: %2, and a bulk dump would change "
+                            "nothing. \"Receive All Parameters\" receives it item by item. The set is left "
+                            "as it was.")
+                 .arg(name, why);
+    } else {
+      title = "Bulk Receive Error";
+      text = QStringLiteral("The user sets were not received by bulk dump, and no C source was written: %1.")
+                 .arg(why);
+    }
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, title);
+    QCOMPARE(env.boxes->shown.first().text, text);
+    if (QTest::currentDataTag() == QLatin1String("Piano, send")) {
+      const std::unique_ptr<QMessageBox> box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show();
+      QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+      vqtest::shoot(*box, QStringLiteral("form-bulk-send-no-image-box"));
     }
   }
 

@@ -104,11 +104,6 @@ const Exemption kExemptions[] = {
      "the RAM monitors' area, address, size and key selectors"},
     {PS::SPEC, Exemption::OwnDisplay, "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*",
      "one bit each of a filter item, shown by the screen"},
-    {PS::DRUM, Exemption::Logged,
-     ".*DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER.*Failed to Set Value: 0.*",
-     "the instrument list (DrumInsts.txt) is empty in this system"},
-    {PS::LAYERTONE, Exemption::Logged, "Failed to Set Value:  \"0\"",
-     "the split list (LayerToneSplits.txt) is empty in this system"},
 };
 
 const Exemption *exemption(int category, Exemption::Kind kind, const QString &text) {

@@ -308,8 +308,9 @@ private slots:
 
   // The split selector's reload (under the reload's lock): a stored name
   // it lists is shown and nothing is written; a stored value it lacks shows
-  // the entry named for the oscillator's split number; a text the selector
-  // refuses (no entries at all) is caught and leaves the selector as it is.
+  // the entry named for the oscillator's split number; a selector with no
+  // entries at all (the built-in split list is empty) shows the stored
+  // value as it is, writes nothing and the set keeps it.
   void splitSelectorRepair_data() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("stored");
@@ -317,7 +318,8 @@ private slots:
     const QStringList two{"Piano", "Strings"};
     QTest::newRow("listed") << two << "Strings" << "Strings";
     QTest::newRow("not listed") << two << "9" << "Piano";
-    QTest::newRow("no entries") << QStringList() << "9" << "";
+    QTest::newRow("no entries") << QStringList() << "9" << "9";
+    QTest::newRow("no entries, 7") << QStringList() << "7" << "7";
   }
   void splitSelectorRepair() {
     QFETCH(QStringList, entries);
@@ -348,6 +350,8 @@ private slots:
     QCOMPARE(text, shown);
     if (stored == shown || entries.isEmpty())
       QVERIFY(host.expectNothingSent());
+    if (entries.isEmpty())
+      QCOMPARE(c->value(2, BN{1}, 0), stored);
   }
 
   // With the keyboard's "Init By Wave" on, the split number read back picks
@@ -484,6 +488,7 @@ private slots:
       c->setValue(QString::number(o < 3 ? 1 : 0), 0, BN{quint16(o)}, 0, false);
       c->setValue(QString::number(60 + 10 * o), 24, BN{quint16(o)}, 0, false);
       c->setValue(QString::number(20 * o), 33, BN{quint16(o)}, 0, false);
+      c->setValue(QString::number(7 + o), 2, BN{quint16(o)}, 0, false); // split boxes show 7..12
       for (int s = 0; s < 7; ++s) {
         c->setValue(QString::number(100 - 12 * s), 37, BN{quint16(o), quint16(s)}, 0, false);
         c->setValue(QString::number(10 + 8 * s), 38, BN{quint16(o), quint16(s)}, 0, false);

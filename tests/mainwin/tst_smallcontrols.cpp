@@ -380,6 +380,30 @@ private slots:
     QCOMPARE(text.first().first().toString(), QString());
     gui::SdDirSelectToolButton::setDriveListProvider({});
   }
+
+  // A name chosen in a save dialog gets the one extension its filter names.
+  void saveNameTakesTheFiltersExtension_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("package, typed bare") << "Package Files (*.QPK)" << "/d/mypack" << "/d/mypack.QPK";
+    QTest::newRow("package, typed with it") << "Package Files (*.QPK)" << "/d/pk1.QPK" << "/d/pk1.QPK";
+    QTest::newRow("other extension kept") << "Package Files (*.QPK)" << "/d/pk1.zip" << "/d/pk1.zip";
+    QTest::newRow("C source") << "C (*.c)" << "/d/out" << "/d/out.c";
+    QTest::newRow("several extensions") << "Audio (*.wav *.aif)" << "/d/take" << "/d/take";
+    QTest::newRow("any file") << "All (*)" << "/d/take" << "/d/take";
+    QTest::newRow("no filter") << "" << "/d/take" << "/d/take";
+    QTest::newRow("cancelled") << "C (*.c)" << "" << "";
+  }
+  void saveNameTakesTheFiltersExtension() {
+    QFETCH(QString, filter);
+    QFETCH(QString, chosen);
+    QFETCH(QString, result);
+    gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return chosen; });
+    QCOMPARE(gui::FileChooser::saveFileName(nullptr, "Save", "/d", filter), result);
+    gui::FileChooser::setSaveFileHandler({});
+  }
 };
 
 VQ_TEST_MAIN(TestSmallControls)

@@ -22,6 +22,7 @@
 #include "tests/devform/formtestutil.h"
 #include "tests/emu/emufixture.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -412,6 +413,89 @@ private slots:
       QVERIFY2(listing.contains(QStringLiteral("  ") + PS::categoryName(category) + QLatin1Char(' ')),
                qPrintable(listing));
     QVERIFY(listing.contains(QStringLiteral("Tone Editor")));
+  }
+
+  // The built program starts over a damaged settings file, edit state or
+  // developer settings file: a byte-order mark right before the first key
+  // is read as no mark, and a typed value claiming a list of 268,435,456
+  // entries (which Qt's own parser reserves room for, ending the process)
+  // is dropped.  The program shows it has read its files by making the
+  // data folder's backup folder, or by writing the developer file whole;
+  // then it runs on until ended here.
+  void programStartsOverDamagedFiles_data() {
+    QTest::addColumn<QString>("file");   // in the configuration folder
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written"); // the line the started program writes into file;
+                                          // empty: the backup folder under "DataDirectory"
+    const QByteArray list("@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
+    const QByteArray data("DataDirectory=<DATA>\n");
+    QTest::newRow("settings, a byte-order mark before the first key")
+        << "settings.ini" << QByteArray("\xEF\xBB\xBF") + data + "[Midi]\nAutoSearch=false\n"
+        << QStringList() << QString();
+    QTest::newRow("settings, a list claiming 268,435,456 entries")
+        << "settings.ini" << "[General]\n" + data + "k=" + list + "\n" << QStringList() << QString();
+    QTest::newRow("edit state, a list claiming 268,435,456 entries")
+        << "last_edit_status.ini" << "[General]\nk=" + list + "\nversion=1.1.0.0\n" << QStringList()
+        << QString();
+    QTest::newRow("developer shared file, a list claiming 268,435,456 entries")
+        << "velmora-qpn.ini" << "[General]\nk=" + list + "\n" << QStringList{"--editor", "TONE"}
+        << "Tone_Directory=Data";
+    QTest::newRow("developer user file, a list claiming 268,435,456 entries")
+        << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
+        << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
+  }
+  void programStartsOverDamagedFiles() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    // How long the program must run on once it has read its files.
+    const int settleMs = qEnvironmentVariableIsSet("VQ_STARTUP_SETTLE_MS")
+                             ? qEnvironmentVariableIntValue("VQ_STARTUP_SETTLE_MS")
+                             : 1500;
+    QTemporaryDir root;
+    const QDir top(root.path());
+    for (const char *folder : {"home", "run", "config/ORNAK/ULT/VelmoraQPN"})
+      QVERIFY(top.mkpath(QLatin1String(folder)));
+    QFile::setPermissions(top.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QDir config(top.filePath("config/ORNAK/ULT/VelmoraQPN"));
+    const QString data = top.filePath("data");
+    // Every other file of the configuration is whole.
+    QVERIFY(writeText(config.filePath("settings.ini"), "[General]\nDataDirectory=" + data.toUtf8() + '\n'));
+    QVERIFY(writeText(config.filePath(file), QByteArray(text).replace("<DATA>", data.toUtf8())));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), top.filePath("home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), top.filePath("config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), top.filePath("run"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(top.filePath("home"));
+    program.start(QStringLiteral(VQ_PROGRAM_PATH), arguments);
+    QVERIFY(program.waitForStarted());
+    const auto filesRead = [&] {
+      if (written.isEmpty())
+        return QFileInfo(QDir(data).filePath("Backup")).isDir();
+      QFile f(config.filePath(file));
+      return f.open(QIODevice::ReadOnly) && f.readAll().contains(written.toUtf8());
+    };
+    // A backup folder made anywhere (the default data folder's, when the
+    // settings were not read right) tells that the start has got that far.
+    const auto started = [&] {
+      QDirIterator it(top.path(), {QStringLiteral("Backup")}, QDir::Dirs, QDirIterator::Subdirectories);
+      return filesRead() || it.hasNext() || program.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(started(), 60000);
+    const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(settleMs);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    if (!ended) {
+      program.kill();
+      program.waitForFinished();
+    }
+    QVERIFY2(!ended, qPrintable(QStringLiteral("ended with %1: %2").arg(program.exitCode()).arg(err)));
+    QVERIFY2(filesRead(), qPrintable(err));
   }
 };
 

@@ -231,6 +231,25 @@ private slots:
     QCOMPARE(m_bulk->areaData(PS::TONE, PS::WORK, 0), kiv::ted::data::toBulkImage(shell.container(0)));
   }
 
+  // A page holding a set without a byte image (no bit-placement table)
+  // sends nothing: no zeros over the keyboard's set, and the other sets of
+  // the one transfer stay where they are too; the failure is told.
+  void aSetWithoutAByteImageIsNotSent() {
+    Shell shell(PS::TONE, {PS::TONE, PS::PIANO});
+    const QByteArray tone = toneImageWith(12);
+    const QByteArray piano(kiv::ted::data::psStructSize(PS::PIANO), '\x05');
+    m_bulk->setArea(PS::TONE, PS::WORK, 0, tone);
+    m_bulk->setArea(PS::PIANO, PS::WORK, 0, piano);
+    shell.container(0)->setIntValue(91, ToneProbeId, BN(), 0, false);
+    const int sessions = m_bulk->sessionCount();
+    QVERIFY(!shell.widget.sendPage(shell.page));
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(m_bulk->areaData(PS::PIANO, PS::WORK, 0), piano);
+    QCOMPARE(m_bulk->areaData(PS::TONE, PS::WORK, 0), tone);
+    QTRY_COMPARE(m_presenter->shown.size(), 1);
+    QCOMPARE(m_presenter->shown.first().text, QStringLiteral("Communication Error"));
+  }
+
   void receiveAllSavesEachSetIntoTheChosenFile() {
     QTemporaryDir folder;
     kiv::lorb::etc::Settings::instance()->dataDirectory = folder.filePath(QStringLiteral("data"));

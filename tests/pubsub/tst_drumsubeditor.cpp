@@ -227,6 +227,27 @@ private slots:
              host.container()->makeKey(17, BN{127, 1}, 0));
   }
 
+  // With the compiled-in instrument list empty the unit's "Inst Select"
+  // box has no entries: it shows the number the set holds, and after the
+  // unit moves to another note, that note's; showing writes nothing.
+  void instrumentBoxShowsStoredNumberWithoutNames() {
+    ScreenHost host;
+    auto *unit = new DrumEditorUnitWidgetForPublish(0);
+    QVERIFY(host.install(unit));
+    host.container()->setValue(QStringLiteral("5"), 15, BN{0}, 0, false);
+    host.container()->setValue(QStringLiteral("6"), 15, BN{127}, 0, false);
+    host.clearWrites();
+    auto *box = unit->findChild<QComboBox *>(QStringLiteral("instselect"));
+    unit->reload();
+    QCOMPARE(box->currentText(), QStringLiteral("5"));
+    unit->setInstNumber(127);
+    QCOMPARE(box->currentText(), QStringLiteral("6"));
+    unit->setInstNumber(64);
+    QCOMPARE(box->currentText(), host.container()->value(15, BN{64}, 0));
+    QVERIFY(host.expectNothingSent());
+    QVERIFY(host.expectUndoCount(0));
+  }
+
   void envelopeStepValues() {
     ScreenHost host;
     auto *unit = new DrumEditorUnitWidgetForPublish(5);

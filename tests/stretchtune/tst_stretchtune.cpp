@@ -14,7 +14,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSet>
+
 #include <limits>
+#include <memory>
 
 using namespace kiv::ted::gui;
 using kiv::lorb::sysex::BlockNumber;
@@ -47,7 +52,8 @@ private slots:
   void storedTuningsHeldToRange();
   void tuningOnOneOrBothLayers_data();
   void tuningOnOneOrBothLayers();
-  void undoOfBothLayersChange();
+  void oneUndoStepPerEditOfSeveralBlocks_data();
+  void oneUndoStepPerEditOfSeveralBlocks();
   void retargetingWritesNothing();
   void copies();
   void keyboardChoosesKey();
@@ -182,29 +188,120 @@ void TstStretchTune::tuningOnOneOrBothLayers() {
   QCOMPARE(screen->layerNum(), 1);
 }
 
-// With "1 and 2" on, a change reaches both layers; its undo step covers the
-// shown layer's control and puts the old value back on that layer, never on
-// the other one.
-void TstStretchTune::undoOfBothLayersChange() {
-  vqtest::ScreenHost host;
+// An edit that reaches several blocks is one undo step: a Tuning value
+// typed with "1 and 2" ticked (layer 1 or layer 2 chosen before) and the two
+// curve copies.  One undo puts back every value the edit wrote, in the set
+// and on the keyboard, and the fader and the curve show it; an older edit
+// stays until the next undo; redo writes the edit again.
+void TstStretchTune::oneUndoStepPerEditOfSeveralBlocks_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("1 and 2, layer 1 chosen") << "layer1";
+  QTest::newRow("1 and 2, layer 2 chosen") << "layer2";
+  QTest::newRow("1 and 2, fader dragged") << "layer1 drag";
+  QTest::newRow("copy to all") << "copybutton1";
+  QTest::newRow("copy to one") << "copybutton2";
+}
+
+void TstStretchTune::oneUndoStepPerEditOfSeveralBlocks() {
+  QFETCH(QString, edit);
+  vqtest::ScreenHost host({/*emulatedKeyboard*/ true});
   auto *screen = new StretchTuneEditorWidget;
   QVERIFY(host.install(screen));
-  host.container()->setValue("500", 0, BlockNumber{0, 1}, 7, false);
-  host.container()->setValue("600", 0, BlockNumber{1, 1}, 7, false);
-  child<QRadioButton>(screen, "split2")->click();
-  child<QCheckBox>(screen, "layer1and2")->setChecked(true);
-  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(7);
-  QCOMPARE(screen->tuning()->value(), quint64(500));
-  screen->tuning()->setValue(700);
-  QVERIFY(host.expectStored(tuneKey(host, 0, 1, 7), "700"));
-  QVERIFY(host.expectStored(tuneKey(host, 1, 1, 7), "700"));
-  // The fader still edits the shown layer.
-  QCOMPARE(screen->tuning()->widget()->property("PSBLOCK").toList().value(0).toInt(), 0);
+  kiv::ted::data::PsDataContainer *c = host.container();
+  screen->show();
+  // The older edit: key 5 of layer 1, split 1.
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(5);
+  screen->tuning()->setValue(600);
   QVERIFY(host.expectUndoCount(1));
+  c->setValue("300", 0, BlockNumber{1, 2}, 0, false); // a copy source that differs
+  auto curve = [&] {
+    QMap<QString, QString> all;
+    for (int layer = 0; layer < 2; ++layer)
+      for (int split = 0; split < 4; ++split)
+        for (int key = 0; key < 88; ++key)
+          all.insert(tuneKey(host, layer, split, key),
+                     c->value(0, BlockNumber{quint16(layer), quint16(split)}, uint(key)));
+    return all;
+  };
+  const QMap<QString, QString> before = curve();
+
+  child<QComboBox>(screen, "keyNumber")->setCurrentIndex(0);
+  if (edit.startsWith("layer")) {
+    child<QRadioButton>(screen, qPrintable(edit.section(' ', 0, 0)))->click();
+    child<QCheckBox>(screen, "layer1and2")->setChecked(true);
+    host.clearWrites();
+    if (edit.endsWith("drag")) {
+      // Five announced moves, each written to both layers, then the release.
+      SimpleFader *fader = screen->tuning();
+      auto now = std::make_shared<qint64>(0);
+      fader->setClock([now] { return *now += 50; });
+      fader->setAnnounceInterval(20);
+      fader->setDragLength(100);
+      QWidget *tracker = fader->tracker();
+      const QPoint start = tracker->rect().center();
+      QTest::mousePress(tracker, Qt::LeftButton, Qt::NoModifier, start);
+      for (int i = 1; i <= 5; ++i) {
+        const QPoint at = start + QPoint(i * 2, 0);
+        QMouseEvent move(QEvent::MouseMove, at, tracker->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracker, &move);
+      }
+      QTest::mouseRelease(tracker, Qt::LeftButton, Qt::NoModifier, start + QPoint(10, 0));
+      QVERIFY(c->value(0, BlockNumber{0, 0}, 0) != QString("512"));
+      QCOMPARE(c->value(0, BlockNumber{1, 0}, 0), c->value(0, BlockNumber{0, 0}, 0));
+    } else {
+      SimpleFaderLineEdit *typed = screen->tuning()->lineEdit();
+      typed->setFocus();
+      typed->selectAll();
+      QTest::keyClicks(typed, "800");
+      QTest::keyClick(typed, Qt::Key_Return);
+      QVERIFY(host.expectSent(tuneKey(host, 0, 0, 0), 800));
+      QVERIFY(host.expectSent(tuneKey(host, 1, 0, 0), 800));
+    }
+  } else {
+    child<QComboBox>(screen, "copyLayer1")->setCurrentIndex(1);
+    child<QComboBox>(screen, "copySplit1")->setCurrentIndex(2);
+    child<QComboBox>(screen, "copyLayer2")->setCurrentIndex(1);
+    child<QComboBox>(screen, "copySplit2")->setCurrentIndex(2);
+    host.clearWrites();
+    child<QPushButton>(screen, qPrintable(edit))->click();
+    QVERIFY(host.expectStored(tuneKey(host, 0, 0, 0), "300"));
+  }
+  const QMap<QString, QString> after = curve();
+  QVERIFY(after != before);
+  QList<QString> changed;
+  for (const vqtest::SentWrite &w : host.writes())
+    changed << w.key;
+  QVERIFY(host.expectUndoCount(2));
+
+  host.clearWrites();
   screen->undoCurrentData();
-  QVERIFY(host.expectStored(tuneKey(host, 0, 1, 7), "500"));
-  QVERIFY(host.expectStored(tuneKey(host, 1, 1, 7), "700"));
-  QCOMPARE(screen->tuning()->value(), quint64(500));
+  QCOMPARE(curve(), before);
+  // Every value the edit wrote goes back to the keyboard.
+  QList<QString> restored;
+  for (const vqtest::SentWrite &w : host.writes())
+    restored << w.key;
+  QCOMPARE(QSet<QString>(restored.begin(), restored.end()),
+           QSet<QString>(changed.begin(), changed.end()));
+  QVERIFY(host.expectSent(tuneKey(host, 0, 0, 0), 512));
+  if (edit.startsWith("layer"))
+    QVERIFY(host.expectSent(tuneKey(host, 1, 0, 0), 512));
+  QSet<QString> distinct(changed.begin(), changed.end());
+  QCOMPARE(restored.size(), distinct.size()); // each written key goes back once
+  QCOMPARE(screen->tuning()->value(), quint64(512));
+  int values[2] = {0, 0};
+  screen->keyTuneValues(0, values);
+  QCOMPARE(values[0], 512);
+  QCOMPARE(values[1], 512);
+  QVERIFY(host.expectUndoCount(1));
+  QCOMPARE(c->value(0, BlockNumber{0, 0}, 5), QString("600")); // the older edit stays
+
+  screen->redoCurrentData();
+  QCOMPARE(curve(), after);
+  screen->undoCurrentData();
+  screen->undoCurrentData(); // the older edit
+  QCOMPARE(c->value(0, BlockNumber{0, 0}, 5), QString("512"));
+  QVERIFY(host.expectUndoCount(0));
 }
 
 void TstStretchTune::retargetingWritesNothing() {
@@ -313,6 +410,11 @@ void TstStretchTune::pictures() {
   vqtest::shoot(*screen, "stretchtune-editor");
   child<QCheckBox>(screen, "layer1and2")->setChecked(true);
   vqtest::shoot(*screen, "stretchtune-editor-both-layers");
+  // Both layers raised at the chosen key, then one undo: both curves as before.
+  screen->tuning()->setValue(900);
+  vqtest::shoot(*screen, "stretchtune-editor-both-layers-raised");
+  screen->undoCurrentData();
+  vqtest::shoot(*screen, "stretchtune-editor-both-layers-undone");
 
   vqtest::ScreenHost toneHost;
   auto *tone = new ToneStretchTuneEditorWidget;

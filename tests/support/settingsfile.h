@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QVector>
 
 namespace vqtest {
 
@@ -42,6 +43,68 @@ inline QByteArray noise(int count, quint32 seed = 7) {
     out[i] = char(seed >> 16);
   }
   return out;
+}
+
+
+// Damaged shapes of a settings file that starts with "[General]" and a
+// line break: each makes the text of such a file into the damaged one.
+// Every key of the clean file stays readable in each of them; the lines
+// they add hold nothing that may be read.
+struct DamagedSettingsShape {
+  const char *name;
+  QByteArray (*make)(const QByteArray &clean);
+};
+
+namespace detail {
+inline QByteArray withLine(const QByteArray &clean, const QByteArray &line) {
+  const QByteArray head("[General]\n");
+  return head + line + '\n' + clean.mid(head.size());
+}
+inline QByteArray nestedLists(int depth) {
+  QByteArray value("junk=@Variant(");
+  for (int i = 0; i < depth; ++i)
+    value += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list of one entry, the next list
+  return value + "\\0\\0\\0\\x2\\0\\0\\0\\0)";
+}
+} // namespace detail
+
+inline const QVector<DamagedSettingsShape> &damagedSettingsShapes() {
+  static const QVector<DamagedSettingsShape> shapes = {
+      {"byte-order mark before the first key",
+       [](const QByteArray &clean) {
+         return QByteArray("\xEF\xBB\xBF") + clean.mid(int(qstrlen("[General]\n")));
+       }},
+      {"byte-order mark before a section line",
+       [](const QByteArray &clean) { return QByteArray("\xEF\xBB\xBF") + clean; }},
+      {"a list claiming 268,435,456 entries",
+       [](const QByteArray &clean) {
+         return detail::withLine(clean, "junk=@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
+       }},
+      {"a text list claiming 268,435,456 entries",
+       [](const QByteArray &clean) {
+         return detail::withLine(clean, "junk=@Variant(\\0\\0\\0\\v\\x10\\0\\0\\0)");
+       }},
+      {"such a list inside a map",
+       [](const QByteArray &clean) {
+         return detail::withLine(
+             clean, "junk=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\0\\0\\0\\0\\t\\x10\\0\\0\\0)");
+       }},
+      {"such a list as the second element of a list",
+       [](const QByteArray &clean) {
+         return detail::withLine(clean, "junk=a, @Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
+       }},
+      {"such a list behind an escaped @",
+       [](const QByteArray &clean) {
+         return detail::withLine(clean, "junk=\\x40Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
+       }},
+      {"such a list as a date and time",
+       [](const QByteArray &clean) {
+         return detail::withLine(clean, "junk=@DateTime(\\0\\0\\0\\t\\0\\x10\\0\\0\\0)");
+       }},
+      {"lists nested 100,000 deep",
+       [](const QByteArray &clean) { return detail::withLine(clean, detail::nestedLists(100000)); }},
+  };
+  return shapes;
 }
 
 } // namespace vqtest

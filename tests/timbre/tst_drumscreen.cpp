@@ -7,13 +7,17 @@
 
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/drum/drumeditorwidget.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -56,6 +60,10 @@ private slots:
   void editNote();
   void pitchPair();
   void copyPasteInstrument();
+  void instSelectShowsStoredValues_data();
+  void instSelectShowsStoredValues();
+  void copiesCarryInstSelectValues_data();
+  void copiesCarryInstSelectValues();
   void lfoWaveSelectors();
   void sendCaptionsAlign();
   void picture();
@@ -137,6 +145,139 @@ void TstDrumScreen::copyPasteInstrument() {
   QVERIFY(w.host.expectStored(drumKey(29, {38, 1}), "5"));
   QVERIFY(!w.host.container()->contains(drumKey(16, {38, 0})));
   QCOMPARE(w.host.writes().size(), 2);
+}
+
+// The four "Inst Select" boxes show what the set holds under [note, 0..3]
+// (the item has no value names: the boxes have no entries): the default of
+// a new set or a stored number, on the first note and after another note
+// is chosen, with or without the developer's lists.  Showing writes
+// nothing and the set keeps its values.
+void TstDrumScreen::instSelectShowsStoredValues_data() {
+  QTest::addColumn<QStringList>("stored"); // under [60, 0..3]; "" : nothing stored
+  QTest::addColumn<bool>("lists");
+  QTest::newRow("new set") << QStringList{"", "", "", ""} << false;
+  QTest::newRow("stored 5 and 6") << QStringList{"5", "6", "", "1000"} << false;
+  QTest::newRow("stored 5 and 6, developer lists") << QStringList{"5", "6", "", "1000"} << true;
+}
+
+void TstDrumScreen::instSelectShowsStoredValues() {
+  QFETCH(QStringList, stored);
+  QFETCH(bool, lists);
+  QTemporaryDir dir;
+  // The developer's lists: the INST sets (the split numbers' names) and the
+  // SPLIT sets (what "Open Editor" of a box asks for); else none.
+  auto *settings = new kiv::ted::data::ToneEditorSettings(QString(), false);
+  kiv::ted::data::ToneEditorSettings::install(settings);
+  using Kind = kiv::ted::data::ToneEditorSettings;
+  for (int category : {int(kiv::lorb::sysex::PS::INST), 12})
+    for (int kind : {int(Kind::PresetList), int(Kind::Preset2List), int(Kind::UserList)}) {
+      const QString path = dir.filePath(QStringLiteral("%1_%2.lst").arg(category).arg(kind));
+      if (lists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("Kick\nSnare\n") > 0);
+      }
+      settings->setValue(Kind::categoryKey(category, kind), path);
+    }
+  DrumScreen w;
+  QVERIFY(w.install());
+  PsDataContainer *c = w.host.container();
+  for (int n = 0; n < 4; ++n) {
+    w.store(15, {0, quint16(n)}, QString::number(40 + n));
+    if (!stored.at(n).isEmpty())
+      w.store(15, {60, quint16(n)}, stored.at(n));
+  }
+  const QMap<QString, QString> held = c->values;
+  w.host.clearWrites();
+  auto shows = [&](int note) {
+    for (int n = 0; n < 4; ++n) {
+      auto *box = w.screen->findChild<PsLookupComboBox *>(QString("splitUiNumber%1").arg(n));
+      const QString value = c->value(15, BN{quint16(note), quint16(n)}, 0);
+      if (box->currentText() != value || box->valueString() != value) {
+        qWarning("splitUiNumber%d on note %d shows \"%s\", the set holds %s", n, note,
+                 qPrintable(box->currentText()), qPrintable(value));
+        return false;
+      }
+    }
+    return true;
+  };
+  w.screen->reload();
+  QVERIFY(shows(0));
+  w.notes()->setCurrentIndex(60);
+  QVERIFY(shows(60));
+  w.screen->reload();
+  QVERIFY(shows(60));
+  w.notes()->setCurrentIndex(0);
+  QVERIFY(shows(0));
+  QVERIFY(w.host.expectNothingSent());
+  QVERIFY(w.host.expectUndoCount(0));
+  QCOMPARE(c->values, held);
+  if (stored.first() == "5") {
+    w.notes()->setCurrentIndex(60);
+    w.screen->resize(w.screen->sizeHint());
+    vqtest::shoot(*w.screen, "drum-screen-inst-select");
+  }
+}
+
+// The "Inst Select" values under [note, 0..3] go with the instrument's
+// copies ("Copy/Paste Current Inst Block" and the "All Inst Block" group):
+// set A holds 11..14, set B 21..24; copied on A and pasted on B they read
+// 11..14, stored but not sent (the item has one such field per note only),
+// and the boxes show them.  The other copied values are sent as before; an
+// undo of the group paste takes all of them back.
+void TstDrumScreen::copiesCarryInstSelectValues_data() {
+  QTest::addColumn<bool>("group");
+  QTest::newRow("current inst block") << false;
+  QTest::newRow("all inst block") << true;
+}
+
+void TstDrumScreen::copiesCarryInstSelectValues() {
+  QFETCH(bool, group);
+  DrumScreen w;
+  QVERIFY(w.install());
+  PsDataContainer *c = w.host.container();
+  auto setHolds = [&](int first, const QString &volume) {
+    for (quint16 s = 0; s < 4; ++s)
+      w.store(15, {0, s}, QString::number(first + s));
+    w.store(9, {0}, volume);
+  };
+  auto act = [&](const QString &text) {
+    for (QAction *a : w.screen->findChildren<QAction *>())
+      if (a->text() == text) {
+        a->trigger();
+        return true;
+      }
+    return false;
+  };
+  setHolds(11, "90"); // set A
+  if (group)
+    QVERIFY(act("Copy All Inst Block"));
+  else
+    w.screen->copyCurrentInstBlock();
+  setHolds(21, "50"); // set B
+  w.host.clearWrites();
+  if (group)
+    QVERIFY(act("Paste All Inst Block"));
+  else
+    w.screen->pasteCurrentInstBlock();
+  for (quint16 s = 0; s < 4; ++s) {
+    const QString key = drumKey(15, {0, s});
+    QVERIFY(w.host.expectStored(key, QString::number(11 + s)));
+    QVERIFY(w.host.writesOf(key).isEmpty());
+    auto *box = w.screen->findChild<PsLookupComboBox *>(QString("splitUiNumber%1").arg(s));
+    QCOMPARE(box->currentText(), QString::number(11 + s));
+  }
+  QVERIFY(w.host.expectSent(drumKey(9, {0}), 90));
+  QVERIFY(!c->contains(drumKey(15, {0})));
+  if (!group)
+    return; // the block paste records no undo step
+  // The group paste is one undo step, the "Inst Select" values with the rest.
+  w.screen->undoCurrentData();
+  for (quint16 s = 0; s < 4; ++s) {
+    QVERIFY(w.host.expectStored(drumKey(15, {0, s}), QString::number(21 + s)));
+    auto *box = w.screen->findChild<PsLookupComboBox *>(QString("splitUiNumber%1").arg(s));
+    QCOMPARE(box->currentText(), QString::number(21 + s));
+  }
+  QVERIFY(w.host.expectStored(drumKey(9, {0}), "50"));
 }
 
 void TstDrumScreen::lfoWaveSelectors() {

@@ -317,7 +317,7 @@ private slots:
   void otherVersionsAreNotRead_data();
   void otherVersionsAreNotRead();
   void missingSampleFilesAreSkipped();
-  void firstAbsentDataPathEndsTheList();
+  void layerWavesAfterAGapAreDamage();
   void handEditedValuesAreLimited();
   void drumValuesRoundTrip();
   void writeErrorIsDetected();
@@ -329,6 +329,8 @@ private slots:
   void restoredRangesAreOrderedAndOnTheMap();
   void damagedStateIsNotRestored_data();
   void damagedStateIsNotRestored();
+  void waveRecordsCutAtALineEndAreDamage_data();
+  void waveRecordsCutAtALineEndAreDamage();
 
 private:
   bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
@@ -678,7 +680,10 @@ void TestUserToneEditState::missingSampleFilesAreSkipped() {
   }
 }
 
-void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
+// Each layer's waves are written numbered from 1 without a gap: a layer
+// whose list has a gap, or starts after 1, makes the file damaged (it lost
+// records); the others restore whole.
+void TestUserToneEditState::layerWavesAfterAGapAreDamage() {
   const QUrl a = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
   const QUrl b = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.aif"));
   KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", 2}};
@@ -686,20 +691,43 @@ void TestUserToneEditState::firstAbsentDataPathEndsTheList() {
     insertWave(keys, 2, QStringLiteral("layer%1wave%2").arg(l).arg(n), url, {key, key + 3});
   };
   wave(1, 1, a, 0);
-  wave(1, 3, b, 40); // after a gap: not read
-  wave(3, 2, a, 10); // layer 3 starts with wave 2: no waves
   wave(4, 1, b, 60);
   wave(4, 2, a, 70);
   writeState(keys);
-  auto page = makePage();
-  page->onAppInitializeFinished();
-  QCOMPARE(page->layerWaveList(0).size(), 1);
-  QCOMPARE(page->layerWaveList(2).size(), 0);
-  QCOMPARE(page->layerWaveList(3).size(), 2);
-  QCOMPARE(page->layerWaveList(3).at(0).keyLow, 60);
-  QCOMPARE(page->layerWaveList(3).at(1).keyLow, 70);
-  QCOMPARE(page->layerWaveList(3).at(1).velocityLow, 116);
-  QCOMPARE(page->waveLayout()->waveAreas().size(), 1); // layer 1 shown
+  {
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    QVERIFY(page->findChildren<QMessageBox *>().isEmpty());
+    QCOMPARE(page->layerWaveList(0).size(), 1);
+    QCOMPARE(page->layerWaveList(2).size(), 0);
+    QCOMPARE(page->layerWaveList(3).size(), 2);
+    QCOMPARE(page->layerWaveList(3).at(0).keyLow, 60);
+    QCOMPARE(page->layerWaveList(3).at(1).keyLow, 70);
+    QCOMPARE(page->layerWaveList(3).at(1).velocityLow, 116);
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1); // layer 1 shown
+  }
+  for (const auto &gap : {std::make_pair(std::make_pair(1, 3), QStringLiteral("layer1wave2")),
+                          std::make_pair(std::make_pair(3, 2), QStringLiteral("layer3wave1"))}) {
+    KeyMap damaged = keys;
+    insertWave(damaged, 2,
+               QStringLiteral("layer%1wave%2").arg(gap.first.first).arg(gap.first.second), b,
+               {40, 43});
+    writeState(damaged);
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+    QVERIFY(page->waveLayout()->waveAreas().isEmpty());
+    QStringList boxes;
+    for (QMessageBox *box : page->findChildren<QMessageBox *>())
+      boxes << box->text();
+    QCOMPARE(boxes, QStringList{QStringLiteral("The last edit state was not restored:\n%1\n"
+                                               "The wave \"layer%2wave%3\" is stored, but not "
+                                               "the wave \"%4\".")
+                                    .arg(QDir::toNativeSeparators(stateFileName()))
+                                    .arg(gap.first.first)
+                                    .arg(gap.first.second)
+                                    .arg(gap.second)});
+  }
 }
 
 // ---------------------------------------------------------------- mends
@@ -1102,6 +1130,22 @@ void TestUserToneEditState::damagedStateIsNotRestored_data() {
   QTest::newRow("tessel layer, a wave without its volume")
       << 2 << "\\nlayer1wave1Volume=[^\\n]*" << ""
       << "The wave \"layer1wave1\" lacks its key \"layer1wave1Volume\".";
+  // "<BOM>" and "<LIST>" stand for bytes the text cannot hold: a byte-order
+  // mark, and a typed list claiming 268,435,456 entries.
+  QTest::newRow("melody, a byte-order mark right before the first key")
+      << 0 << "(?s)^\\[General\\]\\n(.*)\\n(toneFileName=[^\\n]*)" << "<BOM>\\2\n\\1" << "";
+  QTest::newRow("melody, a byte-order mark before the section line")
+      << 0 << "^\\[General\\]" << "<BOM>[General]" << "";
+  QTest::newRow("melody, a value claiming a list of 268,435,456 entries")
+      << 0 << "\\nmelodyCutoff=[^\\n]*" << "\nmelodyCutoff=<LIST>" << parser;
+  QTest::newRow("drum, a key claiming a list of 268,435,456 entries")
+      << 1 << "\\nversion=" << "\njunk=<LIST>\nversion=" << parser;
+  QTest::newRow("melody, a wave record after a gap")
+      << 0 << "\\nwave1([A-Z])" << "\nwave3\\1"
+      << "The wave \"wave3\" is stored, but not the wave \"wave1\".";
+  QTest::newRow("tessel layer, a layer's wave record after a gap")
+      << 2 << "\\nlayer1wave1([A-Z])" << "\nlayer1wave2\\1"
+      << "The wave \"layer1wave2\" is stored, but not the wave \"layer1wave1\".";
 }
 
 void TestUserToneEditState::damagedStateIsNotRestored() {
@@ -1146,8 +1190,11 @@ void TestUserToneEditState::damagedStateIsNotRestored() {
     text.replace(QRegularExpression(pattern),
                  QString(replacement).replace("SAMPLE", QDir::toNativeSeparators(sample)));
     QVERIFY2(text != before, qPrintable(pattern));
+    QByteArray bytes = text.toLatin1();
+    bytes.replace("<BOM>", "\xEF\xBB\xBF");
+    bytes.replace("<LIST>", "@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(f.write(text.toLatin1()) == text.size());
+    QVERIFY(f.write(bytes) == bytes.size());
   }
 
   auto page = makePage();
@@ -1189,6 +1236,67 @@ void TestUserToneEditState::damagedStateIsNotRestored() {
   const KeyMap saved = readState();
   QCOMPARE(saved.keys(), (QStringList{"toneFileName", "version"}));
   QCOMPARE(saved.value("toneFileName").toString(), QStringLiteral("NEW_TONE"));
+}
+
+// With ten waves or more the keys sort "wave10...", "wave11...", "wave1...",
+// "wave2...": a file cut right after the last line of wave 1 still holds
+// whole records of waves 1, 10, 11, ...  Such a file is damaged, not a
+// shorter list of waves.
+void TestUserToneEditState::waveRecordsCutAtALineEndAreDamage_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("waves");
+  QTest::addColumn<QString>("cutAfter"); // the key whose line ends the file; empty: whole
+  QTest::addColumn<QString>("reason");   // empty: restored
+  QTest::newRow("melody, twelve waves, whole") << 0 << 12 << "" << "";
+  QTest::newRow("melody, twelve waves, cut after wave 1")
+      << 0 << 12 << "wave1Volume"
+      << "The wave \"wave10\" is stored, but not the wave \"wave2\".";
+  QTest::newRow("drum, eleven waves, cut after wave 1")
+      << 1 << 11 << "wave1Key" << "The wave \"wave10\" is stored, but not the wave \"wave2\".";
+}
+
+void TestUserToneEditState::waveRecordsCutAtALineEndAreDamage() {
+  QFETCH(int, kind);
+  QFETCH(int, waves);
+  QFETCH(QString, cutAfter);
+  QFETCH(QString, reason);
+  const QUrl sample = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+  KeyMap keys{{"version", "1.1.0.0"}, {"timbreType", kind}, {"toneFileName", "Junky"}};
+  for (int n = 1; n <= waves; ++n) {
+    // One key each, side by side.
+    const int key = 36 + n;
+    insertWave(keys, kind, (kind == 2 ? QStringLiteral("layer1wave") : QStringLiteral("wave")) +
+                               QString::number(n),
+               sample, {key, key, 0, 127});
+  }
+  writeState(keys);
+  const QString file = stateFileName();
+  if (!cutAfter.isEmpty()) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    f.close();
+    const int at = text.indexOf("\n" + cutAfter.toLatin1() + '=');
+    QVERIFY(at > 0);
+    const QByteArray cut = text.left(text.indexOf('\n', at + 1) + 1);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(cut), qint64(cut.size()));
+  }
+
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  QStringList boxes;
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    boxes << box->text();
+  if (reason.isEmpty()) {
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QCOMPARE(page->waveLayout()->waveAreas().size(), waves);
+    return;
+  }
+  QCOMPARE(page->form()->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  QVERIFY(page->waveLayout()->waveAreas().isEmpty());
+  QCOMPARE(boxes, QStringList{QStringLiteral("The last edit state was not restored:\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(file), reason)});
 }
 
 VQ_TEST_MAIN(TestUserToneEditState)

@@ -239,6 +239,7 @@ BulkReceiveCommandResult BulkReceiveCommand::failureRecord() const {
   r.memType = sysex::PS::NO_MEMTYPE;
   r.number = 0;
   r.code = errorCode();
+  r.refusedByKeyboard = refusedByKeyboard();
   return r;
 }
 

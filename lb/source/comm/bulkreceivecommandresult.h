@@ -24,6 +24,7 @@ struct BulkReceiveCommandResult {
   QString name;           // the main block's name as the keyboard reports it
   CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
   QList<BulkBlock> blocks; // every further block, in the command's order
+  bool refusedByKeyboard = false; // the keyboard ended the session with RJC
 };
 
 // Registers the bulk records (receive result, blocks) with the meta-type

@@ -58,6 +58,7 @@ QVariant BulkSendCommand::result() {
   r.category = m_category;
   r.memType = m_memType;
   r.number = m_number;
+  r.refusedByKeyboard = m_refusedByKeyboard;
   return QVariant::fromValue(r);
 }
 
@@ -285,6 +286,7 @@ void BulkSendCommand::rejectCurrentItem() {
 }
 
 void BulkSendCommand::endByKeyboardReject() {
+  m_refusedByKeyboard = true;
   setErrorCode(CommandErrorCode::CommunicationFailure);
   setState(Failed);
 }

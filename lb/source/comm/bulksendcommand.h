@@ -71,6 +71,9 @@ public:
   int chunkLength() const { return m_chunkLength; }
   qint64 bytesDone() const { return m_bytesDone; }
   qint64 bytesTotal() const { return m_bytesTotal; }
+  // Whether the command ended because the keyboard sent RJC: a refusal,
+  // which the code (1) does not tell from a keyboard that did not answer.
+  bool refusedByKeyboard() const { return m_refusedByKeyboard; }
 
   bool isCanceled() const override;
   QVariant result() override;
@@ -153,6 +156,7 @@ protected:
   bool m_mainBlockFirst = true;
   int m_chunkLength = DefaultChunkLength;
   int m_refusalsAtFloor = 0;
+  bool m_refusedByKeyboard = false;
   // An ERR went out or came in while the current item was sent.
   bool m_itemNeededErr = false;
   QHash<int, QVariant> m_afterSendOptions;

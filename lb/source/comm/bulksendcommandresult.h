@@ -18,6 +18,8 @@ struct BulkSendCommandResult {
   qint32 category = sysex::PS::NO_CATEGORY;
   qint32 memType = sysex::PS::NO_MEMTYPE;
   qint32 number = 0;
+  // The keyboard ended the session with RJC (code 1 all the same).
+  bool refusedByKeyboard = false;
 };
 
 struct BulkSendCommandInfo {

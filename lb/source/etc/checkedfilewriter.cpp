@@ -1,5 +1,7 @@
 #include "checkedfilewriter.h"
 
+#include "lb/source/etc/settingsfiletext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,7 +207,7 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
     return failWith(QStringLiteral("%1: the folder cannot be created").arg(path));
 
   ScratchFiles scratch;
-  QString work = scratchPath(target, "w");
+  const QString work = scratchPath(target, "w");
   const QString check = scratchPath(target, "r");
   scratch.paths << work << check;
 
@@ -216,27 +218,18 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
       return failWith(QStringLiteral("%1 cannot be read: %2").arg(path, in.errorString()));
     current = in.readAll();
   }
-  QString why;
-  if (!writeScratch(work, current, path, &why))
-    return failWith(why);
   // A file the parser reports damaged (a comment or a line without "=", a
-  // line or a section header cut short, a byte-order mark, binary junk)
-  // still gives every key it could read.  Qt's writer would keep the
-  // damage, so the copy starts empty, on a name the settings cache has not
-  // seen, and takes those keys; only what cannot be read is lost.
-  QMap<QString, QVariant> readable;
-  bool damaged = false;
-  if (!current.isEmpty()) {
-    const QSettings parser(work, QSettings::IniFormat);
-    readable = snapshot(parser); // parses every section
-    damaged = parser.status() == QSettings::FormatError;
-  }
-  if (damaged) {
-    work = scratchPath(target, "n");
-    scratch.paths << work;
-    if (!writeScratch(work, QByteArray(), path, &why))
-      return failWith(why);
-  }
+  // line or a section header cut short, binary junk), or one that begins
+  // with a byte-order mark, still gives every key it could read.  Qt's
+  // writer would keep the damage (and the mark before the first key), so
+  // the copy then starts empty and takes those keys; only what cannot be
+  // read is lost.  The file's text is never given to Qt's parser as it is:
+  // a typed value whose sizes it cannot hold would end the process there.
+  const ParsedSettings parsed = parseSettingsText(current);
+  const bool damaged = parsed.damaged || parsed.byteOrderMark;
+  QString why;
+  if (!writeScratch(work, damaged ? QByteArray() : current, path, &why))
+    return failWith(why);
 
   QMap<QString, QVariant> expected;
   bool synced = false;
@@ -244,7 +237,7 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
     QSettings s(work, QSettings::IniFormat);
     s.setAtomicSyncRequired(true);
     if (damaged)
-      for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+      for (auto it = parsed.values.cbegin(); it != parsed.values.cend(); ++it)
         s.setValue(it.key(), it.value());
     fill(s);
     s.sync();

@@ -82,9 +82,11 @@ bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *err
 // of the file (holding what the file holds now); the copy is written, read
 // back by a fresh parser and compared, and only then its bytes replace the
 // real file through the checked writer.  A file the parser reports damaged
-// (a comment or a line without "=", a line cut short, binary junk) keeps
-// every key the parser could still read: the copy starts from those keys,
-// and only what cannot be read is lost.  False (with *error: the file's
+// (a comment or a line without "=", a line cut short, binary junk, a typed
+// value whose sizes its text cannot hold), or one beginning with a
+// byte-order mark, keeps every key that can still be read (see
+// parseSettingsText): the copy starts from those keys, and only what cannot
+// be read is lost.  False (with *error: the file's
 // path and the system's reason) when the file could not be written whole;
 // the older file is kept then.
 bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,

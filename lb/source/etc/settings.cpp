@@ -2,6 +2,7 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filefunctions.h"
+#include "lb/source/etc/settingsfiletext.h"
 
 #include <QDir>
 #include <QMutex>
@@ -77,13 +78,13 @@ void Settings::setScreenAreaProvider(std::function<QRect()> provider) {
 }
 
 Settings::Settings() : QObject(nullptr) {
-  m_store = new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(),
+  m_store = new QSettings(readableIniFormat(), QSettings::UserScope, organizationName(),
                           QStringLiteral("settings"), this);
   initialize();
 }
 
 Settings::Settings(const QString &iniFilePath, QObject *parent) : QObject(parent) {
-  m_store = new QSettings(iniFilePath, QSettings::IniFormat, this);
+  m_store = new QSettings(iniFilePath, readableIniFormat(), this);
   initialize();
 }
 

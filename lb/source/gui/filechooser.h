@@ -28,10 +28,16 @@ public:
   using FileHandler = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
   // QFileDialog::getOpenFileName, unless a handler is installed.
   static QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter);
-  // QFileDialog::getSaveFileName, unless a handler is installed.  The real
-  // dialog asks before an existing file is replaced.
+  // A save dialog, unless a handler is installed.  The real dialog asks
+  // before an existing file is replaced.  A name chosen without an extension
+  // gets the one the filter names, when it names exactly one.
   static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
   static void setOpenFileHandler(FileHandler handler);
+  // The one extension a filter such as "Package Files (*.QPK)" names
+  // ("QPK"); empty when it names none or several.
+  static QString filterSuffix(const QString &filter);
+  // path with ".<filterSuffix>" added when path has no extension.
+  static QString withFilterSuffix(const QString &path, const QString &filter);
   static void setSaveFileHandler(FileHandler handler);
 };
 

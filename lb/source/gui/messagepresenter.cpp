@@ -1,5 +1,7 @@
 #include "lb/source/gui/messagepresenter.h"
 
+#include "lb/source/gui/modalexec.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -30,7 +32,7 @@ QMessageBox::StandardButton QtMessagePresenter::present(const MessageBoxSpec &sp
                               SLOT(reject()));
   if (spec.questionSound)
     QApplication::beep();
-  box->exec();
+  execModal(*box);
   if (closer)
     QObject::disconnect(closer);
   return box->standardButton(box->clickedButton());

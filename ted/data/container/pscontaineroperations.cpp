@@ -59,6 +59,9 @@ int bulkSend(const QList<BulkSendItem> &items,
     return kCommunicationFailure;
   QList<PsKeyboardLink::Record> records;
   for (const BulkSendItem &item : items) {
+    // A set without a byte image would go as zeros over the keyboard's.
+    if (!item.container || !hasByteImage(item.container->category))
+      return kCommunicationFailure;
     const QByteArray image = toBulkImage(item.container);
     if (image.isEmpty())
       return kCommunicationFailure;
@@ -70,6 +73,8 @@ int bulkSend(const QList<BulkSendItem> &items,
 
 int bulkSendOne(PsDataContainer *container, int memoryType, int dataNumber,
                 const PsKeyboardLink::Options &options) {
+  if (!container || !hasByteImage(container->category))
+    return kCommunicationFailure;
   const QByteArray image = toBulkImage(container);
   if (image.isEmpty())
     return kCommunicationFailure;

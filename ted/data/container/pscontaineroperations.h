@@ -31,7 +31,8 @@ void sendParameters(PsDataContainer *container, const QStringList &keys,
                     bool firstSend);
 void sendAllParameters(PsDataContainer *container);
 // Status of the bulk transfer (0 success); 1 without any transfer when the
-// list is empty or an image is empty.
+// list is empty, an image is empty or a set's category has no byte image
+// (hasByteImage).
 int bulkSend(const QList<BulkSendItem> &items,
              const PsKeyboardLink::Options &options = PsKeyboardLink::Options());
 int bulkSendOne(PsDataContainer *container, int memoryType, int dataNumber,

@@ -49,6 +49,9 @@ public:
     return comm::KeyboardCommunicatorTed::instance()->sendPsData(
         category, image, dataNumber, memoryType);
   }
+  bool lastBulkTransferRefused() const override {
+    return comm::KeyboardCommunicatorTed::instance()->lastPsTransferRefused();
+  }
   void sendResetAllControllers(int channel) override {
     comm::KeyboardCommunicatorTed::instance()->sendResetAllControllers(channel);
   }
@@ -64,6 +67,8 @@ PsKeyboardLink *&installed() {
 PsKeyboardLink::~PsKeyboardLink() = default;
 
 void PsKeyboardLink::sendResetAllControllers(int) {}
+
+bool PsKeyboardLink::lastBulkTransferRefused() const { return false; }
 
 PsKeyboardLink *keyboardLink() {
   if (PsKeyboardLink *l = installed())

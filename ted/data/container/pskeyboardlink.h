@@ -50,6 +50,10 @@ public:
                          const QByteArray &image, int dataNumber,
                          kiv::lorb::sysex::PS::MemType memoryType,
                          const Options &options) = 0;
+  // Whether the last bulk transfer failed because the keyboard refused it
+  // (status 1 is also the status of a keyboard that did not answer).  A
+  // link that cannot tell says false.
+  virtual bool lastBulkTransferRefused() const;
   // Queues Reset All Controllers (control change 121, value 0) on the MIDI
   // channel (clamped to 0..15).  A link without MIDI channel messages
   // ignores it.

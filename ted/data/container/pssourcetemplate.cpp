@@ -2,6 +2,7 @@
 
 #include "ted/data/container/placeholderscan.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psstructcodec.h"
 #include "ted/data/container/teddataresources.h"
 
 #include <QFile>
@@ -77,11 +78,11 @@ QString fillPsSourceTemplate(const PsSourceTemplate &tmpl,
         text = QStringLiteral("32");
       if (key.contains(QLatin1String("TONE_TONE_ADDITIONAL_DATA_VERSION")))
         text = QStringLiteral("1");
-      // A member placed without an id that the set does not hold is 0, as
-      // in the set's bulk image (its key would read as item 0's default).
-      const int v = !container->contains(key) && !container->hasItemId(key)
-                        ? 0
-                        : container->toIntValueForKey(text, key);
+      // A member placed without an id holds what the set's bulk image holds
+      // (its key would read as item 0's default, and a value beyond its
+      // field would wrap in the compiled structure).
+      const int v = container->hasItemId(key) ? container->toIntValueForKey(text, key)
+                                              : int(memberWithoutIdNumber(container, key));
       found = numbers.insert(key, QString::number(quint32(v)));
     }
     out += found.value();

@@ -95,6 +95,28 @@ QVector<Field> categoryTable(PS::Category category) {
   return fields;
 }
 
+// The width of the field each key of the category's table is placed in
+// (the narrowest where a key is placed twice).
+QHash<QString, quint32> fieldWidths(PS::Category category) {
+  static QMutex mutex;
+  static QHash<int, QHash<QString, quint32>> cache;
+  QMutexLocker locker(&mutex);
+  const auto it = cache.constFind(category);
+  if (it != cache.constEnd())
+    return it.value();
+  QHash<QString, quint32> widths;
+  for (const Field &f : categoryTable(category)) {
+    const quint32 width = f.last - f.first + 1;
+    auto w = widths.find(f.key);
+    if (w == widths.end())
+      widths.insert(f.key, width);
+    else if (width < w.value())
+      w.value() = width;
+  }
+  cache.insert(category, widths);
+  return widths;
+}
+
 // A table line with its key taken apart once: what replaceFromImage needs to
 // store the line's value without parsing the key again for every image.
 struct PlannedField {
@@ -168,6 +190,18 @@ int psStructSize(PS::Category category) {
   if (category < 0 || category >= sizes.size())
     return 0;
   return sizes.at(category);
+}
+
+bool hasByteImage(PS::Category category) { return !categoryTable(category).isEmpty(); }
+
+quint32 memberWithoutIdNumber(const PsDataContainer *container, const QString &key) {
+  if (!container || !container->contains(key))
+    return 0;
+  qint64 n = 0;
+  if (!parseSignedDecimal(container->values.value(key), &n))
+    return 0;
+  const quint32 width = qMin(fieldWidths(container->category).value(key, 32u), 32u);
+  return quint32(qBound(qint64(0), n, (qint64(1) << width) - 1));
 }
 
 // --------------------------------------------------------------- key list
@@ -305,25 +339,26 @@ QByteArray toBulkImage(const PsDataContainer *container) {
   const QStringList keys = parameterKeys(container->category);
   QHash<QString, int> numbers;
   numbers.reserve(keys.size());
-  // Each value in its item's range: a field holds only the low bits of a
-  // value beyond it.
+  // Each value in its item's range, or a member without an id in its
+  // field's: a field holds only the low bits of a value beyond it.
   PsDataContainer::ItemAddress address;
   for (const QString &key : keys) {
+    if (!container->hasItemId(key)) {
+      numbers.insert(key, int(memberWithoutIdNumber(container, key)));
+      continue;
+    }
     container->parseKeyRecord(key, &address);
     const int value = container->toIntValue(container->valueForKey(key), address.id,
                                             address.blocks, address.index);
-    numbers.insert(key, container->hasItemId(key)
-                            ? int(quint32(container->clampedToRange(key, address.id,
-                                                                    qint64(quint32(value)))))
-                            : value);
+    numbers.insert(key, int(quint32(container->clampedToRange(key, address.id,
+                                                              qint64(quint32(value))))));
   }
   // The structure also places a few fields under names without an id, which
   // no template key names; a value the set holds for one (from a received
   // image or a file) still goes into the image, so a set sent back keeps it.
   for (const PlannedField &p : imagePlan(container))
     if (!p.hasId && container->contains(p.field.key) && !numbers.contains(p.field.key))
-      numbers.insert(p.field.key, container->toIntValueForKey(
-                                      container->valueForKey(p.field.key), p.field.key));
+      numbers.insert(p.field.key, int(memberWithoutIdNumber(container, p.field.key)));
   return PsStructCodec::encode(container->category, numbers);
 }
 

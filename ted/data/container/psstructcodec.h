@@ -31,6 +31,17 @@ QStringList placeholderKeys(const QByteArray &templateText);
 // The category's image size in bytes; 0 for a code without a structure.
 int psStructSize(kiv::lorb::sysex::PS::Category category);
 
+// Whether the category's sets have a byte image of their values: its
+// bit-placement table places at least one field.  Without one an image is
+// all zeros whatever the set holds, so such a set is never sent as one.
+bool hasByteImage(kiv::lorb::sysex::PS::Category category);
+
+// The number a member placed without an item id holds in the set's image
+// and C source: 0 when the set does not hold it; else its text as a decimal
+// number held to the unsigned range of its field (32 bits when the table
+// places none under the key), a text that is no number reading as 0.
+quint32 memberWithoutIdNumber(const PsDataContainer *container, const QString &key);
+
 class PsStructCodec {
 public:
   using Pair = QPair<QString, int>;

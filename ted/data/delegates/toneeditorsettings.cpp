@@ -2,6 +2,7 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/etc/settingsfiletext.h"
 #include "lb/source/midi/ps/ps.h"
 
 #include <QCoreApplication>
@@ -125,11 +126,11 @@ QList<ToneEditorSettings::KeyDef> ToneEditorSettings::keyDefs() const {
 void ToneEditorSettings::readFiles() {
   if (!enabled_)
     return;
-  QSettings shared(iniPath_, QSettings::IniFormat);
-  QSettings user(userIniPath_, QSettings::IniFormat);
+  QSettings shared(iniPath_, lorb::etc::readableIniFormat());
+  QSettings user(userIniPath_, lorb::etc::readableIniFormat());
   std::unique_ptr<QSettings> shipped;
   if (!shippedIniPath_.isEmpty() && QFileInfo::exists(shippedIniPath_))
-    shipped = std::make_unique<QSettings>(shippedIniPath_, QSettings::IniFormat);
+    shipped = std::make_unique<QSettings>(shippedIniPath_, lorb::etc::readableIniFormat());
   for (const KeyDef &d : keyDefs()) {
     if (d.perUser) {
       values_.insert(d.key, user.value(d.key, d.defaultValue));
@@ -153,7 +154,7 @@ bool ToneEditorSettings::writeFiles(QString *error) {
     QMap<QString, QVariant> values;
     bool changed = false;
     {
-      const QSettings current(path, QSettings::IniFormat);
+      const QSettings current(path, lorb::etc::readableIniFormat());
       for (const KeyDef &d : keyDefs()) {
         if (d.perUser != perUser)
           continue;

@@ -2,6 +2,7 @@
 #include "ted/gui/tone/lfowaveselectwidget.h"
 
 #include "ted/data/container/devutilities.h"
+#include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/envelope/envelopeeditorwidget.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -14,6 +15,12 @@ namespace ted {
 namespace gui {
 
 namespace PS = kiv::lorb::sysex::PS;
+
+namespace {
+constexpr int kSplitUiNumber = 15; // DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER
+constexpr int kNotes = 128;
+constexpr int kInstSelects = 4; // the "Inst Select" combos
+} // namespace
 
 const BindingRow *DrumEditorWidget::lfoRows(int *count) {
   static const BindingRow rows[] = {
@@ -148,6 +155,18 @@ void DrumEditorWidget::changeInstBlock(int note) {
     rebindParts({splits[n]}, BlockNumber{quint16(note), quint16(n)});
   m_pitchEnvelope->instrumentBlock = note;
   m_pitchEnvelope->reload();
+}
+
+bool DrumEditorWidget::keepsBesideInstances(const QString &key) const {
+  if (!container)
+    return false;
+  int id = -1;
+  BlockNumber blocks;
+  uint index = 0;
+  container->parseKey(key, &id, &blocks, &index);
+  // Written as the combos write it: "note:n|DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER|0".
+  return id == kSplitUiNumber && blocks.size() == 2 && blocks.at(0) < kNotes &&
+         blocks.at(1) < kInstSelects && index == 0 && container->makeKey(id, blocks, index) == key;
 }
 
 void DrumEditorWidget::setPsDataContainer(PsDataContainer *container) {

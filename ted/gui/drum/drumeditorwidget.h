@@ -36,6 +36,10 @@ public:
   static const BindingRow *lfoRows(int *count);
   static const BindingRow *instrumentRows(int *count);
 
+  // The "Inst Select" values under [note, 0] .. [note, 3]: kept beside the
+  // item's one field per note, copied with the instrument, never sent.
+  bool keepsBesideInstances(const QString &key) const override;
+
   int editNote() const;
   EnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEnvelope; }
 

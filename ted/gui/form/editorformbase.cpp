@@ -194,6 +194,24 @@ int EditorFormBase::currentRow() const {
   return ui->psTreeWidget->currentIndex().isValid() ? ui->psTreeWidget->currentIndex().row() : -1;
 }
 
+bool EditorFormBase::currentRowTakesNewSet() {
+  if (currentRow() >= 0)
+    return true;
+  const int index = ui->memTypeComboBox->currentIndex();
+  const QString countKey = ToneEditorSettings::categoryKey(category(), countKind(index));
+  const QString why =
+      ui->psTreeWidget->topLevelItemCount() > 0
+          ? QStringLiteral("No row of the list is selected")
+      : formSetting(countKey).toUInt() == 0
+          ? QStringLiteral("%1 list of %2 has no rows (%3 is 0)")
+                .arg(ui->memTypeComboBox->currentText(), PS::categoryInfo(category()).name, countKey)
+          : QStringLiteral("%1 list of %2 has no rows")
+                .arg(ui->memTypeComboBox->currentText(), PS::categoryInfo(category()).name);
+  warn(QStringLiteral("warning"),
+       why + QStringLiteral(": there is no entry for the set, so nothing is written."));
+  return false;
+}
+
 QStringList EditorFormBase::psNames() const { return psList.names; }
 
 void EditorFormBase::reloadPsList() {

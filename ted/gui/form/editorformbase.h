@@ -166,6 +166,16 @@ private:
   // The memory type the form's memory-type box names.
   MemType currentMemType() const;
   int currentRow() const;
+  // Whether there is a current row for a new set to take its entry, or for
+  // a copied set to go to; when there is none (an empty list, or no row
+  // selected) the user is told that nothing is written.
+  bool currentRowTakesNewSet();
+  // Shows a set the folder now holds in the list: the row that already
+  // names it is selected, else the current row's entry becomes its name.
+  void showSetInList(const QString &baseName);
+  // Whether the set holds changes that are not in its file (buffered, or
+  // shown but not yet buffered).
+  bool hasUnsavedChanges(const QString &baseName) const;
   void warn(const QString &title, const QString &text);
   // The memory type and number chosen in the selection dialog; false when
   // it was cancelled.
@@ -173,6 +183,11 @@ private:
   // The set shown, as the messages of its transfers name it: the
   // category's display name and the set's name ("Tone set \"t0\"").
   QString transferredSetText() const;
+  // A bulk command of the form: when the category's sets have no byte
+  // image (a bulk dump would send zeros, or receive nothing), tells the
+  // user that the command is not run, and why, and returns true.
+  enum class BulkUse { Send, Receive, UserDataToSource };
+  bool refuseBulkWithoutByteImage(BulkUse use);
   // The values of a set received by bulk transfer (see the slot of that
   // name); empty after a failure, whose reason `failure` (when given)
   // receives as a sentence for the user.

@@ -227,6 +227,8 @@ void EditorFormBase::outputCSource(const QString &text, bool usePsList) {
 }
 
 void EditorFormBase::getAllUserDataAndSaveToCSource() {
+  if (refuseBulkWithoutByteImage(BulkUse::UserDataToSource))
+    return;
   const QString output = kiv::lorb::gui::FileChooser::saveFileName(
       this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)"));
   if (output.isEmpty())

@@ -98,7 +98,9 @@ QString EditorFormBase::askNewPsName(const QString &title) {
       warn(QStringLiteral("warning"), name + QStringLiteral(" is not a valid file name."));
       continue;
     }
-    if (QFile::exists(psFilePath(name))) {
+    // A set with unsaved changes exists even when its file is gone: a new
+    // file of its name would drop those changes unasked.
+    if (QFile::exists(psFilePath(name)) || hasUnsavedChanges(name)) {
       warn(QStringLiteral("warning"), name + QStringLiteral(" is already exists."));
       continue;
     }
@@ -359,6 +361,10 @@ void EditorFormBase::reportWriteError(const QString &detail) {
 
 QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys(); }
 
+bool EditorFormBase::hasUnsavedChanges(const QString &baseName) const {
+  return unsavedBuffer.contains(baseName) || unbufferedPsName == baseName;
+}
+
 // ----------------------------------------------------------------- commands
 
 bool EditorFormBase::savePsFile(const QString &baseName) {
@@ -423,7 +429,19 @@ void EditorFormBase::replaceCurrentPsListEntry(const QString &baseName) {
   ui->psTreeWidget->setCurrentItem(ui->psTreeWidget->topLevelItem(row));
 }
 
+void EditorFormBase::showSetInList(const QString &baseName) {
+  // A second row of the same name would show one set twice and hide the
+  // entry it replaced.
+  const int listed = psList.names.indexOf(baseName);
+  if (listed >= 0 && listed != currentRow())
+    selectPsFile(listed);
+  else
+    replaceCurrentPsListEntry(baseName);
+}
+
 void EditorFormBase::createPsFile() {
+  if (!currentRowTakesNewSet())
+    return;
   const QString name = askNewPsName(QStringLiteral("Input New Ps Name"));
   if (name.isEmpty())
     return;
@@ -439,11 +457,12 @@ void EditorFormBase::createPsFile() {
     psData->values = shown;
     return;
   }
-  replaceCurrentPsListEntry(written);
+  showSetInList(written);
 }
 
 void EditorFormBase::importPsFile() {
-  importPsFile(askPsFilePath(QStringLiteral("Select Import File")));
+  if (currentRowTakesNewSet())
+    importPsFile(askPsFilePath(QStringLiteral("Select Import File")));
 }
 
 void EditorFormBase::importPsFile(const QString &filePath) {
@@ -460,17 +479,24 @@ void EditorFormBase::importPsFile(const QString &filePath) {
   // The set becomes one of the category folder's files, so the list entry
   // loads it from there.
   const QString target = psFilePath(name);
-  if (QFileInfo(target).absoluteFilePath() != QFileInfo(filePath).absoluteFilePath()) {
-    if (QFile::exists(target)) {
-      kiv::lorb::gui::MessageBoxSpec spec;
-      spec.icon = QMessageBox::Question;
-      spec.title = QStringLiteral("warning");
-      spec.text = name + QStringLiteral(" is already exists. Replace it?");
-      spec.buttons = {QMessageBox::Yes, QMessageBox::No};
-      spec.defaultButton = QMessageBox::No;
-      if (kiv::lorb::gui::MessageDialog::presenter()->present(spec) != QMessageBox::Yes)
-        return;
-    }
+  const bool copied = QFileInfo(target).absoluteFilePath() != QFileInfo(filePath).absoluteFilePath();
+  // A set of that name with unsaved changes would load from its buffer,
+  // and its next save would write those changes over the import: the
+  // import replaces them, so the question names them.
+  const bool unsaved = hasUnsavedChanges(name);
+  if ((copied && QFile::exists(target)) || unsaved) {
+    kiv::lorb::gui::MessageBoxSpec spec;
+    spec.icon = QMessageBox::Question;
+    spec.title = QStringLiteral("warning");
+    spec.text = name + QStringLiteral(" is already exists. Replace it?");
+    if (unsaved)
+      spec.text += QStringLiteral("\n%1 has unsaved changes; Yes discards them.").arg(name);
+    spec.buttons = {QMessageBox::Yes, QMessageBox::No};
+    spec.defaultButton = QMessageBox::No;
+    if (kiv::lorb::gui::MessageDialog::presenter()->present(spec) != QMessageBox::Yes)
+      return;
+  }
+  if (copied) {
     try {
       writeWholeFile(target, bytes);
     } catch (const QString &error) {
@@ -478,13 +504,13 @@ void EditorFormBase::importPsFile(const QString &filePath) {
       return;
     }
   }
-  // Buffers stay as they are: an entry loads from its unsaved buffer when
-  // it has one, else from its file, so no set's unsaved changes are lost.
-  replaceCurrentPsListEntry(name);
+  discardUnsavedBuffer(name);
+  showSetInList(name);
 }
 
 void EditorFormBase::copyFromPsFile() {
-  copyFromPsFile(askPsFilePath(QStringLiteral("Select Copy-Source File")));
+  if (currentRowTakesNewSet())
+    copyFromPsFile(askPsFilePath(QStringLiteral("Select Copy-Source File")));
 }
 
 void EditorFormBase::copyFromPsFile(const QString &filePath) {

@@ -61,10 +61,13 @@ QString userToneRefusal() {
       .arg(revision);
 }
 
-// What the error code of a failed whole-set bulk transfer means.
-QString bulkFailureReason(int code, bool userToneSend) {
+// What the error code of a failed whole-set bulk transfer means.  Code 1
+// stands both for silence and for the keyboard's refusal (RJC).
+QString bulkFailureReason(int code, bool userToneSend, bool refused) {
   switch (code) {
   case CommandErrorCode::CommunicationFailure:
+    if (refused)
+      return QStringLiteral("the keyboard refused the transfer.");
     return userToneSend ? userToneRefusal() : QStringLiteral("the keyboard did not answer.");
   case CommandErrorCode::NoRoomOrReplaceRefused:
     return QStringLiteral("the keyboard has no room for it.");
@@ -81,6 +84,13 @@ QString bulkFailureReason(int code, bool userToneSend) {
   default:
     return QStringLiteral("the transfer ended with error %1.").arg(code);
   }
+}
+
+// Why no set of the category goes by bulk dump: its byte image would be
+// all zeros whatever the set holds.
+QString noByteImageReason(PS::Category category) {
+  return QStringLiteral("the layout of the byte image of %1 sets is not known")
+      .arg(PS::categoryInfo(category).name);
 }
 
 // The keyboard's set a transfer names: "User 5".
@@ -107,7 +117,35 @@ bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
 
 void EditorFormBase::sendAllParameters() { kiv::ted::data::sendAllParameters(psData); }
 
+bool EditorFormBase::refuseBulkWithoutByteImage(BulkUse use) {
+  if (kiv::ted::data::hasByteImage(category()))
+    return false;
+  const QString why = noByteImageReason(category());
+  switch (use) {
+  case BulkUse::Send:
+    warn(QStringLiteral("Bulk Send Error"),
+         QStringLiteral("%1 was not sent by bulk dump: %2, and a bulk dump would fill the keyboard's set "
+                        "with zeros. \"Send All Parameters\" sends it item by item.")
+             .arg(transferredSetText(), why));
+    break;
+  case BulkUse::Receive:
+    warn(QStringLiteral("Bulk Receive Error"),
+         QStringLiteral("%1 was not received by bulk dump: %2, and a bulk dump would change nothing. "
+                        "\"Receive All Parameters\" receives it item by item. The set is left as it was.")
+             .arg(transferredSetText(), why));
+    break;
+  case BulkUse::UserDataToSource:
+    warn(QStringLiteral("Bulk Receive Error"),
+         QStringLiteral("The user sets were not received by bulk dump, and no C source was written: %1.")
+             .arg(why));
+    break;
+  }
+  return true;
+}
+
 void EditorFormBase::sendAllParametersByBulkDump() {
+  if (refuseBulkWithoutByteImage(BulkUse::Send))
+    return;
   MemType memType = PS::PRESET;
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
@@ -121,7 +159,8 @@ void EditorFormBase::sendAllParametersByBulkDump() {
   const bool userTone = kiv::lorb::comm::BulkSendCommand::isUserToneBlock(category(), memType);
   warn(QStringLiteral("Bulk Send Error"),
        QStringLiteral("%1 was not sent to %2 of the keyboard: %3")
-           .arg(transferredSetText(), keyboardSetText(memType, number), bulkFailureReason(code, userTone)));
+           .arg(transferredSetText(), keyboardSetText(memType, number),
+                bulkFailureReason(code, userTone, kiv::ted::data::keyboardLink()->lastBulkTransferRefused())));
 }
 
 void EditorFormBase::receiveAllParameters() {
@@ -160,6 +199,12 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(PS::Catego
 
 QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, int psNumber,
                                                          PS::MemType memType, QString *failure) {
+  // Such a set would be received as nothing: no transfer is made for it.
+  if (!kiv::ted::data::hasByteImage(category)) {
+    if (failure)
+      *failure = noByteImageReason(category) + QLatin1Char('.');
+    return {};
+  }
   int code = CommandErrorCode::NoResult;
   const QByteArray image =
       PsDataContainer::communicator()->receivePsData(&code, category, psNumber, memType);
@@ -170,7 +215,7 @@ QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, 
     logEditorError(QString(), QStringLiteral("Bulk Receive Error"));
     if (failure) {
       if (code != CommandErrorCode::NoError)
-        *failure = bulkFailureReason(code, false);
+        *failure = bulkFailureReason(code, false, PsDataContainer::communicator()->lastPsTransferRefused());
       else if (image.isEmpty())
         *failure = QStringLiteral("the keyboard sent no data.");
       else
@@ -195,6 +240,8 @@ QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, 
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump() {
+  if (refuseBulkWithoutByteImage(BulkUse::Receive))
+    return;
   MemType memType = PS::PRESET;
   int number = 0;
   if (!askKeyboardSet(&memType, &number))

@@ -1,5 +1,7 @@
 #include "ted/gui/form/formdialogs.h"
 
+#include "lb/source/gui/modalexec.h"
+
 #include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ void FormDialogs::setTextHandler(TextHandler handler) { textHandler() = std::mov
 int FormDialogs::exec(QDialog *dialog) {
   if (execHandler())
     return execHandler()(dialog);
-  return dialog->exec();
+  return kiv::lorb::gui::execModal(*dialog);
 }
 
 void FormDialogs::setExecHandler(ExecHandler handler) { execHandler() = std::move(handler); }

@@ -192,7 +192,9 @@ public:
 
   // ---- undo
   UndoBuffer *undoBuffer();
-  void pushUndoItem(const UndoBufferItem &item);
+  // A screen whose one change writes more than its parts show widens the
+  // step to all of it (and calls the base).
+  virtual void pushUndoItem(const UndoBufferItem &item);
   void suspendUndoBuffer();
   void resumeUndoBuffer();
   bool canUndo();
@@ -224,8 +226,16 @@ public:
     pasteBlockData(blocks, name);
   }
   // Copies every (key, value) of the container whose key matches the
-  // expression into the root's copy buffer under copyKey.
+  // expression and that the copies take (copiesKey) into the root's copy
+  // buffer under copyKey.
   void copyMatchingKeys(const QString &regExpText, const QString &copyKey);
+  // Whether this editor's copies and pastes take the key: an item's own
+  // instance, or a value the screen keeps beside them (keepsBesideInstances).
+  bool copiesKey(const QString &key) const;
+  // A value the screen edits under a key beside its items' instances
+  // (stored in the set, never sent), copied and pasted with them; none by
+  // default.
+  virtual bool keepsBesideInstances(const QString &key) const;
   // The root's copy-buffer entry (created empty when there is none).
   KeyValueList copyBufferEntry(const QString &copyKey);
   // Prepares the "Copy <name>" / "Paste <name>" actions of a parameter

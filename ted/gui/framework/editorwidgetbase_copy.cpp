@@ -68,15 +68,21 @@ EditorWidgetBase::KeyValueList EditorWidgetBase::copyBufferEntry(const QString &
   return rootEditorWidget()->copyBuffers[copyKey];
 }
 
+bool EditorWidgetBase::keepsBesideInstances(const QString &) const { return false; }
+
+bool EditorWidgetBase::copiesKey(const QString &key) const {
+  return kiv::ted::data::isInstanceKey(container, key) || keepsBesideInstances(key);
+}
+
 void EditorWidgetBase::copyMatchingKeys(const QString &regExpText, const QString &copyKey) {
-  // Only the items' own instances are copied: a key the set keeps beside
-  // them (written otherwise, or beyond its item's blocks and elements)
-  // would be pasted over an instance or sent to an address the keyboard
-  // does not have.
+  // Only the items' own instances and the values the screen keeps beside
+  // them are copied: any other key the set keeps (written otherwise, or
+  // beyond its item's blocks and elements) would be pasted over an
+  // instance or sent to an address the keyboard does not have.
   KeyValueList pairs = PsDataContainer::keysMatching(container, regExpText);
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                              [this](const QPair<QString, QString> &pair) {
-                               return !kiv::ted::data::isInstanceKey(container, pair.first);
+                               return !copiesKey(pair.first);
                              }),
               pairs.end());
   rootEditorWidget()->copyBuffers[copyKey] = pairs;
@@ -103,7 +109,7 @@ void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
   const KeyValueList pairs = copyBufferEntry(copyKey);
   CopyAndPasteUndoBufferItem item(this);
   for (const auto &pair : pairs) {
-    if (!kiv::ted::data::isInstanceKey(container, pair.first))
+    if (!copiesKey(pair.first))
       continue;
     const QString old = container->valueForKey(pair.first);
     container->setValueForKey(pair.second, pair.first);
@@ -131,7 +137,7 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
     key.replace(leadingBlocks, QStringLiteral("|"));
     key.prepend(blockText);
     // A target block the item does not have takes nothing.
-    if (kiv::ted::data::isInstanceKey(container, key))
+    if (copiesKey(key))
       container->setValueForKey(pair.second, key);
   }
 }

@@ -40,8 +40,13 @@ void LookupComboBox::setValueFromString(const QString &text) {
   int index = -1;
   if (text.isEmpty() || indexOfValue(text.trimmed(), &index))
     EditorPartsComboBox::setValueFromString(text);
-  else if (!showUnlistedValue(text))
-    displayUnlisted(QString()); // no list at all: the text read through it means nothing
+  else
+    showUnlistedValue(text);
+}
+
+bool LookupComboBox::showUnlistedValue(const QString &text) {
+  displayUnlisted(text.trimmed());
+  return true;
 }
 
 void LookupComboBox::setControlFont(const QFont &font) {

@@ -25,8 +25,10 @@ public:
   // A value the list has no entry for (no name, no index below the entry
   // count) is never refused: it is shown as its text, with no entry
   // selected (showUnlistedValue), so the box shows what the set holds
-  // whatever the list offers; a box without entries stays blank.
+  // whatever the list offers, also when the item has no list at all.
   void setValueFromString(const QString &text) override;
+  // The box's edit field shows any text, with or without entries.
+  bool showUnlistedValue(const QString &text) override;
 
   void setControlFont(const QFont &font);
   void showPopup() override;

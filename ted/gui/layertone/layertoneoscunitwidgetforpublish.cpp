@@ -85,7 +85,11 @@ void LayerToneOscUnitWidgetForPublish::reloadWidget(EditorPartsMixin *part) {
   }
   PsDataContainer *c = psDataContainer();
   const QString text = partValueOrFallback(part);
-  if (combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
+  // A listed name is shown; so is any value while the selector has no
+  // entries (the built-in split list is empty): there is nothing to repair
+  // it to.
+  if (combo->count() == 0 ||
+      combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
     part->setValueFromString(text);
     return;
   }

@@ -4,6 +4,7 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ted/gui/framework/undobuffer.h"
 #include "lb/source/midi/ps/psattrib.h"
 
 #include "ui_abstractstretchtuneeditorwidget.h"
@@ -85,6 +86,11 @@ void AbstractStretchTuneEditorWidget::reload() {
   repaintKeyUnit();
 }
 
+void AbstractStretchTuneEditorWidget::reloadPart(EditorPartsMixin *part) {
+  EditorWidgetBase::reloadPart(part);
+  repaintKeyUnit();
+}
+
 void AbstractStretchTuneEditorWidget::addKeyUnit() {
   m_keyUnit = new StretchTuneKeyUnitWidget(this);
   addChildEditor(m_keyUnit);
@@ -124,6 +130,9 @@ void StretchTuneEditorWidget::setupParts() {
       {"Tuning", "STRETCHTUNE_LAYER_SPLIT_KEYTUNE", 0, {0, 0}, 0},
   };
   bindRows(this, rows);
+  // A drag is one change however often it writes: its step starts here.
+  connect(ui->Tuning->tracker(), &MouseTracker::pressed, this,
+          [this] { m_bothLayersBefore.clear(); });
   auto *selector = new StretchTuneLayerSplitWidget(this);
   addChildEditor(selector);
   placeInto(ui->layoutLayerSplit, selector);
@@ -137,6 +146,7 @@ void StretchTuneEditorWidget::applyTuningAddress() {
   m_mirrorAllowed = false;
   rebindPart(ui->Tuning, BlockNumber{quint16(m_layerNum), quint16(m_splitNum)}, m_keyNum);
   m_mirrorAllowed = true;
+  m_bothLayersBefore.clear();
 }
 
 // Under the container's lock, like every re-targeting: the fader's shown
@@ -150,6 +160,9 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
   if (m_layer1and2 && m_mirrorAllowed) {
     for (int layer = 0; layer < 2; ++layer) {
       const BlockNumber blocks{quint16(layer), quint16(m_splitNum)};
+      const QString key = container->makeKey(0, blocks, uint(m_keyNum));
+      if (!m_bothLayersBefore.contains(key))
+        m_bothLayersBefore.insert(key, container->value(0, blocks, uint(m_keyNum)));
       ui->Tuning->setPsBlocks(blocks);
       container->setValue(value, 0, blocks, uint(m_keyNum), true);
     }
@@ -162,6 +175,26 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
   // layer's (layer 2 would otherwise get layer 1's old value on undo).
   ui->Tuning->setPsBlocks(shown);
   repaintKeyUnit();
+}
+
+// The fader records the step of its own key; a change that went to both
+// layers is recorded as one step of both keys instead, so one undo puts
+// both back.  While the fader is dragged its steps are not recorded yet:
+// the values before the drag are kept for the step at its end.
+void StretchTuneEditorWidget::pushUndoItem(const UndoBufferItem &item) {
+  if (m_bothLayersBefore.isEmpty() || !container || !ui->Tuning->isEditingFinished()) {
+    AbstractStretchTuneEditorWidget::pushUndoItem(item);
+    return;
+  }
+  CopyAndPasteUndoBufferItem both(this);
+  for (auto it = m_bothLayersBefore.constBegin(); it != m_bothLayersBefore.constEnd(); ++it) {
+    const QString now = container->valueForKey(it.key());
+    if (now != it.value())
+      both.records.append({it.key(), it.value(), now});
+  }
+  m_bothLayersBefore.clear();
+  if (!both.records.isEmpty())
+    AbstractStretchTuneEditorWidget::pushUndoItem(both);
 }
 
 int StretchTuneEditorWidget::keyTuneValues(int key, int *values) {
@@ -258,25 +291,37 @@ void StretchTuneLayerSplitWidget::setStretchTuneLayer1and2(int state) {
   ui->copy_to_one_widget->setVisible(single);
 }
 
-void StretchTuneLayerSplitWidget::copyBlock(const BlockNumber &from, const BlockNumber &to) {
+// The copy writes (and sends) the curve key by key; undoing it puts every
+// value back at once.
+void StretchTuneLayerSplitWidget::copyBlocks(const BlockNumber &from, const QList<BlockNumber> &to) {
   if (!container)
     return;
-  for (int key = 0; key < kKeyCount; ++key)
-    container->setValue(container->value(0, from, uint(key)), 0, to, uint(key), true);
+  CopyAndPasteUndoBufferItem item(m_editor);
+  for (const BlockNumber &target : to) {
+    if (target == from)
+      continue;
+    for (int key = 0; key < kKeyCount; ++key) {
+      const QString targetKey = container->makeKey(0, target, uint(key));
+      const QString old = container->value(0, target, uint(key));
+      const QString value = container->value(0, from, uint(key));
+      container->setValue(value, 0, target, uint(key), true);
+      item.records.append({targetKey, old, value});
+    }
+  }
+  if (!item.records.isEmpty())
+    pushUndoItem(item);
+  m_editor->reloadTuning();
+  m_editor->reload();
 }
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoAll() {
   const BlockNumber source{quint16(ui->copyLayer1->currentIndex()),
                            quint16(ui->copySplit1->currentIndex())};
-  for (int layer = 0; layer < 2; ++layer) {
-    for (int split = 0; split < 4; ++split) {
-      const BlockNumber target{quint16(layer), quint16(split)};
-      if (target != source)
-        copyBlock(source, target);
-    }
-  }
-  m_editor->reloadTuning();
-  m_editor->reload();
+  QList<BlockNumber> targets;
+  for (int layer = 0; layer < 2; ++layer)
+    for (int split = 0; split < 4; ++split)
+      targets.append(BlockNumber{quint16(layer), quint16(split)});
+  copyBlocks(source, targets);
 }
 
 void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit() {
@@ -284,10 +329,7 @@ void StretchTuneLayerSplitWidget::copyStretchTunetoLayerSplit() {
                            quint16(ui->copySplit2->currentIndex())};
   const BlockNumber target{quint16(ui->copyLayer3->currentIndex()),
                            quint16(ui->copySplit3->currentIndex())};
-  if (source != target)
-    copyBlock(source, target);
-  m_editor->reloadTuning();
-  m_editor->reload();
+  copyBlocks(source, {target});
 }
 
 // ================================================================ key unit

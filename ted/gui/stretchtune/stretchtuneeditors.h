@@ -9,6 +9,7 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/patch/keyboadwidget.h"
 
+#include <QMap>
 #include <QStringList>
 
 class QButtonGroup;
@@ -37,6 +38,8 @@ public:
 
   void setupParts() override;
   void reload() override;
+  // The fader and, with it, the curve.
+  void reloadPart(EditorPartsMixin *part) override;
   Category psCategory() const override { return kiv::lorb::sysex::PS::STRETCHTUNE; }
 
   // Points the Tuning fader at the selected key (and layer and split).
@@ -79,6 +82,8 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  // The fader's step of a change written to both layers holds both.
+  void pushUndoItem(const UndoBufferItem &item) override;
   void applyTuningAddress() override;
   int keyTuneValues(int key, int *values) override;
   // Reloads the Tuning fader (after a copy between blocks).
@@ -89,13 +94,19 @@ public:
   bool layer1and2() const { return m_layer1and2; }
   void setLayerNum(int layer) { m_layerNum = qBound(0, layer, 1); }
   void setSplitNum(int split) { m_splitNum = qBound(0, split, 3); }
-  void setLayer1and2(bool both) { m_layer1and2 = both; }
+  void setLayer1and2(bool both) {
+    m_layer1and2 = both;
+    m_bothLayersBefore.clear();
+  }
 
 private:
   int m_layerNum = 0;
   int m_splitNum = 0;
   bool m_layer1and2 = false;
   bool m_mirrorAllowed = true;
+  // The keys a change with "1 and 2" wrote since its undo step was last
+  // recorded, with their values before it (a drag writes many times).
+  QMap<QString, QString> m_bothLayersBefore;
 };
 
 class ToneStretchTuneEditorWidget : public AbstractStretchTuneEditorWidget {
@@ -130,8 +141,9 @@ public slots:
   void copyStretchTunetoLayerSplit();
 
 private:
-  void copyBlock(const kiv::lorb::sysex::BlockNumber &from,
-                 const kiv::lorb::sysex::BlockNumber &to);
+  // Copies the curve of `from` onto each block of `to` as one undo step.
+  void copyBlocks(const kiv::lorb::sysex::BlockNumber &from,
+                  const QList<kiv::lorb::sysex::BlockNumber> &to);
 
   Ui::StretchTuneLayerSplitWidget *ui;
   StretchTuneEditorWidget *m_editor;

@@ -5,6 +5,7 @@
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/etc/filenamerules.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/etc/settingsfiletext.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/comm/communicationthread.h"
@@ -99,7 +100,7 @@ int ToneEditorWidgetForPublish::fineTuneSteps(int cent) {
 ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
     : EditorWidgetBase(parent), ui(new Ui::ToneEditorWidgetForPublish),
       mediaPlayer(PreviewPlayer::create()),
-      editStateSettings(QSettings::IniFormat, QSettings::UserScope,
+      editStateSettings(kiv::lorb::etc::readableIniFormat(), QSettings::UserScope,
                         kiv::lorb::etc::Settings::organizationName(),
                         QStringLiteral("last_edit_status")) {
   ensureUserToneResources();

@@ -1,6 +1,7 @@
 #include "ted/gui/usertone/usertoneeditstate.h"
 
 #include "lb/source/etc/checkedfilewriter.h"
+#include "lb/source/etc/settingsfiletext.h"
 
 #include "ted/gui/usertone/toneparameterconversions.h"
 
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <algorithm>
 #include <deque>
 
 namespace kiv {
@@ -229,8 +231,16 @@ const QRegularExpression &wavePrefixPattern(int kind) {
 } // namespace
 
 QString damage(const QSettings &state) {
-  // The parser reads the file's lines only when asked for its keys, and
-  // only then knows whether they are damaged.
+  // The file's text is judged before any parser reads its values: a line
+  // Qt's parser cannot read, or a typed value whose sizes the text cannot
+  // hold (which Qt's parser would not survive), is damage.
+  bool readable = true;
+  const kiv::lorb::etc::ParsedSettings text =
+      kiv::lorb::etc::parseSettingsFile(state.fileName(), &readable);
+  if (!readable || state.status() == QSettings::AccessError)
+    return tr("The file cannot be read.");
+  if (text.damaged)
+    return tr("The file is damaged: not every line reads as a setting.");
   const QStringList keys = state.allKeys();
   if (state.status() == QSettings::AccessError)
     return tr("The file cannot be read.");
@@ -275,6 +285,24 @@ QString damage(const QSettings &state) {
     for (const QString &suffix : recordKeys)
       if (!it.value().contains(suffix))
         return tr("The wave \"%1\" lacks its key \"%2\".").arg(it.key(), it.key() + suffix);
+
+  // The waves are written numbered from 1 without a gap (in each layer):
+  // a record after a gap means that the records in between were lost, as
+  // when a file is cut at a line end (with ten waves or more, "wave10" and
+  // "wave11" come before "wave2").
+  static const QRegularExpression numbered(QStringLiteral("^(.*wave)([0-9]+)$"));
+  QMap<QString, QList<int>> numbers; // by "wave" or "layer<L>wave"
+  for (auto it = records.cbegin(); it != records.cend(); ++it) {
+    const QRegularExpressionMatch m = numbered.match(it.key());
+    numbers[m.captured(1)] << m.captured(2).toInt();
+  }
+  for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+    std::sort(it.value().begin(), it.value().end());
+    for (int i = 0; i < it.value().size(); ++i)
+      if (it.value().at(i) != i + 1)
+        return tr("The wave \"%1\" is stored, but not the wave \"%2\".")
+            .arg(it.key() + QString::number(it.value().at(i)), it.key() + QString::number(i + 1));
+  }
   return QString();
 }
 
