@@ -434,6 +434,18 @@ private slots:
       if (sent.value(mid, -1) != 4 || sent.value(high, -1) != 2)
         return when + QStringLiteral(": the keyboard got mid 1 = %1, high = %2")
                           .arg(sent.value(mid, -1)).arg(sent.value(high, -1));
+      // Item by item, to the set's own area.
+      const ParameterKey midItem(PS::PATCH, PS::PRESET, 0, PS::namedId(PS::PATCH, "PATCH_MAS_EQ_MID1_FREQ"), 0);
+      const ParameterKey highItem(PS::PATCH, PS::PRESET, 0, PS::namedId(PS::PATCH, "PATCH_MAS_EQ_HIGH_FREQ"), 0);
+      m_kbd->setValue(midItem, 99);
+      m_kbd->setValue(highItem, 99);
+      form->psDataContainer()->sendKey(mid);
+      form->psDataContainer()->sendKey(high);
+      if (!QTest::qWaitFor([&] { return m_kbd->value(midItem) != 99 && m_kbd->value(highItem) != 99; }))
+        return when + ": nothing sent item by item";
+      if (m_kbd->value(midItem) != 4 || m_kbd->value(highItem) != 2)
+        return when + QStringLiteral(": item by item the keyboard got mid 1 = %1, high = %2")
+                          .arg(m_kbd->value(midItem)).arg(m_kbd->value(highItem));
       return QString();
     };
     form->selectPsFile(0);
@@ -464,6 +476,7 @@ private slots:
     QTest::newRow("bulk receive") << "bulk";
     QTest::newRow("item-by-item receive") << "items";
     QTest::newRow("picked in the box") << "picked";
+    QTest::newRow("loaded as an earlier version saved it") << "loaded";
   }
   void placeholderNamesAreHeldAsNumbers() {
     QFETCH(QString, road);
@@ -472,6 +485,15 @@ private slots:
     auto *c = form->psDataContainer();
     const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
     const QString offType = c->makeKey(19, {}, 0), offNumber = c->makeKey(20, {}, 0);
+    if (road == "loaded") {
+      form.reset();
+      env.writeSet(PS::TONE, "t0", {{onNumber, "MelodyPresetData299"}, {offNumber, "/ERROR"}});
+      form.reset(openEditorForm(PS::TONE, nullptr, false));
+      form->selectPsFile(0);
+      c = form->psDataContainer();
+      QCOMPARE(c->correctedOnLoad, QStringList());
+      QCOMPARE(env.boxes->shown.size(), 0);
+    }
     auto *onBox = form->findChild<QComboBox *>("keyOnTimbreNumber");
     auto *offBox = form->findChild<QComboBox *>("keyOffTimbreNumber");
     QCOMPARE(onBox->itemText(300), QString("MelodyPresetData299"));
@@ -493,7 +515,7 @@ private slots:
       m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, 20, 0), 0);
       answerSelection(2, 0);
       QVERIFY(trigger(form.get(), "Receive All Parameters"));
-    } else {
+    } else if (road == "picked") {
       onBox->setCurrentIndex(300);
       offBox->setCurrentIndex(5);
       offBox->setCurrentIndex(0);
