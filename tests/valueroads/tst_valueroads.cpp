@@ -6,7 +6,7 @@
 // that follow the keyboard model, the developer's lists, the placeholders
 // of a filled-up list).  The set then goes through
 //   - the set-file writer, a load and "Save Overwrite" (byte for byte),
-//   - the byte image (decoded again),
+//   - the byte image (decoded again, and as sent by bulk dump),
 //   - a bulk receive from the emulated keyboard,
 //   - an item-by-item receive from it,
 //   - every copy and paste action of the category's screen,
@@ -811,8 +811,18 @@ private:
     const QString conditionBefore = report.condition;
     report.condition += QStringLiteral(", then model %1").arg(modelText(arrived));
     report.compare("the received set shown", c, held);
-    if (placed)
+    if (placed) {
       report.add("byte image of the received set", imageProblems(category, kiv::ted::data::toBulkImage(c), held));
+      // Sent back by bulk dump: what the keyboard now holds.
+      bulk->removeArea(category, memType, number);
+      if (form) {
+        answerSelection(entry, number);
+        QVERIFY(trigger(form, "Send All Parameters (by Bulk Dump)"));
+      } else {
+        QCOMPARE(kiv::ted::data::bulkSendOne(c, memType, number), 0);
+      }
+      report.add("the received set sent by bulk dump", imageProblems(category, bulk->areaData(category, memType, number), held));
+    }
     {
       PsDataContainer again{PS::Category(category)};
       again.load(receivedPath, setName(), memType, number);
