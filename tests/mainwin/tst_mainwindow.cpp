@@ -842,31 +842,49 @@ private slots:
   }
 
   // A MIDI file dropped on the phrase list that cannot be converted shows
-  // its error with the file's name; no phrase file is written.
+  // its error with the file's name and, on a line of its own, why it was
+  // refused; no phrase file is written.
   void unconvertibleMidiFileIsShown_data() {
     using phrasetest::be16;
     using phrasetest::be32;
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
     QByteArray noise(2000, '\0');
     QRandomGenerator rng(7);
     for (char &byte : noise)
       byte = char(rng.bounded(256));
     const QByteArray song = phrasetest::smf(
         0, 96, {phrasetest::Track().on(0, 60, 100).off(96, 60).end(0)});
-    QTest::newRow("2000 random bytes") << noise << QStringLiteral("File Format Error");
-    QTest::newRow("cut in its header") << song.left(11) << QStringLiteral("File Format Error");
+    phrasetest::Track many;
+    for (int i = 0; i < 1700; ++i)
+      many.on(10, 60, 100).off(10, 60);
+    QTest::newRow("2000 random bytes")
+        << noise << QStringLiteral("File Format Error")
+        << QStringLiteral("The file is not a Standard MIDI File: it does not begin with \"MThd\".");
+    QTest::newRow("cut in its header") << song.left(11) << QStringLiteral("File Format Error")
+                                       << QStringLiteral("The file ends inside its header.");
     // The track claims 4 GiB and the file ends inside it.
     QTest::newRow("track length 0xFFFFFFFF")
         << QByteArray("MThd" + be32(6) + be16(0) + be16(1) + be16(96) + "MTrk" +
                       be32(0xFFFFFFFFu) + phrasetest::Track().on(0, 60, 100).off(96, 60).body)
-        << QStringLiteral("Phrase Convert Error");
+        << QStringLiteral("Phrase Convert Error")
+        << QStringLiteral("The file ends inside track 1, before its End of Track.");
     QTest::newRow("no events") << phrasetest::smf(0, 96, {phrasetest::Track().end(0)})
-                               << QStringLiteral("Phrase Convert Error");
+                               << QStringLiteral("Phrase Convert Error") << QStringLiteral("The file holds no notes.");
+    QTest::newRow("notes on channel 2, channel 1 chosen")
+        << phrasetest::readFile(phrasetest::fixture(QStringLiteral("ch2.mid")))
+        << QStringLiteral("Phrase Convert Error")
+        << QStringLiteral("Channel 1 holds no notes; the file's notes are on channel 2.");
+    QTest::newRow("too many records") << phrasetest::smf(0, 96, {many.end(0)}) << QStringLiteral("File Too Large")
+                                      << QStringLiteral("The phrase would outgrow the keyboard's 8,191 bytes of "
+                                                        "phrase records: convert a shorter range or block some events.");
   }
   void unconvertibleMidiFileIsShown() {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QVERIFY(!content.isEmpty());
     QTemporaryDir data;
     QVERIFY(data.isValid());
     settings()->dataDirectory = data.path();
@@ -885,7 +903,7 @@ private slots:
     QTest::qWait(50);
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.first().title, QStringLiteral("Error"));
-    QCOMPARE(presenter->shown.first().text, message + QStringLiteral("\nbroken song.mid"));
+    QCOMPARE(presenter->shown.first().text, message + QStringLiteral("\nbroken song.mid\n") + reason);
     QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 

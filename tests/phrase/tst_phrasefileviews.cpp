@@ -205,19 +205,24 @@ private slots:
              QByteArray("PDRQ"));
   }
 
-  // A failed conversion passes its error on, and the list reloads all the
+  // A failed conversion passes its error on with the file's name and, on a
+  // line of its own, why the file was refused; the list reloads all the
   // same.
   void failureIsReported_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("code");
-    QTest::newRow("not a MIDI file") << QByteArray("plain text") << 0 << 3;
-    QTest::newRow("nothing on the channel") << QByteArray() << 7 << 9;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a MIDI file") << QByteArray("plain text") << 0 << 3
+                                     << "The file is not a Standard MIDI File: it does not begin with \"MThd\".";
+    QTest::newRow("nothing on the channel") << QByteArray() << 7 << 9
+                                            << "Channel 8 holds no notes; the file's notes are on channels 1 and 2.";
   }
   void failureIsReported() {
     QFETCH(QByteArray, content);
     QFETCH(int, channel);
     QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString path = m_elsewhere.filePath(QStringLiteral("bad.mid"));
     if (content.isEmpty())
       QVERIFY(QFile::copy(fixture(QStringLiteral("multitrack.mid")), path));
@@ -234,7 +239,7 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first, code);
-    QCOMPARE(errors.first().second, QStringLiteral("bad.mid"));
+    QCOMPARE(errors.first().second, QStringLiteral("bad.mid\n") + reason);
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(m_phrase->listedPaths(), QStringList());
   }

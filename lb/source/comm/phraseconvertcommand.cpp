@@ -46,6 +46,10 @@ PhraseConvertCommand::PhraseConvertCommand(QObject *parent) : AbstractCommand(nu
   registerPhraseConvertMetaTypes();
 }
 
+QString PhraseConvertCommandResult::detail() const {
+  return gui::MessageDialog::detailWithReason(fileName, reason);
+}
+
 QVariant PhraseConvertCommand::result() { return QVariant::fromValue(m_outcome); }
 
 void PhraseConvertCommand::step() {
@@ -78,16 +82,19 @@ void PhraseConvertCommand::convert() {
   temporary.close();
 
   int converted;
+  QString reason;
   {
     etc::PhraseConverter converter;
     // Direct: the progress leaves with the command's own signals, on this
     // thread, so it reaches the receiver before the command's result.
     connect(&converter, &etc::PhraseConverter::progress, this, &AbstractCommand::progress,
             Qt::DirectConnection);
-    converted = converter.convert(m_settings, m_midiFilePath, temporary.fileName());
+    converted = converter.convert(m_settings, m_midiFilePath, temporary.fileName(), &reason);
   }
-  if (converted != 0)
+  if (converted != 0) {
+    m_outcome.reason = reason;
     throw Failure(errorForConverterResult(converted), sourceName);
+  }
 
   QFile produced(temporary.fileName());
   const QByteArray bytes = produced.open(QIODevice::ReadOnly) ? produced.readAll() : QByteArray();

@@ -122,7 +122,7 @@ void PhraseFileTreeView::onFinishPhraseConvert(QVariant result) {
   if (result.canConvert<comm::PhraseConvertCommandResult>())
     r = result.value<comm::PhraseConvertCommandResult>();
   if (r.errorCode != comm::CommandErrorCode::NoError)
-    emit notifyError(comm::CommandErrorCode::T(r.errorCode), r.fileName);
+    emit notifyError(comm::CommandErrorCode::T(r.errorCode), r.detail());
   reload();
   emit commandFinished(result);
 }
