@@ -12,6 +12,7 @@
 #include "lb/source/etc/devicenotifyregister.h"
 #include "lb/source/etc/productinfo.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/guihooks.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/splashwindow.h"
 #include "lb/source/gui/transfer/cardaudiowidget.h"
@@ -46,6 +47,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -1056,6 +1058,58 @@ private slots:
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(widget.frameGeometry().topLeft() - a.topLeft(), expected);
     QCOMPARE(widget.size(), frame.size());
+  }
+
+  // Fresh settings: the window opens at the first-run size, on the user
+  // tone page.  There the page's main actions, Convert and Relocate, lie
+  // wholly inside the part of the Wave tab that can be seen, for every
+  // timbre kind (at 800 x 600 they lay right of the viewport's edge, and a
+  // click on their sliver landed on the scroll bar).
+  void firstRunSizeShowsTheToneActions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("melody") << 0;
+    QTest::newRow("drum") << 1;
+    QTest::newRow("tessel layer") << 2;
+  }
+  void firstRunSizeShowsTheToneActions() {
+    QFETCH(int, kind);
+    // The first-run rectangle of a 1366 x 768 screen with a 40-pixel panel.
+    QTemporaryDir fresh;
+    etc::Settings::setScreenAreaProvider([] { return QRect(0, 0, 1366, 728); });
+    const etc::Settings firstRun(fresh.filePath(QStringLiteral("settings.ini")));
+    gui::installGuiHooks();
+    settings()->windowGeometry = firstRun.windowGeometry;
+    usertonetest::clearEditState();
+    auto w = makeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->size(), firstRun.windowGeometry.size());
+    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    usertonetest::chooseKind(*page, kind);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
+    if (!dir.isEmpty())
+      QVERIFY(w->grab().save(QStringLiteral("%1/mainwindow_firstrun_%2.png").arg(dir).arg(kind)));
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    QWidget *viewport = ui->scrollArea->viewport();
+    // What of the viewport its parents and the window let be seen.
+    QRect shown = viewport->rect();
+    for (QWidget *p = viewport->parentWidget(); p; p = p->parentWidget())
+      shown &= QRect(viewport->mapFrom(p, QPoint(0, 0)), p->size());
+    for (QWidget *button : {static_cast<QWidget *>(ui->outputEditTargetToneFileButton),
+                            static_cast<QWidget *>(ui->releaseWavePushButton)}) {
+      QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+      const QRect r(button->mapTo(viewport, QPoint(0, 0)), button->size());
+      QVERIFY2(shown.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5; seen %6,%7 %8x%9")
+                                                 .arg(button->objectName())
+                                                 .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                 .arg(shown.x()).arg(shown.y())
+                                                 .arg(shown.width()).arg(shown.height())));
+    }
+    // The tab's whole width is in view.
+    QCOMPARE(ui->scrollArea->horizontalScrollBar()->maximum(), 0);
   }
 
   // ----- the pages as they look (written when VQ_SHOTS names a folder)
