@@ -543,6 +543,13 @@ private slots:
         kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(reread));
     QCOMPARE(sent.value(onNumber), 300);
     QCOMPARE(sent.value(offNumber), 0);
+    // With the list, a generated name is still a placeholder; the list's
+    // own names are held as names.
+    auto *laterBox = later->findChild<QComboBox *>("keyOnTimbreNumber");
+    laterBox->setCurrentIndex(1);
+    QCOMPARE(reread->valueForKey(onNumber), QString("m1"));
+    laterBox->setCurrentIndex(301);
+    QCOMPARE(reread->valueForKey(onNumber), QString("301"));
   }
 
   // A DRUM set received by bulk dump with the developer lists missing (the
