@@ -700,17 +700,20 @@ private slots:
 
   // A list may repeat a name (the "/ERROR" entries of an unreadable list,
   // the "//NA" placeholders of a filled-up one), and a repeated name reads
-  // back as its first entry only: the first keeps its name, a later value
-  // is held as its number.  Written as a number, decoded from an image or
-  // applied pair by pair, the value is held, sent, saved, loaded and put
-  // back into the image unchanged.
+  // back as its first entry only: a later value is held as its number.  The
+  // placeholders name no value at all (what they stand for moves once the
+  // developer's lists exist), so even their first entry is held as its
+  // number; a real name repeated keeps its name for its first entry.
+  // Written as a number, decoded from an image or applied pair by pair, the
+  // value is held, sent, saved, loaded and put back into the image
+  // unchanged.
   void repeatedNamesKeepTheirValues_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("first /ERROR") << 0 << "/ERROR";
+    QTest::newRow("first /ERROR") << 0 << "0";
     QTest::newRow("a name of its own") << 1 << "Grand";
     QTest::newRow("a later /ERROR") << 3 << "3";
-    QTest::newRow("the first //NA") << 4 << "//NA";
+    QTest::newRow("the first //NA") << 4 << "4";
     QTest::newRow("a later //NA") << 5 << "5";
     QTest::newRow("a name repeated after others") << 6 << "6";
     QTest::newRow("the last /ERROR") << 7 << "7";

@@ -12,6 +12,8 @@
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/encoder.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -65,6 +67,16 @@ class TstFormTransfer : public QObject {
     std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
     memTypeBox(form.get())->setCurrentIndex(entry);
     form->selectPsFile(row);
+    return form;
+  }
+
+  // A form of the category on the new set `name`, the only entry of its
+  // preset list.
+  static std::unique_ptr<EditorFormBase> openNewSet(Env &env, int category, const QString &name) {
+    env.list(category, 0, (name + '\n').toUtf8(), 1);
+    env.writeSet(category, name, {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    form->selectPsFile(0);
     return form;
   }
 
@@ -305,15 +317,12 @@ private slots:
   }
 
   // A TONE set names its timbre numbers by its timbre types, which come
-  // after them in the set's image: the received set holds each number under
-  // the name of its own type, the screen shows it without a failed value,
+  // after them in the set's image: the received set reads each number in
+  // the list of its own type, the screen shows it without a failed value,
   // and the set goes back to the keyboard unchanged.
   void bulkReceiveNamesTimbreNumbersByTheirTypes() {
     Env env;
-    env.list(PS::TONE, 0, "t0\n", 1);
-    env.writeSet(PS::TONE, "t0", {});
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
-    form->selectPsFile(0);
+    std::unique_ptr<EditorFormBase> form = openNewSet(env, PS::TONE, "t0");
     auto *c = form->psDataContainer();
     const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
     const QString offType = c->makeKey(19, {}, 0), offNumber = c->makeKey(20, {}, 0);
@@ -336,8 +345,10 @@ private slots:
     QCOMPARE(c->valueForKey(onType), QString("LayerTone"));
     QCOMPARE(c->intValueForKey(onNumber), 7);
     QCOMPARE(c->intValueForKey(offNumber), 3);
-    QCOMPARE(form->findChild<QComboBox *>("keyOnTimbreNumber")->currentText(), c->valueForKey(onNumber));
-    QCOMPARE(form->findChild<QComboBox *>("keyOffTimbreNumber")->currentText(), c->valueForKey(offNumber));
+    // Each box selects the entry of its number (here a generated name,
+    // held as the number).
+    QCOMPARE(form->findChild<QComboBox *>("keyOnTimbreNumber")->currentIndex(), 7);
+    QCOMPARE(form->findChild<QComboBox *>("keyOffTimbreNumber")->currentIndex(), 3);
     QCOMPARE(kiv::ted::data::toBulkImage(c), image);
   }
 
@@ -347,10 +358,7 @@ private slots:
   // as the first entry's 0.
   void bulkReceiveKeepsANumberNamedByARepeatedEntry() {
     Env env;
-    env.list(PS::TONE, 0, "t0\n", 1);
-    env.writeSet(PS::TONE, "t0", {});
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
-    form->selectPsFile(0);
+    std::unique_ptr<EditorFormBase> form = openNewSet(env, PS::TONE, "t0");
     auto *c = form->psDataContainer();
     const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
     QHash<QString, int> ints = kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(c));
@@ -386,6 +394,197 @@ private slots:
     QCOMPARE(c->intValueForKey(onNumber), 755);
     QCOMPARE(parts->valueString(), QString("755"));
     QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+  }
+
+  // A PATCH set written under the plain firmware (mid 1 "2.5kHz", high
+  // "10.0kHz") sent by bulk dump to a keyboard of firmware 35517 gives it
+  // mid 1 code 4 and high code 2.  A keyboard of firmware 35520 arrives and
+  // the editor takes its model (as its connection does on each arrival):
+  // the unchanged set sends the same codes, loads again as written with
+  // nothing reported, and Save Overwrite keeps both names.
+  void modelArrivingKeepsWhatTheSetSends() {
+    Env env;
+    env.list(PS::PATCH, 0, "p0\n", 1);
+    const QString mid = "|PATCH_MAS_EQ_MID1_FREQ|0", high = "|PATCH_MAS_EQ_HIGH_FREQ|0";
+    const QString path = env.writeSet(PS::PATCH, "p0", {{mid, "2.5kHz"}, {high, "10.0kHz"}});
+    struct Restore {
+      EmulatedKeyboard *kbd;
+      const kiv::lorb::data::KeyboardInfo *model = kiv::lorb::data::KeyboardInfo::current;
+      ~Restore() {
+        kiv::lorb::data::KeyboardInfo::current = model;
+        kbd->setFirmwareRevision(QStringLiteral("35520"));
+      }
+    } restore{m_kbd};
+    auto *communicator = kiv::lorb::comm::KeyboardCommunicator::instance();
+    auto adoptKeyboard = [&](const char *firmware) {
+      m_kbd->setFirmwareRevision(QString::fromLatin1(firmware));
+      const kiv::lorb::data::KeyboardInfo *model = communicator->readConnectedModel();
+      if (model)
+        kiv::lorb::data::KeyboardInfo::current = model;
+      return model;
+    };
+    QCOMPARE(adoptKeyboard("35517"), kiv::lorb::data::Ld520v0100Info::instance());
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::PATCH, nullptr, false));
+    auto sendAndCheck = [&](const QString &when) {
+      m_bulk->removeArea(PS::PATCH, PS::USER, 0);
+      answerSelection(2, 0);
+      if (!trigger(form.get(), "Send All Parameters (by Bulk Dump)"))
+        return when + ": no bulk send";
+      const QHash<QString, int> sent =
+          kiv::ted::data::PsStructCodec::decodeToHash(PS::PATCH, m_bulk->areaData(PS::PATCH, PS::USER, 0));
+      if (sent.value(mid, -1) != 4 || sent.value(high, -1) != 2)
+        return when + QStringLiteral(": the keyboard got mid 1 = %1, high = %2")
+                          .arg(sent.value(mid, -1)).arg(sent.value(high, -1));
+      // Item by item, to the set's own area.
+      const ParameterKey midItem(PS::PATCH, PS::PRESET, 0, PS::namedId(PS::PATCH, "PATCH_MAS_EQ_MID1_FREQ"), 0);
+      const ParameterKey highItem(PS::PATCH, PS::PRESET, 0, PS::namedId(PS::PATCH, "PATCH_MAS_EQ_HIGH_FREQ"), 0);
+      m_kbd->setValue(midItem, 99);
+      m_kbd->setValue(highItem, 99);
+      form->psDataContainer()->sendKey(mid);
+      form->psDataContainer()->sendKey(high);
+      if (!QTest::qWaitFor([&] { return m_kbd->value(midItem) != 99 && m_kbd->value(highItem) != 99; }))
+        return when + ": nothing sent item by item";
+      if (m_kbd->value(midItem) != 4 || m_kbd->value(highItem) != 2)
+        return when + QStringLiteral(": item by item the keyboard got mid 1 = %1, high = %2")
+                          .arg(m_kbd->value(midItem)).arg(m_kbd->value(highItem));
+      return QString();
+    };
+    form->selectPsFile(0);
+    QCOMPARE(sendAndCheck("firmware 35517"), QString());
+    QCOMPARE(adoptKeyboard("35520"), kiv::lorb::data::Ld520v0110Info::instance());
+    QCOMPARE(sendAndCheck("35520 arrived"), QString());
+    form.reset(); // loaded again under the new model
+    form.reset(openEditorForm(PS::PATCH, nullptr, false));
+    form->selectPsFile(0);
+    QCOMPARE(form->psDataContainer()->valueForKey(mid), QString("2.5kHz"));
+    QCOMPARE(form->psDataContainer()->valueForKey(high), QString("10.0kHz"));
+    QCOMPARE(sendAndCheck("loaded again"), QString());
+    QCOMPARE(env.boxes->shown.size(), 0);
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    const QByteArray saved = readFile(path);
+    QVERIFY2(saved.contains(mid.toUtf8() + "\t2.5kHz\n") && saved.contains(high.toUtf8() + "\t10.0kHz\n"),
+             saved.constData());
+  }
+
+  // With the developer lists missing, the timbre-number lists are filled
+  // up with placeholders ("/ERROR", "MelodyPresetData299"), and a value
+  // they name is held as its number whichever road it came by: received by
+  // bulk dump, received item by item, or picked in the box.  So the saved
+  // set keeps key-on timbre 300 and key-off timbre 0 once a Melody preset
+  // list of three names exists, which moves every placeholder by three.
+  void placeholderNamesAreHeldAsNumbers_data() {
+    QTest::addColumn<QString>("road");
+    QTest::newRow("bulk receive") << "bulk";
+    QTest::newRow("item-by-item receive") << "items";
+    QTest::newRow("picked in the box") << "picked";
+    QTest::newRow("loaded as an earlier version saved it") << "loaded";
+  }
+  void placeholderNamesAreHeldAsNumbers() {
+    QFETCH(QString, road);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openNewSet(env, PS::TONE, "t0");
+    auto *c = form->psDataContainer();
+    const QString onType = c->makeKey(1, {}, 0), onNumber = c->makeKey(2, {}, 0);
+    const QString offType = c->makeKey(19, {}, 0), offNumber = c->makeKey(20, {}, 0);
+    if (road == "loaded") {
+      form.reset();
+      env.writeSet(PS::TONE, "t0", {{onNumber, "MelodyPresetData299"}, {offNumber, "/ERROR"}});
+      form.reset(openEditorForm(PS::TONE, nullptr, false));
+      form->selectPsFile(0);
+      c = form->psDataContainer();
+      QCOMPARE(c->correctedOnLoad, QStringList());
+      QCOMPARE(env.boxes->shown.size(), 0);
+    }
+    auto *onBox = form->findChild<QComboBox *>("keyOnTimbreNumber");
+    auto *offBox = form->findChild<QComboBox *>("keyOffTimbreNumber");
+    QCOMPARE(onBox->itemText(300), QString("MelodyPresetData299"));
+    QCOMPARE(offBox->itemText(0), QString("/ERROR"));
+    if (road == "bulk") {
+      QHash<QString, int> ints =
+          kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(c));
+      ints[onType] = 0; // Melody
+      ints[onNumber] = 300;
+      ints[offType] = 0;
+      ints[offNumber] = 0;
+      m_bulk->setArea(PS::TONE, PS::USER, 0, kiv::ted::data::PsStructCodec::encode(PS::TONE, ints));
+      answerSelection(2, 0);
+      QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    } else if (road == "items") {
+      m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, 1, 0), 0);
+      m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, 2, 0), 300);
+      m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, 19, 0), 0);
+      m_kbd->setValue(ParameterKey(PS::TONE, PS::USER, 0, 20, 0), 0);
+      answerSelection(2, 0);
+      QVERIFY(trigger(form.get(), "Receive All Parameters"));
+    } else if (road == "picked") {
+      onBox->setCurrentIndex(300);
+      offBox->setCurrentIndex(5);
+      offBox->setCurrentIndex(0);
+    }
+    QCOMPARE(c->intValueForKey(onNumber), 300);
+    QCOMPARE(c->intValueForKey(offNumber), 0);
+    QCOMPARE(c->valueForKey(onNumber), QString("300"));
+    QCOMPARE(c->valueForKey(offNumber), QString("0"));
+    QCOMPARE(onBox->currentText(), QString("MelodyPresetData299"));
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    const QByteArray saved = readFile(form->psFilePath("t0"));
+    QVERIFY2(saved.contains(onNumber.toUtf8() + "\t300\n") && saved.contains(offNumber.toUtf8() + "\t0\n"),
+             saved.constData());
+    form.reset();
+
+    // The developer's Melody preset list appears.
+    env.list(PS::MELODY, 0, "m0\nm1\nm2\n", 3);
+    std::unique_ptr<EditorFormBase> later(openEditorForm(PS::TONE, nullptr, false));
+    later->selectPsFile(0);
+    auto *reread = later->psDataContainer();
+    QCOMPARE(later->findChild<QComboBox *>("keyOnTimbreNumber")->itemText(300), QString("MelodyPresetData297"));
+    QCOMPARE(reread->intValueForKey(onNumber), 300);
+    QCOMPARE(reread->intValueForKey(offNumber), 0);
+    const QHash<QString, int> sent =
+        kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(reread));
+    QCOMPARE(sent.value(onNumber), 300);
+    QCOMPARE(sent.value(offNumber), 0);
+    // With the list, a generated name is still a placeholder; the list's
+    // own names are held as names.
+    auto *laterBox = later->findChild<QComboBox *>("keyOnTimbreNumber");
+    laterBox->setCurrentIndex(1);
+    QCOMPARE(reread->valueForKey(onNumber), QString("m1"));
+    laterBox->setCurrentIndex(301);
+    QCOMPARE(reread->valueForKey(onNumber), QString("301"));
+  }
+
+  // A DRUM set received by bulk dump with the developer lists missing (the
+  // instrument splits' INST list and the LFO wave list): no value is saved
+  // under the "/ERROR" that names each list's value 0, so the set reads the
+  // same once the lists exist.
+  void drumBulkReceiveHoldsUnreadableListValuesAsNumbers() {
+    Env env;
+    env.set("LfoWaveListPath", env.dir.filePath("lists/lfowave.lst"));
+    std::unique_ptr<EditorFormBase> form = openNewSet(env, PS::DRUM, "d0");
+    auto *c = form->psDataContainer();
+    QHash<QString, int> ints =
+        kiv::ted::data::PsStructCodec::decodeToHash(PS::DRUM, kiv::ted::data::toBulkImage(c));
+    const QString split = "5:1|DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER|0";
+    QVERIFY(ints.contains(split));
+    ints[split] = 2;
+    const QByteArray image = kiv::ted::data::PsStructCodec::encode(PS::DRUM, ints);
+    m_bulk->setArea(PS::DRUM, PS::USER, 0, image);
+    answerSelection(2, 0);
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(kiv::ted::data::toBulkImage(c), image);
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    const QByteArray saved = readFile(form->psFilePath("d0"));
+    QCOMPARE(saved.count("\t/ERROR\n"), 0);
+    QCOMPARE(saved.count("DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER"), 2048);
+    QVERIFY(saved.contains("|DRUM_DRUM_LFO_VIB_WAVE|0\t0\n"));
+    QVERIFY(saved.contains("|DRUM_DRUM_LFO_LFO_WAVE|0\t0\n"));
+    form.reset();
+
+    env.list(PS::INST, 0, "i0\ni1\n", 2);
+    QVERIFY(writeFile(env.dir.filePath("lists/lfowave.lst"), "Sine\nTri\n"));
+    std::unique_ptr<EditorFormBase> later(openEditorForm(PS::DRUM, nullptr, false));
+    later->selectPsFile(0);
+    QCOMPARE(kiv::ted::data::toBulkImage(later->psDataContainer()), image);
   }
 
   void receiveItemByItem() {

@@ -18,6 +18,8 @@
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include "lb/source/data/keyboardinfo.h"
+
 #include <QComboBox>
 #include <QProcess>
 
@@ -70,6 +72,49 @@ struct NamedItem {
   QString key;
   QStringList names;
 };
+
+using kiv::lorb::data::KeyboardInfo;
+
+// The keyboard models whose value lists differ: none connected (the
+// default model), the plain firmware 0x8ABD..0x8ABF, a later firmware.
+const KeyboardInfo *modelNamed(const QString &name) {
+  if (name == "plain")
+    return kiv::lorb::data::Ld520v0100Info::instance();
+  if (name == "extended")
+    return kiv::lorb::data::Ld520v0110Info::instance();
+  return nullptr;
+}
+
+// The keyboard model current for a scope.
+struct CurrentModel {
+  const KeyboardInfo *saved = KeyboardInfo::current;
+  explicit CurrentModel(const KeyboardInfo *model) { KeyboardInfo::current = model; }
+  void set(const KeyboardInfo *model) { KeyboardInfo::current = model; }
+  ~CurrentModel() { KeyboardInfo::current = saved; }
+};
+
+// The PATCH items whose names follow the keyboard model.
+const char *const kModelItems[] = {
+    "PATCH_MAS_EQ_LOW_FREQ",           "PATCH_MAS_EQ_MID1_FREQ",
+    "PATCH_MAS_EQ_MID2_FREQ",          "PATCH_MAS_EQ_HIGH_FREQ",
+    "PATCH_ETC_KNOB_ASSIGNABLE_PARAM", "PATCH_ETC_SLIDER_ASSIGNABLE_PARAM",
+    "PATCH_ETC_MODULATION_ASSIGNABLE_PARAM", "PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_PARAM"};
+
+// Every (name, code) an item's lists hold under the plain and the extended
+// model.
+QList<QPair<QString, int>> namesOfBothModels(int id) {
+  QList<QPair<QString, int>> all;
+  CurrentModel model(nullptr);
+  for (const char *which : {"plain", "extended"}) {
+    model.set(modelNamed(which));
+    const QStringList names = PsItemStringTable::names(PS::PATCH, id);
+    const QList<int> values = PsItemStringTable::values(PS::PATCH, id);
+    for (int i = 0; i < names.size(); ++i)
+      if (!all.contains({names.at(i), values.isEmpty() ? i : values.at(i)}))
+        all.append({names.at(i), values.isEmpty() ? i : values.at(i)});
+  }
+  return all;
+}
 
 } // namespace
 
@@ -228,6 +273,130 @@ private slots:
                                     b.mid(from, 60) + '"'));
       }
     }
+  }
+
+  // The master EQ frequencies and the assignment targets of a PATCH set
+  // offer the entries of the current keyboard model, but a set written
+  // under one model is read under another (the keyboard of the other
+  // firmware arrives, or none is connected).  Every name either model's
+  // list holds ("2.5kHz" and "2.5Hz" both for mid code 4, "16kHz" which
+  // only the extended list has) loads as written, unreported, and reads,
+  // sends and saves as its code under every model, also when the model
+  // changes after the load; every code either list holds is written under
+  // one model as a text that reads as that code under all three.  A text
+  // no list holds is still unknown.
+  void modelNamesReadUnderEveryModel_data() {
+    QTest::addColumn<QString>("loadedUnder");
+    for (const char *loaded : {"none", "plain", "extended"})
+      QTest::newRow(qPrintable(QStringLiteral("loaded under %1").arg(loaded))) << loaded;
+  }
+  void modelNamesReadUnderEveryModel() {
+    QFETCH(QString, loadedUnder);
+    Env env;
+    QStringList wrong;
+    // Each item's texts: every name of both lists, spread over the item's
+    // instances, one set per round.  The text each code is written as under
+    // each model reads as that code under every model.
+    struct Item {
+      const char *name;
+      QStringList keys;
+      QList<QPair<QString, int>> texts;
+      QStringList allNames;
+    };
+    QList<Item> items;
+    int rounds = 0;
+    const QStringList patchKeys = kiv::ted::data::parameterKeys(PS::PATCH);
+    for (const char *name : kModelItems) {
+      Item item{name, {}, {}, {}};
+      const int id = PS::namedId(PS::PATCH, name);
+      QVERIFY(id >= 0);
+      for (const QString &key : patchKeys)
+        if (key.section('|', 1, 1) == QLatin1String(name))
+          item.keys << key;
+      QVERIFY(!item.keys.isEmpty());
+      const QList<QPair<QString, int>> names = namesOfBothModels(id);
+      item.texts = names;
+      for (const auto &entry : names)
+        item.allNames << entry.first;
+      CurrentModel model(nullptr);
+      PsDataContainer written(PS::PATCH);
+      written.unlock();
+      int itemId = 0;
+      kiv::lorb::sysex::BlockNumber blocks;
+      uint index = 0;
+      written.parseKey(item.keys.first(), &itemId, &blocks, &index);
+      for (const char *writtenUnder : {"none", "plain", "extended"})
+        for (const auto &entry : names) {
+          model.set(modelNamed(writtenUnder));
+          written.setIntValue(entry.second, itemId, blocks, index, false);
+          const QString text = written.values.value(item.keys.first());
+          for (const char *then : {"none", "plain", "extended"}) {
+            model.set(modelNamed(then));
+            if (written.intValueForKey(item.keys.first()) != entry.second)
+              wrong << QStringLiteral("%1 code %2 written under %3 as \"%4\" reads %5 under %6")
+                           .arg(name).arg(entry.second).arg(writtenUnder, text)
+                           .arg(written.intValueForKey(item.keys.first())).arg(then);
+          }
+        }
+      rounds = qMax(rounds, int((item.texts.size() + item.keys.size() - 1) / item.keys.size()));
+      items << item;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.patch");
+    int checked = 0;
+    for (int round = 0; round < rounds; ++round) {
+      QByteArray file;
+      QMap<QString, QPair<QString, int>> expected; // key -> (text, code)
+      for (const Item &item : items)
+        for (int k = 0; k < item.keys.size(); ++k) {
+          const int at = round * item.keys.size() + k;
+          if (at < item.texts.size())
+            expected.insert(item.keys.at(k), item.texts.at(at));
+        }
+      for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        file += (it.key() + '\t' + it.value().first + '\n').toLocal8Bit();
+      QVERIFY(writeFile(path, file));
+      CurrentModel model(modelNamed(loadedUnder));
+      PsDataContainer c(PS::PATCH);
+      c.load(path, QStringLiteral("p"), PS::WORK, 0);
+      for (const QString &key : c.correctedOnLoad)
+        wrong << QStringLiteral("%1 \"%2\" (code %3) replaced by \"%4\"")
+                     .arg(key, expected.value(key).first).arg(expected.value(key).second)
+                     .arg(c.values.value(key));
+      if (c.fileText() != file && c.correctedOnLoad.isEmpty())
+        wrong << QStringLiteral("round %1 saves other bytes").arg(round);
+      // The bulk image under the model the set was loaded under; what is
+      // sent item by item (and what the image takes) under every model,
+      // also after the model changed.
+      const QHash<QString, int> image =
+          kiv::ted::data::PsStructCodec::decodeToHash(PS::PATCH, kiv::ted::data::toBulkImage(&c));
+      for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        if (image.value(it.key(), -1) != it.value().second)
+          wrong << QStringLiteral("%1 \"%2\" (code %3): image %4")
+                       .arg(it.key(), it.value().first).arg(it.value().second).arg(image.value(it.key(), -1));
+      for (const char *then : {"none", "plain", "extended"}) {
+        model.set(modelNamed(then));
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+          ++checked;
+          const int read = c.intValueForKey(it.key());
+          if (read != it.value().second)
+            wrong << QStringLiteral("%1 \"%2\" (code %3) under %4: reads %5")
+                         .arg(it.key(), it.value().first).arg(it.value().second).arg(then).arg(read);
+        }
+      }
+    }
+    // A text neither list holds is replaced by the default and reported.
+    for (const Item &item : items) {
+      const QString key = item.keys.first();
+      QVERIFY(writeFile(path, (key + '\t' + unknownName(item.allNames) + '\n').toLocal8Bit()));
+      CurrentModel model(modelNamed(loadedUnder));
+      PsDataContainer unknown(PS::PATCH);
+      unknown.load(path, QStringLiteral("p"), PS::WORK, 0);
+      QCOMPARE(unknown.correctedOnLoad, QStringList{key});
+    }
+    QVERIFY(checked > 3 * 700);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 wrong; ").arg(wrong.size()).arg(checked) +
+                                         QStringList(wrong.mid(0, 6)).join("; ")));
   }
 
   // A SPEC form given a set whose sync mode names none of the modes:

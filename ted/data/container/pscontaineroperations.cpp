@@ -100,7 +100,9 @@ QList<QPair<QString, QString>> invalidNamedValues(const PsDataContainer *contain
     PsItemStringTable::update(container->category, id, c, blocks, int(index));
     const QStringList names = PsItemStringTable::names(container->category, id);
     const QString stored = container->values.value(key);
-    if (!names.isEmpty() && !names.contains(stored))
+    bool named = false; // an entry's name, or another name of the item's values
+    PsItemStringTable::toValue(container->category, id, stored, &named);
+    if (!names.isEmpty() && !named)
       result.append(qMakePair(key, stored));
   }
   return result;

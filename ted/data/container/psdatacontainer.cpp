@@ -369,6 +369,13 @@ QStringList PsDataContainer::bringValuesIntoRange() {
       BlockNumber blocks;
       uint index = 0;
       parseKey(key, &ignoredId, &blocks, &index);
+      // A placeholder entry (written by an earlier version) is held as the
+      // number it stands for now, which is what it reads as: nothing the
+      // user needs to be told, and the value no longer changes once the
+      // developer's lists exist.
+      const QString held = textToHold(text, id, blocks, index);
+      if (held != text)
+        it.value() = held; // `text` is the stored text: read on as that number
       PsItemStringTable::update(category, id, this, blocks, int(index));
       readableNames = hasReadableNames(category, id);
       bool ok = false;
@@ -405,6 +412,20 @@ QStringList PsDataContainer::bringValuesIntoRange() {
 
 // ------------------------------------------------------ writing and traffic
 
+QString PsDataContainer::textToHold(const QString &text, int id, const BlockNumber &blocks,
+                                    uint index) const {
+  // A number is never a placeholder; most writes are numbers or plain names.
+  quint32 number = 0;
+  if (text.isEmpty() || parseUnsignedDecimal(text, &number) ||
+      !PsItemStringTable::contains(category, id))
+    return text;
+  int value = 0;
+  if (!PsItemStringTable::isPlaceholderEntry(category, id, self(), blocks, int(index), text,
+                                             &value))
+    return text;
+  return QString::number(quint32(value));
+}
+
 void PsDataContainer::setValue(const QString &text, int id,
                                const BlockNumber &blocks, uint index,
                                bool send) {
@@ -425,17 +446,18 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
 
   if (lockOverride || lockCount <= 0) {
     const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
+    const QString held = textToHold(text, id, blocks, index);
     QString &slot = values[key];
     const QString old = slot;
-    slot = text;
+    slot = held;
     if (!quietMode) {
       // Only an item's own instances are sent (a screen's values kept
       // beside them are stored only).
       if (send && sendEnable >= 0 && isItemInstance(key, id)) {
-        sendIps(text, id, blocks, index);
+        sendIps(held, id, blocks, index);
         emit sent(category, uint(id), blocks, index);
       }
-      if (old != text)
+      if (old != held)
         emitChangedKey(id, blocks, index, key);
     }
   }

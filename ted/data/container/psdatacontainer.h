@@ -195,6 +195,11 @@ private:
                        QSet<const PsDataContainer *> *visited);
   void emitChangedKey(int id, const BlockNumber &blocks, uint index,
                       const QString &key);
+  // The text a value is held as: a placeholder entry of the item's list
+  // ("/ERROR", "//NA", a generated fill-up name) as the number it stands
+  // for now, any other text as it is.
+  QString textToHold(const QString &text, int id, const BlockNumber &blocks,
+                     uint index) const;
 
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
 };

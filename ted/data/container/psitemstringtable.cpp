@@ -49,6 +49,13 @@ bool PsItemStringTable::Delegate::hasDefaultValue() const { return false; }
 
 int PsItemStringTable::Delegate::defaultValue() const { return 0; }
 
+QList<QPair<QString, int>> PsItemStringTable::Delegate::otherNames() const { return {}; }
+
+bool PsItemStringTable::Delegate::isPlaceholder(int position) const {
+  const QString name = names().value(position);
+  return name == QLatin1String("/ERROR") || name == QLatin1String("//NA");
+}
+
 PsItemStringTable::NormalDelegate::NormalDelegate(const QStringList &names,
                                                   const QList<int> &values)
     : names_(names), values_(values) {}
@@ -201,6 +208,9 @@ int PsItemStringTable::toValue(int category, int id, const QString &name,
       if (pos < v.size())
         return v.at(pos);
     }
+    for (const auto &other : d->otherNames())
+      if (other.first == name)
+        return other.second;
   }
   if (ok)
     *ok = false;
@@ -234,6 +244,9 @@ QString PsItemStringTable::toName(int category, int id, int value, bool *ok) {
     }
     if (pos >= 0 && pos < n.size())
       return n.at(pos);
+    for (const auto &other : d->otherNames())
+      if (other.second == value)
+        return other.first;
   }
   if (ok)
     *ok = false;
@@ -245,11 +258,30 @@ QString PsItemStringTable::toStoredName(int category, int id, int value, bool *o
   const QString name = toName(category, id, value, &named);
   bool readBack = false;
   if (named && toValue(category, id, name, &readBack) == value && readBack) {
-    *ok = true;
-    return name;
+    const DelegatePtr d = find(category, id);
+    const int entry = d ? d->names().indexOf(name) : -1;
+    if (entry < 0 || !d->isPlaceholder(entry)) {
+      *ok = true;
+      return name;
+    }
   }
   *ok = false;
   return QString();
+}
+
+bool PsItemStringTable::isPlaceholderEntry(int category, int id, PsDataContainer *container,
+                                           const kiv::lorb::sysex::BlockNumber &blocks,
+                                           int index, const QString &text, int *value) {
+  const DelegatePtr d = find(category, id);
+  if (!d)
+    return false;
+  d->update(container, blocks, index);
+  const int entry = d->names().indexOf(text);
+  if (entry < 0 || !d->isPlaceholder(entry))
+    return false;
+  bool ok = false;
+  *value = toValue(category, id, text, &ok);
+  return ok;
 }
 
 } // namespace data

@@ -36,6 +36,17 @@ public:
                         int index) = 0;
     virtual bool hasDefaultValue() const;
     virtual int defaultValue() const;
+    // Names the item's values are also known by besides the entries it
+    // offers, as (name, value) pairs: the other keyboard model's names of a
+    // list that follows the model.  A text naming one reads as its value,
+    // and a value no entry names is named by it; it is never offered.
+    virtual QList<QPair<QString, int>> otherNames() const;
+    // Whether the entry at `position` stands in for a value without naming
+    // it: "/ERROR" (a list that could not be read), "//NA" (a list filled
+    // up to its size) and names generated to fill a list.  Which value such
+    // an entry stands for changes once the developer's lists exist, so a
+    // value is never stored under one.
+    virtual bool isPlaceholder(int position) const;
   };
 
   // A fixed list of names with optional values.
@@ -91,7 +102,15 @@ public:
   // "//NA" of a filled-up one) reads back as its first entry, so for any
   // later value it names *ok is false, as for a value without a name: such
   // a value is stored as its number.
+  // A placeholder entry (Delegate::isPlaceholder) names no value to store
+  // either.
   static QString toStoredName(int category, int id, int value, bool *ok);
+  // Whether `text` is a placeholder entry of the item's list (its first
+  // entry of that text); *value is then the value the entry stands for,
+  // the number it is stored as.  Asks the item's provider to update first.
+  static bool isPlaceholderEntry(int category, int id, PsDataContainer *container,
+                                 const kiv::lorb::sysex::BlockNumber &blocks, int index,
+                                 const QString &text, int *value);
 
   // Registrations from list files and parameter-set name lists.
   static void registerPsList(int category, int id, int listCategory);

@@ -34,6 +34,11 @@ QStringList numberNames(int first, int last) {
 
 // A list that follows the keyboard model current when it is asked: one list
 // for the models with an extension (the model's switch), one for the others.
+// Only the entries offered follow the model: a set written under either
+// model holds names of either list, and the keyboard model may change after
+// it is loaded, so the other list's names (its own spellings of shared
+// codes, "2.5kHz" beside "2.5Hz", and the codes only it has) read as their
+// codes under every model, and name the codes the current list lacks.
 class ModelListDelegate : public PsItemStringTable::Delegate {
 public:
   using Switch = bool (kiv::lorb::data::KeyboardInfo::*)() const;
@@ -42,17 +47,31 @@ public:
     QList<int> values; // empty: a name's value is its position
   };
   ModelListDelegate(Switch extension, const List &plain, const List &extended)
-      : extension(extension), plain(plain), extended(extended) {}
+      : extension(extension), plain(plain), extended(extended),
+        plainOthers(namesBeyond(extended, plain)), extendedOthers(namesBeyond(plain, extended)) {}
   QStringList names() const override { return current().names; }
   QList<int> values() const override { return current().values; }
   void update(PsDataContainer *, const kiv::lorb::sysex::BlockNumber &, int) override {}
+  QList<QPair<QString, int>> otherNames() const override {
+    return isExtended() ? extendedOthers : plainOthers;
+  }
 
 private:
-  const List &current() const {
-    return (kiv::lorb::data::KeyboardInfo::currentOrDefault()->*extension)() ? extended : plain;
+  bool isExtended() const {
+    return (kiv::lorb::data::KeyboardInfo::currentOrDefault()->*extension)();
+  }
+  const List &current() const { return isExtended() ? extended : plain; }
+  // The entries of `list` that `shown` has no entry of the same name for.
+  static QList<QPair<QString, int>> namesBeyond(const List &list, const List &shown) {
+    QList<QPair<QString, int>> others;
+    for (int i = 0; i < list.names.size(); ++i)
+      if (!shown.names.contains(list.names.at(i)))
+        others.append({list.names.at(i), list.values.isEmpty() ? i : list.values.at(i)});
+    return others;
   }
   Switch extension;
   List plain, extended;
+  QList<QPair<QString, int>> plainOthers, extendedOthers;
 };
 
 struct Frequency {

@@ -40,10 +40,19 @@ QList<int> ToneParameterNameDelegate::values() const {
 void ToneParameterNameDelegate::update(kiv::ted::data::PsDataContainer *,
                                        const kiv::lorb::sysex::BlockNumber &, int) {}
 
-QStringList ToneParameterNameDelegate::timbreNames(int category) {
+bool ToneParameterNameDelegate::isPlaceholder(int position) const {
+  const QPair<int, int> generated = m_generatedByCategory.value(m_currentCategory);
+  if (position >= generated.first && position - generated.first < generated.second)
+    return true;
+  return Delegate::isPlaceholder(position);
+}
+
+QStringList ToneParameterNameDelegate::timbreNames(int category, QPair<int, int> *generated) {
   QStringList names = PsList::presetList(category).names;
   const PS::CategoryInfo &info = PS::categoryInfo(PS::Category(category));
   const int presets = info.count[PS::PRESET];
+  if (generated)
+    *generated = {names.size(), qMax(presets, 0)};
   for (int i = 0; i < presets; ++i)
     names << QStringLiteral("%1PresetData%2").arg(info.name).arg(i);
   names << PsList::preset2List(category).names;
@@ -53,13 +62,15 @@ QStringList ToneParameterNameDelegate::timbreNames(int category) {
 void ToneParameterNameDelegate::loadNameLists() {
   m_currentCategory = timbreTypeList().first().category;
   for (const TimbreTypeEntry &type : timbreTypeList()) {
-    const QStringList names = timbreNames(type.category);
+    QPair<int, int> generated;
+    const QStringList names = timbreNames(type.category, &generated);
     QList<int> values;
     values.reserve(names.size());
     for (int i = 0; i < names.size(); ++i)
       values << i;
     m_namesByCategory.insert(type.category, names);
     m_valuesByCategory.insert(type.category, values);
+    m_generatedByCategory.insert(type.category, generated);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ public:
   QList<int> values() const override;
   void update(kiv::ted::data::PsDataContainer *container,
               const kiv::lorb::sysex::BlockNumber &blocks, int index) override;
+  // The generated names ("MelodyPresetData5") fill the list in for the
+  // preset sets; their values move with the length of the preset list.
+  bool isPlaceholder(int position) const override;
 
   // Fills the names of every timbre type's category and answers the first's.
   void loadNameLists();
@@ -42,8 +46,9 @@ public:
   void selectCategory(const QString &lowerTypeName);
   int currentCategory() const { return m_currentCategory; }
 
-  // The combined name list of one category.
-  static QStringList timbreNames(int category);
+  // The combined name list of one category; *generated (when given) is the
+  // position of its first generated name and their count.
+  static QStringList timbreNames(int category, QPair<int, int> *generated = nullptr);
 
 protected:
   ToneParameterNameDelegate() = default;
@@ -54,6 +59,7 @@ private:
   int m_currentCategory = 0;
   QHash<int, QStringList> m_namesByCategory;
   QHash<int, QList<int>> m_valuesByCategory;
+  QHash<int, QPair<int, int>> m_generatedByCategory; // first position, count
 };
 
 class KeyOnToneParameterNameDelegate : public ToneParameterNameDelegate {
