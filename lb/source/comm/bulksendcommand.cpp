@@ -58,6 +58,7 @@ QVariant BulkSendCommand::result() {
   r.category = m_category;
   r.memType = m_memType;
   r.number = m_number;
+  r.replaceRefused = m_replaceRefused && r.code == CommandErrorCode::NoRoomOrReplaceRefused;
   return QVariant::fromValue(r);
 }
 
@@ -413,8 +414,10 @@ void BulkSendCommand::start() {
         connect(m_checker, &etc::GenericChecker::waitRequired, this, &BulkSendCommand::sendExi);
     const bool accepted = m_checker->check(question);
     disconnect(keepAlive);
-    if (!accepted)
+    if (!accepted) {
+      m_replaceRefused = true;
       fail(CommandErrorCode::NoRoomOrReplaceRefused);
+    }
   }
 
   m_items.clear();

@@ -18,6 +18,9 @@ struct BulkSendCommandResult {
   qint32 category = sysex::PS::NO_CATEGORY;
   qint32 memType = sysex::PS::NO_MEMTYPE;
   qint32 number = 0;
+  // Code 2 given because the replace checker (the user) refused the
+  // replacement: nothing was sent and nothing failed.
+  bool replaceRefused = false;
 };
 
 struct BulkSendCommandInfo {
