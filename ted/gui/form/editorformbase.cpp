@@ -1,4 +1,5 @@
 #include "ted/gui/form/editorformbase.h"
+#include "lb/source/gui/writefailure.h"
 #include "ui_editorformbase.h"
 
 #include "lb/source/gui/messagedialog.h"
@@ -322,7 +323,9 @@ void EditorFormBase::closeEvent(QCloseEvent *event) {
   if (event->isAccepted() && !isMaximized())
     settings->setValue(ToneEditorSettings::categoryKey(category(), ToneEditorSettings::WindowGeometry),
                        QVariant(geometry()));
-  settings->writeFiles();
+  QString why;
+  if (!settings->writeFiles(&why))
+    kiv::lorb::gui::tellWriteFailure(why);
 }
 
 } // namespace gui

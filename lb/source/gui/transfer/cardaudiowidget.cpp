@@ -1,3 +1,4 @@
+#include "lb/source/gui/writefailure.h"
 #include "lb/source/gui/transfer/cardaudiowidget.h"
 
 #include "lb/source/etc/settings.h"
@@ -73,7 +74,7 @@ void CardAudioWidget::reload() { ui->audioReloadButton->click(); }
 void CardAudioWidget::sdCardDirectoryChanged(const QDir &dir) {
   etc::Settings *settings = etc::Settings::instance();
   settings->sdCardDirectory = dir.absolutePath();
-  settings->save();
+  saveSettingsTelling(settings);
 }
 
 } // namespace gui
