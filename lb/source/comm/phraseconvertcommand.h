@@ -20,6 +20,8 @@ namespace comm {
 struct PhraseConvertCommandResult {
   int errorCode = 0;
   QString fileName;
+  // Code 7: the file that could not be written and the system's reason.
+  QString writeError;
 };
 
 class PhraseConvertCommand : public AbstractCommand {
