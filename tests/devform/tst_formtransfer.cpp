@@ -683,6 +683,11 @@ private slots:
                  "Preset 3 of the keyboard: the keyboard's MIDI port did not take them \\(the "
                  "keyboard may have been disconnected\\)\\.$")),
              qPrintable(text));
+    {
+      const auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("form-send-all-failed-box"));
+    }
     // A keyboard plugged in again takes the same send without a word.
     m_emu.plugKeyboard();
     m_kbd = m_emu.kbd.get();

@@ -1068,6 +1068,11 @@ private slots:
     QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + file +
                                 QStringLiteral(" could not be written: ") +
                                 QString::fromLocal8Bit(std::strerror(EFBIG))});
+    if (writer == QLatin1String("close")) {
+      const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("settings-write-failed-box"));
+    }
   }
 
   void fitIntoDesktop_data() {

@@ -1,9 +1,9 @@
 #include "ted/gui/form/editorformbase.h"
-#include "lb/source/gui/writefailure.h"
 #include "ui_editorformbase.h"
 
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/writefailure.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/formresources.h"

@@ -1,4 +1,3 @@
-#include "lb/source/gui/writefailure.h"
 #include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
 
 #include <QFont>
@@ -10,6 +9,7 @@
 
 #include "lb/source/etc/phraseconvertsettings.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/writefailure.h"
 #include "ui_phraseconvertersettingpanel.h"
 
 namespace kiv {

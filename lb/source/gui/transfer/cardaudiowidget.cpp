@@ -1,4 +1,3 @@
-#include "lb/source/gui/writefailure.h"
 #include "lb/source/gui/transfer/cardaudiowidget.h"
 
 #include "lb/source/etc/settings.h"
@@ -6,6 +5,7 @@
 #include "lb/source/gui/transfer/cardaudiotreeview.h"
 #include "lb/source/gui/transfer/cardguiresources.h"
 #include "lb/source/gui/transfer/wavefiletreeview.h"
+#include "lb/source/gui/writefailure.h"
 #include "ui_cardaudiowidget.h"
 
 namespace kiv {
