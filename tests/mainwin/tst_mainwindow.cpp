@@ -34,9 +34,12 @@
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
+#include "tests/support/filesizelimit.h"
+#include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
 
 #include "ui_preferencewidget.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
@@ -50,6 +53,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::MainWindow;
@@ -1036,6 +1042,57 @@ private slots:
     QTRY_VERIFY(again->isMaximized());
     QVERIFY(again->close());
     QCOMPARE(settings()->windowGeometry, stored);
+  }
+
+  // Every write of the settings file that fails is told: the file and the
+  // system's reason, once, and the window goes on (or closes) as it would.
+  void failedSettingsWritesAreTold_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("window closing") << "close";
+    QTest::newRow("keyboard connecting") << "connect";
+    QTest::newRow("phrase converter panel") << "phrase";
+    QTest::newRow("card audio page") << "card";
+  }
+  void failedSettingsWritesAreTold() {
+    QFETCH(QString, writer);
+    auto w = makeWindow();
+    QTRY_VERIFY(w->isKeyboardConnected());
+    const QString file = settings()->store()->fileName();
+    presenter->shown.clear();
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      if (writer == QLatin1String("close")) {
+        QVERIFY(w->close());
+      } else if (writer == QLatin1String("connect")) {
+        QSignalSpy connected(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
+        w->reconnect();
+        QTRY_COMPARE(connected.count(), 1);
+      } else if (writer == QLatin1String("phrase")) {
+        auto *panel = w->findChild<gui::PhraseConverterSettingPanel *>();
+        QVERIFY(panel);
+        auto *channel = panel->findChild<QComboBox *>(QStringLiteral("channel"));
+        QVERIFY(channel);
+        channel->setCurrentIndex((channel->currentIndex() + 1) % channel->count());
+      } else {
+        auto *card = w->findChild<gui::CardAudioWidget *>();
+        QVERIFY(card);
+        card->sdCardDirectoryChanged(QDir(QDir::tempPath()));
+      }
+      QTest::qWait(50);
+      QCoreApplication::processEvents();
+    }
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + file +
+                                QStringLiteral(" could not be written: ") +
+                                QString::fromLocal8Bit(std::strerror(EFBIG))});
+    if (writer == QLatin1String("close")) {
+      const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("settings-write-failed-box"));
+    }
   }
 
   void fitIntoDesktop_data() {

@@ -11,11 +11,16 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/phraseconvertcommand.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/file/abstractfile.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/phrase/phrasefileviews.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/midibackend.h"
@@ -242,6 +247,41 @@ private slots:
     QCOMPARE(errors.first().second, QStringLiteral("bad.mid\n") + reason);
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(m_phrase->listedPaths(), QStringList());
+  }
+
+  // A conversion into a data folder that has run full is told with the
+  // phrase file's path and the reason, once; nothing is left behind.
+  void aFullDataFolderIsToldWithTheFileAndTheReason() {
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    const auto oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery(
+        [](const QDir &) { return qMakePair(quint64(0), quint64(1) << 30); });
+    const QString path = m_elsewhere.filePath(QStringLiteral("song.mid"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("multitrack.mid")), path));
+    m_settings->phraseConvert.channel = 0;
+    int errors = 0;
+    connect(m_phrase.get(), &PhraseFileTreeView::notifyError, this, [&] { ++errors; });
+    QSignalSpy finished(m_phrase.get(), &PhraseFileTreeView::commandFinished);
+    drop(m_phrase.get(), urls({path}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery({});
+    kiv::lorb::gui::MessageDialog::setPresenter(oldPresenter);
+    QCOMPARE(finished.first().first().value<PhraseConvertCommandResult>().errorCode,
+             int(CommandErrorCode::FileWrite));
+    QCOMPARE(errors, 0);
+    QCOMPARE(boxes->shown.size(), 1);
+    const QString expected = QStringLiteral("File Write Error\n") +
+                             m_data.absoluteFilePath(QStringLiteral("song.QPH")) +
+                             QStringLiteral(" could not be written: ") +
+                             QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                             QStringLiteral(" (0 bytes free, ");
+    QVERIFY2(boxes->shown.first().text.startsWith(expected), qPrintable(boxes->shown.first().text));
+    QCOMPARE(m_data.entryList(QDir::Files), QStringList());
   }
 };
 

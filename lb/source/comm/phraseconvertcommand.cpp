@@ -77,8 +77,11 @@ void PhraseConvertCommand::convert() {
   // The converter writes into a temporary file of its own; removed when
   // this function ends, whatever happens.
   QTemporaryFile temporary;
-  if (!temporary.open())
+  if (!temporary.open()) {
+    m_outcome.writeError = QStringLiteral("%1 could not be written: %2")
+                               .arg(temporary.fileTemplate(), temporary.errorString());
     throw Failure(CommandErrorCode::FileWrite, sourceName);
+  }
   temporary.close();
 
   int converted;
@@ -108,8 +111,18 @@ void PhraseConvertCommand::convert() {
   QSharedPointer<file::VdFile> phrase = data::PhraseDataCategory::instance()->newFile();
   phrase->adoptModelVersion();
   phrase->setData(bytes);
-  const int saved = path.isEmpty() ? int(file::FileError(2)) : int(phrase->saveAs(path));
+  QString writeError;
+  const int saved =
+      path.isEmpty() ? int(file::FileError(2)) : int(phrase->saveAs(path, &writeError));
   if (saved != 0) {
+    if (path.isEmpty()) {
+      // No name could be taken in the folder: a file made there tells why.
+      QTemporaryFile probe(destination.absoluteDir().filePath(QStringLiteral("XXXXXX")));
+      writeError = QStringLiteral("%1 could not be written: %2")
+                       .arg(destination.absoluteFilePath(),
+                            probe.open() ? QStringLiteral("no free name") : probe.errorString());
+    }
+    m_outcome.writeError = writeError;
     // The name reserved above is ours: leave no empty phrase file behind.
     if (!path.isEmpty() && QFileInfo(path).size() == 0)
       QFile::remove(path);

@@ -26,6 +26,8 @@ struct PhraseConvertCommandResult {
   // The detail of the failure's message: the file name, and the reason on
   // a line of its own when there is one.
   QString detail() const;
+  // Code 7: the file that could not be written and the system's reason.
+  QString writeError;
 };
 
 class PhraseConvertCommand : public AbstractCommand {

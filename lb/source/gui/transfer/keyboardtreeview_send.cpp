@@ -212,7 +212,8 @@ void KeyboardTreeView::onFinishBulkSend(QVariant result) {
     else
       communicator->enqueueReject(sysex::PS::NO_CATEGORY, 0);
   }
-  if (known && r.code != comm::CommandErrorCode::Canceled)
+  // A canceled send and a replacement the user refused are no errors.
+  if (known && r.code != comm::CommandErrorCode::Canceled && !r.replaceRefused)
     reportSendError(r.code, resultCategory, row);
   if (resultCategory && row >= 0 && ignoredRows.contains(resultCategory))
     ignoredRows[resultCategory].remove(row);
