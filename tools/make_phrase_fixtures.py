@@ -106,12 +106,33 @@ def longnote(path):
     f.save(path)
 
 
+def channel2(path):
+    """Format 1, 480 ticks per quarter: a conductor track and a melody whose
+    notes, controllers and bend are all on channel 2, so converting it with
+    channel 1 selected finds nothing on that channel."""
+    f = MidiFile(type=1, ticks_per_beat=480)
+    f.tracks.append(track_of([
+        (0, MetaMessage('track_name', name='Channel Two')),
+        (0, MetaMessage('time_signature', numerator=4, denominator=4)),
+        (1920, MetaMessage('end_of_track')),
+    ]))
+    melody = [(0, Message('control_change', channel=1, control=7, value=90))]
+    for i, key in enumerate([60, 64, 67, 72]):
+        melody.append((i * 480, Message('note_on', channel=1, note=key, velocity=90)))
+        melody.append((i * 480 + 400, Message('note_off', channel=1, note=key, velocity=64)))
+    melody.append((960, Message('pitchwheel', channel=1, pitch=512)))
+    melody.append((1920, MetaMessage('end_of_track')))
+    f.tracks.append(track_of(melody))
+    f.save(path)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else 'tests/fixtures/phrase'
     os.makedirs(folder, exist_ok=True)
     multitrack(os.path.join(folder, 'multitrack.mid'))
     format0(os.path.join(folder, 'format0.mid'))
     longnote(os.path.join(folder, 'longnote.mid'))
+    channel2(os.path.join(folder, 'ch2.mid'))
 
 
 if __name__ == '__main__':

@@ -17,6 +17,7 @@
 #include "lb/source/gui/splashwindow.h"
 #include "lb/source/gui/transfer/keyboardtreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
+#include "lb/source/gui/writefailure.h"
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/deviceinfo.h"
 #include "lb/source/midi/indevice.h"
@@ -501,7 +502,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   etc::Settings *s = settings();
   if (!isMaximized())
     s->windowGeometry = geometry();
-  s->saveAll(detachedTabRecords());
+  if (!s->saveAll(detachedTabRecords()))
+    tellWriteFailure(s->writeError());
   QApplication::closeAllWindows();
 }
 
@@ -587,17 +589,16 @@ void MainWindow::reconnect(bool) {
     return;
   }
   etc::Settings *s = settings();
+  m_connectWriteErrorTold.clear();
   if (s->autoSearch) {
     if (communicator->reconnect()) {
       midi::DeviceHandler *handler = communicator->deviceHandler();
-      if (handler->inDevice()) {
+      if (handler->inDevice())
         s->midiIn = handler->inDevice()->info().name();
-        s->save();
-      }
-      if (handler->outDevice()) {
+      if (handler->outDevice())
         s->midiOut = handler->outDevice()->info().name();
-        s->save();
-      }
+      if (handler->inDevice() || handler->outDevice())
+        saveConnectionSettings();
     } else if (m_timerFiredAttempt && retryCount <= MaxRetryCount) {
       ++retryCount;
       if (!connected)
@@ -627,15 +628,22 @@ bool MainWindow::reconnectResult(const QString &rawName) {
   setKeyboardWidgetsEnabled(true);
   etc::Settings *s = settings();
   s->lastConnectedModel = name;
-  s->save();
   s->lastConnectedRevision = revision;
-  s->save();
+  saveConnectionSettings();
   setWindowTitle(etc::productTitle());
   comboBoxNormal->reload();
   connected = true;
   emit midiDeviceConnectionSucceeded();
   reconnectDone = true;
   return true;
+}
+
+void MainWindow::saveConnectionSettings() {
+  etc::Settings *s = settings();
+  if (s->save() || s->writeError() == m_connectWriteErrorTold)
+    return;
+  m_connectWriteErrorTold = s->writeError();
+  tellWriteFailure(m_connectWriteErrorTold);
 }
 
 void MainWindow::enterDisconnectedState() {

@@ -116,6 +116,9 @@ private:
   // What the detachable tabs show now, written with the settings on closing.
   QList<kiv::lorb::etc::DetachableTabSettings> detachedTabRecords() const;
   void restoreDetachedTabs();
+  // Writes the settings of a connection attempt (the port pair, the model);
+  // a file that cannot be written is told once per attempt.
+  void saveConnectionSettings();
 
   bool connected = false;
   QTimer reconnectTimer;
@@ -124,6 +127,7 @@ private:
   bool reconnectDone = false;
   bool m_timerFiredAttempt = false; // the running attempt came from reconnectTimer
   bool busy = false;
+  QString m_connectWriteErrorTold; // told during the running connection attempt
   comm::KeyboardCommunicator *communicator = nullptr;
   DataReplaceUserConfirmChecker *replaceChecker = nullptr;
 };

@@ -10,8 +10,26 @@ IpsExecuteCommand::IpsExecuteCommand(kiv::lorb::midi::DeviceHandler *deviceHandl
     : IndividualParameterCommand(deviceHandler, parent), m_encoder(encoder) {}
 
 void IpsExecuteCommand::step() {
-  sendIpMessage(m_encoder);
+  // A write that does not reach the keyboard's port (the keyboard was
+  // unplugged, the pair closed) fails, so its sender can tell the user.
+  namespace CommandErrorCode = kiv::lorb::comm::CommandErrorCode;
+  if (!sendIpMessage(m_encoder)) {
+    if (errorCode() == CommandErrorCode::NoError) {
+      setErrorCode(CommandErrorCode::CommunicationFailure);
+      m_failure = QStringLiteral("the keyboard's MIDI port did not take them "
+                                 "(the keyboard may have been disconnected).");
+    } else {
+      m_failure = QStringLiteral("a value cannot be put into a parameter message.");
+    }
+  }
   finish();
+}
+
+QString IpsExecuteCommand::failure() const {
+  if (!m_failure.isEmpty() || errorCode() == kiv::lorb::comm::CommandErrorCode::NoError)
+    return m_failure;
+  // Failed before its step: the pair was closed.
+  return QStringLiteral("the keyboard's MIDI ports are not open.");
 }
 
 bool isParameterSetWrite(const kiv::lorb::comm::CommandPtr &command) {

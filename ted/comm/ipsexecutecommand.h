@@ -20,12 +20,15 @@ public:
   const kiv::lorb::sysex::IPSEncoder &encoder() const { return m_encoder; }
 
   QVariant result() override { return QVariant(); }
+  // Why the write failed; empty while it has not.
+  QString failure() const;
 
 protected:
   void step() override;
 
 private:
   kiv::lorb::sysex::IPSEncoder m_encoder;
+  QString m_failure;
 };
 
 // A write of an item of a parameter set (any category but SYSTEM, whose

@@ -184,7 +184,35 @@ void KeyboardCommunicatorTed::writeParametersToBlocks(
 }
 
 void KeyboardCommunicatorTed::enqueueIps(const kiv::lorb::sysex::IPSEncoder &encoder) {
-  enqueue(CommandPtr(new IpsExecuteCommand(deviceHandler(), encoder)), ParameterPriority);
+  auto *command = new IpsExecuteCommand(deviceHandler(), encoder);
+  // Counted on the communication thread as the write ends.
+  connect(command, &kiv::lorb::comm::AbstractCommand::ended, this,
+          [this, command] {
+            if (command->errorCode() == kiv::lorb::comm::CommandErrorCode::NoError)
+              return;
+            {
+              QMutexLocker lock(&m_writeFailureMutex);
+              m_writeFailure = command->failure();
+            }
+            ++m_failedWrites;
+          },
+          Qt::DirectConnection);
+  enqueue(CommandPtr(command), ParameterPriority);
+}
+
+QString KeyboardCommunicatorTed::parameterWriteFailure() const {
+  QMutexLocker lock(&m_writeFailureMutex);
+  return m_writeFailure;
+}
+
+void KeyboardCommunicatorTed::afterQueuedParameterWrites(QObject *context,
+                                                         std::function<void()> done) {
+  // The writes wait in one first-in first-out list: a command queued behind
+  // them at their priority ends after the last of them.
+  auto *marker = new WaitCommand(0);
+  connect(marker, qOverload<QVariant>(&kiv::lorb::comm::AbstractCommand::finished), context,
+          [done](const QVariant &) { done(); }, Qt::QueuedConnection);
+  enqueue(CommandPtr(marker), ParameterPriority);
 }
 
 void KeyboardCommunicatorTed::enqueueWait(int milliseconds, int priority) {

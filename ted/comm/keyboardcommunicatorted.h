@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QSharedPointer>
+#include <QString>
 #include <QVariant>
 #include <QVector>
 
@@ -69,6 +71,13 @@ public:
                                int number, const kiv::lorb::sysex::BlockNumber &blocks,
                                int memType);
   void enqueueIps(const kiv::lorb::sysex::IPSEncoder &encoder);
+  // Single-parameter writes that failed since the start (a count that only
+  // grows), and why the last of them failed.
+  quint64 failedParameterWrites() const { return m_failedWrites.load(); }
+  QString parameterWriteFailure() const;
+  // Runs done on context's thread once every single-parameter write queued
+  // so far has run (unless the queue is dropped meanwhile).
+  void afterQueuedParameterWrites(QObject *context, std::function<void()> done);
   void enqueueWait(int milliseconds, int priority);
   // Queues a wait for the keyboard's load report; returns the wait's
   // number (1, 2, ...).  Each wait ends with one loadCompleted(), during
@@ -160,6 +169,9 @@ private:
   bool m_revisionReadActive = false;
   std::atomic<int> m_waitsGivenUp{0};
   bool m_lastPsTransferRefused = false; // set by the synchronous transfers
+  std::atomic<quint64> m_failedWrites{0};
+  mutable QMutex m_writeFailureMutex;
+  QString m_writeFailure; // why the last failed write failed
 };
 
 } // namespace comm

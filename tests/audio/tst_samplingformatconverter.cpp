@@ -353,6 +353,9 @@ private slots:
     QTest::newRow("not a wav") << QByteArray("RIFX nothing here") << 44100u << false << 3;
     QTest::newRow("missing input") << QByteArray() << 44100u << false << 4;
     QTest::newRow("output folder missing") << good << 44100u << true << 5;
+    // Malformed sample files: the check every reader of sample files applies.
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file) << 44100u << false << 3;
   }
   void failures() {
     QFETCH(QByteArray, input);

@@ -16,6 +16,7 @@
 
 #include "lb/source/file/wavefileheader.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/malformedsamples.h"
 
 namespace wavtest {
 
@@ -110,13 +111,15 @@ inline QByteArray wavFileWithBlockAlign(quint32 rate, quint16 channels, quint16 
 }
 
 // WAV files that pass the header check but whose frames the conversions
-// cannot take: what they would write from them does not read back.
+// cannot take (what they would write from them does not read back), and
+// the malformed sample files every reader refuses (named by their file).
 inline QStringList unconvertibleWavKinds() {
-  return {QStringLiteral("41,218 channels of 32 bits in 8-byte blocks"),
-          QStringLiteral("2 channels of 16 bits in 62,980-byte blocks"),
-          QStringLiteral("2 channels of 16 bits in 6-byte blocks"),
-          QStringLiteral("mono 16 bits, empty data, junk chunks after it"),
-          QStringLiteral("2 channels of 16 bits, data shorter than a frame")};
+  return QStringList{QStringLiteral("41,218 channels of 32 bits in 8-byte blocks"),
+                     QStringLiteral("2 channels of 16 bits in 62,980-byte blocks"),
+                     QStringLiteral("2 channels of 16 bits in 6-byte blocks"),
+                     QStringLiteral("mono 16 bits, empty data, junk chunks after it"),
+                     QStringLiteral("2 channels of 16 bits, data shorter than a frame")} +
+         malformedsamples::files();
 }
 inline QByteArray unconvertibleWav(const QString &kind) {
   const QByteArray junk = chunk("junk", QByteArray(100, 'j')) + chunk("LIST", QByteArray(20, 'l'));
@@ -132,7 +135,7 @@ inline QByteArray unconvertibleWav(const QString &kind) {
   case 4:
     return wavFileWithBlockAlign(44100, 2, 16, 4, QByteArray(2, '\x10'), junk);
   default:
-    return QByteArray();
+    return malformedsamples::bytes(kind);
   }
 }
 

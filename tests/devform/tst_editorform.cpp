@@ -14,10 +14,13 @@
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/placeholdereditorwidget.h"
 #include "ted/gui/form/psselectiondialog.h"
+#include "ted/gui/dialogs/preferencedialog.h"
 #include "ted/gui/framework/editorpartsdial.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -1426,6 +1429,57 @@ private slots:
     if (!maximized)
       QCOMPARE(env.settings->value(key).toRect(), form->geometry());
     QVERIFY(QFile::exists(env.settings->userIniPath())); // written either way
+  }
+
+  // A write of the developer's settings that fails is told: the file and
+  // the system's reason.  The form still closes; the dialog still applies
+  // its devices.
+  void failedSettingsWritesAreTold_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("form closing with a moved window") << "close";
+    QTest::newRow("preference dialog accepted") << "preference";
+    QTest::newRow("tone screen's sync part chosen") << "sync";
+  }
+  void failedSettingsWritesAreTold() {
+    QFETCH(QString, writer);
+    Env env;
+    MessageService service;
+    env.list(PS::TONE, 0, "a\n", 1);
+    env.writeSet(PS::TONE, "a", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(env.settings->writeFiles()); // both files hold every value
+    const QString file = env.settings->userIniPath();
+    const QString expected = QStringLiteral("File Write Error\n") + file +
+                             QStringLiteral(" could not be written: ") +
+                             QString::fromLocal8Bit(strerror(EFBIG));
+    env.boxes->shown.clear();
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      if (writer == QLatin1String("close")) {
+        form->move(form->pos() + QPoint(17, 11));
+        QTRY_VERIFY(form->geometry() !=
+                    env.settings->value(env.key(PS::TONE, ToneEditorSettings::WindowGeometry)).toRect());
+        QVERIFY(form->close());
+      } else if (writer == QLatin1String("preference")) {
+        kiv::ted::gui::PreferenceDialog dialog;
+        dialog.findChild<QCheckBox *>(QStringLiteral("midiThru"))->toggle();
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+      } else {
+        auto *sync = form->findChild<QComboBox *>(QStringLiteral("syncPartCombobox"));
+        QVERIFY(sync);
+        sync->setCurrentIndex((sync->currentIndex() + 5) % sync->count());
+      }
+      QCoreApplication::processEvents();
+    }
+    QStringList texts;
+    for (const auto &box : env.boxes->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{expected});
   }
 
   // Pictures (VQ_SHOTS): the form at its own size with a list whose

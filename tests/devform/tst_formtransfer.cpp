@@ -23,10 +23,13 @@
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/simplefader.h"
 #include "tests/emu/emufixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <QPushButton>
 #include <QDir>
@@ -544,6 +547,13 @@ private slots:
         kiv::ted::data::PsStructCodec::decodeToHash(PS::TONE, kiv::ted::data::toBulkImage(reread));
     QCOMPARE(sent.value(onNumber), 300);
     QCOMPARE(sent.value(offNumber), 0);
+    // With the list, a generated name is still a placeholder; the list's
+    // own names are held as names.
+    auto *laterBox = later->findChild<QComboBox *>("keyOnTimbreNumber");
+    laterBox->setCurrentIndex(1);
+    QCOMPARE(reread->valueForKey(onNumber), QString("m1"));
+    laterBox->setCurrentIndex(301);
+    QCOMPARE(reread->valueForKey(onNumber), QString("301"));
   }
 
   // A DRUM set received by bulk dump with the developer lists missing (the
@@ -644,8 +654,9 @@ private slots:
     QCOMPARE(env.boxes->shown.size(), 1); // the failed receive is told
     env.boxes->shown.clear();
 
-    // Fetching the user sets into C source: three tries, then "Error.",
-    // and the chosen file is not written.
+    // Fetching the user sets into C source: three tries, then the user is
+    // told which set did not arrive, why, and that the chosen file was not
+    // written.
     const QString output = env.dir.filePath("user.c");
     kiv::lorb::gui::FileChooser::setSaveFileHandler(
         [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
@@ -653,8 +664,38 @@ private slots:
       QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
     QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
     QCOMPARE(env.boxes->shown.size(), 1);
-    QCOMPARE(env.boxes->shown.first().title, QString());
-    QCOMPARE(env.boxes->shown.first().text, QString("Error."));
+    QCOMPARE(env.boxes->shown.first().title, QString("Bulk Receive Error"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("User 0 of the keyboard was not received, so %1 was not written: "
+                     "the keyboard did not answer.")
+                 .arg(QDir::toNativeSeparators(output)));
+    QVERIFY(!QFile::exists(output));
+  }
+
+  // The user sets arrive, but a file of the export cannot be written: the
+  // user is told which file and the system's reason; the chosen file is
+  // not written.
+  void userDataToSourceTellsAFailedWrite() {
+    Env env;
+    env.list(PS::WAVEPARAM, 0, "w0\n", 1);
+    env.writeSet(PS::WAVEPARAM, "w0", {});
+    kiv::ted::data::PsDataContainer held(PS::WAVEPARAM);
+    m_bulk->setArea(PS::WAVEPARAM, PS::USER, 0, kiv::ted::data::toBulkImage(&held));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    env.boxes->shown.clear();
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    }
+    QCOMPARE(env.boxes->shown.size(), 1);
+    const QString text = env.boxes->shown.first().text;
+    QVERIFY2(text.endsWith(" could not be written: " + QString::fromLocal8Bit(strerror(EFBIG))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::separator()), qPrintable(text)); // names the file
     QVERIFY(!QFile::exists(output));
   }
 
@@ -948,6 +989,41 @@ private slots:
     QCOMPARE(c->values, before);
     QVERIFY(form->unsavedPsNames().isEmpty());
     QVERIFY(!rowHighlighted(form.get(), 1));
+  }
+
+  // "Send All Parameters" to a keyboard that was unplugged: the writes do
+  // not reach it, and once they have all run the user is told how many of
+  // which set were not sent, where to, and why.  (Last: it plugs a fresh
+  // keyboard in for whatever follows.)
+  void sendAllItemByItemTellsWritesThatFailed() {
+    Env env;
+    auto form = openForm(env, 0, 3);
+    env.boxes->shown.clear();
+    m_kbd->unplug();
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    QTRY_COMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Send Error"));
+    const QString text = env.boxes->shown.first().text;
+    QVERIFY2(text.contains(QRegularExpression(
+                 "^[1-9][0-9]* parameter\\(s\\) of the WaveParam set \"w3\" were not sent to "
+                 "Preset 3 of the keyboard: the keyboard's MIDI port did not take them \\(the "
+                 "keyboard may have been disconnected\\)\\.$")),
+             qPrintable(text));
+    {
+      const auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("form-send-all-failed-box"));
+    }
+    // A keyboard plugged in again takes the same send without a word.
+    m_emu.plugKeyboard();
+    m_kbd = m_emu.kbd.get();
+    m_bulk = m_emu.bulk.get();
+    QVERIFY(kiv::ted::data::PsDataContainer::communicator()->reconnect());
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    const ParameterKey key(PS::WAVEPARAM, PS::PRESET, 3, keyId(), 0);
+    QTRY_VERIFY(m_kbd->hasValue(key));
+    QTest::qWait(100);
+    QCOMPARE(env.boxes->shown.size(), 1);
   }
 };
 

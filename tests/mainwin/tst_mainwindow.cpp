@@ -12,6 +12,7 @@
 #include "lb/source/etc/devicenotifyregister.h"
 #include "lb/source/etc/productinfo.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/guihooks.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/splashwindow.h"
 #include "lb/source/gui/transfer/cardaudiowidget.h"
@@ -33,9 +34,12 @@
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
+#include "tests/support/filesizelimit.h"
+#include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
 
 #include "ui_preferencewidget.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
@@ -46,8 +50,12 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::MainWindow;
@@ -842,31 +850,49 @@ private slots:
   }
 
   // A MIDI file dropped on the phrase list that cannot be converted shows
-  // its error with the file's name; no phrase file is written.
+  // its error with the file's name and, on a line of its own, why it was
+  // refused; no phrase file is written.
   void unconvertibleMidiFileIsShown_data() {
     using phrasetest::be16;
     using phrasetest::be32;
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
     QByteArray noise(2000, '\0');
     QRandomGenerator rng(7);
     for (char &byte : noise)
       byte = char(rng.bounded(256));
     const QByteArray song = phrasetest::smf(
         0, 96, {phrasetest::Track().on(0, 60, 100).off(96, 60).end(0)});
-    QTest::newRow("2000 random bytes") << noise << QStringLiteral("File Format Error");
-    QTest::newRow("cut in its header") << song.left(11) << QStringLiteral("File Format Error");
+    phrasetest::Track many;
+    for (int i = 0; i < 1700; ++i)
+      many.on(10, 60, 100).off(10, 60);
+    QTest::newRow("2000 random bytes")
+        << noise << QStringLiteral("File Format Error")
+        << QStringLiteral("The file is not a Standard MIDI File: it does not begin with \"MThd\".");
+    QTest::newRow("cut in its header") << song.left(11) << QStringLiteral("File Format Error")
+                                       << QStringLiteral("The file ends inside its header.");
     // The track claims 4 GiB and the file ends inside it.
     QTest::newRow("track length 0xFFFFFFFF")
         << QByteArray("MThd" + be32(6) + be16(0) + be16(1) + be16(96) + "MTrk" +
                       be32(0xFFFFFFFFu) + phrasetest::Track().on(0, 60, 100).off(96, 60).body)
-        << QStringLiteral("Phrase Convert Error");
+        << QStringLiteral("Phrase Convert Error")
+        << QStringLiteral("The file ends inside track 1, before its End of Track.");
     QTest::newRow("no events") << phrasetest::smf(0, 96, {phrasetest::Track().end(0)})
-                               << QStringLiteral("Phrase Convert Error");
+                               << QStringLiteral("Phrase Convert Error") << QStringLiteral("The file holds no notes.");
+    QTest::newRow("notes on channel 2, channel 1 chosen")
+        << phrasetest::readFile(phrasetest::fixture(QStringLiteral("ch2.mid")))
+        << QStringLiteral("Phrase Convert Error")
+        << QStringLiteral("Channel 1 holds no notes; the file's notes are on channel 2.");
+    QTest::newRow("too many records") << phrasetest::smf(0, 96, {many.end(0)}) << QStringLiteral("File Too Large")
+                                      << QStringLiteral("The phrase would outgrow the keyboard's 8,191 bytes of "
+                                                        "phrase records: convert a shorter range or block some events.");
   }
   void unconvertibleMidiFileIsShown() {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QVERIFY(!content.isEmpty());
     QTemporaryDir data;
     QVERIFY(data.isValid());
     settings()->dataDirectory = data.path();
@@ -885,7 +911,7 @@ private slots:
     QTest::qWait(50);
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.first().title, QStringLiteral("Error"));
-    QCOMPARE(presenter->shown.first().text, message + QStringLiteral("\nbroken song.mid"));
+    QCOMPARE(presenter->shown.first().text, message + QStringLiteral("\nbroken song.mid\n") + reason);
     QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 
@@ -1018,6 +1044,57 @@ private slots:
     QCOMPARE(settings()->windowGeometry, stored);
   }
 
+  // Every write of the settings file that fails is told: the file and the
+  // system's reason, once, and the window goes on (or closes) as it would.
+  void failedSettingsWritesAreTold_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("window closing") << "close";
+    QTest::newRow("keyboard connecting") << "connect";
+    QTest::newRow("phrase converter panel") << "phrase";
+    QTest::newRow("card audio page") << "card";
+  }
+  void failedSettingsWritesAreTold() {
+    QFETCH(QString, writer);
+    auto w = makeWindow();
+    QTRY_VERIFY(w->isKeyboardConnected());
+    const QString file = settings()->store()->fileName();
+    presenter->shown.clear();
+    {
+      vqtest::FileSizeLimit full(0);
+      QVERIFY(full.isActive());
+      if (writer == QLatin1String("close")) {
+        QVERIFY(w->close());
+      } else if (writer == QLatin1String("connect")) {
+        QSignalSpy connected(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
+        w->reconnect();
+        QTRY_COMPARE(connected.count(), 1);
+      } else if (writer == QLatin1String("phrase")) {
+        auto *panel = w->findChild<gui::PhraseConverterSettingPanel *>();
+        QVERIFY(panel);
+        auto *channel = panel->findChild<QComboBox *>(QStringLiteral("channel"));
+        QVERIFY(channel);
+        channel->setCurrentIndex((channel->currentIndex() + 1) % channel->count());
+      } else {
+        auto *card = w->findChild<gui::CardAudioWidget *>();
+        QVERIFY(card);
+        card->sdCardDirectoryChanged(QDir(QDir::tempPath()));
+      }
+      QTest::qWait(50);
+      QCoreApplication::processEvents();
+    }
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + file +
+                                QStringLiteral(" could not be written: ") +
+                                QString::fromLocal8Bit(std::strerror(EFBIG))});
+    if (writer == QLatin1String("close")) {
+      const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("settings-write-failed-box"));
+    }
+  }
+
   void fitIntoDesktop_data() {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QPoint>("expected"); // relative to the available area's top left
@@ -1038,6 +1115,58 @@ private slots:
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(widget.frameGeometry().topLeft() - a.topLeft(), expected);
     QCOMPARE(widget.size(), frame.size());
+  }
+
+  // Fresh settings: the window opens at the first-run size, on the user
+  // tone page.  There the page's main actions, Convert and Relocate, lie
+  // wholly inside the part of the Wave tab that can be seen, for every
+  // timbre kind (at 800 x 600 they lay right of the viewport's edge, and a
+  // click on their sliver landed on the scroll bar).
+  void firstRunSizeShowsTheToneActions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("melody") << 0;
+    QTest::newRow("drum") << 1;
+    QTest::newRow("tessel layer") << 2;
+  }
+  void firstRunSizeShowsTheToneActions() {
+    QFETCH(int, kind);
+    // The first-run rectangle of a 1366 x 768 screen with a 40-pixel panel.
+    QTemporaryDir fresh;
+    etc::Settings::setScreenAreaProvider([] { return QRect(0, 0, 1366, 728); });
+    const etc::Settings firstRun(fresh.filePath(QStringLiteral("settings.ini")));
+    gui::installGuiHooks();
+    settings()->windowGeometry = firstRun.windowGeometry;
+    usertonetest::clearEditState();
+    auto w = makeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->size(), firstRun.windowGeometry.size());
+    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    usertonetest::chooseKind(*page, kind);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
+    if (!dir.isEmpty())
+      QVERIFY(w->grab().save(QStringLiteral("%1/mainwindow_firstrun_%2.png").arg(dir).arg(kind)));
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    QWidget *viewport = ui->scrollArea->viewport();
+    // What of the viewport its parents and the window let be seen.
+    QRect shown = viewport->rect();
+    for (QWidget *p = viewport->parentWidget(); p; p = p->parentWidget())
+      shown &= QRect(viewport->mapFrom(p, QPoint(0, 0)), p->size());
+    for (QWidget *button : {static_cast<QWidget *>(ui->outputEditTargetToneFileButton),
+                            static_cast<QWidget *>(ui->releaseWavePushButton)}) {
+      QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+      const QRect r(button->mapTo(viewport, QPoint(0, 0)), button->size());
+      QVERIFY2(shown.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5; seen %6,%7 %8x%9")
+                                                 .arg(button->objectName())
+                                                 .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                 .arg(shown.x()).arg(shown.y())
+                                                 .arg(shown.width()).arg(shown.height())));
+    }
+    // The tab's whole width is in view.
+    QCOMPARE(ui->scrollArea->horizontalScrollBar()->maximum(), 0);
   }
 
   // ----- the pages as they look (written when VQ_SHOTS names a folder)

@@ -257,6 +257,56 @@ private slots:
     QCOMPARE(page->findChild<QComboBox *>("comPosition")->currentText(), QString("Post EQ"));
   }
 
+  // A set written under the other firmware holds names the page's list
+  // lacks: codes only the other model has ("125Hz", "16kHz" of the later
+  // firmware on the plain firmware's page) and the other spelling of a
+  // shared code ("2.5kHz" of the plain firmware on the later one's page).
+  // The box shows the set's name (a code the list lacks by the other
+  // model's name), nothing is written, and the set reads as the code.
+  void eqNamesOfTheOtherModelShown_data() {
+    QTest::addColumn<const KeyboardInfo *>("model");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("stored"); // a number: stored as its value's text
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0100, low 125Hz") << oldFirmware() << "EQLowFrequency" << 160 << "7" << "125Hz" << 7;
+    QTest::newRow("0100, high 16kHz") << oldFirmware() << "EQHighFrequency" << 166 << "9" << "16kHz" << 9;
+    QTest::newRow("0100, high 10kHz") << oldFirmware() << "EQHighFrequency" << 166 << "10kHz" << "10kHz" << 2;
+    QTest::newRow("0110, mid 2.5kHz") << newFirmware() << "EQMid1Frequency" << 162 << "2.5kHz" << "2.5kHz" << 4;
+    QTest::newRow("0110, high 10.0kHz") << newFirmware() << "EQHighFrequency" << 166 << "10.0kHz" << "10.0kHz" << 2;
+  }
+  void eqNamesOfTheOtherModelShown() {
+    QFETCH(const KeyboardInfo *, model);
+    QFETCH(QString, control);
+    QFETCH(int, id);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, code);
+    CurrentModel current(model);
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchMasterEffectWidget;
+    QVERIFY(host.install(page));
+    PsDataContainer *c = host.container();
+    bool isNumber = false;
+    const int number = stored.toInt(&isNumber);
+    if (isNumber) {
+      storeQuietly(c, id, number);
+    } else {
+      c->lockOverride = true;
+      c->setValue(stored, uint(id), BN(), 0, false);
+      c->lockOverride = false;
+    }
+    const QString held = c->value(uint(id), BN(), 0);
+    QCOMPARE(held, shown);
+    host.clearWrites();
+    page->reloadFromPsData();
+    QCOMPARE(page->findChild<QComboBox *>(control)->currentText(), shown);
+    QCOMPARE(host.writes().size(), 0);
+    QCOMPARE(c->value(uint(id), BN(), 0), held);
+    QCOMPARE(c->intValue(uint(id), BN(), 0), code);
+  }
+
   void pictures() {
     {
       CurrentModel current(newFirmware());

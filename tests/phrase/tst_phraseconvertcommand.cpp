@@ -6,11 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "lb/source/comm/phraseconvertcommand.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/etc/phraseconverter.h"
+#include "lb/source/file/abstractfile.h"
 #include "lb/source/file/vdfile.h"
 #include "tests/phrase/phrasetestutil.h"
 #include "tests/support/testmain.h"
@@ -133,6 +136,24 @@ private slots:
     QCOMPARE(r.fileName, fileName);
     QCOMPARE(int(c->errorCode()), code);
     QCOMPARE(cancelRequested.count(), 1);
+    QCOMPARE(m_data.entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
+  }
+
+  // A folder without room for the phrase file: code 7 with the file's name,
+  // and the file's path with the reason for the user; nothing is left.
+  void aFullFolderGivesTheFileAndTheReason() {
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery(
+        [](const QDir &) { return qMakePair(quint64(10), quint64(1) << 30); });
+    auto c = command(fixture(QStringLiteral("multitrack.mid")), m_data.filePath("out.QPH"));
+    const PhraseConvertCommandResult r = run(*c);
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery({});
+    QCOMPARE(r.errorCode, 7);
+    QCOMPARE(r.fileName, QStringLiteral("out.QPH"));
+    const QString expected = m_data.absoluteFilePath("out.QPH") + QStringLiteral(" could not be written: ") +
+                             QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                             QStringLiteral(" (10 bytes free, ");
+    QVERIFY2(r.writeError.startsWith(expected), qPrintable(r.writeError));
+    QVERIFY(r.writeError.endsWith(QStringLiteral(" needed)")));
     QCOMPARE(m_data.entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 };

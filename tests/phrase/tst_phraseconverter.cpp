@@ -145,6 +145,96 @@ private slots:
     QCOMPARE(result, 2);
   }
 
+  // Every refusal says why, for the user: what is wrong with the file or
+  // what it lacks.  A converted file has no reason.
+  void refusalsTellTheirReason_data() {
+    QTest::addColumn<QString>("fixtureName"); // a committed fixture, or
+    QTest::addColumn<QByteArray>("content");  // the file's bytes
+    QTest::addColumn<PhraseConvertSettings>("settings");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("reason");
+    const QByteArray none;
+    const Track note = Track().on(0, 60, 100).off(96, 60);
+    const QByteArray song = smf(0, 96, {Track(note).end(0)});
+    PhraseConvertSettings measures = settingsFor(1);
+    measures.from = 3;
+    measures.fromMeasure = 5;
+    measures.to = 2;
+    measures.toMeasure = 6;
+    Track many;
+    for (int i = 0; i < 1700; ++i)
+      many.on(i == 0 ? 0 : 10, 60, 100).off(10, 60);
+    Track crowded;
+    for (int i = 0; i < 41000; ++i)
+      crowded.on(0, 60, 100).off(0, 60);
+    QByteArray secondChunk = smf(1, 96, {Track(note).end(0), Track(note).end(0)});
+    secondChunk.replace(secondChunk.lastIndexOf("MTrk"), 4, "MTrx");
+
+    QTest::newRow("converted") << "multitrack.mid" << none << settingsFor(0) << 0 << QString();
+    QTest::newRow("notes on channel 2, channel 1 chosen")
+        << "ch2.mid" << none << settingsFor(0) << 2
+        << "Channel 1 holds no notes; the file's notes are on channel 2.";
+    QTest::newRow("notes on channels 2 and 4, channel 3 chosen")
+        << "" << smf(1, 96, {Track(note).end(0), Track().on(0, 60, 90, 1).off(96, 60, 64, 1).end(0),
+                                 Track().on(0, 62, 90, 3).off(96, 62, 64, 3).end(0)})
+        << settingsFor(2) << 2 << "Channel 3 holds no notes; the file's notes are on channels 1, 2 and 4.";
+    QTest::newRow("no notes at all")
+        << "" << smf(0, 96, {Track().end(0)}) << settingsFor(0) << 2 << "The file holds no notes.";
+    QTest::newRow("everything filtered out")
+        << "ch2.mid" << none << settingsFor(1, {0, 1, 2 + 7}) << 2
+        << "The event filter blocks every event of channel 2.";
+    QTest::newRow("nothing in the range")
+        << "ch2.mid" << none << measures << 2
+        << "Channel 2 holds nothing to convert between the chosen start and end.";
+    QTest::newRow("not a MIDI file")
+        << "" << QByteArray("not a MIDI file") << settingsFor(0) << 4
+        << "The file is not a Standard MIDI File: it does not begin with \"MThd\".";
+    QTest::newRow("format 2") << "" << smf(2, 96, {Track(note).end(0)}) << settingsFor(0) << 4
+                              << "The file is a format 2 Standard MIDI File; only formats 0 and 1 can be converted.";
+    QTest::newRow("cut in its header") << "" << song.left(11) << settingsFor(0) << 4
+                                       << "The file ends inside its header.";
+    QTest::newRow("division 0") << "" << smf(0, 0, {Track(note).end(0)}) << settingsFor(0) << 4
+                                << "The file's header gives 0 ticks per quarter note.";
+    QTest::newRow("measure of 0 ticks")
+        << "" << smf(0, 96, {Track().timeSignature(0, 0, 2).on(0, 60, 100).off(96, 60).end(0)})
+        << settingsFor(0) << 4 << "Track 1 holds a time signature whose measure is 0 ticks long.";
+    QTest::newRow("second chunk not MTrk") << "" << secondChunk << settingsFor(0) << 2
+                                           << "Track 2 does not begin with \"MTrk\".";
+    QTest::newRow("no End of Track") << "" << smf(0, 96, {note}) << settingsFor(0) << 2
+                                     << "The file ends inside track 1, before its End of Track.";
+    Track longDelta; // a note on, then a note off after a delta time of five bytes
+    longDelta.body = bytes({0x00, 0x90, 60, 100, 0x80, 0x80, 0x80, 0x80, 0x00, 0x80, 60, 64});
+    QTest::newRow("delta time of 5 bytes") << "" << smf(0, 96, {longDelta.end(0)}) << settingsFor(0) << 2
+                                           << "Track 1 holds a delta time or length longer than 4 bytes.";
+    QTest::newRow("data byte above 127")
+        << "" << smf(0, 96, {Track().channel(0, 0x90, 60, 0xE4).end(0)}) << settingsFor(0) << 2
+        << "Track 1 holds a channel message with a data byte above 127.";
+    QTest::newRow("too many records") << "" << smf(0, 96, {Track(many).end(0)}) << settingsFor(0) << 3
+                                      << "The phrase would outgrow the keyboard's 8,191 bytes of phrase records: "
+                                         "convert a shorter range or block some events.";
+    QTest::newRow("too many events") << "" << smf(0, 96, {Track(crowded).end(0)}) << settingsFor(0) << 3
+                                     << "Channel 1 holds 82,000 or more events to convert.";
+    QTest::newRow("missing file") << "" << QByteArray() << settingsFor(0) << 1
+                                  << "The file cannot be opened for reading.";
+  }
+  void refusalsTellTheirReason() {
+    QFETCH(QString, fixtureName);
+    QFETCH(QByteArray, content);
+    QFETCH(PhraseConvertSettings, settings);
+    QFETCH(int, result);
+    QFETCH(QString, reason);
+    QString midi = fixture(fixtureName);
+    if (fixtureName.isEmpty()) {
+      midi = m_dir->filePath(QStringLiteral("song.mid"));
+      if (!content.isEmpty())
+        QVERIFY(writeFile(midi, content));
+    }
+    PhraseConverter converter;
+    QString told = QStringLiteral("not set");
+    QCOMPARE(converter.convert(settings, midi, m_dir->filePath(QStringLiteral("out.phrase")), &told), result);
+    QCOMPARE(told, reason);
+  }
+
   void progressOverFourTracks() {
     const QString out = m_dir->filePath(QStringLiteral("p.phrase"));
     PhraseConverter converter;

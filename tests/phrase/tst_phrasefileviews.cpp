@@ -11,11 +11,16 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/phraseconvertcommand.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/file/abstractfile.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/phrase/phrasefileviews.h"
 #include "lb/source/midi/devicehandler.h"
 #include "platform/midibackend.h"
@@ -205,19 +210,24 @@ private slots:
              QByteArray("PDRQ"));
   }
 
-  // A failed conversion passes its error on, and the list reloads all the
+  // A failed conversion passes its error on with the file's name and, on a
+  // line of its own, why the file was refused; the list reloads all the
   // same.
   void failureIsReported_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("code");
-    QTest::newRow("not a MIDI file") << QByteArray("plain text") << 0 << 3;
-    QTest::newRow("nothing on the channel") << QByteArray() << 7 << 9;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a MIDI file") << QByteArray("plain text") << 0 << 3
+                                     << "The file is not a Standard MIDI File: it does not begin with \"MThd\".";
+    QTest::newRow("nothing on the channel") << QByteArray() << 7 << 9
+                                            << "Channel 8 holds no notes; the file's notes are on channels 1 and 2.";
   }
   void failureIsReported() {
     QFETCH(QByteArray, content);
     QFETCH(int, channel);
     QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString path = m_elsewhere.filePath(QStringLiteral("bad.mid"));
     if (content.isEmpty())
       QVERIFY(QFile::copy(fixture(QStringLiteral("multitrack.mid")), path));
@@ -234,9 +244,44 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first, code);
-    QCOMPARE(errors.first().second, QStringLiteral("bad.mid"));
+    QCOMPARE(errors.first().second, QStringLiteral("bad.mid\n") + reason);
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(m_phrase->listedPaths(), QStringList());
+  }
+
+  // A conversion into a data folder that has run full is told with the
+  // phrase file's path and the reason, once; nothing is left behind.
+  void aFullDataFolderIsToldWithTheFileAndTheReason() {
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    const auto oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery(
+        [](const QDir &) { return qMakePair(quint64(0), quint64(1) << 30); });
+    const QString path = m_elsewhere.filePath(QStringLiteral("song.mid"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("multitrack.mid")), path));
+    m_settings->phraseConvert.channel = 0;
+    int errors = 0;
+    connect(m_phrase.get(), &PhraseFileTreeView::notifyError, this, [&] { ++errors; });
+    QSignalSpy finished(m_phrase.get(), &PhraseFileTreeView::commandFinished);
+    drop(m_phrase.get(), urls({path}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    kiv::lorb::file::AbstractFile::setDiskSpaceQuery({});
+    kiv::lorb::gui::MessageDialog::setPresenter(oldPresenter);
+    QCOMPARE(finished.first().first().value<PhraseConvertCommandResult>().errorCode,
+             int(CommandErrorCode::FileWrite));
+    QCOMPARE(errors, 0);
+    QCOMPARE(boxes->shown.size(), 1);
+    const QString expected = QStringLiteral("File Write Error\n") +
+                             m_data.absoluteFilePath(QStringLiteral("song.QPH")) +
+                             QStringLiteral(" could not be written: ") +
+                             QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                             QStringLiteral(" (0 bytes free, ");
+    QVERIFY2(boxes->shown.first().text.startsWith(expected), qPrintable(boxes->shown.first().text));
+    QCOMPARE(m_data.entryList(QDir::Files), QStringList());
   }
 };
 

@@ -305,7 +305,8 @@ private slots:
     delete data;
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().first, int(CommandErrorCode::NothingUsable));
-    QCOMPARE(errors.first().second, QStringLiteral("bad.mid"));
+    QCOMPARE(errors.first().second,
+             QStringLiteral("bad.mid\nThe file is not a Standard MIDI File: it does not begin with \"MThd\"."));
   }
 };
 

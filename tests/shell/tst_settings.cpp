@@ -64,6 +64,26 @@ private slots:
     QVERIFY(!QFile::exists(ini()));
   }
 
+  // The first-run rectangle shows the user tone page's main actions: on a
+  // 1366 x 768 screen with a 40-pixel panel it is 1210 x 680, centred; a
+  // smaller available area bounds it, down to 800 x 600.
+  void firstRunRectangleFitsTheScreen_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("1366 x 768, panel below") << QRect(0, 0, 1366, 728) << QRect(78, 24, 1210, 680);
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QRect(0, 44, 1024, 680);
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("smaller than 800 x 600") << QRect(0, 0, 640, 480) << QRect(-80, -60, 800, 600);
+  }
+  void firstRunRectangleFitsTheScreen() {
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    Settings::setScreenAreaProvider([area] { return area; });
+    Settings s(ini());
+    kiv::lorb::gui::installGuiHooks();
+    QCOMPARE(s.windowGeometry, expected);
+  }
+
   void defaultRectangleWithoutScreen() {
     Settings::setScreenAreaProvider(nullptr);
     Settings s(ini());

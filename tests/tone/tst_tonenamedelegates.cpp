@@ -42,6 +42,10 @@ void TstToneNameDelegates::unreadableListsShiftValues() {
   QCOMPARE(names.at(1), QStringLiteral("MelodyPresetData0"));
   QCOMPARE(names.at(754), QStringLiteral("MelodyPresetData753"));
   QCOMPARE(names.last(), QStringLiteral("/ERROR"));
+  // Neither the unreadable lists' entries nor the generated names name a
+  // value to hold: each stands in for its position.
+  for (int position : {0, 1, 754, 755})
+    QVERIFY2(d.isPlaceholder(position), qPrintable(names.at(position)));
   QCOMPARE(d.values().size(), 756);
   QCOMPARE(d.values().at(1), 1);
   QVERIFY(!d.hasDefaultValue());

@@ -1,3 +1,4 @@
+#include "tests/support/malformedsamples.h"
 #include "tests/support/testmain.h"
 
 #include "tests/tonefile/tonefiletestutil.h"
@@ -287,6 +288,9 @@ private slots:
                                   pcm(786434, 30));
     QTest::newRow("rate above 16 bits") << (kiv::lorb::file::wavFileHeaderBytes(64, 96000, 16, 1) +
                                             pcm(64, 31));
+    // Malformed headers: the check every reader of sample files applies.
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file);
   }
   void unusableSourceRefused() {
     QFETCH(QByteArray, replacement);

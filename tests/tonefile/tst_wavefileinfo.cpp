@@ -1,3 +1,4 @@
+#include "tests/support/malformedsamples.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/file/wavefileheader.h"
@@ -115,6 +116,26 @@ private slots:
     QCOMPARE(info.channels(), channels);
     QCOMPARE(info.sampleRate(), rate);
     QCOMPARE(info.fileSize(), QFileInfo(fixture(file)).size());
+  }
+
+  // A malformed file (a block size that is not channels x 2 bytes, a byte
+  // rate that disagrees, no frame of data, data the file does not hold) is
+  // no usable sample: its samples would be read on a wrong frame grid (the
+  // 4,410 frames of block6.wav gave 6,615 samples) or past its data.  The
+  // refusal names the file.
+  void malformedFilesAreRefused_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(file)) << file;
+  }
+  void malformedFilesAreRefused() {
+    QFETCH(QString, file);
+    const QString path = malformedsamples::path(file);
+    QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
+    const WaveFileInfo info(path);
+    QVERIFY2(info.flags() & WaveFileInfo::InvalidFile, qPrintable(QString::number(info.flags())));
+    QVERIFY(!info.isUsable());
+    QCOMPARE(info.refusalText(), malformedsamples::refusal(file));
   }
 
   // The exact byte limits, on sox-made headers stretched to the limit.

@@ -111,6 +111,11 @@ private slots:
     QTest::newRow("6,000 seconds") << "long6000" << qint64(-3);
     QTest::newRow("no WAV") << "text" << qint64(-3);
     QTest::newRow("missing") << "missing" << qint64(-6);
+    // Malformed files, refused by the check every reader of sample files
+    // applies (card format with less data than a frame passed before).
+    QTest::newRow("less data than a frame") << "short" << qint64(-3);
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(file)) << "malformed:" + file << qint64(-3);
   }
   void checkCardWaveFile() {
     QFETCH(QString, file);
@@ -118,6 +123,8 @@ private slots:
     QString path;
     if (file.startsWith(QLatin1String("fixture:"))) {
       path = wavtest::fixture(file.mid(8));
+    } else if (file.startsWith(QLatin1String("malformed:"))) {
+      path = malformedsamples::path(file.mid(10));
     } else {
       path = m_dir->filePath(file + QStringLiteral(".wav"));
       if (file == QLatin1String("after"))
@@ -128,6 +135,9 @@ private slots:
         QVERIFY(writeLongWave(path, 42819, 5999));
       else if (file == QLatin1String("long6000"))
         QVERIFY(writeLongWave(path, 42819, 6000));
+      else if (file == QLatin1String("short"))
+        QVERIFY(wavtest::writeFile(
+            path, wavtest::unconvertibleWav("2 channels of 16 bits, data shorter than a frame")));
       else if (file == QLatin1String("text"))
         QVERIFY(wavtest::writeFile(path, "not a wave file at all, just text"));
     }

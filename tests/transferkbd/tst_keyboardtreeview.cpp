@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QThread>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -71,6 +73,44 @@ public:
   using KeyboardTreeView::createMimeData;
   using KeyboardTreeView::rejectsDropAt;
   using KeyboardTreeView::selectedIndexes;
+
+  // When set, the list decides about the memory bar as late as a busy
+  // computer may: only once whatever bulk command the keyboard has been
+  // given (a send, a reject, the end of a series) has opened its session,
+  // or nothing is left to start.  The moment the decision falls on is then
+  // the same in every run.
+  comm::KeyboardCommunicator *lateBarDecision = nullptr;
+
+  void reloadMemoryBar(const data::DataCategory *c) override {
+    if (lateBarDecision)
+      waitForBulkStart(lateBarDecision);
+    KeyboardTreeView::reloadMemoryBar(c);
+  }
+
+private:
+  static void waitForBulkStart(comm::KeyboardCommunicator *communicator) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < WaitMs) {
+      if (comm::BulkDumpCommand::isAnySessionActive())
+        return;
+      // Rejects and series ends wait at priority 0, sends at priority 4.
+      if (communicator->queue().countIncludingTaken(0) == 0 &&
+          communicator->queue().countIncludingTaken(4) == 0)
+        return;
+      QThread::msleep(1);
+    }
+  }
+};
+
+// A progress bar wired to the list as the main window wires its memory bar.
+struct MemoryBar : QProgressBar {
+  explicit MemoryBar(KeyboardTreeView *view) {
+    setRange(0, 0); // busy until the list shows a usage
+    connect(view, &KeyboardTreeView::notifyCategoryTotalMemory, this, &QProgressBar::setMaximum);
+    connect(view, &KeyboardTreeView::notifyCategoryCurrentMemory, this, &QProgressBar::setValue);
+    connect(view, &KeyboardTreeView::requireCategoryMemoryReset, this, &QProgressBar::reset);
+  }
 };
 
 } // namespace
@@ -497,11 +537,113 @@ private slots:
     QVERIFY(dropOnRow(2, payload.get()));
     waitForFinished(finished, 1);
     QCOMPARE(m_fx.bulk->areaData(35, UserMemory, 2), QByteArray(300, 'a'));
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.first().first, comm::CommandErrorCode::NoRoomOrReplaceRefused);
-    QCOMPARE(errors.first().second, QStringLiteral("Send to Phrase area 3"));
+    // The result says why (code 2), but the user's own No is no error.
+    const comm::BulkSendCommandResult result =
+        finished.first().first().value<comm::BulkSendCommandResult>();
+    QCOMPARE(result.code, comm::CommandErrorCode::NoRoomOrReplaceRefused);
+    QVERIFY(result.replaceRefused);
+    QCOMPARE(errors.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_fx.bulk->rejectCount(), 1, WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(name(2), QStringLiteral("Intro"), WaitMs);
+  }
+
+  // Each answer to the replace question decides its own file: a No keeps
+  // that area and the other files of the drop are still asked about and
+  // sent.  The user's own No is no error and shows nothing, and the memory
+  // bar shows the usage again once the series is over.
+  void answersDecideOnlyTheirOwnFile_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<bool>>("replaced");
+    // Areas 2, 3, 4 and 5 hold data, 6 is empty.
+    QTest::newRow("No, then an empty area")
+        << 5 << QList<int>{QMessageBox::No} << QList<bool>{false, true};
+    QTest::newRow("Yes, No, Yes")
+        << 2 << QList<int>{QMessageBox::Yes, QMessageBox::No, QMessageBox::Yes}
+        << QList<bool>{true, false, true};
+    QTest::newRow("No, Yes, then an empty area")
+        << 4 << QList<int>{QMessageBox::No, QMessageBox::Yes} << QList<bool>{false, true, true};
+    QTest::newRow("No to All, then an empty area")
+        << 4 << QList<int>{QMessageBox::NoToAll} << QList<bool>{false, false, true};
+  }
+  void answersDecideOnlyTheirOwnFile() {
+    QFETCH(int, row);
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<bool>, replaced);
+    m_fx.bulk->setArea(35, UserMemory, 4, QByteArray(400, 'd'), QStringLiteral("Bridge"));
+    MemoryBar bar(m_view.get());
+    showLoaded(phrase());
+    QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 100, WaitMs);
+    m_view->lateBarDecision = m_fx.comm.get();
+    QStringList files;
+    QList<QByteArray> before;
+    for (int i = 0; i < replaced.size(); ++i) {
+      files << phraseFile(QStringLiteral("drop%1.QPH").arg(i), 100 + 50 * i, quint32(60 + i));
+      before << m_fx.bulk->areaData(35, UserMemory, row + i);
+    }
+    for (int answer : answers)
+      m_rec->answers << QMessageBox::StandardButton(answer);
+    m_rec->defaultAnswer = QMessageBox::Cancel; // a question nobody expects
+    QSignalSpy finished(m_view.get(), &KeyboardTreeView::commandFinished);
+    ErrorLog errors(m_view.get());
+    auto payload = pcPayload(files);
+    QVERIFY(dropOnRow(row, payload.get()));
+    waitForFinished(finished, files.size());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.comm->queue().totalCount(), 0, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!comm::BulkDumpCommand::isAnySessionActive(), WaitMs);
+    settle();
+
+    for (int i = 0; i < files.size(); ++i)
+      QCOMPARE(m_fx.bulk->areaData(35, UserMemory, row + i),
+               replaced.at(i) ? phraseBody(files.at(i)) : before.at(i));
+    QCOMPARE(texts().filter(QStringLiteral("Replace ")).size(), answers.size());
+    QCOMPARE(texts().size(), answers.size());
+    QCOMPARE(errors.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 100, 2000);
+  }
+
+  // The memory bar is read again once a series is over, whether its last
+  // send went through (the end of the series follows), was refused by the
+  // user or failed (a reject follows): the command that closes the
+  // keyboard's session runs first and the read after it.
+  void memoryBarShowsTheUsageOnceTheSeriesEnds_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("sessionCloser");
+    QTest::newRow("sent") << 1 << false << 0;
+    QTest::newRow("refused by the user") << 2 << false << 1;
+    QTest::newRow("failed") << 1 << true << 1;
+  }
+  void memoryBarShowsTheUsageOnceTheSeriesEnds() {
+    QFETCH(int, row);
+    QFETCH(bool, fails);
+    QFETCH(int, sessionCloser);
+    MemoryBar bar(m_view.get());
+    showLoaded(phrase());
+    QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 100, WaitMs);
+    m_view->lateBarDecision = m_fx.comm.get();
+    m_rec->defaultAnswer = QMessageBox::No;
+    if (fails) {
+      kiv::emu::EmuBulkFault refuse;
+      refuse.kind = kiv::emu::EmuBulkFault::RefuseBlock;
+      refuse.at = kiv::emu::EmuBulkFault::AtAnyHbs;
+      refuse.index = 0;
+      refuse.times = -1;
+      m_fx.bulk->addFault(refuse);
+    }
+    const int rejects = m_fx.bulk->rejectCount();
+    const int ends = m_fx.bulk->seriesEnds().size();
+    QSignalSpy finished(m_view.get(), &KeyboardTreeView::commandFinished);
+    m_view->beginBulkSend(phraseFile("bar.QPH", 150, 71), nullptr, row);
+    waitForFinished(finished, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.comm->queue().totalCount(), 0, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!comm::BulkDumpCommand::isAnySessionActive(), WaitMs);
+    m_fx.bulk->clearFaults();
+    if (sessionCloser == 0)
+      QCOMPARE(m_fx.bulk->seriesEnds().size(), ends + 1);
+    else
+      QVERIFY(m_fx.bulk->rejectCount() > rejects);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.maximum(), 100, 2000);
   }
 
   void filesPastTheLastAreaAreSkipped() {

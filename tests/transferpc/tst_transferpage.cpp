@@ -274,12 +274,13 @@ private slots:
       QCOMPARE(m_emu.bulk->areaData(melody()->psCategories().first(), UserMemory,
                                     melody()->blockNumbers(melody()->ownBlockIndex(), area(row + 1)).first()),
                QByteArray(153, 'o'));
-      // The refused send is reported as the keyboard's error code 2 is.
-      QTRY_COMPARE_WITH_TIMEOUT(
-          shownTexts().filter(gui::MessageDialog::messageText(gui::MessageDialog::MemoryFull)).size(), 1,
-          WaitMs);
     }
     waitUntilIdle();
+    // The user's own No is no error: the question is the only box, with no
+    // "Memory Full" after it (the keyboard's code 2 for a full area).
+    QTest::qWait(50);
+    QCOMPARE(shownTexts().filter(gui::MessageDialog::messageText(gui::MessageDialog::MemoryFull)).size(), 0);
+    QCOMPARE(shownTexts().size(), 1);
     // Both rows are read again and show what the keyboard now holds.
     QTRY_VERIFY_WITH_TIMEOUT(!sizeText(row).isEmpty(), WaitMs);
     if (!replaced)

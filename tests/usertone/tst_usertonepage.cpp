@@ -27,6 +27,7 @@
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/malformedsamples.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -149,6 +150,8 @@ private slots:
   void toneNameStaysInTheDataFolder();
   void failedConvertRestoresTheArrangement_data();
   void failedConvertRestoresTheArrangement();
+  void malformedSampleIsRefusedByDropAndConvert_data();
+  void malformedSampleIsRefusedByDropAndConvert();
   void onePollTimer();
   void layersKeepTheirWaves();
   void seventeenthLayerWaveIsNotAvailable();
@@ -767,6 +770,57 @@ void TestUserTonePage::failedConvertRestoresTheArrangement() {
   QVERIFY(!page->delegate().isWaiting());
 }
 
+// A malformed sample file (block6.wav: 2 channels of 16 bits in 6-byte
+// blocks, whose 4,410 frames the page read as 6,615 samples; the other
+// files of the table) is refused on every road of the page with the check
+// every reader of sample files applies, naming the file: dropped on the
+// map it is not placed; a placed file changed into it afterwards stops
+// Convert before anything is written, on a layer not shown too.
+void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("file");
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind = 0; kind < 3; ++kind)
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(QString(kinds[kind]) + ", " + file)) << kind << file;
+}
+
+void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
+  QFETCH(int, kind);
+  QFETCH(QString, file);
+  const QString refusal = malformedsamples::refusal(file);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, kind);
+  WaveLayout *map = page->waveLayout();
+  const QPointF at(100, kind == 0 ? 200 : 70);
+
+  dropUrls(*map, {QUrl::fromLocalFile(malformedsamples::path(file))}, at);
+  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+  QVERIFY(map->waveAreas().isEmpty());
+  closeBoxes(page.get());
+
+  // A good file of that name, placed, then changed into the malformed one.
+  const QString placed = m_data->filePath(file);
+  QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), placed));
+  dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
+  QCOMPARE(map->waveAreas().size(), 1);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  if (kind == 2) {
+    QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+    QVERIFY(map->waveAreas().isEmpty());
+  }
+  QVERIFY(QFile::remove(placed));
+  QVERIFY(QFile::copy(malformedsamples::path(file), placed));
+  QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+  QVERIFY(!page->isConverted());
+  QVERIFY(!page->delegate().isWaiting());
+  QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files), QStringList());
+  closeBoxes(page.get());
+}
+
 void TestUserTonePage::onePollTimer() {
   auto page = makePage();
   page->onAppInitializeFinished();
@@ -1076,7 +1130,7 @@ void TestUserTonePage::openCancelledOtherSuffixOrDamagedFile() {
     QVERIFY(page->isTimbreEditorShown());
   }
 
-  // A damaged melody file: "File Format Error", and the page is back in
+  // A damaged melody file: "File Format Error" naming it, and the page is back in
   // the state saved just before.
   const QString damaged = m_data->filePath("data/Damaged.qtn");
   QFile f(damaged);
@@ -1086,7 +1140,7 @@ void TestUserTonePage::openCancelledOtherSuffixOrDamagedFile() {
   answer = damaged;
   QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
   ToneEditorWidgetForPublish::setOpenChooser({});
-  QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error"});
+  QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error\nDamaged.qtn"});
   closeBoxes(page.get());
   QCOMPARE(page->waveLayout()->mode(), 2);
   QCOMPARE(page->delegate().timbreKind(), 2);

@@ -1000,7 +1000,7 @@ void TestUserToneEditState::shownValuesAreTheToneData() {
     ToneEditorWidgetForPublish::setOpenChooser({});
     bool reported = false;
     for (QMessageBox *box : page->findChildren<QMessageBox *>()) {
-      reported = reported || box->text() == QLatin1String("File Format Error");
+      reported = reported || box->text() == "File Format Error\n" + QFileInfo(damaged).fileName();
       box->close();
     }
     QVERIFY(reported);

@@ -3,6 +3,7 @@
 // its signals), drum copy and paste through the context menu, the shaded key
 // columns, locking, and the deferred destruction of removed areas.
 
+#include "tests/support/malformedsamples.h"
 #include "tests/support/testmain.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "widgets/wavemap/wavearea.h"
@@ -212,21 +213,31 @@ void TestWaveLayout::dropMessages_data() {
   QTest::addColumn<QString>("file"); // fixture, or "tooLarge" / "tooLargeAndInvalid"
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("added");
-  const QString format = "File Format Error";
+  // A refused format names the file.
+  const auto format = [](const QString &name) { return malformedsamples::refusal(name); };
   const QString large = "File Too Large";
   const QString rate = "Warning:\nUnsupported Sampling Rate";
   const char *kinds[] = {"melody", "drum", "tessel layer"};
   for (int mode = 0; mode < 3; ++mode) {
     const QByteArray kind = kinds[mode];
-    QTest::newRow(kind + ", 8-bit WAV") << mode << "tonefile/mono8_44k.wav" << format << false;
+    QTest::newRow(kind + ", 8-bit WAV") << mode << "tonefile/mono8_44k.wav"
+                                        << format("mono8_44k.wav") << false;
     QTest::newRow(kind + ", too large") << mode << "tooLarge" << large << false;
     QTest::newRow(kind + ", 22,050 Hz AIFF") << mode << "tonefile/stereo16_22k.aif" << rate << true;
+    // Malformed headers: the check every reader of sample files applies.
+    for (const QString &file : malformedsamples::files())
+      QTest::newRow(qPrintable(kind + ", " + file)) << mode << "malformed/" + file << format(file)
+                                                    << false;
   }
-  QTest::newRow("three channels") << 0 << "tonefile/three16_44k.wav" << format << false;
-  QTest::newRow("24-bit") << 1 << "tonefile/mono24_44k.wav" << format << false;
-  QTest::newRow("not a sample") << 2 << "tonefile/mono16_44k.wav.raw" << format << false;
-  QTest::newRow("file gone") << 0 << "tonefile/no such file.wav" << format << false;
-  QTest::newRow("too large and 8-bit: format only") << 0 << "tooLargeAndInvalid" << format << false;
+  QTest::newRow("three channels") << 0 << "tonefile/three16_44k.wav" << format("three16_44k.wav")
+                                  << false;
+  QTest::newRow("24-bit") << 1 << "tonefile/mono24_44k.wav" << format("mono24_44k.wav") << false;
+  QTest::newRow("not a sample") << 2 << "tonefile/mono16_44k.wav.raw"
+                                << format("mono16_44k.wav.raw") << false;
+  QTest::newRow("file gone") << 0 << "tonefile/no such file.wav" << format("no such file.wav")
+                             << false;
+  QTest::newRow("too large and 8-bit: format only")
+      << 0 << "tooLargeAndInvalid" << format("too_large_8bit.wav") << false;
   QTest::newRow("48 kHz WAV") << 0 << "tonefile/mono16_48k.wav" << rate << true;
 }
 

@@ -91,7 +91,7 @@ void PackageDataSendButton::beginSend(const QString &path) {
   QApplication::restoreOverrideCursor();
   if (code == comm::PackageSender::Success)
     code = sender.checkAndSendPackage(path);
-  reportResult(code, path, sender.unreadableItems(), sender.invalidItems());
+  reportResult(code, path, sender.unreadableItems(), sender.invalidItemDetails());
 }
 
 void PackageDataSendButton::reportResult(int code, const QString &path, const QStringList &unreadable,
@@ -119,8 +119,8 @@ void PackageDataSendButton::reportResult(int code, const QString &path, const QS
   }
   for (const QString &item : unreadable)
     MessageDialog::request(MessageDialog::FileReadError, QFileInfo(item).fileName());
-  for (const QString &item : invalid)
-    MessageDialog::request(MessageDialog::FileFormatError, QFileInfo(item).fileName());
+  for (const QString &detail : invalid)
+    MessageDialog::request(MessageDialog::FileFormatError, detail);
 }
 
 void PackageDataSendButton::onCommandStart(QVariant info) {

@@ -42,6 +42,7 @@ public slots:
   void onCommandFinish(QVariant result);
 
 private:
+  // invalid: the message details of the refused items.
   void reportResult(int code, const QString &path, const QStringList &unreadable,
                     const QStringList &invalid);
 

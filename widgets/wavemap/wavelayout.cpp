@@ -56,12 +56,8 @@ WaveLayout::~WaveLayout() {
 WaveArea *WaveLayout::addWave(const WaveRange &range, const QUrl &url) {
   const kiv::ted::data::WaveFileInfo info(url.toLocalFile());
   const int flags = info.flags();
-  if (flags & kiv::ted::data::WaveFileInfo::InvalidFile) {
-    showFileProblem(QStringLiteral("File Format Error"));
-    return nullptr;
-  }
-  if (flags & kiv::ted::data::WaveFileInfo::TooLong) {
-    showFileProblem(QStringLiteral("File Too Large"));
+  if (!info.isUsable()) {
+    showFileProblem(info.refusalText());
     return nullptr;
   }
   if ((flags & kiv::ted::data::WaveFileInfo::UnsupportedRate) && !g_sampleRateWarned) {

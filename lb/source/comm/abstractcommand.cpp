@@ -42,7 +42,7 @@ void AbstractCommand::execute() {
 void AbstractCommand::finish() {
   const int code = m_errorCode.load();
   m_finished.store(true);
-  if (code != CommandErrorCode::NoError && !m_cancelRequestSent) {
+  if (code != CommandErrorCode::NoError && !m_cancelRequestSent && stopsOthersOnError()) {
     // A failing read has already finished the command when its step
     // finishes it again; the relay is asked once.
     m_cancelRequestSent = true;

@@ -89,6 +89,10 @@ protected:
 
   // True when the device handler has both an input and an output device.
   bool devicesOpen() const;
+  // Whether a code other than 0 is a failure that stops the other commands
+  // wired into the cancel relay.  A code that records the user's own choice
+  // (a refused replacement) ends this command alone.
+  virtual bool stopsOthersOnError() const { return true; }
 
 private:
   midi::DeviceHandler *m_deviceHandler;

@@ -16,6 +16,7 @@ QMutex &sessionMutex() {
   return m;
 }
 quint64 g_sessionCount = 0;
+quint64 g_transferCount = 0;
 } // namespace
 
 BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *deviceHandler, int category, int number,
@@ -28,15 +29,26 @@ bool BulkDumpCommand::isAnySessionActive() {
   return g_sessionCount != 0;
 }
 
+bool BulkDumpCommand::isAnyTransferActive() {
+  QMutexLocker lock(&sessionMutex());
+  return g_transferCount != 0;
+}
+
 void BulkDumpCommand::begin() {
+  const bool transfer = !onlyClosesSession();
   QMutexLocker lock(&sessionMutex());
   ++g_sessionCount;
+  if (transfer)
+    ++g_transferCount;
 }
 
 void BulkDumpCommand::end() {
+  const bool transfer = !onlyClosesSession();
   QMutexLocker lock(&sessionMutex());
   if (g_sessionCount != 0)
     --g_sessionCount;
+  if (transfer && g_transferCount != 0)
+    --g_transferCount;
 }
 
 void BulkDumpCommand::setState(int state) {

@@ -45,6 +45,13 @@ public:
 
   // True while any bulk command is between its begin() and end().
   static bool isAnySessionActive();
+  // True while a bulk command that transfers data (a send or a receive) is
+  // between its begin() and end().  A command that only closes a session
+  // (a reject, the end of a series) does not count: it runs at the first
+  // priority, so whatever is queued while it runs comes after it.
+  static bool isAnyTransferActive();
+  // Whether this command only closes the keyboard's session.
+  virtual bool onlyClosesSession() const { return false; }
 
   int category() const { return m_category; }
   int number() const { return m_number; }

@@ -59,6 +59,7 @@ QVariant BulkSendCommand::result() {
   r.memType = m_memType;
   r.number = m_number;
   r.refusedByKeyboard = m_refusedByKeyboard;
+  r.replaceRefused = m_replaceRefused && r.code == CommandErrorCode::NoRoomOrReplaceRefused;
   return QVariant::fromValue(r);
 }
 
@@ -415,8 +416,10 @@ void BulkSendCommand::start() {
         connect(m_checker, &etc::GenericChecker::waitRequired, this, &BulkSendCommand::sendExi);
     const bool accepted = m_checker->check(question);
     disconnect(keepAlive);
-    if (!accepted)
+    if (!accepted) {
+      m_replaceRefused = true;
       fail(CommandErrorCode::NoRoomOrReplaceRefused);
+    }
   }
 
   m_items.clear();

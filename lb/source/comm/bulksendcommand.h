@@ -85,6 +85,8 @@ public slots:
 
 protected:
   void step() override;
+  // The user's refusal of a replacement is no failure: the other sends go on.
+  bool stopsOthersOnError() const override { return !m_replaceRefused; }
 
   // The states' work.
   virtual void start();
@@ -161,6 +163,8 @@ protected:
   bool m_itemNeededErr = false;
   QHash<int, QVariant> m_afterSendOptions;
   etc::GenericChecker *m_checker = nullptr;
+  // The checker refused to replace the target's data (code 2).
+  bool m_replaceRefused = false;
 };
 
 } // namespace comm

@@ -20,6 +20,9 @@ struct BulkSendCommandResult {
   qint32 number = 0;
   // The keyboard ended the session with RJC (code 1 all the same).
   bool refusedByKeyboard = false;
+  // Code 2 given because the replace checker (the user) refused the
+  // replacement: nothing was sent and nothing failed.
+  bool replaceRefused = false;
 };
 
 struct BulkSendCommandInfo {

@@ -18,17 +18,17 @@ IndividualParameterCommand::IndividualParameterCommand(midi::DeviceHandler *devi
   registerCommMetaTypes();
 }
 
-void IndividualParameterCommand::sendIpMessage(const sysex::Encoder &encoder) {
+bool IndividualParameterCommand::sendIpMessage(const sysex::Encoder &encoder) {
   if (!deviceHandler())
-    return;
+    return false;
   QByteArray bytes;
   if (!encoder.encode(bytes)) {
     // A request the codec refuses cannot reach the keyboard: a failure.
     setErrorCode(CommandErrorCode::CommunicationFailure);
     finish();
-    return;
+    return false;
   }
-  deviceHandler()->send(bytes);
+  return deviceHandler()->send(bytes);
 }
 
 ted::comm::IprExecuteCommandResult

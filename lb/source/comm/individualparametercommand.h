@@ -27,8 +27,9 @@ protected:
   bool clearQueueBeforeStart() const override { return true; }
 
   // Encodes the message and sends it; no reply is awaited.  A message the
-  // encoder refuses is not sent: code 1 and finish().
-  void sendIpMessage(const sysex::Encoder &encoder);
+  // encoder refuses is not sent: code 1 and finish().  True when the
+  // message reached the MIDI port.
+  bool sendIpMessage(const sysex::Encoder &encoder);
   // Empties the receive queue, sends the request and waits for the matching
   // reply.  On failure (the encoder refuses the request, or no reply) sets
   // code 1, finishes the command and returns an empty list.

@@ -323,8 +323,10 @@ bool KeyboardCommunicator::enqueueMultipleBulkSendEndIfIdle(int category, int nu
   // instant between the communication thread taking it off the queue and
   // its session opening: the queue remembers the command it handed out in
   // the same locked step as the removal.
+  // A reject or another series end still running does not keep the end
+  // back: it was queued at the same first priority, so this end follows it.
   const bool heavyBusy = queue().countIncludingTaken(HeavyPriority) != 0;
-  if (heavyBusy || BulkDumpCommand::isAnySessionActive())
+  if (heavyBusy || BulkDumpCommand::isAnyTransferActive())
     return false;
   enqueueMultipleBulkSendEnd(category, number, sysex::PS::NO_MEMTYPE);
   return true;

@@ -17,6 +17,7 @@ public:
 
   bool isItemTransferable(const BulkTransferItem &) override { return true; }
   QVariant result() override { return QVariant(); }
+  bool onlyClosesSession() const override { return true; }
 
 protected:
   void step() override;

@@ -8,8 +8,10 @@
 #include "lb/source/file/datafilecheck.h"
 #include "lb/source/file/packagefile.h"
 #include "lb/source/file/vdfile.h"
+#include "lb/source/gui/messagedialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFile>
 
 namespace kiv {
@@ -131,6 +133,7 @@ int PackageSender::sendPackage(const file::PackageFile &package) {
   const QString modelName = currentModelName();
   m_unreadableItems.clear();
   m_invalidItems.clear();
+  m_invalidItemDetails.clear();
   for (const data::AreaTableRow &row : data::KeyboardInfo::groupRowsByDataKind(model->areaTable())) {
     const data::DataCategory *category = row.category;
     if (!category)
@@ -152,11 +155,13 @@ int PackageSender::sendPackage(const file::PackageFile &package) {
                      .arg(category->displayName(),
                           model->areaLabel(category->psCategory(), sysex::PS::USER, j));
       file::FileError error = file::FileOk;
+      QString reason;
       const QSharedPointer<file::AbstractFile> parsed =
-          gui::parseDataFileForModel(category, modelName, bytes, &error);
+          gui::parseDataFileForModel(category, modelName, bytes, &error, &reason);
       const auto *dataFile = dynamic_cast<const file::VdFile *>(parsed.data());
       if (error != file::FileOk || !dataFile) {
         m_invalidItems.append(name);
+        m_invalidItemDetails.append(gui::MessageDialog::detailWithReason(QFileInfo(name).fileName(), reason));
         continue;
       }
       m_communicator->enqueueBulkSend(category->sendBlocks(*dataFile, row.firstArea + j), title,

@@ -57,6 +57,10 @@ public:
   // model check during the last send.
   QStringList unreadableItems() const { return m_unreadableItems; }
   QStringList invalidItems() const { return m_invalidItems; }
+  // The message detail of each refused item, in the order of invalidItems:
+  // its file name, and on a line of its own why it was refused when that is
+  // known.
+  QStringList invalidItemDetails() const { return m_invalidItemDetails; }
 
   // Copied into every bulk send; the caller sets the canceler and suspender.
   ProgressWiring wiring;
@@ -75,6 +79,7 @@ private:
   QTemporaryFile m_packageCopy;
   QStringList m_unreadableItems;
   QStringList m_invalidItems;
+  QStringList m_invalidItemDetails;
 };
 
 } // namespace comm

@@ -46,6 +46,10 @@ PhraseConvertCommand::PhraseConvertCommand(QObject *parent) : AbstractCommand(nu
   registerPhraseConvertMetaTypes();
 }
 
+QString PhraseConvertCommandResult::detail() const {
+  return gui::MessageDialog::detailWithReason(fileName, reason);
+}
+
 QVariant PhraseConvertCommand::result() { return QVariant::fromValue(m_outcome); }
 
 void PhraseConvertCommand::step() {
@@ -73,21 +77,27 @@ void PhraseConvertCommand::convert() {
   // The converter writes into a temporary file of its own; removed when
   // this function ends, whatever happens.
   QTemporaryFile temporary;
-  if (!temporary.open())
+  if (!temporary.open()) {
+    m_outcome.writeError = QStringLiteral("%1 could not be written: %2")
+                               .arg(temporary.fileTemplate(), temporary.errorString());
     throw Failure(CommandErrorCode::FileWrite, sourceName);
+  }
   temporary.close();
 
   int converted;
+  QString reason;
   {
     etc::PhraseConverter converter;
     // Direct: the progress leaves with the command's own signals, on this
     // thread, so it reaches the receiver before the command's result.
     connect(&converter, &etc::PhraseConverter::progress, this, &AbstractCommand::progress,
             Qt::DirectConnection);
-    converted = converter.convert(m_settings, m_midiFilePath, temporary.fileName());
+    converted = converter.convert(m_settings, m_midiFilePath, temporary.fileName(), &reason);
   }
-  if (converted != 0)
+  if (converted != 0) {
+    m_outcome.reason = reason;
     throw Failure(errorForConverterResult(converted), sourceName);
+  }
 
   QFile produced(temporary.fileName());
   const QByteArray bytes = produced.open(QIODevice::ReadOnly) ? produced.readAll() : QByteArray();
@@ -101,8 +111,18 @@ void PhraseConvertCommand::convert() {
   QSharedPointer<file::VdFile> phrase = data::PhraseDataCategory::instance()->newFile();
   phrase->adoptModelVersion();
   phrase->setData(bytes);
-  const int saved = path.isEmpty() ? int(file::FileError(2)) : int(phrase->saveAs(path));
+  QString writeError;
+  const int saved =
+      path.isEmpty() ? int(file::FileError(2)) : int(phrase->saveAs(path, &writeError));
   if (saved != 0) {
+    if (path.isEmpty()) {
+      // No name could be taken in the folder: a file made there tells why.
+      QTemporaryFile probe(destination.absoluteDir().filePath(QStringLiteral("XXXXXX")));
+      writeError = QStringLiteral("%1 could not be written: %2")
+                       .arg(destination.absoluteFilePath(),
+                            probe.open() ? QStringLiteral("no free name") : probe.errorString());
+    }
+    m_outcome.writeError = writeError;
     // The name reserved above is ours: leave no empty phrase file behind.
     if (!path.isEmpty() && QFileInfo(path).size() == 0)
       QFile::remove(path);

@@ -29,7 +29,7 @@ PhraseConverter::PhraseConverter(QObject *parent) : QObject(parent) {
 }
 
 int PhraseConverter::convert(const PhraseConvertSettings &settings, const QString &midiPath,
-                             const QString &phrasePath) {
+                             const QString &phrasePath, QString *reason) {
   QMutexLocker lock(&conversionMutex());
   applyPhraseConvertSettings(settings);
   // The converter opens the files by their full path, so any name the file
@@ -38,7 +38,7 @@ int PhraseConverter::convert(const PhraseConvertSettings &settings, const QStrin
   options.inputPath = midiPath;
   options.outputPath = phrasePath;
   g_running.store(this);
-  const int result = convertSmfToPhrase();
+  const int result = convertSmfToPhrase(reason);
   g_running.store(nullptr);
   return (result >= PhraseConvertResult::Converted && result <= PhraseConvertResult::OutputFailed)
              ? result

@@ -23,9 +23,11 @@ public:
   // Converts the MIDI file into phrase data written to phrasePath; the
   // converter's result (0 converted, 1 input not opened, 2 track or content
   // error, 3 too many events or too large, 4 not a format 0/1 Standard MIDI
-  // File, 5 write error).  Callable from any thread; one call runs at a time.
+  // File, 5 write error).  reason, when given, receives why a file is
+  // refused (empty otherwise).  Callable from any thread; one call runs at
+  // a time.
   int convert(const PhraseConvertSettings &settings, const QString &midiPath,
-              const QString &phrasePath);
+              const QString &phrasePath, QString *reason = nullptr);
 
 signals:
   void progress(int done, int total);

@@ -94,10 +94,17 @@ void Settings::initialize() {
   defaultDataDirectory =
       QDir(documentsFolderPath()).absoluteFilePath(organizationName() + QStringLiteral("/Data"));
 
-  // 800 x 600, centred the way QRect::moveCenter centres on the available
-  // area of the primary screen.
-  windowGeometry = QRect(QPoint(0, 0), QPoint(799, 599));
+  // The first-run size shows the user tone page's wave tab whole, its
+  // Convert and Relocate buttons included (at 800 x 600 they lay beyond
+  // the tab's visible part), and fits a 1366 x 768 screen with a panel.
+  // A smaller available area bounds it, down to 800 x 600 at least; it is
+  // centred the way QRect::moveCenter centres on the available area of the
+  // primary screen.  Without a screen it is 800 x 600.
   const QRect area = screenArea();
+  QSize size(800, 600);
+  if (area.isValid())
+    size = QSize(1210, 680).boundedTo(area.size()).expandedTo(size);
+  windowGeometry = QRect(QPoint(0, 0), size);
   if (area.isValid())
     windowGeometry.moveCenter(area.center());
 

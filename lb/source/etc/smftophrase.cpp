@@ -3,6 +3,7 @@
 #include "lb/source/etc/checkedfilewriter.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +57,10 @@ class Conversion {
 public:
   explicit Conversion(const PhraseConvertOptions &options) : o(options) {}
 
+  // Why the last run refused the file; empty after a conversion or an
+  // output failure.
+  QString reason() const { return why; }
+
   int run() {
     try {
       readMidiFile();
@@ -84,13 +89,51 @@ private:
   std::vector<SmfTimeSignature> signatures;
   std::vector<Segment> segments;
   qint64 recordBytes = 0;
+  // What the refusals tell the user.
+  QString why;
+  int track = 0;              // the track being read, from 0
+  quint32 noteChannels = 0;   // bit c: channel c holds a note on
+  qint64 channelMessages = 0; // notes, controllers 0..101 and bends of the chosen channel, filtered or not
+
+  [[noreturn]] void refuse(PhraseConvertResult::T result, const QString &reason) {
+    why = reason;
+    throw result;
+  }
+  // Channels and tracks are counted from 1 for the user.
+  QString channelText() const { return QString::number(o.channel + 1); }
+  QString trackText() const { return QString::number(track + 1); }
+  [[noreturn]] void refuseEndInsideTrack() {
+    refuse(PhraseConvertResult::BrokenFile,
+           QStringLiteral("The file ends inside track %1, before its End of Track.").arg(trackText()));
+  }
+  // Why nothing was written: the channel holds nothing to convert (and
+  // where the notes are), the filter took everything, or the range is empty.
+  QString nothingWrittenReason() const {
+    if (channelMessages == 0) {
+      QStringList others;
+      for (int c = 0; c < 16; ++c)
+        if (noteChannels & (1u << c))
+          others << QString::number(c + 1);
+      if (others.isEmpty())
+        return QStringLiteral("The file holds no notes.");
+      QString list = others.takeLast();
+      if (!others.isEmpty())
+        list = others.join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+      list = (others.isEmpty() ? QStringLiteral("channel ") : QStringLiteral("channels ")) + list;
+      return QStringLiteral("Channel %1 holds no notes; the file's notes are on %2.").arg(channelText(), list);
+    }
+    if (events.size() <= 1) // the end entry alone: the filter blocked everything
+      return QStringLiteral("The event filter blocks every event of channel %1.").arg(channelText());
+    return QStringLiteral("Channel %1 holds nothing to convert between the chosen start and end.")
+        .arg(channelText());
+  }
 
   // ----- Reading
 
   quint8 headerByte() {
     char c;
     if (!in.getChar(&c))
-      throw PhraseConvertResult::NotSmf;
+      refuse(PhraseConvertResult::NotSmf, QStringLiteral("The file ends inside its header."));
     return quint8(c);
   }
   quint16 headerWord() {
@@ -100,7 +143,7 @@ private:
   quint8 trackByte() {
     char c;
     if (!in.getChar(&c))
-      throw PhraseConvertResult::BrokenFile;
+      refuseEndInsideTrack();
     return quint8(c);
   }
   // A variable-length number of at most four bytes; a longer one is
@@ -114,7 +157,8 @@ private:
         return value;
     }
     phraseTrace("variable-length number longer than 4 bytes\n");
-    throw PhraseConvertResult::BrokenFile;
+    refuse(PhraseConvertResult::BrokenFile,
+           QStringLiteral("Track %1 holds a delta time or length longer than 4 bytes.").arg(trackText()));
   }
   // Skips bytes that must be there: seeking past the end of the file would
   // succeed, but data declared beyond it means the input ends inside a track.
@@ -123,19 +167,17 @@ private:
       return;
     const qint64 target = in.pos() + qint64(count);
     if (target > in.size() || !in.seek(target))
-      throw PhraseConvertResult::BrokenFile;
+      refuseEndInsideTrack();
   }
 
   void readMidiFile() {
     report(0);
     in.setFileName(o.inputPath);
     if (!in.open(QIODevice::ReadOnly))
-      throw PhraseConvertResult::InputNotOpened;
-    char magic[4];
-    for (char &c : magic)
-      c = char(headerByte());
-    if (std::memcmp(magic, "MThd", 4) != 0)
-      throw PhraseConvertResult::NotSmf;
+      refuse(PhraseConvertResult::InputNotOpened, QStringLiteral("The file cannot be opened for reading."));
+    if (in.read(4) != QByteArrayLiteral("MThd"))
+      refuse(PhraseConvertResult::NotSmf,
+             QStringLiteral("The file is not a Standard MIDI File: it does not begin with \"MThd\"."));
     for (int i = 0; i < 4; ++i) // the header length: the header is read as 6 bytes
       headerByte();
     const quint16 format = headerWord();
@@ -143,15 +185,18 @@ private:
     division = headerWord();
     phraseTrace("MThd format %u tracks %u division %u\n", format, trackCount, division);
     if (format > 1)
-      throw PhraseConvertResult::NotSmf;
+      refuse(PhraseConvertResult::NotSmf,
+             QStringLiteral("The file is a format %1 Standard MIDI File; only formats 0 and 1 can be converted.")
+                 .arg(format));
     // Every tick-to-clock conversion divides by the division.
     if (division == 0)
-      throw PhraseConvertResult::NotSmf;
+      refuse(PhraseConvertResult::NotSmf, QStringLiteral("The file's header gives 0 ticks per quarter note."));
 
     std::memcpy(songName, Untitled, SongNameSize);
     report(2);
     events.reserve(size_t(kSmfEventCapacity) + 1);
     for (int k = 0; k < trackCount; ++k) {
+      track = k;
       readTrack(k, trackCount);
       if (trackCount > 1)
         report(2 + (38 / trackCount) * (k + 1));
@@ -166,7 +211,8 @@ private:
     for (char &c : magic)
       c = char(trackByte());
     if (std::memcmp(magic, "MTrk", 4) != 0)
-      throw PhraseConvertResult::BrokenFile;
+      refuse(PhraseConvertResult::BrokenFile,
+             QStringLiteral("Track %1 does not begin with \"MTrk\".").arg(trackText()));
     for (int i = 0; i < 4; ++i) // the length: a track is read up to its End of Track
       trackByte();
     phraseTrace("MTrk %d\n", k);
@@ -215,7 +261,8 @@ private:
       if (events.size() >= size_t(kSmfEventCapacity)) {
         phraseTrace("event table full\n");
         in.close();
-        throw PhraseConvertResult::TooLarge;
+        refuse(PhraseConvertResult::TooLarge,
+               QStringLiteral("Channel %1 holds 82,000 or more events to convert.").arg(channelText()));
       }
     }
   }
@@ -243,9 +290,10 @@ private:
                 exponent, static_cast<unsigned long long>(ticks));
     // A measure of no ticks would never end.
     if (ticks == 0)
-      throw PhraseConvertResult::NotSmf;
+      refuse(PhraseConvertResult::NotSmf,
+             QStringLiteral("Track %1 holds a time signature whose measure is 0 ticks long.").arg(trackText()));
     if (signatures.size() >= size_t(kSmfTimeSignatureCapacity))
-      throw PhraseConvertResult::TooLarge;
+      refuse(PhraseConvertResult::TooLarge, QStringLiteral("The file holds more than 82,000 time signatures."));
     signatures.push_back({clock, quint32(ticks), quint32(numerator) << 8 | (1u << exponent)});
   }
 
@@ -258,10 +306,11 @@ private:
     const int channel = status & 0x0F;
     const quint8 kind = status & 0xF0;
     const bool ours = channel == o.channel;
-    auto check = [](quint8 a, quint8 b) {
+    auto check = [this](quint8 a, quint8 b) {
       if ((a | b) & 0x80) {
         phraseTrace("data byte with the top bit set in a collected message\n");
-        throw PhraseConvertResult::BrokenFile;
+        refuse(PhraseConvertResult::BrokenFile,
+               QStringLiteral("Track %1 holds a channel message with a data byte above 127.").arg(trackText()));
       }
     };
     switch (kind) {
@@ -269,6 +318,11 @@ private:
     case 0x90: {
       const quint8 key = data();
       const quint8 velocity = data();
+      if (kind == 0x90 && velocity != 0) {
+        noteChannels |= 1u << channel;
+        if (ours)
+          ++channelMessages;
+      }
       if (!ours || !o.notePass)
         return;
       check(key, velocity);
@@ -286,6 +340,8 @@ private:
       const quint8 value = data();
       if (!ours)
         return;
+      if (controller < kPhraseControllerCount)
+        ++channelMessages;
       if (controller < kPhraseControllerCount && o.ccPass[controller]) {
         check(controller, value);
         collect(clock, KindControl, controller, value);
@@ -295,6 +351,8 @@ private:
     case 0xE0: {
       const quint8 lsb = data();
       const quint8 msb = data();
+      if (ours)
+        ++channelMessages;
       if (!ours || !o.pitchBendPass)
         return;
       check(lsb, msb);
@@ -412,7 +470,9 @@ private:
     if (recordBytes > kPhraseRecordBytesMax) {
       phraseTrace("record area full\n");
       output->cancel();
-      throw PhraseConvertResult::TooLarge;
+      refuse(PhraseConvertResult::TooLarge,
+             QStringLiteral("The phrase would outgrow the keyboard's 8,191 bytes of phrase records: "
+                            "convert a shorter range or block some events."));
     }
   }
 
@@ -553,7 +613,7 @@ private:
       progressAt(i);
     }
     output->cancel();
-    throw PhraseConvertResult::BrokenFile; // nothing but the end was written
+    refuse(PhraseConvertResult::BrokenFile, nothingWrittenReason()); // nothing but the end was written
   }
 
   // Writes the note of entry i as a plain or an extended note; the time its
@@ -628,9 +688,12 @@ PhraseConvertOptions &phraseConvertOptions() {
 void setPhraseProgressHook(PhraseProgressHook hook) { g_progressHook.store(hook); }
 void setPhraseSongNameHook(PhraseSongNameHook hook) { g_songNameHook.store(hook); }
 
-int convertSmfToPhrase() {
+int convertSmfToPhrase(QString *reason) {
   Conversion conversion(phraseConvertOptions());
-  return conversion.run();
+  const int result = conversion.run();
+  if (reason)
+    *reason = result == PhraseConvertResult::Converted ? QString() : conversion.reason();
+  return result;
 }
 
 void setPhraseTraceEnabled(bool enabled) { g_trace.store(enabled); }

@@ -86,8 +86,10 @@ void setPhraseProgressHook(PhraseProgressHook hook);
 void setPhraseSongNameHook(PhraseSongNameHook hook);
 
 // Converts options().inputPath into options().outputPath; a result code of
-// PhraseConvertResult.  Only Converted leaves a complete output file.
-int convertSmfToPhrase();
+// PhraseConvertResult.  Only Converted leaves a complete output file.  When
+// reason is given it receives, for a file that is refused, what is wrong with
+// the file or what it lacks, as one sentence for the user; else it is empty.
+int convertSmfToPhrase(QString *reason = nullptr);
 
 // The converter's trace of chunks, events and decisions on standard output;
 // off unless switched on (diagnostics only).

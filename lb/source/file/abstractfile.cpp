@@ -9,6 +9,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kiv {
 namespace lorb {
 namespace file {
@@ -92,16 +95,23 @@ FileError AbstractFile::write(QIODevice *device) {
   return result;
 }
 
-FileError AbstractFile::saveAs(const QString &path) {
+FileError AbstractFile::saveAs(const QString &path, QString *error) {
   QByteArray bytes;
   const FileError built = build(bytes);
   if (built != FileOk)
     return built;
   const QFileInfo info(path);
-  if (freeSpace(info.absoluteDir()).first < quint64(bytes.size()))
+  const quint64 available = freeSpace(info.absoluteDir()).first;
+  if (available < quint64(bytes.size())) {
+    if (error)
+      *error = QStringLiteral("%1 could not be written: %2 (%3 bytes free, %4 needed)")
+                   .arg(info.absoluteFilePath(), QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                   .arg(available)
+                   .arg(bytes.size());
     return FileWriteError;
+  }
   // The new content replaces the old one only when everything was written.
-  return etc::writeFileChecked(info.absoluteFilePath(), bytes) ? FileOk : FileWriteError;
+  return etc::writeFileChecked(info.absoluteFilePath(), bytes, error) ? FileOk : FileWriteError;
 }
 
 void AbstractFile::setDiskSpaceQuery(DiskSpaceQuery query) {

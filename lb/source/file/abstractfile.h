@@ -51,8 +51,9 @@ public:
   // Builds the file and writes it to path through a temporary file: 2 when
   // the volume has too little free space or writing fails, in which case an
   // existing file at path is left as it was; the result of build() when that
-  // refuses the content.
-  FileError saveAs(const QString &path);
+  // refuses the content.  When writing fails, *error (when given) names the
+  // file and gives the reason.
+  FileError saveAs(const QString &path, QString *error = nullptr);
 
   // The free-space query used by saveAs (kiv::lorb::etc::diskSpace unless
   // replaced, e.g. by tests).  An empty function restores the default.

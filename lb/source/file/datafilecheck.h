@@ -23,13 +23,22 @@ namespace gui {
 // read, so a huge dropped file is refused before it is loaded.
 file::FileError checkDataFileSize(const data::DataCategory *category, const QString &modelName,
                                   const QString &path);
+// Why a file is not a data file of the category, when its first bytes tell
+// more than a file error can; empty otherwise.
+QString dataFileRefusalReason(const data::DataCategory *category, const QByteArray &head);
+
 // checkDataFileSize, then newFile of the category, load(path), then
-// checkDataFileForModel.
+// checkDataFileForModel.  A file that dataFileRefusalReason refuses is a
+// format error (3) before anything else is tested; its reason goes to
+// *reason when given (empty for every other outcome).
 QSharedPointer<file::AbstractFile> loadDataFileForModel(const data::DataCategory *category, const QString &modelName,
-                                                        const QString &path, file::FileError *error);
-// newFile of the category, parse(image), then checkDataFileForModel.
+                                                        const QString &path, file::FileError *error,
+                                                        QString *reason = nullptr);
+// The same for a file's bytes: newFile of the category, parse(image), then
+// checkDataFileForModel.
 QSharedPointer<file::AbstractFile> parseDataFileForModel(const data::DataCategory *category, const QString &modelName,
-                                                         const QByteArray &image, file::FileError *error);
+                                                         const QByteArray &image, file::FileError *error,
+                                                         QString *reason = nullptr);
 // previous when not 0; 3 when the file's version is not the current model's;
 // 4 when no model description has the name; 5 when the item is larger than
 // the named model's limit for the category; else 0 and the file.

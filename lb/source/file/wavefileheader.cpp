@@ -80,7 +80,8 @@ int WaveFileHeader::rateCode() const {
 
 bool WaveFileHeader::hasWholeFrames() const {
   const quint32 frameBytes = quint32(m_channels) * ((quint32(m_bitsPerSample) + 7) / 8);
-  return frameBytes != 0 && m_blockAlign == frameBytes && dataLength() >= frameBytes;
+  return frameBytes != 0 && statedFrameBytes() == frameBytes && dataLength() >= frameBytes &&
+         m_dataPresent >= dataLength();
 }
 
 bool WaveFileHeader::commonCardCompatible() const {
@@ -154,6 +155,7 @@ WaveFileHeader::ParseResult WavFileHeader::parse(const QString &path) {
         m_dataLength = size;
         m_dataOffset = quint32(offset);
         m_dataEnd = quint32(offset + size - 1);
+        m_dataPresent = size; // the chunk lies inside the file
         r.skip(size);
         haveData = true;
       } else if (id == "smpl") {
@@ -305,6 +307,7 @@ WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
         if (start > kMax32)
           fail();
         m_dataOffset = quint32(start);
+        m_dataPresent = quint64(size) - 8 - offset;
         r.skip(qint64(size) - 8);
       } else {
         r.skip(size);
@@ -350,6 +353,10 @@ bool AifFileHeader::hasAcceptableLength() const { return commonAcceptableLength(
 QByteArray AifFileHeader::toHeaderBytes() const { return QByteArray(); }
 
 quint32 AifFileHeader::dataLength() const { return quint32(m_channels) * m_dataLength; }
+
+quint32 AifFileHeader::statedFrameBytes() const {
+  return quint32(m_channels) * ((quint32(m_bitsPerSample) + 7) / 8);
+}
 
 // ---------------------------------------------------------------- writers
 

@@ -42,11 +42,13 @@ public:
   // 1 for 42819 Hz, 2 for 44100 Hz, -1 for any other rate.
   int rateCode() const;
 
-  // The block size is the one the channels and the sample size make, and
-  // the data holds at least one whole frame.  The conversions take only
-  // such files: what they would write from any other does not read back
-  // as a WAV file (a block size or byte rate its fields cannot hold, or
-  // no data at all).
+  // The check every reader of sample files applies after a parse: the
+  // block size is the one the channels and the sample size make (an AIFF
+  // file states none: its frames are that size), the data holds at least
+  // one whole frame, and the file holds every byte of sample data the
+  // header declares.  A file of any other shape is not read: its samples
+  // would be read on a wrong frame grid, or past its data, and what the
+  // conversions would write from it does not read back as a WAV file.
   bool hasWholeFrames() const;
 
   quint32 rawDataLength() const { return m_dataLength; }
@@ -59,6 +61,8 @@ public:
   QList<WaveLoop> loops() const { return m_loops; }
 
 protected:
+  // The block size the file states; an AIFF file states none.
+  virtual quint32 statedFrameBytes() const { return m_blockAlign; }
   bool commonCardCompatible() const;
   bool commonAcceptableLength() const;
 
@@ -69,6 +73,8 @@ protected:
   quint16 m_bitsPerSample = 0;
   quint16 m_blockAlign = 0;
   quint16 m_channels = 0;
+  // Bytes of sample data the file holds in its data chunk.
+  quint64 m_dataPresent = 0;
   QList<WaveLoop> m_loops;
 };
 
@@ -110,6 +116,9 @@ public:
   qint16 gain() const { return m_gain; }
   Loop sustainLoop() const { return m_sustainLoop; }
   Loop releaseLoop() const { return m_releaseLoop; }
+
+protected:
+  quint32 statedFrameBytes() const override;
 
 private:
   void deriveLoops();

@@ -139,6 +139,10 @@ bool MessageDialog::messageTakesDetail(int code) {
   }
 }
 
+QString MessageDialog::detailWithReason(const QString &fileName, const QString &reason) {
+  return reason.isEmpty() ? fileName : fileName + QLatin1Char('\n') + reason;
+}
+
 void MessageDialog::request(int code, const QVariant &detail) {
   MessageDialog *d = instance();
   if (!d) {

@@ -60,6 +60,9 @@ public:
   static QString messageText(int code);
   // Whether a detail text is appended to the message.
   static bool messageTakesDetail(int code);
+  // A detail that names a file and says why it was refused: the name, and
+  // the reason on a line of its own when there is one.
+  static QString detailWithReason(const QString &fileName, const QString &reason);
 
   // Requests: any thread; the box opens when the GUI thread's event loop
   // delivers the request.

@@ -19,8 +19,9 @@ public:
   const OutDeviceInfo &info() const { return m_info; }
 
 public slots:
-  // Sends the bytes as one whole message when open; errors are not reported.
-  virtual void send(const QByteArray &bytes) = 0;
+  // Sends the bytes as one whole message when open.  False when they were
+  // not handed to the port (closed, or the port has gone).
+  virtual bool send(const QByteArray &bytes) = 0;
 
 public:
   virtual bool open() = 0;

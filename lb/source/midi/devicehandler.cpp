@@ -103,11 +103,11 @@ OutDevice *DeviceHandler::outDevice() const {
   return m_out;
 }
 
-void DeviceHandler::send(const QByteArray &bytes) {
+bool DeviceHandler::send(const QByteArray &bytes) {
   QMutexLocker lock(&m_mutex);
   // An empty array (an encoder refused its fields) is no message.
   if (!m_out || bytes.isEmpty())
-    return;
+    return false;
   // The gap is measured from the end of the previous hand-over; the
   // difference of two readings is taken modulo 2^32, so a clock wrap does
   // not lengthen the wait.
@@ -118,9 +118,10 @@ void DeviceHandler::send(const QByteArray &bytes) {
       now = m_clock->now();
     }
   }
-  m_out->send(bytes);
+  const bool handedOver = m_out->send(bytes);
   m_lastSendTime = m_clock->now();
   emit sent(bytes);
+  return handedOver;
 }
 
 QByteArray DeviceHandler::receive() {

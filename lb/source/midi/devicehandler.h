@@ -49,8 +49,8 @@ public:
 
   // Sends one message, no sooner than the send interval after the previous
   // one was handed over.  Nothing happens when the pair is closed or the
-  // bytes are empty.
-  void send(const QByteArray &bytes);
+  // bytes are empty.  False when the message did not reach the port.
+  bool send(const QByteArray &bytes);
   // The oldest queued message of the input; empty when none or closed.
   QByteArray receive();
   // Drops every queued message of the input.

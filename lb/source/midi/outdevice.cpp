@@ -35,11 +35,11 @@ void OutDevice::close() {
   m_open = false;
 }
 
-void OutDevice::send(const QByteArray &bytes) {
+bool OutDevice::send(const QByteArray &bytes) {
   QMutexLocker lock(&m_deviceMutex);
   if (!m_open || !m_port || bytes.isEmpty())
-    return;
-  m_port->send(bytes);
+    return false;
+  return m_port->send(bytes);
 }
 
 bool OutDevice::manufacturerIsUnmapped() const { return info().isCandidate(); }

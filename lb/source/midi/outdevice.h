@@ -18,7 +18,7 @@ public:
   ~OutDevice() override;
 
 public slots:
-  void send(const QByteArray &bytes) override;
+  bool send(const QByteArray &bytes) override;
 
 public:
   bool open() override;

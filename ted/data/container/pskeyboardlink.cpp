@@ -55,6 +55,15 @@ public:
   void sendResetAllControllers(int channel) override {
     comm::KeyboardCommunicatorTed::instance()->sendResetAllControllers(channel);
   }
+  quint64 failedWriteCount() const override {
+    return comm::KeyboardCommunicatorTed::instance()->failedParameterWrites();
+  }
+  QString writeFailure() const override {
+    return comm::KeyboardCommunicatorTed::instance()->parameterWriteFailure();
+  }
+  void afterQueuedWrites(QObject *context, std::function<void()> done) override {
+    comm::KeyboardCommunicatorTed::instance()->afterQueuedParameterWrites(context, std::move(done));
+  }
 };
 
 PsKeyboardLink *&installed() {
@@ -69,6 +78,14 @@ PsKeyboardLink::~PsKeyboardLink() = default;
 void PsKeyboardLink::sendResetAllControllers(int) {}
 
 bool PsKeyboardLink::lastBulkTransferRefused() const { return false; }
+quint64 PsKeyboardLink::failedWriteCount() const { return 0; }
+
+QString PsKeyboardLink::writeFailure() const { return QString(); }
+
+void PsKeyboardLink::afterQueuedWrites(QObject *, std::function<void()> done) {
+  if (done)
+    done();
+}
 
 PsKeyboardLink *keyboardLink() {
   if (PsKeyboardLink *l = installed())

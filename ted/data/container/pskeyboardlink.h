@@ -12,6 +12,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QObject;
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -58,6 +62,13 @@ public:
   // channel (clamped to 0..15).  A link without MIDI channel messages
   // ignores it.
   virtual void sendResetAllControllers(int channel);
+  // Single-parameter writes that failed so far (a count that only grows)
+  // and why the last of them failed.  A link that cannot fail gives 0.
+  virtual quint64 failedWriteCount() const;
+  virtual QString writeFailure() const;
+  // Runs done on context's thread once the writes queued so far have run;
+  // at once by default.
+  virtual void afterQueuedWrites(QObject *context, std::function<void()> done);
 };
 
 // The link in use: the one installed last, else the communicator's.

@@ -771,7 +771,8 @@ void TimbreEditDelegate::appendWaveParamSet(const WaveSource &source, int firstN
     header.reset(new kiv::lorb::file::AifFileHeader);
   else
     return;
-  if (header->parse(QFileInfo(source.path()).absoluteFilePath()) != 0)
+  if (header->parse(QFileInfo(source.path()).absoluteFilePath()) != 0 ||
+      !header->hasWholeFrames())
     return;
 
   auto set = SetPtr::create(PS::WAVEPARAM);

@@ -71,7 +71,10 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
   if (!header)
     return;
 
-  if (header->parse(fi.absoluteFilePath()) != lorb::file::WaveFileHeader::ParseOk)
+  // The samples are read only on the frame grid the header gives and from
+  // data the file holds: the check every reader of sample files applies.
+  if (header->parse(fi.absoluteFilePath()) != lorb::file::WaveFileHeader::ParseOk ||
+      !header->hasWholeFrames())
     m_flags |= InvalidFile;
   m_channels = header->channels();
   if (m_channels != 1 && m_channels != 2)
@@ -93,6 +96,14 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
 }
 
 WaveFileInfo::~WaveFileInfo() = default;
+
+QString WaveFileInfo::refusalText() const {
+  if (m_flags & InvalidFile)
+    return QStringLiteral("File Format Error\n") + QFileInfo(m_path).fileName();
+  if (m_flags & TooLong)
+    return QStringLiteral("File Too Large");
+  return QString();
+}
 
 quint32 WaveFileInfo::pcmSize() const {
   return m_channels == 2 ? m_dataLength / 2 : m_dataLength;

@@ -20,8 +20,9 @@ class WaveFileInfo {
 public:
   enum Flag {
     InvalidFile = 1,     // unknown container, bad header, not 1 or 2 channels, not 16 bits,
-                         // or a sample rate WAVEPARAM_SAMPLING_RATE cannot hold (0 or
-                         // above 65,535 Hz)
+                         // a sample rate WAVEPARAM_SAMPLING_RATE cannot hold (0 or above
+                         // 65,535 Hz), or frames the header check refuses
+                         // (lorb::file::WaveFileHeader::hasWholeFrames)
     TooLong = 2,         // more than MaxBytesPerChannel bytes per channel
     UnsupportedRate = 4  // a sample rate other than 44,100 Hz
   };
@@ -42,6 +43,9 @@ public:
   qint32 flags() const { return m_flags; }
   // Usable in a tone file: neither InvalidFile nor TooLong.
   bool isUsable() const { return (m_flags & (InvalidFile | TooLong)) == 0; }
+  // What the user is told when the file is refused: "File Format Error" and
+  // the file's name, or "File Too Large"; empty for a usable file.
+  QString refusalText() const;
   qint64 fileSize() const { return m_fileSize; }
   quint32 dataLength() const { return m_dataLength; }
   quint32 dataOffset() const { return m_dataOffset; }

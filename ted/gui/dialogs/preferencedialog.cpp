@@ -1,5 +1,6 @@
 #include "ted/gui/dialogs/preferencedialog.h"
 
+#include "lb/source/gui/writefailure.h"
 #include "lb/source/midi/devicehandler.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/delegates/toneeditorsettings.h"
@@ -62,7 +63,9 @@ void PreferenceDialog::onAccept() {
     settings->setValue(kMidiOut, outName);
     settings->setValue(kMidiThru, ui->midiThru->isChecked() ? "1" : "0");
     settings->setValue(kLogSent, ui->logSentMidiMessage->isChecked() ? "1" : "0");
-    settings->writeFiles();
+    QString why;
+    if (!settings->writeFiles(&why))
+      kiv::lorb::gui::tellWriteFailure(why);
   }
   kiv::lorb::midi::DeviceHandler *handler = deviceHandler();
   // The devices are picked by the names shown, not by their positions, as

@@ -3,6 +3,7 @@
 
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/writefailure.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/formresources.h"
@@ -340,7 +341,9 @@ void EditorFormBase::closeEvent(QCloseEvent *event) {
   if (event->isAccepted() && !isMaximized())
     settings->setValue(ToneEditorSettings::categoryKey(category(), ToneEditorSettings::WindowGeometry),
                        QVariant(geometry()));
-  settings->writeFiles();
+  QString why;
+  if (!settings->writeFiles(&why))
+    kiv::lorb::gui::tellWriteFailure(why);
 }
 
 } // namespace gui

@@ -7,6 +7,7 @@
 #include "ted/gui/form/editorformbase.h"
 #include "ui_editorformbase.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/gui/filechooser.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/pscontaineroperations.h"
@@ -240,23 +241,30 @@ void EditorFormBase::getAllUserDataAndSaveToCSource() {
   const int count = psNames().size();
   for (int i = 0; i < count; ++i) {
     QMap<QString, QString> values;
+    QString failure;
     for (int attempt = 0; attempt < 3 && values.isEmpty(); ++attempt)
-      values = receiveAllParametersByBulkDump(category(), i, PS::USER);
+      values = receiveBulkValues(category(), i, PS::USER, &failure);
     if (values.isEmpty()) {
-      warn(QString(), QStringLiteral("Error."));
+      // Which set stopped the export, why, and that the file was not written.
+      warn(QStringLiteral("Bulk Receive Error"),
+           QStringLiteral("%1 %2 of the keyboard was not received, so %3 was not written: %4")
+               .arg(PS::memTypeName(PS::USER))
+               .arg(i)
+               .arg(QDir::toNativeSeparators(output), failure));
       return;
     }
     set->values = values;
     auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("psXXXXXX")));
     if (!file->open()) {
-      warn(QStringLiteral("Warning"), file->errorString());
+      warn(QStringLiteral("Warning"), QStringLiteral("%1 could not be written: %2")
+                                          .arg(file->fileTemplate(), file->errorString()));
       return;
     }
     file->close();
-    try {
-      set->save(file->fileName());
-    } catch (...) {
-      warn(QStringLiteral("Warning"), QStringLiteral("%1: could not be written").arg(file->fileName()));
+    QString error;
+    if (!kiv::lorb::etc::writeFileChecked(file->fileName(), set->fileText(), &error,
+                                          QIODevice::Text)) {
+      warn(QStringLiteral("Warning"), error);
       return;
     }
     files.append(file);

@@ -10,6 +10,7 @@
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/pscontaineroperations.h"
+#include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formdialogs.h"
@@ -115,7 +116,25 @@ bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
   return true;
 }
 
-void EditorFormBase::sendAllParameters() { kiv::ted::data::sendAllParameters(psData); }
+void EditorFormBase::sendAllParameters() {
+  // Writes that do not reach the keyboard are told once all of them have
+  // run: how many, of which set, where to, and why.
+  kiv::ted::data::PsKeyboardLink *link = kiv::ted::data::keyboardLink();
+  const quint64 failedBefore = link->failedWriteCount();
+  kiv::ted::data::sendAllParameters(psData);
+  const QString set = transferredSetText();
+  const QString target = keyboardSetText(MemType(psData->memoryType), psData->dataNumber);
+  link->afterQueuedWrites(this, [this, link, failedBefore, set, target] {
+    const quint64 failed = link->failedWriteCount() - failedBefore;
+    if (failed == 0)
+      return;
+    logEditorError(QString(), QStringLiteral("Send Error"));
+    warn(QStringLiteral("Send Error"),
+         QStringLiteral("%1 parameter(s) of the %2 were not sent to %3 of the keyboard: %4")
+             .arg(failed)
+             .arg(set, target, link->writeFailure()));
+  });
+}
 
 bool EditorFormBase::refuseBulkWithoutByteImage(BulkUse use) {
   if (kiv::ted::data::hasByteImage(category()))

@@ -1,5 +1,6 @@
 #include "ted/gui/tone/toneeditorwidget.h"
 
+#include "lb/source/gui/writefailure.h"
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -229,7 +230,9 @@ void ToneEditorWidget::saveSyncPart(int index) {
   if (!settings)
     return;
   settings->setValue(QLatin1String(SyncPartKey), index);
-  settings->writeFiles();
+  QString why;
+  if (!settings->writeFiles(&why))
+    kiv::lorb::gui::tellWriteFailure(why);
 }
 
 int ToneEditorWidget::loadSyncPart() {

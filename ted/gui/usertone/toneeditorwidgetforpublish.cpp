@@ -467,7 +467,9 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
     toneEditDelegate.setMelodyFormat(format == 1 || format == 2 ? format : 1);
   }
   if (toneEditDelegate.loadToneFile(path) != 0) {
-    showNote(QMessageBox::Critical, tr_("File Format Error"));
+    // The refusal names the file, as a refused sample file's does.
+    showNote(QMessageBox::Critical,
+             tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName());
     if (editStateSettings.contains(QStringLiteral("timbreType"))) {
       const int saved = storedTimbreType();
       ui->waveLayout->setMode(saved);

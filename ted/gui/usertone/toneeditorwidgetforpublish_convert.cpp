@@ -6,6 +6,7 @@
 
 #include "lb/source/etc/filenamerules.h"
 #include "lb/source/etc/settings.h"
+#include "ted/data/tonefile/wavefileinfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,11 +191,33 @@ void ToneEditorWidgetForPublish::on_outputEditTargetToneFileButton_clicked() {
     showNote(QMessageBox::Critical, tr_(NoTesselLayer));
     return;
   }
-  for (WaveArea *area : map->waveAreas())
-    if (!QFileInfo::exists(area->url().toLocalFile())) {
+  // Every sample the tone takes, those of the layers not shown too: a file
+  // gone or changed since it was placed stops Convert before anything is
+  // rearranged or written (showing a layer again would drop such a wave
+  // from it with the map's refusal, and the tone would lack it).
+  QList<QUrl> samples;
+  if (mode == ToneEditDelegate::TesselLayer) {
+    storeLayerWaves(currentLayer);
+    for (const auto &list : layerWaves)
+      for (const LayerWave &w : list)
+        samples << w.url;
+  } else {
+    for (WaveArea *area : map->waveAreas())
+      samples << area->url();
+  }
+  for (const QUrl &url : samples) {
+    if (!QFileInfo::exists(url.toLocalFile())) {
       showNote(QMessageBox::Critical, tr_("Waveform files does not exist."));
       return;
     }
+    // The check every reader of sample files applies; the refusal names
+    // the file as a drop of it would.
+    const kiv::ted::data::WaveFileInfo info(url.toLocalFile());
+    if (!info.isUsable()) {
+      showNote(QMessageBox::Critical, info.refusalText());
+      return;
+    }
+  }
 
   // What Convert rearranges, so a failed write gives the user's map back.
   const auto layersBefore = layerWaves;

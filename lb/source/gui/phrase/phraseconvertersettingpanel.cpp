@@ -9,6 +9,7 @@
 
 #include "lb/source/etc/phraseconvertsettings.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/writefailure.h"
 #include "ui_phraseconvertersettingpanel.h"
 
 namespace kiv {
@@ -103,7 +104,7 @@ void PhraseConverterSettingPanel::saveChannel() {
   if (m_reloading)
     return;
   settings()->phraseConvert.channel = ui->channel->currentIndex();
-  settings()->save();
+  saveSettingsTelling(settings());
 }
 
 void PhraseConverterSettingPanel::saveConvertFrom() {
@@ -116,7 +117,7 @@ void PhraseConverterSettingPanel::saveConvertFrom() {
   s.fromMeasure = ui->fromMeasure->value();
   if (ui->toMeasure->value() != toBefore)
     s.toMeasure = ui->toMeasure->value();
-  settings()->save();
+  saveSettingsTelling(settings());
 }
 
 void PhraseConverterSettingPanel::saveConvertTo() {
@@ -129,7 +130,7 @@ void PhraseConverterSettingPanel::saveConvertTo() {
   s.toMeasure = ui->toMeasure->value();
   if (ui->fromMeasure->value() != fromBefore)
     s.fromMeasure = ui->fromMeasure->value();
-  settings()->save();
+  saveSettingsTelling(settings());
 }
 
 void PhraseConverterSettingPanel::saveBlockingEvents() {
@@ -139,7 +140,7 @@ void PhraseConverterSettingPanel::saveBlockingEvents() {
   for (int row = 0; row < ui->blockingEvents->count(); ++row)
     blocked.insert(ui->blockingEvents->item(row)->data(EventIndexRole).toInt());
   settings()->phraseConvert.blockingEvents = blocked;
-  settings()->save();
+  saveSettingsTelling(settings());
 }
 
 void PhraseConverterSettingPanel::moveToBlockingEvent() {

@@ -12,6 +12,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/file/fileiconcache.h"
 #include "lb/source/gui/transfer/transferwiring.h"
+#include "lb/source/gui/writefailure.h"
 
 namespace kiv {
 namespace lorb {
@@ -121,8 +122,12 @@ void PhraseFileTreeView::onFinishPhraseConvert(QVariant result) {
   comm::PhraseConvertCommandResult r;
   if (result.canConvert<comm::PhraseConvertCommandResult>())
     r = result.value<comm::PhraseConvertCommandResult>();
-  if (r.errorCode != comm::CommandErrorCode::NoError)
-    emit notifyError(comm::CommandErrorCode::T(r.errorCode), r.fileName);
+  // A phrase file that could not be written is told with its path and the
+  // system's reason; the other failures go the common way.
+  if (r.errorCode == comm::CommandErrorCode::FileWrite && !r.writeError.isEmpty())
+    tellWriteFailure(r.writeError);
+  else if (r.errorCode != comm::CommandErrorCode::NoError)
+    emit notifyError(comm::CommandErrorCode::T(r.errorCode), r.detail());
   reload();
   emit commandFinished(result);
 }

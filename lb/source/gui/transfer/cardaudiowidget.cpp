@@ -5,6 +5,7 @@
 #include "lb/source/gui/transfer/cardaudiotreeview.h"
 #include "lb/source/gui/transfer/cardguiresources.h"
 #include "lb/source/gui/transfer/wavefiletreeview.h"
+#include "lb/source/gui/writefailure.h"
 #include "ui_cardaudiowidget.h"
 
 namespace kiv {
@@ -73,7 +74,7 @@ void CardAudioWidget::reload() { ui->audioReloadButton->click(); }
 void CardAudioWidget::sdCardDirectoryChanged(const QDir &dir) {
   etc::Settings *settings = etc::Settings::instance();
   settings->sdCardDirectory = dir.absolutePath();
-  settings->save();
+  saveSettingsTelling(settings);
 }
 
 } // namespace gui

@@ -244,7 +244,8 @@ void DataPackageContentsTreeView::handleDrop(const QModelIndex &index, const QMi
   const PackageEditSession::PlaceResult result =
       m_session.placeFiles(m_currentCategory, index.row(), paths, m_model->rowCount());
   if (result.error != file::FileOk)
-    MessageDialog::showFileError(result.error, QFileInfo(result.failedPath).fileName());
+    MessageDialog::showFileError(
+        result.error, MessageDialog::detailWithReason(QFileInfo(result.failedPath).fileName(), result.failedReason));
   reload();
   if (result.memoryFull)
     MessageDialog::request(MessageDialog::MemoryFull);

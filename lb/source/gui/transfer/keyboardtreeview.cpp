@@ -362,8 +362,11 @@ void KeyboardTreeView::reloadMemoryBar(const data::DataCategory *c) {
   emit notifyCategoryTotalMemory(0);
   emit notifyMemoryDisplayRequired(true);
   memoryBarWaiting = true;
-  if (communicator->queue().count(HeavyPriority) != 0 ||
-      comm::BulkDumpCommand::isAnySessionActive()) {
+  // A transfer waiting, taken from the queue or running keeps the read
+  // back.  The reject or series end that a finished send has just queued
+  // does not: it runs first, and the read queued now runs after it.
+  if (communicator->queue().countIncludingTaken(HeavyPriority) != 0 ||
+      comm::BulkDumpCommand::isAnyTransferActive()) {
     // Read again when the transfers are over; once the reads of this
     // reload have given up, no read comes to end the busy bar.
     if (loadRetryCount > MaxLoadRetries)

@@ -84,13 +84,14 @@ void KeyboardTreeView::beginBulkSend(const QString &path, const data::DataCatego
   const QByteArray bytes = file.readAll();
   file.close();
   file::FileError error = file::FileOk;
+  QString reason;
   const QString modelName = current ? current->modelName().trimmed() : QString();
   const QSharedPointer<file::AbstractFile> parsed =
-      parseDataFileForModel(c, modelName, bytes, &error);
+      parseDataFileForModel(c, modelName, bytes, &error, &reason);
   const QSharedPointer<file::VdFile> dataFile = parsed.dynamicCast<file::VdFile>();
   if (error != file::FileOk || !dataFile) {
     MessageDialog::showFileError(error != file::FileOk ? error : file::FileFormatError,
-                                 QVariant(fileName));
+                                 QVariant(MessageDialog::detailWithReason(fileName, reason)));
     return;
   }
 
@@ -211,7 +212,8 @@ void KeyboardTreeView::onFinishBulkSend(QVariant result) {
     else
       communicator->enqueueReject(sysex::PS::NO_CATEGORY, 0);
   }
-  if (known && r.code != comm::CommandErrorCode::Canceled)
+  // A canceled send and a replacement the user refused are no errors.
+  if (known && r.code != comm::CommandErrorCode::Canceled && !r.replaceRefused)
     reportSendError(r.code, resultCategory, row);
   if (resultCategory && row >= 0 && ignoredRows.contains(resultCategory))
     ignoredRows[resultCategory].remove(row);

@@ -123,7 +123,7 @@ PackageEditSession::PlaceResult PackageEditSession::placeFiles(const data::DataC
     const int slot = firstSlot + i;
     file::FileError error = file::FileOk;
     QSharedPointer<file::AbstractFile> loaded =
-        loadDataFileForModel(category, m_package.modelName(), path, &error);
+        loadDataFileForModel(category, m_package.modelName(), path, &error, &result.failedReason);
     if (error != file::FileOk || !loaded) {
       result.error = error != file::FileOk ? error : file::FileError(file::FileReadError);
       result.failedPath = path;

@@ -81,6 +81,7 @@ public:
     int placed = 0;                // files put into slots
     file::FileError error = file::FileError(0); // why the loop stopped on a file
     QString failedPath;            // that file
+    QString failedReason;          // what is wrong with it, when known
     bool memoryFull = false;       // a phrase would not have fitted
   };
   // Places the files into consecutive slots from firstSlot: each file is

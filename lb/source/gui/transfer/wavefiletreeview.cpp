@@ -32,7 +32,7 @@ qint64 AbstractWaveFileTreeView::checkCardWaveFile(const QString &path) {
   default:
     throw comm::CommandErrorCode::NothingUsable;
   }
-  if (!header.isCardCompatible())
+  if (!header.hasWholeFrames() || !header.isCardCompatible())
     throw comm::CommandErrorCode::NothingUsable;
   // Chunks after the samples stay on the card.
   return qint64(header.dataOffset()) + qint64(header.dataLength());
