@@ -11,6 +11,7 @@
 #include "ted/gui/envelope/tvaenvelopegraph.h"
 #include "tests/support/screenhost/screenhost.h"
 
+#include <QGridLayout>
 #include <QImage>
 #include <QtTest>
 #include <cmath>

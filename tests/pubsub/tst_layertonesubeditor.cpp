@@ -22,6 +22,7 @@
 #include "tests/support/screenhost/screenhost.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QtTest>

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <QDial>
+#include <QLayout>
 #include <QtTest>
 
 using namespace kiv::ted::gui;

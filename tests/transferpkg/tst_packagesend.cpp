@@ -184,12 +184,14 @@ private slots:
     w->show();
     w->stackedWidget->setCurrentWidget(w->pagePackageEdit);
     QVERIFY(!w->packageProgressBar->isVisible());
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_before_package.png"));
     QTest::mouseClick(w->packageNewButton, Qt::LeftButton);
     const int index = w->comboBoxPackage->findText(data::PhraseDataCategory::instance()->displayName());
     QVERIFY(index >= 0);
     w->comboBoxPackage->setCurrentIndex(index);
     QVERIFY(w->packageProgressBar->isVisible());
     QCOMPARE(w->packageProgressBar->value(), 0);
+    QVERIFY(vqpage::shoot(w->pagePackageEdit, "package_edit_new_phrase.png"));
     QVERIFY(w->close());
   }
 };
