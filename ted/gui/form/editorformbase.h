@@ -214,8 +214,6 @@ private:
   // Writes a set's text whole over its file (the folder made) and drops its
   // buffer entry; on failure the message service says which file and why.
   bool writeSetFile(const QString &baseName, const QByteArray &text);
-  // A file that could not be written: the message service says which and why.
-  void reportWriteError(const QString &detail);
   // Whether the screen shows the current row's set (tells the user when not).
   bool shownSetLoaded();
   // Before the window closes: the unsaved sets are listed and the ticked

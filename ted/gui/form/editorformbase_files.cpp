@@ -9,6 +9,7 @@
 #include "lb/source/gui/filechooser.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/writefailure.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/dialogs/unsavedfilecheckform.h"
@@ -342,21 +343,13 @@ bool EditorFormBase::writeSetFile(const QString &baseName, const QByteArray &tex
   QString error;
   if (!kiv::lorb::etc::writeFileChecked(path, text, &error)) {
     logEditorError(PS::categoryInfo(category()).name, error);
-    reportWriteError(error);
+    // Shown at once (the GUI thread), so the reason comes before whatever
+    // the command asks next.
+    kiv::lorb::gui::tellWriteFailure(error);
     return false;
   }
   discardUnsavedBuffer(baseName);
   return true;
-}
-
-void EditorFormBase::reportWriteError(const QString &detail) {
-  using kiv::lorb::gui::MessageDialog;
-  // Shown at once on the GUI thread, so the reason comes before whatever
-  // the command asks next.
-  if (MessageDialog *service = MessageDialog::instance())
-    service->show(MessageDialog::FileWriteError, detail);
-  else
-    MessageDialog::request(MessageDialog::FileWriteError, detail);
 }
 
 QStringList EditorFormBase::unsavedPsNames() const { return unsavedBuffer.keys(); }
