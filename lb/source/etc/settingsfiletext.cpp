@@ -547,18 +547,16 @@ void removeScratch(const QString &path) {
 }
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
-  const QByteArray text = device.readAll();
-  const ReadableSettingsText readable = readableSettingsText(text);
-  if (!readable.droppedLines.isEmpty()) {
+  const ParsedSettings parsed = parseSettingsText(device.readAll());
+  if (!parsed.droppedLines.isEmpty()) {
     const auto *file = qobject_cast<const QFile *>(&device);
     QStringList lines;
-    for (int line : readable.droppedLines)
+    for (int line : parsed.droppedLines)
       lines << QString::number(line);
     qWarning("%s: line %s holds a typed value whose sizes its text cannot hold; it is not read",
              qPrintable(file ? file->fileName() : QStringLiteral("settings")),
              qPrintable(lines.join(QStringLiteral(", "))));
   }
-  const ParsedSettings parsed = parseSettingsText(text);
   for (auto it = parsed.values.cbegin(); it != parsed.values.cend(); ++it)
     map.insert(it.key(), it.value());
   // Every key that could be read counts, as with Qt's own reader; the
@@ -616,6 +614,7 @@ ParsedSettings parseSettingsText(const QByteArray &fileText) {
   ParsedSettings out;
   const ReadableSettingsText readable = readableSettingsText(fileText);
   out.byteOrderMark = readable.byteOrderMark;
+  out.droppedLines = readable.droppedLines;
   out.damaged = !parseIni(readable.text, readable.byteOrderMark, out.values) ||
                 !readable.droppedLines.isEmpty();
   return out;

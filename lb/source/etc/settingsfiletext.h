@@ -41,6 +41,7 @@ struct ParsedSettings {
   // Qt's parser found a line it could not read, or a line was dropped; the
   // values hold every key that could still be read.
   bool damaged = false;
+  QList<int> droppedLines; // as in ReadableSettingsText
 };
 ParsedSettings parseSettingsText(const QByteArray &fileText);
 
