@@ -110,6 +110,30 @@ struct Env {
     set(key(category, countKinds[entry]), count);
     return path;
   }
+  // The lists of the developer's share: every category's preset and
+  // preset 2 lists (a screen that selects another category's set lists
+  // those names), the built-in table, filter table and LFO wave lists, and
+  // a stretch-tune list.
+  void writeDeveloperLists() {
+    for (const auto &info : kiv::lorb::sysex::PS::allCategoryInfos()) {
+      for (const int entry : {0, 2}) {
+        const int count = info.count[entry == 0 ? kiv::lorb::sysex::PS::PRESET : kiv::lorb::sysex::PS::PRESET2];
+        QByteArray names(""); // an empty list is a file without names
+        for (int i = 0; i < count; ++i)
+          names += QStringLiteral("%1 %2%3\n")
+                       .arg(info.name, entry == 0 ? "" : "P2 ")
+                       .arg(i, 3, 10, QLatin1Char('0'))
+                       .toUtf8();
+        list(info.category, entry, names, uint(qMax(count, 0)));
+      }
+    }
+    set("TableListPath", QString());
+    set("FilterTableListPath", QString());
+    set("LfoWaveListPath", QString());
+    const QString stretch = dir.filePath("lists/StretchTune.lst");
+    writeFile(stretch, "Equal\nStretch 1\nStretch 2\n");
+    set("StretchTuneListPath", stretch);
+  }
   // A parameter-set file of the category folder.
   QString writeSet(int category, const QString &name, const QList<QPair<QString, QString>> &values) {
     QByteArray text;

@@ -242,12 +242,6 @@ QStringList changedKeys(PsDataContainer *c, const QMap<QString, QString> &a,
   return changed;
 }
 
-// Whether the category's image places its items (a bit-placement table),
-// so that a bulk transfer carries the set.
-bool hasImageLayout(PsDataContainer *c) {
-  return !kiv::ted::data::PsStructCodec::decode(c->category, kiv::ted::data::toBulkImage(c)).isEmpty();
-}
-
 // The keys "Receive All Parameters" and "Send All Parameters" move.
 QStringList transferKeys(PsDataContainer *c) {
   QStringList keys;
@@ -273,26 +267,6 @@ ParameterKey keyboardKey(PsDataContainer *c, const QString &key, int memType, in
   c->parseKey(key, &id, &blocks, &index);
   return ParameterKey(c->category, memType, number, id, int(index),
                       QList<quint16>(blocks.begin(), blocks.end()));
-}
-
-// The lists of the developer's share the screens name values by: every
-// category's preset list (a screen that selects another category's set
-// lists those names), the built-in table, filter table and LFO wave lists,
-// and a stretch-tune list.
-void developerLists(Env &env) {
-  for (const auto &info : PS::allCategoryInfos()) {
-    const int count = info.count[PS::PRESET];
-    QByteArray names;
-    for (int i = 0; i < count; ++i)
-      names += QStringLiteral("%1 %2\n").arg(info.name).arg(i, 3, 10, QLatin1Char('0')).toUtf8();
-    env.list(info.category, 0, names, uint(qMax(count, 0)));
-  }
-  env.set("TableListPath", QString());
-  env.set("FilterTableListPath", QString());
-  env.set("LfoWaveListPath", QString());
-  const QString stretch = env.dir.filePath("lists/StretchTune.lst");
-  writeFile(stretch, "Equal\nStretch 1\nStretch 2\n");
-  env.set("StretchTuneListPath", stretch);
 }
 
 // True when the list of problems is empty; otherwise each is written to
@@ -392,7 +366,7 @@ private slots:
   // The table covers every form the editor offers.
   void everyFormListed() {
     Env env;
-    developerLists(env);
+    env.writeDeveloperLists();
     QSet<int> offered;
     for (const auto &info : PS::allCategoryInfos()) {
       std::unique_ptr<EditorFormBase> form(createEditorForm(info.category));
@@ -431,7 +405,7 @@ private slots:
     EmulatedKeyboard *kbd = m_host->keyboard();
 
     Env env;
-    developerLists(env);
+    env.writeDeveloperLists();
     env.list(cat, 0, "walk\n", 1);
     env.writeSet(cat, "walk", {});
     std::unique_ptr<EditorFormBase> form(openEditorForm(cat));
@@ -461,7 +435,7 @@ private slots:
     PsDataContainer onKeyboard(cat);
     onKeyboard.unlock();
     onKeyboard.values = keyboardSet(screen, c, quint32(category) * 7919u + 1);
-    const bool byBulk = hasImageLayout(c);
+    const bool byBulk = kiv::ted::data::hasByteImage(c->category);
     const QByteArray image = kiv::ted::data::toBulkImage(&onKeyboard);
     const QStringList itemKeys = transferKeys(c);
     const bool bindsAny = !changedKeys(c, c->values, onKeyboard.values).isEmpty();

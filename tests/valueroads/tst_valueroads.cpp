@@ -253,30 +253,6 @@ struct Report {
   }
 };
 
-// The lists of the developer's share: every category's preset list (a
-// screen that selects another category's set lists those names), the
-// built-in table, filter table and LFO wave lists, and a stretch-tune list.
-void writeDeveloperLists(Env &env) {
-  for (const auto &info : PS::allCategoryInfos()) {
-    for (const int entry : {0, 2}) {
-      const int count = info.count[entry == 0 ? PS::PRESET : PS::PRESET2];
-      QByteArray names(""); // an empty list is a file without names
-      for (int i = 0; i < count; ++i)
-        names += QStringLiteral("%1 %2%3\n")
-                     .arg(info.name, entry == 0 ? "" : "P2 ")
-                     .arg(i, 3, 10, QLatin1Char('0'))
-                     .toUtf8();
-      env.list(info.category, entry, names, uint(qMax(count, 0)));
-    }
-  }
-  env.set("TableListPath", QString());
-  env.set("FilterTableListPath", QString());
-  env.set("LfoWaveListPath", QString());
-  const QString stretch = env.dir.filePath("lists/StretchTune.lst");
-  writeFile(stretch, "Equal\nStretch 1\nStretch 2\n");
-  env.set("StretchTuneListPath", stretch);
-}
-
 // The lists missing, as for a new user: every list path names no file.
 void removeDeveloperLists(Env &env) {
   for (const auto &info : PS::allCategoryInfos()) {
@@ -311,10 +287,6 @@ QStringList placeholderNames(const QByteArray &file) {
       found << QStringLiteral("stored \"%1\"").arg(QString::fromLocal8Bit(line));
   }
   return found;
-}
-
-bool hasImageLayout(int category) {
-  return !kiv::ted::data::PsStructCodec::decode(PS::Category(category), QByteArray(16, '\0')).isEmpty();
 }
 
 // The numbers the C source of the set file gives its keys, read against the
@@ -489,7 +461,7 @@ class TstValueRoads : public QObject {
     f->condition = condition;
     f->env = std::make_unique<Env>();
     if (condition.lists)
-      writeDeveloperLists(*f->env);
+      f->env->writeDeveloperLists();
     else
       removeDeveloperLists(*f->env);
     // Each form edits the set "road" of its Work list, so that the Preset
@@ -671,7 +643,7 @@ private:
 
     report.lap("load, save");
     // ---- the byte image
-    const bool placed = hasImageLayout(category);
+    const bool placed = kiv::ted::data::hasByteImage(PS::Category(category));
     if (placed)
       report.add("byte image", imageProblems(category, kiv::ted::data::toBulkImage(c), expected));
 
@@ -841,7 +813,7 @@ private:
     // (Only the screens read the developer's lists; one model suffices, as
     // the placeholder check above holds under every model.)
     if (!lists && screens && m == Model::None) {
-      writeDeveloperLists(env);
+      env.writeDeveloperLists();
       if (form)
         QVERIFY(trigger(form, "Reload List Items"));
       report.condition += QStringLiteral(", then the developer's lists appear");
