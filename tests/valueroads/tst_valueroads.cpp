@@ -795,16 +795,21 @@ private:
       }
       report.add("the received set sent by bulk dump", imageProblems(category, bulk->areaData(category, memType, number), held));
     }
-    {
-      PsDataContainer again{PS::Category(category)};
-      again.load(receivedPath, setName(), memType, number);
-      report.compare("received set loaded", &again, held);
-      report.add("received set loaded: reports corrections", again.correctedOnLoad);
-    }
-    loadAndSave(QStringLiteral("set file"));
-    if (placed)
-      report.add("byte image", imageProblems(category, kiv::ted::data::toBulkImage(c), expected));
-    report.add("C source", sourceProblems(category, path, expected));
+    // The received set read again, and the set file through load and save,
+    // its byte image and its C source.
+    const auto storedRoads = [&] {
+      {
+        PsDataContainer again{PS::Category(category)};
+        again.load(receivedPath, setName(), memType, number);
+        report.compare("received set loaded", &again, held);
+        report.add("received set loaded: reports corrections", again.correctedOnLoad);
+      }
+      loadAndSave(QStringLiteral("set file"));
+      if (placed)
+        report.add("byte image", imageProblems(category, kiv::ted::data::toBulkImage(c), expected));
+      report.add("C source", sourceProblems(category, path, expected));
+    };
+    storedRoads();
     KeyboardInfo::current = modelInfo(m);
     report.condition = conditionBefore;
 
@@ -817,16 +822,7 @@ private:
       if (form)
         QVERIFY(trigger(form, "Reload List Items"));
       report.condition += QStringLiteral(", then the developer's lists appear");
-      {
-        PsDataContainer again{PS::Category(category)};
-        again.load(receivedPath, setName(), memType, number);
-        report.compare("received set loaded", &again, held);
-        report.add("received set loaded: reports corrections", again.correctedOnLoad);
-      }
-      loadAndSave(QStringLiteral("set file"));
-      if (placed)
-        report.add("byte image", imageProblems(category, kiv::ted::data::toBulkImage(c), expected));
-      report.add("C source", sourceProblems(category, path, expected));
+      storedRoads();
       report.condition = conditionBefore;
       // Back to the row's condition for the next rows.
       removeDeveloperLists(env);
