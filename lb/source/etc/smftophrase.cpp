@@ -3,6 +3,7 @@
 #include "lb/source/etc/checkedfilewriter.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -102,6 +103,8 @@ private:
   // Channels and tracks are counted from 1 for the user.
   QString channelText() const { return QString::number(o.channel + 1); }
   QString trackText() const { return QString::number(track + 1); }
+  // A limit as the messages write it: "82,000".
+  static QString countText(int n) { return QLocale(QLocale::English).toString(n); }
   [[noreturn]] void refuseEndInsideTrack() {
     refuse(PhraseConvertResult::BrokenFile,
            QStringLiteral("The file ends inside track %1, before its End of Track.").arg(trackText()));
@@ -262,7 +265,8 @@ private:
         phraseTrace("event table full\n");
         in.close();
         refuse(PhraseConvertResult::TooLarge,
-               QStringLiteral("Channel %1 holds 82,000 or more events to convert.").arg(channelText()));
+               QStringLiteral("Channel %1 holds %2 or more events to convert.")
+                   .arg(channelText(), countText(kSmfEventCapacity)));
       }
     }
   }
@@ -293,7 +297,8 @@ private:
       refuse(PhraseConvertResult::NotSmf,
              QStringLiteral("Track %1 holds a time signature whose measure is 0 ticks long.").arg(trackText()));
     if (signatures.size() >= size_t(kSmfTimeSignatureCapacity))
-      refuse(PhraseConvertResult::TooLarge, QStringLiteral("The file holds more than 82,000 time signatures."));
+      refuse(PhraseConvertResult::TooLarge, QStringLiteral("The file holds more than %1 time signatures.")
+                                                 .arg(countText(kSmfTimeSignatureCapacity)));
     signatures.push_back({clock, quint32(ticks), quint32(numerator) << 8 | (1u << exponent)});
   }
 
@@ -471,8 +476,9 @@ private:
       phraseTrace("record area full\n");
       output->cancel();
       refuse(PhraseConvertResult::TooLarge,
-             QStringLiteral("The phrase would outgrow the keyboard's 8,191 bytes of phrase records: "
-                            "convert a shorter range or block some events."));
+             QStringLiteral("The phrase would outgrow the keyboard's %1 bytes of phrase records: "
+                            "convert a shorter range or block some events.")
+                 .arg(countText(kPhraseRecordBytesMax)));
     }
   }
 
