@@ -16,18 +16,19 @@ namespace comm {
 
 // What a phrase conversion reports: its CommandErrorCode::T, the name of
 // the file the failure concerns (the MIDI file, or the phrase file when it
-// could not be stored) and, for a MIDI file the converter refused, why.
+// could not be stored), for a MIDI file the converter refused, why, and for
+// a phrase file that could not be written, its path and the system's reason.
 // Code 0: converted and stored.
 struct PhraseConvertCommandResult {
   int errorCode = 0;
   QString fileName;
   QString reason;
+  // Code 7: the file that could not be written and the system's reason.
+  QString writeError;
 
   // The detail of the failure's message: the file name, and the reason on
   // a line of its own when there is one.
   QString detail() const;
-  // Code 7: the file that could not be written and the system's reason.
-  QString writeError;
 };
 
 class PhraseConvertCommand : public AbstractCommand {

@@ -78,6 +78,7 @@ PsKeyboardLink::~PsKeyboardLink() = default;
 void PsKeyboardLink::sendResetAllControllers(int) {}
 
 bool PsKeyboardLink::lastBulkTransferRefused() const { return false; }
+
 quint64 PsKeyboardLink::failedWriteCount() const { return 0; }
 
 QString PsKeyboardLink::writeFailure() const { return QString(); }
