@@ -10,6 +10,7 @@
 #include "tests/support/testmain.h"
 
 #include "tests/devform/formtestutil.h"
+#include "tests/devform/keyboardkeys.h"
 
 #include "lb/source/midi/ps/ps.h"
 #include "ted/comm/keyboardcommunicatorted.h"
@@ -249,24 +250,6 @@ QStringList transferKeys(PsDataContainer *c) {
     if (c->hasItemId(key))
       keys << key;
   return keys;
-}
-
-kiv::lorb::sysex::BlockNumber keyBlocks(PsDataContainer *c, const QString &key) {
-  int id = 0;
-  kiv::lorb::sysex::BlockNumber blocks;
-  uint index = 0;
-  c->parseKey(key, &id, &blocks, &index);
-  return blocks;
-}
-
-// Where the keyboard keeps a container key of a set.
-ParameterKey keyboardKey(PsDataContainer *c, const QString &key, int memType, int number) {
-  int id = 0;
-  kiv::lorb::sysex::BlockNumber blocks;
-  uint index = 0;
-  c->parseKey(key, &id, &blocks, &index);
-  return ParameterKey(c->category, memType, number, id, int(index),
-                      QList<quint16>(blocks.begin(), blocks.end()));
 }
 
 // True when the list of problems is empty; otherwise each is written to

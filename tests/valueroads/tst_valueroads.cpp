@@ -30,6 +30,7 @@
 
 #include "tests/container/everyinstance.h"
 #include "tests/devform/formtestutil.h"
+#include "tests/devform/keyboardkeys.h"
 #include "tests/emu/emufixture.h"
 
 #include "lb/source/data/keyboardinfo.h"
@@ -346,22 +347,6 @@ QStringList receivedKeys(PsDataContainer *c, QRandomGenerator &random, bool whol
     some << keys.at(int(random.bounded(uint(keys.size()))));
   some.removeDuplicates();
   return some;
-}
-
-kiv::lorb::sysex::BlockNumber keyBlocks(PsDataContainer *c, const QString &key) {
-  int id = 0;
-  kiv::lorb::sysex::BlockNumber blocks;
-  uint index = 0;
-  c->parseKey(key, &id, &blocks, &index);
-  return blocks;
-}
-
-ParameterKey keyboardKey(PsDataContainer *c, const QString &key, int memType, int number) {
-  int id = 0;
-  kiv::lorb::sysex::BlockNumber blocks;
-  uint index = 0;
-  c->parseKey(key, &id, &blocks, &index);
-  return ParameterKey(c->category, memType, number, id, int(index), QList<quint16>(blocks.begin(), blocks.end()));
 }
 
 // The keyboard's area of the category with the most sets: its selection
