@@ -346,6 +346,34 @@ private slots:
     QVERIFY(empty.contains("WaveParamPresetData[PS_WAVEPARAM_PRESET_NUM]"));
     QVERIFY(empty.endsWith("};\n"));
   }
+
+  // The typed name gets ".c" unless it already ends with it, in any letter
+  // case; a dot of the name's own is no extension.
+  void userDataToSourceTakesTheExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Live 2.0") << "Live 2.0" << "Live 2.0.c";
+    QTest::newRow("Live") << "Live" << "Live.c";
+    QTest::newRow("live.qpk") << "live.qpk" << "live.qpk.c";
+    QTest::newRow("LIVE.QPK") << "LIVE.QPK" << "LIVE.QPK.c";
+    QTest::newRow("a.b.c") << "a.b.c" << "a.b.c";
+    QTest::newRow("USER.C") << "USER.C" << "USER.C";
+  }
+  void userDataToSourceTakesTheExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Env env;
+    InFolder here(env.dir.filePath("out"));
+    env.list(PS::WAVEPARAM, 0, "", 0);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::WAVEPARAM, nullptr, false));
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) {
+          return QDir::current().filePath(typed);
+        });
+    QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    QCOMPARE(QDir::current().entryList(QDir::Files), QStringList{written});
+    QVERIFY(readFile(written).contains("WaveParamPresetData[PS_WAVEPARAM_PRESET_NUM]"));
+  }
 };
 
 VQ_TEST_MAIN(TstFormExports)

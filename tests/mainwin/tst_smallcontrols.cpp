@@ -7,6 +7,7 @@
 #include "lb/source/gui/datacategorycombobox.h"
 #include "lb/source/gui/droptargets.h"
 #include "lb/source/gui/filechooser.h"
+#include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/pathcontrols.h"
 #include "lb/source/gui/smallcontrols.h"
 
@@ -381,19 +382,35 @@ private slots:
     gui::SdDirSelectToolButton::setDriveListProvider({});
   }
 
-  // A name chosen in a save dialog gets the one extension its filter names.
+  // A name chosen in a save dialog gets the one extension its filter names
+  // unless it already ends with it, in any letter case: a dot of the name's
+  // own ("Live 2.0", "a.b.c") is no extension of the filter.
   void saveNameTakesTheFiltersExtension_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("result");
-    QTest::newRow("package, typed bare") << "Package Files (*.QPK)" << "/d/mypack" << "/d/mypack.QPK";
-    QTest::newRow("package, typed with it") << "Package Files (*.QPK)" << "/d/pk1.QPK" << "/d/pk1.QPK";
-    QTest::newRow("other extension kept") << "Package Files (*.QPK)" << "/d/pk1.zip" << "/d/pk1.zip";
-    QTest::newRow("C source") << "C (*.c)" << "/d/out" << "/d/out.c";
+    const QString package = QStringLiteral("Package Files (*.QPK)");
+    const QString source = QStringLiteral("C (*.c)");
+    QTest::newRow("package, typed bare") << package << "/d/mypack" << "/d/mypack.QPK";
+    QTest::newRow("package, typed with it") << package << "/d/pk1.QPK" << "/d/pk1.QPK";
+    QTest::newRow("package, other extension") << package << "/d/pk1.zip" << "/d/pk1.zip.QPK";
+    QTest::newRow("package, Live 2.0") << package << "/d/Live 2.0" << "/d/Live 2.0.QPK";
+    QTest::newRow("package, Live") << package << "/d/Live" << "/d/Live.QPK";
+    QTest::newRow("package, live.qpk") << package << "/d/live.qpk" << "/d/live.qpk";
+    QTest::newRow("package, LIVE.QPK") << package << "/d/LIVE.QPK" << "/d/LIVE.QPK";
+    QTest::newRow("package, a.b.c") << package << "/d/a.b.c" << "/d/a.b.c.QPK";
+    QTest::newRow("package, dotted folder") << package << "/d.QPK/x" << "/d.QPK/x.QPK";
+    QTest::newRow("C source") << source << "/d/out" << "/d/out.c";
+    QTest::newRow("C source, Live 2.0") << source << "/d/Live 2.0" << "/d/Live 2.0.c";
+    QTest::newRow("C source, Live") << source << "/d/Live" << "/d/Live.c";
+    QTest::newRow("C source, live.qpk") << source << "/d/live.qpk" << "/d/live.qpk.c";
+    QTest::newRow("C source, LIVE.QPK") << source << "/d/LIVE.QPK" << "/d/LIVE.QPK.c";
+    QTest::newRow("C source, a.b.c") << source << "/d/a.b.c" << "/d/a.b.c";
+    QTest::newRow("C source, OUT.C") << source << "/d/OUT.C" << "/d/OUT.C";
     QTest::newRow("several extensions") << "Audio (*.wav *.aif)" << "/d/take" << "/d/take";
     QTest::newRow("any file") << "All (*)" << "/d/take" << "/d/take";
-    QTest::newRow("no filter") << "" << "/d/take" << "/d/take";
-    QTest::newRow("cancelled") << "C (*.c)" << "" << "";
+    QTest::newRow("no filter") << "" << "/d/Live 2.0" << "/d/Live 2.0";
+    QTest::newRow("cancelled") << source << "" << "";
   }
   void saveNameTakesTheFiltersExtension() {
     QFETCH(QString, filter);
@@ -403,6 +420,45 @@ private slots:
         [&](QWidget *, const QString &, const QString &, const QString &) { return chosen; });
     QCOMPARE(gui::FileChooser::saveFileName(nullptr, "Save", "/d", filter), result);
     gui::FileChooser::setSaveFileHandler({});
+  }
+
+  // The dialog asked about the name it gave; when the extension added to it
+  // names a file that exists, replacing that file is asked: No saves nothing.
+  void completedNameAsksBeforeReplacing_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("result");
+    const QStringList question{QStringLiteral("Live 2.0.QPK already exists.\nDo you want to replace it?")};
+    QTest::newRow("yes") << "Live 2.0" << int(QMessageBox::Yes) << question << "Live 2.0.QPK";
+    QTest::newRow("no") << "Live 2.0" << int(QMessageBox::No) << question << "";
+    QTest::newRow("named as it is") << "Live 2.0.QPK" << int(QMessageBox::No) << QStringList() << "Live 2.0.QPK";
+    QTest::newRow("new file") << "Other" << int(QMessageBox::No) << QStringList() << "Other.QPK";
+  }
+  void completedNameAsksBeforeReplacing() {
+    QFETCH(QString, chosen);
+    QFETCH(int, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, result);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("Live 2.0.QPK")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    gui::MessageDialog::createInstance();
+    auto boxes = std::make_shared<gui::RecordingMessagePresenter>();
+    boxes->answers << QMessageBox::StandardButton(answer);
+    auto previous = gui::MessageDialog::setPresenter(boxes);
+    gui::MessageDialog::setEnabled(true);
+    gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return dir.filePath(chosen); });
+    const QString path = gui::FileChooser::saveFileName(nullptr, "Save", dir.path(), "Package Files (*.QPK)");
+    gui::FileChooser::setSaveFileHandler({});
+    gui::MessageDialog::setPresenter(previous);
+    QStringList texts;
+    for (const auto &box : boxes->shown)
+      texts << box.text;
+    QCOMPARE(texts, asked);
+    QCOMPARE(path, result.isEmpty() ? QString() : dir.filePath(result));
   }
 };
 

@@ -95,7 +95,7 @@ private slots:
   void cleanupTestCase() { kiv::platform::setUsbNoticeSourceFactory({}); }
 
   // The package saved through the page's own save dialog (the name typed
-  // with and without the extension), listed on the transfer page under the
+  // with and without the extension, with dots of its own), listed on the transfer page under the
   // name with ".QPK", and sent: the real question box shows, its Yes sends.
   void savedThroughTheDialogThenSentAsksAndSends_data() {
     QTest::addColumn<QString>("typed");
@@ -103,6 +103,12 @@ private slots:
     QTest::addColumn<bool>("loopsRefused");
     QTest::newRow("with extension") << "pk1.QPK" << "pk1.QPK" << false;
     QTest::newRow("without extension") << "mypack" << "mypack.QPK" << false;
+    // A dot of the name's own is no extension: ".QPK" is still added, and
+    // only a name that ends with it, in any letter case, is kept as typed.
+    QTest::newRow("Live 2.0") << "Live 2.0" << "Live 2.0.QPK" << false;
+    QTest::newRow("a.b.c") << "a.b.c" << "a.b.c.QPK" << false;
+    QTest::newRow("live.qpk") << "live.qpk" << "live.qpk" << false;
+    QTest::newRow("LIVE.QPK") << "LIVE.QPK" << "LIVE.QPK" << false;
     // The thread's event loops told to quit: a dialog's exec() returns at
     // once, and the question must still wait for its answer.
     QTest::newRow("event loops refused") << "pk1.QPK" << "pk1.QPK" << true;

@@ -1,5 +1,6 @@
 #include "lb/source/gui/filechooser.h"
 
+#include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/modalexec.h"
 
 #include <QFileDialog>
@@ -24,7 +25,7 @@ FileChooser::FileHandler &saveFileHandler() {
   return handler;
 }
 // The dialog's one chosen path; empty when it was cancelled.
-QString chosen(QFileDialog &dialog) {
+QString chosenPath(QFileDialog &dialog) {
   if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return QString();
   return dialog.selectedFiles().first();
@@ -37,7 +38,7 @@ QString FileChooser::existingDirectory(QWidget *parent, const QString &caption, 
   QFileDialog dialog(parent, caption, start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  return chosen(dialog);
+  return chosenPath(dialog);
 }
 
 void FileChooser::setDirectoryHandler(DirectoryHandler handler) {
@@ -50,7 +51,7 @@ QString FileChooser::openFileName(QWidget *parent, const QString &caption, const
     return openFileHandler()(parent, caption, start, filter);
   QFileDialog dialog(parent, caption, start, filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return chosen(dialog);
+  return chosenPath(dialog);
 }
 
 QString FileChooser::filterSuffix(const QString &filter) {
@@ -63,22 +64,40 @@ QString FileChooser::filterSuffix(const QString &filter) {
 
 QString FileChooser::withFilterSuffix(const QString &path, const QString &filter) {
   const QString suffix = filterSuffix(filter);
-  if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+  if (path.isEmpty() || suffix.isEmpty())
     return path;
-  return path + QLatin1Char('.') + suffix;
+  // A name with a dot of its own ("Live 2.0", "a.b.c") still lacks the
+  // filter's extension: only a name that already ends with it (in any
+  // letter case) is kept as typed.
+  const QString ending = QLatin1Char('.') + suffix;
+  return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
 }
 
 QString FileChooser::saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                  const QString &filter) {
-  if (saveFileHandler())
-    return withFilterSuffix(saveFileHandler()(parent, caption, proposed, filter), filter);
-  // The dialog itself adds the filter's extension to a name typed without
-  // one, so that its question about replacing a file names the real file.
-  QFileDialog dialog(parent, caption, proposed, filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(filterSuffix(filter));
-  return withFilterSuffix(chosen(dialog), filter);
+  QString chosen;
+  if (saveFileHandler()) {
+    chosen = saveFileHandler()(parent, caption, proposed, filter);
+  } else {
+    // The dialog itself adds the filter's extension to a name typed without
+    // one, so that its question about replacing a file names the real file.
+    QFileDialog dialog(parent, caption, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(filterSuffix(filter));
+    chosen = chosenPath(dialog);
+  }
+  const QString path = withFilterSuffix(chosen, filter);
+  // The dialog asked about replacing the name it returned; a name that got
+  // its extension here is another file, and replacing it is asked here.
+  if (path != chosen && QFileInfo::exists(path) &&
+      !MessageDialog::confirm(replaceQuestion(path)))
+    return QString();
+  return path;
+}
+
+QString FileChooser::replaceQuestion(const QString &path) {
+  return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
 }
 
 void FileChooser::setOpenFileHandler(FileHandler handler) { openFileHandler() = std::move(handler); }

@@ -29,16 +29,21 @@ public:
   // QFileDialog::getOpenFileName, unless a handler is installed.
   static QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter);
   // A save dialog, unless a handler is installed.  The real dialog asks
-  // before an existing file is replaced.  A name chosen without an extension
-  // gets the one the filter names, when it names exactly one.
+  // before an existing file is replaced.  A name chosen without the one
+  // extension the filter names gets it (see withFilterSuffix); when that
+  // names an existing file, replacing it is asked (No gives an empty path).
   static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
   static void setOpenFileHandler(FileHandler handler);
   // The one extension a filter such as "Package Files (*.QPK)" names
   // ("QPK"); empty when it names none or several.
   static QString filterSuffix(const QString &filter);
-  // path with ".<filterSuffix>" added when path has no extension.
+  // path with ".<filterSuffix>" added unless path already ends with it, in
+  // any letter case ("Live 2.0" -> "Live 2.0.QPK", "live.qpk" stays).
   static QString withFilterSuffix(const QString &path, const QString &filter);
   static void setSaveFileHandler(FileHandler handler);
+  // The question asked before a chosen name, completed with its extension,
+  // replaces an existing file.
+  static QString replaceQuestion(const QString &path);
 };
 
 } // namespace gui
