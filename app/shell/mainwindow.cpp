@@ -324,6 +324,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   emit appInitializeFinished();
   WaitingNotifierWindow::setSuppressed(false);
   MessageDialog::setEnabled(true);
+  // A settings file that could not be written while the window was built
+  // (the start-up connection stores the keyboard) is told now.
+  tellHeldWriteFailures();
 }
 
 MainWindow::~MainWindow() {

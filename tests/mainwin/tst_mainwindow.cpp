@@ -35,6 +35,7 @@
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/unwritablefolder.h"
 #include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
 
 #include "ui_preferencewidget.h"
@@ -619,6 +620,122 @@ private slots:
     QCOMPARE(failed.count(), 0);
   }
 
+  // ----- transfers while the keyboard is held
+
+  // A converted tone whose file the keyboard has not loaded yet: the user
+  // tone page's load wait runs on the communication thread.
+  kiv::ted::gui::ToneEditorWidgetForPublish *convertTone(MainWindow &w, const QString &name) {
+    auto *page = w.findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    if (!page)
+      return nullptr;
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    if (!page->isTimbreEditorShown()) {
+      ui->melodyRadioButton->setChecked(true);
+      ui->timberSelectOKPushButton->click();
+    }
+    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+    const int top = page->waveLayout()->mode() == 1 ? 36 : 0;
+    if (!page->waveLayout()->addWave(
+            WaveRange{top, top == 0 ? 127 : 36, top == 0 ? 0 : 116, 127},
+            QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))))
+      return nullptr;
+    page->waveLayout()->emitLayoutChanged();
+    ui->toneFileNameLineEdit->setText(name);
+    ui->outputEditTargetToneFileButton->click();
+    auto *comm = comm::KeyboardCommunicator::instance();
+    const bool waits = QTest::qWaitFor([comm] {
+      return qobject_cast<comm::WaitLoadCompletedCommand *>(
+                 comm->communicationThread()->currentCommand().data()) != nullptr;
+    });
+    return page->isConverted() && waits ? page : nullptr;
+  }
+
+  // While a converted tone waits for the keyboard's load, that wait holds
+  // every command (the keyboard list stays "<Loading>" until Relocate); a
+  // task that does not end holds them the same way.  Sending a package,
+  // restoring a backup or receiving one then says what holds the keyboard,
+  // never "Communication Error": the keyboard answers.  The tone's wait is
+  // left as it was, nothing is queued, and once the hold ends the send goes
+  // on to its question.
+  void transfersTellWhatHoldsTheKeyboard_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("action");
+    for (const char *holder : {"load wait", "busy"})
+      for (const char *action : {"send package", "restore backup", "receive backup"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(holder), QLatin1String(action))))
+            << QString::fromLatin1(holder) << QString::fromLatin1(action);
+  }
+  void transfersTellWhatHoldsTheKeyboard() {
+    QFETCH(QString, holder);
+    QFETCH(QString, action);
+    // A read that cannot start gives up soon here (5 s in the program).
+    comm::CommTiming::setSyncStartTimeoutMs(400);
+    auto timing = qScopeGuard(
+        [] { comm::CommTiming::setSyncStartTimeoutMs(comm::CommTiming::DefaultSyncStartTimeoutMs); });
+    usertonetest::clearEditState();
+    QTemporaryDir data;
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = nullptr;
+    std::unique_ptr<ThreadHold> hold;
+    if (holder == QLatin1String("load wait")) {
+      page = convertTone(*w, QStringLiteral("Held"));
+      QVERIFY(page);
+    } else {
+      hold = occupyCommunicationThread();
+      QVERIFY(hold->holding());
+    }
+    const QString package = QDir(data.path()).filePath(QStringLiteral("songs.QPK"));
+    const auto start = [&] {
+      if (action == QLatin1String("send package"))
+        emit w->packageDataKeyboardLabel->packageFileDropped(package);
+      else if (action == QLatin1String("restore backup"))
+        w->loadBackupPushButton->beginSend(package);
+      else
+        w->saveBackupPushButton->receiveAll();
+    };
+    QVERIFY(w->saveBackupPushButton->isEnabled());
+    presenter->shown.clear();
+    QSignalSpy registered(comm::KeyboardCommunicator::instance(),
+                          &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered);
+    start();
+    QTRY_VERIFY(!presenter->shown.isEmpty());
+    QTest::qWait(50);
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.title + QStringLiteral(": ") + box.text;
+    const QString told =
+        holder == QLatin1String("load wait")
+            ? QStringLiteral("QPN is waiting for the converted Tone file to be loaded.\n"
+                             "Load the file into QPN, or press Relocate on the Wave Convert page, then try again.")
+            : QStringLiteral("QPN is busy with another task and did not take the request.\n"
+                             "Try again when that task has ended.");
+    QCOMPARE(texts, QStringList{QStringLiteral("Error: ") + told});
+    if (action == QLatin1String("send package")) {
+      const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, QStringLiteral("package-send-held-by-") + QString(holder).replace(' ', '-'));
+    }
+    QCOMPARE(registered.count(), 0);
+    QVERIFY(!w->saveBackupPushButton->isRunning());
+
+    // The hold ends: Relocate gives the tone back (its wait is cancelled),
+    // or the task ends.  The keyboard answers the send's check at once.
+    if (page) {
+      QVERIFY(page->delegate().isWaiting());
+      page->form()->releaseWavePushButton->click();
+    } else {
+      hold.reset();
+    }
+    if (action == QLatin1String("receive backup"))
+      return;
+    presenter->shown.clear();
+    start();
+    QTRY_COMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Send Package \"songs.QPK\",\nSure?"));
+  }
+
   // ----- pages
 
   void pageChangesDropQueuedCommands() {
@@ -1093,6 +1210,35 @@ private slots:
       box->show(); // lays the text out as the user sees it
       vqtest::shoot(*box, QStringLiteral("settings-write-failed-box"));
     }
+  }
+
+  // The settings folder cannot be written and the keyboard is there at
+  // start: the start-up connection's write of the settings fails while
+  // messages are still off.  The failure is shown, once, as soon as they
+  // are on, with the file and the system's reason, as on a reconnect.
+  void startupSettingsWriteFailureIsShown() {
+    const QString file = settings()->store()->fileName();
+    std::unique_ptr<MainWindow> w;
+    {
+      vqtest::UnwritableFolder locked(QFileInfo(file).absolutePath());
+      QVERIFY(locked.isActive());
+      w = makeWindow();
+      QVERIFY(w->isKeyboardConnected());
+      QVERIFY(gui::MessageDialog::isEnabled());
+      QTRY_VERIFY(!presenter->shown.isEmpty());
+      QTest::qWait(50);
+    }
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.title + QStringLiteral(": ") + box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("Error: File Write Error\n") + file +
+                                QStringLiteral(" could not be written: ") +
+                                QString::fromLocal8Bit(std::strerror(EACCES))});
+    const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+    box->show();
+    vqtest::shoot(*box, QStringLiteral("startup-settings-write-failed-box"));
+    // The model that answered is still current.
+    QCOMPARE(w->labelKeyboardName->text(), QStringLiteral("RT-9K"));
   }
 
   void fitIntoDesktop_data() {

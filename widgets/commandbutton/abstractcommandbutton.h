@@ -4,6 +4,7 @@
 // command signals that the owner connects to the progress panel.
 
 #include <QByteArray>
+#include <QString>
 #include <QToolButton>
 #include <QVariant>
 
@@ -28,11 +29,29 @@ public:
   QObject *suspendSource = nullptr;
   QByteArray suspendSignal; // e.g. "2suspendChangeRequested(bool)"
 
+  // Why a transfer was not started although the keyboard answers: it waits
+  // for the converted tone file to be loaded, or another task held the
+  // keyboard past the wait of a synchronous read.
+  static QString loadAwaitedText();
+  static QString keyboardBusyText();
+
 signals:
   void commandStarted(QVariant info);
   void commandProgress(int done, int total);
   void commandFinished(QVariant result);
   void newCommandRegistered();
+
+protected:
+  // Whether the keyboard takes a bulk transfer now (asked of the keyboard).
+  // When it does not, the user has been told why and false is returned: a
+  // wait for the load of a converted tone file holds every command until
+  // the load or Relocate, so nothing is asked then; bulk transfers switched
+  // off on the keyboard; a keyboard that did not answer; a read that never
+  // reached the keyboard because another task held it.
+  bool keyboardTakesBulkTransfer();
+  // A refusal that no numbered message explains, shown as the message
+  // service shows its failures ("Error", OK).
+  static void tellRefusal(const QString &text);
 };
 
 } // namespace gui

@@ -79,11 +79,8 @@ void BackupDataReceiveButton::receiveAll() {
     MessageDialog::showCommandError(comm::CommandErrorCode::FileWrite, QVariant());
     return;
   }
-  const int bulk = communicator->checkBulkSessionEnabled();
-  if (bulk != comm::CommandErrorCode::NoError) {
-    MessageDialog::showCommandError(bulk, QVariant());
+  if (!keyboardTakesBulkTransfer())
     return;
-  }
   if (cancelSource && !cancelSignal.isEmpty())
     connect(cancelSource, cancelSignal.constData(), this, SLOT(cancel()), Qt::UniqueConnection);
 

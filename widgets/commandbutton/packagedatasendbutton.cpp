@@ -64,11 +64,8 @@ void PackageDataSendButton::beginSend(const QString &path) {
   // Nobody gave the button a keyboard to talk to: nothing can be sent.
   if (!communicator)
     return;
-  const int bulk = communicator->checkBulkSessionEnabled();
-  if (bulk != 0) {
-    MessageDialog::showCommandError(bulk, QVariant());
+  if (!keyboardTakesBulkTransfer())
     return;
-  }
   if (!MessageDialog::confirmSendPackage(QFileInfo(path).fileName()))
     return;
 
@@ -81,6 +78,7 @@ void PackageDataSendButton::beginSend(const QString &path) {
   sender.wiring.suspendSignal = suspendSignal;
   sender.capacityChecked = true;
 
+  const int gaveUp = communicator->synchronousWaitsGivenUp();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   int code = 0;
   {
@@ -91,15 +89,21 @@ void PackageDataSendButton::beginSend(const QString &path) {
   QApplication::restoreOverrideCursor();
   if (code == comm::PackageSender::Success)
     code = sender.checkAndSendPackage(path);
-  reportResult(code, path, sender.unreadableItems(), sender.invalidItemDetails());
+  // A read of the check that waited behind another task and was given up
+  // unsent never reached the keyboard.
+  const bool unasked = communicator->synchronousWaitsGivenUp() != gaveUp;
+  reportResult(code, path, sender.unreadableItems(), sender.invalidItemDetails(), unasked);
 }
 
 void PackageDataSendButton::reportResult(int code, const QString &path, const QStringList &unreadable,
-                                         const QStringList &invalid) {
+                                         const QStringList &invalid, bool keyboardUnasked) {
   const QString name = QFileInfo(path).fileName();
   switch (code) {
   case 1:
-    MessageDialog::request(MessageDialog::CommunicationError);
+    if (keyboardUnasked)
+      tellRefusal(keyboardBusyText());
+    else
+      MessageDialog::request(MessageDialog::CommunicationError);
     break;
   case 2:
   case 3:

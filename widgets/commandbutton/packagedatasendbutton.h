@@ -42,9 +42,10 @@ public slots:
   void onCommandFinish(QVariant result);
 
 private:
-  // invalid: the message details of the refused items.
+  // invalid: the message details of the refused items; keyboardUnasked: a
+  // read of the check was given up before it reached the keyboard.
   void reportResult(int code, const QString &path, const QStringList &unreadable,
-                    const QStringList &invalid);
+                    const QStringList &invalid, bool keyboardUnasked);
 
   QString m_filePath;
   bool m_errorShown = false;

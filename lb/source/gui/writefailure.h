@@ -13,8 +13,12 @@ namespace gui {
 
 // Shows the failure at once when called on the GUI thread (so a window that
 // is closing tells it before it goes), else requests it from the message
-// service.
+// service.  While messages are switched off (the main window is being
+// built) it is kept until tellHeldWriteFailures().
 void tellWriteFailure(const QString &detail);
+// Tells the failures kept while messages were switched off; called right
+// after they are switched on.
+void tellHeldWriteFailures();
 
 // Saves the settings; a file that could not be written is told, with the
 // system's reason.  False then; the file keeps what it held.

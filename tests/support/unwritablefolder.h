@@ -1,0 +1,64 @@
+#pragma once
+// While an UnwritableFolder lives, nothing can be created in the folder from
+// the thread that made it: its write permission is taken away, and a root
+// process (for which permission bits do not bind) also drops, on this thread
+// only, the capability that overrides them.  Both come back when it goes.
+
+#include <QFile>
+#include <QString>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace vqtest {
+
+class UnwritableFolder {
+public:
+  explicit UnwritableFolder(const QString &path) : m_path(path) {
+    m_permissions = QFile::permissions(path);
+    QFile::setPermissions(path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                  QFile::WriteGroup | QFile::WriteOther));
+    m_droppedOverride = setOverride(false);
+  }
+  ~UnwritableFolder() {
+    if (m_droppedOverride)
+      setOverride(true);
+    QFile::setPermissions(m_path, m_permissions);
+  }
+  UnwritableFolder(const UnwritableFolder &) = delete;
+  UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+  // A file cannot be created in the folder now.
+  bool isActive() const {
+    QFile probe(m_path + QStringLiteral("/.write-probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+      probe.remove();
+      return false;
+    }
+    return true;
+  }
+
+private:
+  // Raises or lowers the permission-override capability in this thread's
+  // effective set; true when it was raised before and is lowered now (or
+  // was raised back).
+  static bool setOverride(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+      return false;
+    const __u32 bit = 1u << CAP_DAC_OVERRIDE;
+    const bool raised = data[0].effective & bit;
+    if (on == raised || (on && !(data[0].permitted & bit)))
+      return false;
+    data[0].effective = on ? (data[0].effective | bit) : (data[0].effective & ~bit);
+    return syscall(SYS_capset, &header, data) == 0;
+  }
+
+  QString m_path;
+  QFile::Permissions m_permissions;
+  bool m_droppedOverride = false;
+};
+
+} // namespace vqtest
