@@ -27,6 +27,7 @@
 #include <QSizePolicy>
 #include <QTemporaryDir>
 #include <QTextLength>
+#include <QTimeZone>
 #include <QTransform>
 #include <QUrl>
 #include <QUuid>
@@ -74,6 +75,27 @@ QByteArray valueText(const QString &folder, const QVariant &value) {
   return text.mid(from, text.indexOf('\n', from) - from);
 }
 
+// Values of types Qt writes as typed values besides the ones the reader
+// knew first: fixed in size, or lists whose counts it checks.
+QList<QPair<const char *, QVariant>> otherTypedValues() {
+  return {{"QColor", QColor(10, 20, 30, 40)},
+          {"QColor by hue", QColor::fromHsv(10, 20, 30)},
+          {"QByteArrayList", QVariant::fromValue(QByteArrayList{"a", "b,c", ""})},
+          {"QUuid", QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))},
+          {"QPolygon", QPolygon(QVector<QPoint>{{1, 2}, {3, 4}})},
+          {"QPolygonF", QPolygonF(QVector<QPointF>{{1.5, 2}})},
+          {"QKeySequence", QKeySequence(QStringLiteral("Ctrl+A, B"))},
+          {"QTransform", QTransform(1, 2, 3, 4, 5, 6, 7, 8, 9)},
+          {"QVector3D", QVector3D(1, 2, 3)},
+          {"QRegularExpression", QRegularExpression(QStringLiteral("a(b|c)"))},
+          {"QEasingCurve", QEasingCurve(QEasingCurve::InQuad)},
+          {"QTextLength", QVariant::fromValue(QTextLength(QTextLength::FixedLength, 3))},
+          {"QSizePolicy",
+           QVariant::fromValue(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed))},
+          {"QFont", QFont(QStringLiteral("Sans"), 10)},
+          {"list of colors", QVariantList{QColor(Qt::red), QColor(Qt::blue)}}};
+}
+
 // Whether a value read holds a brush (a type whose typed value the reader
 // leaves out: it cannot follow every brush's data), itself or in a list.
 bool holdsBrush(const QVariant &v) {
@@ -109,11 +131,11 @@ Values readByQt(const QString &path, const QByteArray &text, bool utf8, bool *fo
   return values;
 }
 
-// A temporary folder that cannot hold files, and reading without memory
-// files, while it lives.
+// Reading without memory files, or without a temporary folder that can
+// hold files, or both, while it lives.
 struct NoRoomToRead {
-  NoRoomToRead(const QString &blocker, bool scratch) : old(qgetenv("TMPDIR")) {
-    kiv::lorb::etc::setMemoryFilesUsed(false);
+  NoRoomToRead(const QString &blocker, bool memory, bool scratch) : old(qgetenv("TMPDIR")) {
+    kiv::lorb::etc::setMemoryFilesUsed(memory);
     if (!scratch) {
       writeBytes(blocker, "a file, so no folder can be made under it");
       qputenv("TMPDIR", QFile::encodeName(blocker + QStringLiteral("/tmp")));
@@ -265,25 +287,13 @@ private slots:
     QTest::newRow("same key twice") << QByteArray("k=1\n[S]\nk=2\n[General]\nk=3\n[S]\nk=4\n");
     QTest::newRow("section header without ]") << QByteArray("a=1\n[abc\nk=1\n");
     QTest::newRow("a line without =") << QByteArray("a=1\nnothing here\nb=2\n");
-    QTest::newRow("typed values of the other types Qt writes")
-        << writtenByQt(dir.path(),
-                       {{"color", QColor(1, 2, 3, 4)},
-                        {"colors", QVariantList{QColor(Qt::red), QColor::fromHsv(10, 20, 30)}},
-                        {"byteLists", QVariant::fromValue(QByteArrayList{"a", "b,c", ""})},
-                        {"uuid", QUuid::createUuid()},
-                        {"polygon", QPolygon(QVector<QPoint>{{1, 2}, {3, 4}})},
-                        {"polygonF", QPolygonF(QVector<QPointF>{{1.5, 2}})},
-                        {"keys", QKeySequence(QStringLiteral("Ctrl+A, B"))},
-                        {"transform", QTransform(1, 2, 3, 4, 5, 6, 7, 8, 9)},
-                        {"vector", QVector3D(1, 2, 3)},
-                        {"expression", QRegularExpression(QStringLiteral("a(b|c)"))},
-                        {"curve", QEasingCurve(QEasingCurve::InQuad)},
-                        {"length", QVariant::fromValue(QTextLength(QTextLength::FixedLength, 3))},
-                        {"policy", QVariant::fromValue(QSizePolicy(QSizePolicy::Expanding,
-                                                                   QSizePolicy::Fixed))},
-                        {"font", QFont(QStringLiteral("Sans"), 10)},
-                        {"local", QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7))},
-                        {"offset", QDateTime(QDate(2021, 3, 4), QTime(5, 6), Qt::OffsetFromUTC, 3600)}});
+    QVariantMap typed;
+    for (const auto &v : otherTypedValues())
+      typed.insert(QString::fromLatin1(v.first), v.second);
+    typed.insert("local", QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+    typed.insert("offset", QDateTime(QDate(2021, 3, 4), QTime(5, 6), Qt::OffsetFromUTC, 3600));
+    typed.insert("zone", QDateTime(QDate(2021, 3, 4), QTime(5, 6), QTimeZone(3600)));
+    QTest::newRow("typed values of the other types Qt writes") << writtenByQt(dir.path(), typed);
     QTest::newRow("[General] and other sections")
         << QByteArray("[General]\na=1\n[Other]\nb=2\n[general]\nc=3\n[Other]\nd=4\n");
     QTest::newRow("a key before any section") << QByteArray("top=1\n[S]\nk=2\n");
@@ -437,19 +447,8 @@ private slots:
   void soundTypedValuesSurviveReadAndSave_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QVariant>("value");
-    const QList<QPair<const char *, QVariant>> values = {
-        {"QColor", QColor(10, 20, 30, 40)},
-        {"QByteArrayList", QVariant::fromValue(QByteArrayList{"a", "b,c"})},
-        {"QUuid", QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))},
-        {"QPolygon", QPolygon(QVector<QPoint>{{1, 2}, {3, 4}})},
-        {"QPolygonF", QPolygonF(QVector<QPointF>{{1.5, 2}})},
-        {"QKeySequence", QKeySequence(QStringLiteral("Ctrl+S"))},
-        {"QTransform", QTransform(1, 2, 3, 4, 5, 6, 7, 8, 9)},
-        {"QVector3D", QVector3D(1, 2, 3)},
-        {"QRegularExpression", QRegularExpression(QStringLiteral("x+"))},
-        {"list of colors", QVariantList{QColor(Qt::red), QColor(Qt::blue)}}};
     for (const char *reader : {"application settings", "checked writer", "edit state"})
-      for (const auto &v : values)
+      for (const auto &v : otherTypedValues())
         QTest::addRow("%s, %s", reader, v.first) << QString::fromLatin1(reader) << v.second;
   }
   void soundTypedValuesSurviveReadAndSave() {
@@ -489,20 +488,23 @@ private slots:
              QStringLiteral("/data/here"));
   }
 
-  // Without memory files the text goes through a scratch file in the
-  // temporary folder, or, when that cannot hold one either, a file that needs
-  // no change is read as it is.  Only a file whose text must be changed
+  // Memory files need no folder.  Without them the text goes through a
+  // scratch file in the temporary folder, or a file that needs no change is
+  // read as it is.  Only a file whose text must be changed
   // first cannot be read then: it is not read as empty, and no save replaces
   // its keys with defaults; the save says why.
   void readsWithoutMemoryFiles_data() {
+    QTest::addColumn<bool>("memory");
     QTest::addColumn<bool>("scratch");
     QTest::addColumn<bool>("damaged");
-    QTest::newRow("scratch files, sound file") << true << false;
-    QTest::newRow("scratch files, damaged file") << true << true;
-    QTest::newRow("no scratch files, sound file") << false << false;
-    QTest::newRow("no scratch files, damaged file") << false << true;
+    QTest::newRow("memory files, no scratch files, damaged file") << true << false << true;
+    QTest::newRow("scratch files, sound file") << false << true << false;
+    QTest::newRow("scratch files, damaged file") << false << true << true;
+    QTest::newRow("no scratch files, sound file") << false << false << false;
+    QTest::newRow("no scratch files, damaged file") << false << false << true;
   }
   void readsWithoutMemoryFiles() {
+    QFETCH(bool, memory);
     QFETCH(bool, scratch);
     QFETCH(bool, damaged);
     const QString folder = dir.filePath(QString::number(++fileNumber));
@@ -513,11 +515,11 @@ private slots:
         damaged ? vqtest::damagedSettingsShapes().at(2).make(sound) : sound;
     QVERIFY(writeBytes(path, text));
 
-    NoRoomToRead noRoom(QDir(folder).filePath(QStringLiteral("blocker")), scratch);
+    NoRoomToRead noRoom(QDir(folder).filePath(QStringLiteral("blocker")), memory, scratch);
     const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
     bool readable = false;
     const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
-    const bool unreadable = damaged && !scratch;
+    const bool unreadable = damaged && !memory && !scratch;
     QCOMPARE(readable, !unreadable);
     QCOMPARE(read.unread, unreadable);
     if (unreadable) {
