@@ -527,8 +527,8 @@ private slots:
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
           QStringLiteral("line 2 holds a typed value whose sizes its text cannot hold")));
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-          "settings\\.ini cannot be read: neither a memory file nor a scratch file in .* could "
-          "hold its text")));
+          "settings\\.ini cannot be read: neither a memory file nor a scratch file could hold its "
+          "text \\(there is no temporary folder\\)")));
     } else {
       QCOMPARE(read.values.value(QStringLiteral("DataDirectory")).toString(),
                QStringLiteral("/data/here"));
@@ -549,10 +549,10 @@ private slots:
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
           QStringLiteral("cannot be read: neither a memory file nor a scratch file")));
       QVERIFY(!s.save());
-      QCOMPARE(s.writeError(),
-               QStringLiteral("%1 cannot be read: neither a memory file nor a scratch file in %2 "
-                              "could hold its text")
-                   .arg(path, QDir::toNativeSeparators(QDir::tempPath())));
+      QCOMPARE(s.writeError(), QStringLiteral("%1 cannot be read: neither a memory file nor a "
+                                              "scratch file could hold its text (there is no "
+                                              "temporary folder)")
+                                   .arg(path));
       QFile f(path);
       QVERIFY(f.open(QIODevice::ReadOnly));
       QCOMPARE(f.readAll(), text); // kept as it was

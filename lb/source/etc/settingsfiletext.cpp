@@ -600,9 +600,13 @@ ParsedSettings parse(const QByteArray &fileText, int fileDescriptor) {
   out.values.clear();
   out.damaged = true;
   out.unread = true;
-  out.unreadReason = QStringLiteral("neither a memory file nor a scratch file in %1 could hold "
-                                    "its text")
-                         .arg(QDir::toNativeSeparators(QDir::tempPath()));
+  const QString folder = QDir::tempPath();
+  out.unreadReason =
+      folder.isEmpty()
+          ? QStringLiteral("neither a memory file nor a scratch file could hold its text (there is "
+                           "no temporary folder)")
+          : QStringLiteral("neither a memory file nor a scratch file in %1 could hold its text")
+                .arg(QDir::toNativeSeparators(folder));
   return out;
 }
 
