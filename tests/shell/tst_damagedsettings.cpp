@@ -12,12 +12,26 @@
 #include "lb/source/etc/settingsfiletext.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QDir>
 #include <QDateTime>
+#include <QEasingCurve>
 #include <QFile>
+#include <QFont>
+#include <QKeySequence>
+#include <QPolygon>
+#include <QRandomGenerator>
 #include <QRect>
+#include <QRegularExpression>
+#include <QSizePolicy>
 #include <QTemporaryDir>
+#include <QTextLength>
+#include <QTimeZone>
+#include <QTransform>
 #include <QUrl>
+#include <QUuid>
+#include <QVector3D>
 
 using kiv::lorb::etc::DetachableTabSettings;
 using kiv::lorb::etc::Settings;
@@ -40,6 +54,102 @@ QStringList damageKeys(const Values &values) {
       keys << key;
   return keys;
 }
+
+// The text Qt's INI writer gives the values (after the "[General]" line).
+QByteArray writtenByQt(const QString &folder, const QVariantMap &values) {
+  static int number = 0;
+  const QString path = QDir(folder).filePath(QStringLiteral("qt-written-%1.ini").arg(++number));
+  {
+    QSettings s(path, QSettings::IniFormat);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      s.setValue(it.key(), it.value());
+  }
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text of a value as Qt's INI writer writes it.
+QByteArray valueText(const QString &folder, const QVariant &value) {
+  const QByteArray text = writtenByQt(folder, {{QStringLiteral("k"), value}});
+  const int from = text.indexOf("\nk=") + 3;
+  return text.mid(from, text.indexOf('\n', from) - from);
+}
+
+// Values of types Qt writes as typed values besides the ones the reader
+// knew first: fixed in size, or lists whose counts it checks.
+QList<QPair<const char *, QVariant>> otherTypedValues() {
+  return {{"QColor", QColor(10, 20, 30, 40)},
+          {"QColor by hue", QColor::fromHsv(10, 20, 30)},
+          {"QByteArrayList", QVariant::fromValue(QByteArrayList{"a", "b,c", ""})},
+          {"QUuid", QUuid(QStringLiteral("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))},
+          {"QPolygon", QPolygon(QVector<QPoint>{{1, 2}, {3, 4}})},
+          {"QPolygonF", QPolygonF(QVector<QPointF>{{1.5, 2}})},
+          {"QKeySequence", QKeySequence(QStringLiteral("Ctrl+A, B"))},
+          {"QTransform", QTransform(1, 2, 3, 4, 5, 6, 7, 8, 9)},
+          {"QVector3D", QVector3D(1, 2, 3)},
+          {"QRegularExpression", QRegularExpression(QStringLiteral("a(b|c)"))},
+          {"QEasingCurve", QEasingCurve(QEasingCurve::InQuad)},
+          {"QTextLength", QVariant::fromValue(QTextLength(QTextLength::FixedLength, 3))},
+          {"QSizePolicy",
+           QVariant::fromValue(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed))},
+          {"QFont", QFont(QStringLiteral("Sans"), 10)},
+          {"list of colors", QVariantList{QColor(Qt::red), QColor(Qt::blue)}}};
+}
+
+// Whether a value read holds a brush (a type whose typed value the reader
+// leaves out: it cannot follow every brush's data), itself or in a list.
+bool holdsBrush(const QVariant &v) {
+  if (v.userType() == QMetaType::QBrush)
+    return true;
+  if (v.userType() == QMetaType::QVariantList)
+    for (const QVariant &e : v.toList())
+      if (holdsBrush(e))
+        return true;
+  return false;
+}
+
+// The values under the keys a settings object looks them up by: empty
+// parts of a key ("k/", "/k", "a//b") do not count.
+Values byKey(const Values &values) {
+  Values out;
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    out.insert(it.key().split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')),
+               it.value());
+  return out;
+}
+
+// The file's settings as a parser that has never seen the text reads it.
+Values readByQt(const QString &path, const QByteArray &text, bool utf8, bool *formatError) {
+  writeBytes(path, text);
+  QSettings s(path, QSettings::IniFormat);
+  if (utf8)
+    s.setIniCodec("UTF-8");
+  Values values;
+  for (const QString &key : s.allKeys())
+    values.insert(key, key.count(QLatin1Char('/')) == key.size() ? QVariant() : s.value(key));
+  *formatError = s.status() == QSettings::FormatError;
+  return values;
+}
+
+// Reading without memory files, or without a temporary folder that can
+// hold files, or both, while it lives.
+struct NoRoomToRead {
+  NoRoomToRead(const QString &blocker, bool memory, bool scratch) : old(qgetenv("TMPDIR")) {
+    kiv::lorb::etc::setMemoryFilesUsed(memory);
+    if (!scratch) {
+      writeBytes(blocker, "a file, so no folder can be made under it");
+      qputenv("TMPDIR", QFile::encodeName(blocker + QStringLiteral("/tmp")));
+    }
+  }
+  ~NoRoomToRead() {
+    kiv::lorb::etc::setMemoryFilesUsed(true);
+    if (old.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", old);
+  }
+  const QByteArray old;
+};
 
 } // namespace
 
@@ -177,6 +287,41 @@ private slots:
     QTest::newRow("same key twice") << QByteArray("k=1\n[S]\nk=2\n[General]\nk=3\n[S]\nk=4\n");
     QTest::newRow("section header without ]") << QByteArray("a=1\n[abc\nk=1\n");
     QTest::newRow("a line without =") << QByteArray("a=1\nnothing here\nb=2\n");
+    QVariantMap typed;
+    for (const auto &v : otherTypedValues())
+      typed.insert(QString::fromLatin1(v.first), v.second);
+    typed.insert("local", QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+    typed.insert("offset", QDateTime(QDate(2021, 3, 4), QTime(5, 6), Qt::OffsetFromUTC, 3600));
+    typed.insert("zone", QDateTime(QDate(2021, 3, 4), QTime(5, 6), QTimeZone(3600)));
+    QTest::newRow("typed values of the other types Qt writes") << writtenByQt(dir.path(), typed);
+    QTest::newRow("[General] and other sections")
+        << QByteArray("[General]\na=1\n[Other]\nb=2\n[general]\nc=3\n[Other]\nd=4\n");
+    QTest::newRow("a key before any section") << QByteArray("top=1\n[S]\nk=2\n");
+    QTest::newRow("keys with spaces, /, %-escapes and non-ASCII letters")
+        << QByteArray("key with space=1\na/b=2\nc%2Fd=3\ne%U00fcf=4\n\xC3\xBC=5\n\xFC=6\nk%-1=7\n"
+                      "%=8\n%U=9\n");
+    QTest::newRow("a key reachable through two section spellings")
+        << QByteArray("[a/b]\nc=2\n[a]\nb/c=1\n");
+    QTest::newRow("a NUL inside a section name") << QByteArray("[a\0b]\nk=1\n", 11);
+    QTest::newRow("quoted values with commas and semicolons")
+        << QByteArray("k=\"a, b; c\"\nl=\"x;y\", \"z,w\"\nm=\"a\nb\"\nn= \" x \" \n");
+    QTest::newRow("the backslash escapes")
+        << QByteArray("k=\\a\\b\\f\\n\\r\\t\\v\\\"\\?\\'\\\\\nx=\\x10041\\1234567\\x4g\n");
+    QTest::newRow("a value ending in a backslash") << QByteArray("k=abc\\\nn=1\nm=x\\\r\ny=2\n");
+    QTest::newRow("a value ending in a backslash at the end of the file")
+        << QByteArray("a=1\nk=abc\\");
+    QTest::newRow("@ByteArray") << QByteArray("b=@ByteArray(\\0\\x1\\xff)\nc=@ByteArray()\nd=@ByteArray(a)b)\n");
+    QTest::newRow("@Rect, @Size and @Point")
+        << QByteArray("r=@Rect(1 2 3 4)\ns=@Size(5 6)\np=@Point(-7 8)\nq=@Size(1)2)\nt=@Rect(1  2 3 4)\n");
+    QTest::newRow("string lists") << QByteArray("l=a, b, c\nm=\"a\", \"b\"\nn=a,\no=,\np=@@a,@@b\n");
+    QTest::newRow("empty values") << QByteArray("e=\nf=\"\"\ng= \nh=\t\n");
+    QTest::newRow("CR LF in quotes and after a backslash")
+        << QByteArray("k=\"a\r\nb\"\r\nl=a\\\r\nb\r\n[S]\r\nm=1");
+    QTest::newRow("UTF-8 and Latin-1 bytes") << QByteArray("u=\xC3\xA4\xE2\x82\xAC\nl=\xE4\xF6\nb=\xC3\n");
+    QTest::newRow("comment lines")
+        << QByteArray("; c1\n;c2=x\n  ; c3\nk=1 ; c\n[S] ; c\nl=\"a;b\" ; c \"\nm=2\n");
+    QTest::newRow("repeated keys and sections")
+        << QByteArray("[S]\na=1\n[T]\nb=1\n[S]\na=2\nc=3\n[T]\nb=@Size(1 2)\n");
     QTest::newRow("a short but harmless typed value")
         << QByteArray("s=@Variant(\\0\\0\\0\\n\\xff\\xff\\xff\\xfe)\n"
                       "u=@Variant(\\0\\0\\0\\x11\\xff\\xff\\xff\\xfe)\n"
@@ -196,6 +341,224 @@ private slots:
       QCOMPARE(ours.value(key), qt.value(key));
     QCOMPARE(kiv::lorb::etc::parseSettingsText(text).damaged,
              qt.status() == QSettings::FormatError);
+  }
+
+  // Random texts from the shapes users' files hold: what the reader reads is
+  // what Qt's parser reads, less every line holding a typed value the reader
+  // leaves out (a brush stands for them here: the reader does not walk one,
+  // and Qt reads a plain one harmlessly).  So each typed value Qt deserialises was
+  // found and judged.  A file with a byte-order mark reads as Qt reads the
+  // text after it in UTF-8.
+  void randomTextsReadAsQtReadsThem() {
+    const QByteArray brush = valueText(dir.path(), QBrush(Qt::red)).mid(1);
+    const QByteArray number = valueText(dir.path(), QVariantList{7}).mid(1);
+    QVERIFY(brush.startsWith("Variant(") && number.startsWith("Variant("));
+    QRandomGenerator random(63);
+    const auto pick = [&random](const QList<QByteArray> &pieces) {
+      return pieces.at(random.bounded(pieces.size()));
+    };
+    // A typed value's "@" and bytes, escaped in one of the ways a hand may.
+    const auto typed = [&](const QByteArray &rest) {
+      return pick({"@", "@", "\\x40", "\\100", "\\x0040", "@@"}) + rest;
+    };
+    const QList<QByteArray> words = {"a", "b c", "\xC3\xA4", "\xE4", "x=y", "@Size(1 2)", "@Invalid()",
+                                     "@ByteArray(q)", "@String(s)", "@@v", "@Other(1)", "%41", "k%-1"};
+    const QList<QByteArray> marks = {",", ", ", " , ", "\"", "\";", ";", "=", " ", "\t", "\\",
+                                     "\\\n", "\\\r\n", "\\\"", "\\,", "\\x2c", "\\0",
+                                     "\\n", "\n", "\r\n", "\r", "[", "]", "/", "\\x4", "\\7"};
+    int dropped = 0;
+    for (int round = 0; round < 3000; ++round) {
+      QByteArray text;
+      const int lines = 1 + random.bounded(6);
+      for (int l = 0; l < lines; ++l) {
+        switch (random.bounded(8)) {
+        case 0: text += pick({"[General]", "[S]", "[a/b]", "[%General]", "[S", " [T] ; c"}); break;
+        case 1: text += pick({"; note", ";k=@", "  ;", ""}); break;
+        default: {
+          text += pick({"k", "key", "a/b", "k k", "\xC3\xBC", "k%2F", "\"q\"", "k\\"}) + pick({"=", " = ", "=="});
+          const int parts = 1 + random.bounded(5);
+          for (int p = 0; p < parts; ++p) {
+            switch (random.bounded(4)) {
+            case 0: text += typed(random.bounded(2) ? brush : number); break;
+            case 1: text += pick(marks); break;
+            default: text += pick(words); break;
+            }
+          }
+        }
+        }
+        text += pick({"\n", "\n", "\r\n", "\r", " \n", "\\\n", ""});
+      }
+      const bool mark = random.bounded(4) == 0;
+      const kiv::lorb::etc::ParsedSettings ours =
+          kiv::lorb::etc::parseSettingsText(mark ? "\xEF\xBB\xBF" + text : text);
+      bool formatError = false;
+      const QString path = dir.filePath(QStringLiteral("random-%1.ini").arg(round));
+      const Values qt = readByQt(path, text, mark, &formatError);
+      QFile::remove(path);
+      const QByteArray shown = text.toPercentEncoding(" =;,\"[]/@()\\");
+      QVERIFY2(!ours.unread, shown.constData());
+      // Keys as a settings object looks them up ("k/" is "k").
+      const Values oursByKey = byKey(ours.values);
+      const Values qtByKey = byKey(qt);
+      for (auto it = oursByKey.cbegin(); it != oursByKey.cend(); ++it) {
+        QVERIFY2(!holdsBrush(it.value()), shown.constData());
+        QVERIFY2(qtByKey.contains(it.key()), shown.constData());
+      }
+      for (auto it = qtByKey.cbegin(); it != qtByKey.cend(); ++it)
+        if (!holdsBrush(it.value()))
+          QVERIFY2(oursByKey.value(it.key()) == it.value(), shown.constData());
+      QVERIFY2(ours.damaged == (formatError || !ours.droppedLines.isEmpty()), shown.constData());
+      dropped += ours.droppedLines.size();
+    }
+    QVERIFY(dropped > 100); // the brushes were there to be found
+  }
+
+  // Qt re-reads a path only when the file's size or time changed, and the
+  // paths of the texts handed to it come back: two texts of equal size read
+  // one after the other give each its own values, through every way a text
+  // goes to the parser.
+  void equalSizedTextsReadEachTheirOwn_data() {
+    QTest::addColumn<bool>("memoryFiles");
+    QTest::newRow("memory files") << true;
+    QTest::newRow("scratch files") << false;
+  }
+  void equalSizedTextsReadEachTheirOwn() {
+    QFETCH(bool, memoryFiles);
+    kiv::lorb::etc::setMemoryFilesUsed(memoryFiles);
+    const QString first = dir.filePath(QStringLiteral("equal-a.ini"));
+    const QString second = dir.filePath(QStringLiteral("equal-b.ini"));
+    for (int i = 0; i < 100; ++i) {
+      const QByteArray text = QByteArray("k=") + QByteArray::number(100 + i) + '\n';
+      QCOMPARE(kiv::lorb::etc::parseSettingsText(text).values.value("k").toString(),
+               QString::number(100 + i));
+      // The file itself (its text needs no change) alternately from two paths.
+      const QString path = i % 2 ? second : first;
+      QVERIFY(writeBytes(path, text));
+      bool readable = false;
+      QCOMPARE(kiv::lorb::etc::parseSettingsFile(path, &readable).values.value("k").toString(),
+               QString::number(100 + i));
+      QVERIFY(readable);
+    }
+    kiv::lorb::etc::setMemoryFilesUsed(true);
+  }
+
+  // A sound typed value of a type the reader knows only as fixed in size, or
+  // as a list whose count it checks, is read and kept by the next save.
+  void soundTypedValuesSurviveReadAndSave_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QVariant>("value");
+    for (const char *reader : {"application settings", "checked writer", "edit state"})
+      for (const auto &v : otherTypedValues())
+        QTest::addRow("%s, %s", reader, v.first) << QString::fromLatin1(reader) << v.second;
+  }
+  void soundTypedValuesSurviveReadAndSave() {
+    QFETCH(QString, reader);
+    QFETCH(QVariant, value);
+    const QString folder = dir.filePath(QString::number(++fileNumber));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeBytes(path, writtenByQt(folder, {{"DataDirectory", "/data/here"},
+                                                  {"Extra/value", value}})));
+
+    bool readable = false;
+    const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
+    QVERIFY(readable);
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.values.value(QStringLiteral("Extra/value")), value);
+
+    if (reader == QLatin1String("application settings")) {
+      Settings s(path);
+      QCOMPARE(s.dataDirectory, QStringLiteral("/data/here"));
+      QVERIFY2(s.save(), qPrintable(s.writeError()));
+    } else if (reader == QLatin1String("checked writer")) {
+      QString error;
+      QVERIFY2(kiv::lorb::etc::writeSettingsChecked(
+                   path, [](QSettings &s) { s.setValue(QStringLiteral("Midi/Out"), 3); }, &error),
+               qPrintable(error));
+    } else {
+      // The edit state's road: a settings object of the program's format.
+      QSettings state(path, kiv::lorb::etc::readableIniFormat());
+      QCOMPARE(state.value(QStringLiteral("Extra/value")), value);
+      QCOMPARE(state.status(), QSettings::NoError);
+    }
+    const vqtest::SettingsFile written = vqtest::readSettingsFile(path);
+    QCOMPARE(written.status, QSettings::NoError);
+    QCOMPARE(written.values.value(QStringLiteral("Extra/value")), value);
+    QCOMPARE(written.values.value(QStringLiteral("DataDirectory")).toString(),
+             QStringLiteral("/data/here"));
+  }
+
+  // Memory files need no folder.  Without them the text goes through a
+  // scratch file in the temporary folder, or a file that needs no change is
+  // read as it is.  Only a file whose text must be changed
+  // first cannot be read then: it is not read as empty, and no save replaces
+  // its keys with defaults; the save says why.
+  void readsWithoutMemoryFiles_data() {
+    QTest::addColumn<bool>("memory");
+    QTest::addColumn<bool>("scratch");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("memory files, no scratch files, damaged file") << true << false << true;
+    QTest::newRow("scratch files, sound file") << false << true << false;
+    QTest::newRow("scratch files, damaged file") << false << true << true;
+    QTest::newRow("no scratch files, sound file") << false << false << false;
+    QTest::newRow("no scratch files, damaged file") << false << false << true;
+  }
+  void readsWithoutMemoryFiles() {
+    QFETCH(bool, memory);
+    QFETCH(bool, scratch);
+    QFETCH(bool, damaged);
+    const QString folder = dir.filePath(QString::number(++fileNumber));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    const QByteArray sound("[General]\nDataDirectory=/data/here\n[Midi]\nIn=Port A\n");
+    const QByteArray text =
+        damaged ? vqtest::damagedSettingsShapes().at(2).make(sound) : sound;
+    QVERIFY(writeBytes(path, text));
+
+    NoRoomToRead noRoom(QDir(folder).filePath(QStringLiteral("blocker")), memory, scratch);
+    const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
+    bool readable = false;
+    const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
+    const bool unreadable = damaged && !memory && !scratch;
+    QCOMPARE(readable, !unreadable);
+    QCOMPARE(read.unread, unreadable);
+    if (unreadable) {
+      QVERIFY(read.values.isEmpty());
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+          QStringLiteral("line 2 holds a typed value whose sizes its text cannot hold")));
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+          "settings\\.ini cannot be read: neither a memory file nor a scratch file could hold its "
+          "text \\(there is no temporary folder\\)")));
+    } else {
+      QCOMPARE(read.values.value(QStringLiteral("DataDirectory")).toString(),
+               QStringLiteral("/data/here"));
+      QCOMPARE(read.values.value(QStringLiteral("Midi/In")).toString(), QStringLiteral("Port A"));
+      if (damaged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            QStringLiteral("line 2 holds a typed value whose sizes its text cannot hold")));
+    }
+
+    Settings s(path);
+    if (!unreadable) {
+      QCOMPARE(s.dataDirectory, QStringLiteral("/data/here"));
+      QCOMPARE(s.midiIn, QStringLiteral("Port A"));
+      QVERIFY2(s.save(), qPrintable(s.writeError()));
+      QCOMPARE(vqtest::readSettingsFile(path).values.value(QStringLiteral("Midi/In")).toString(),
+               QStringLiteral("Port A"));
+    } else {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+          QStringLiteral("cannot be read: neither a memory file nor a scratch file")));
+      QVERIFY(!s.save());
+      QCOMPARE(s.writeError(), QStringLiteral("%1 cannot be read: neither a memory file nor a "
+                                              "scratch file could hold its text (there is no "
+                                              "temporary folder)")
+                                   .arg(path));
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), text); // kept as it was
+    }
+    // No scratch file is left behind.
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden), tempBefore);
   }
 };
 

@@ -225,7 +225,12 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
   // the copy then starts empty and takes those keys; only what cannot be
   // read is lost.  The file's text is never given to Qt's parser as it is:
   // a typed value whose sizes it cannot hold would end the process there.
-  const ParsedSettings parsed = parseSettingsText(current);
+  const ParsedSettings parsed = parseSettingsFile(path);
+  // A file whose text could not be handed to the parser (no memory file
+  // and no scratch file could hold it) is not replaced by what the caller
+  // sets alone: its keys would be lost.
+  if (parsed.unread)
+    return failWith(QStringLiteral("%1 cannot be read: %2").arg(path, parsed.unreadReason));
   const bool damaged = parsed.damaged || parsed.byteOrderMark;
   QString why;
   if (!writeScratch(work, damaged ? QByteArray() : current, path, &why))

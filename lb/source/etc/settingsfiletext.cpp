@@ -1,16 +1,26 @@
 #include "lb/source/etc/settingsfiletext.h"
 
+#include <QAtomicInteger>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMetaType>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-#include <QUuid>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
+#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace kiv {
 namespace lorb {
@@ -20,197 +30,20 @@ namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-// ---------------------------------------------------------------- lines
-// The lines and values below are found the way Qt's INI parser finds them,
-// so that a line is judged exactly as Qt would read it.
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isSpecial(char c) {
-  return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
-}
-
-// One logical line from pos: a quoted line break or an escaped one goes on,
-// a ";" outside quotes ends it (the rest is a comment).  False at the end.
-bool nextLine(const QByteArray &data, int &pos, int &lineStart, int &lineLen, int &equalsPos) {
-  const int size = data.size();
-  bool inQuotes = false;
-  equalsPos = -1;
-  lineStart = pos;
-  while (lineStart < size && isSpace(data.at(lineStart)))
-    ++lineStart;
-  int i = lineStart;
-  while (i < size) {
-    char ch = data.at(i);
-    while (!isSpecial(ch)) {
-      if (++i == size)
-        goto done;
-      ch = data.at(i);
-    }
-    ++i;
-    if (ch == '=') {
-      if (!inQuotes && equalsPos == -1)
-        equalsPos = i - 1;
-    } else if (ch == '\n' || ch == '\r') {
-      if (i == lineStart + 1) {
-        ++lineStart;
-      } else if (!inQuotes) {
-        --i;
-        goto done;
-      }
-    } else if (ch == '\\') {
-      if (i < size) {
-        const char escaped = data.at(i++);
-        if (i < size) {
-          const char next = data.at(i);
-          if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
-            ++i;
-        }
-      }
-    } else if (ch == '"') {
-      inQuotes = !inQuotes;
-    } else { // ';'
-      if (i == lineStart + 1) {
-        while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
-          ++i;
-        while (i < size && isSpace(data.at(i)))
-          ++i;
-        lineStart = i;
-      } else if (!inQuotes) {
-        --i;
-        goto done;
-      }
-    }
-  }
-done:
-  pos = i;
-  lineLen = i - lineStart;
-  return lineLen > 0;
-}
-
-void chopTrailingSpaces(QString &s, int limit) {
-  int n = s.size() - 1;
-  while (n >= limit && (s.at(n) == QLatin1Char(' ') || s.at(n) == QLatin1Char('\t')))
-    s.truncate(n--);
-}
-
-// The texts a value stands for: one, or the elements of a list (commas
-// outside quotes), with the escapes resolved.
-struct ValueTexts {
-  QStringList texts;
-  bool list = false;
-};
-ValueTexts valueTexts(const QByteArray &data, int from, int to, bool utf8) {
-  static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                  {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
-                                  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-  QStringList list;
-  bool isList = false;
-  QString current;
-  bool inQuotes = false;
-  bool quoted = false;
-  int chopLimit = 0;
-  int i = from;
-  const auto skipSpaces = [&] {
-    while (i < to && (data.at(i) == ' ' || data.at(i) == '\t'))
-      ++i;
-  };
-  const auto isHex = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-  };
-  skipSpaces();
-  chopLimit = current.size();
-  while (i < to) {
-    const char ch = data.at(i);
-    if (ch == '\\') {
-      if (++i >= to)
-        break;
-      const char e = data.at(i++);
-      bool named = false;
-      for (const auto &code : codes)
-        if (e == code[0]) {
-          current += QLatin1Char(code[1]);
-          named = true;
-          break;
-        }
-      if (named) {
-        chopLimit = current.size();
-        continue;
-      }
-      if (e == 'x' || (e >= '0' && e <= '7')) {
-        const bool hex = e == 'x';
-        quint16 value = hex ? 0 : quint16(e - '0');
-        if (hex && (i >= to || !isHex(data.at(i)))) {
-          chopLimit = current.size(); // "\x" without a digit stands for nothing
-          continue;
-        }
-        while (i < to) {
-          const char d = data.at(i);
-          if (hex && isHex(d)) {
-            const int digit = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
-            value = quint16((value << 4) + digit);
-          } else if (!hex && d >= '0' && d <= '7') {
-            value = quint16((value << 3) + (d - '0'));
-          } else {
-            break;
-          }
-          ++i;
-        }
-        current += QChar(value);
-        chopLimit = current.size();
-        continue;
-      }
-      if ((e == '\n' || e == '\r') && i < to) {
-        const char next = data.at(i);
-        if ((next == '\n' || next == '\r') && next != e)
-          ++i;
-      }
-      chopLimit = current.size();
-    } else if (ch == '"') {
-      ++i;
-      quoted = true;
-      inQuotes = !inQuotes;
-      if (!inQuotes) {
-        skipSpaces();
-        chopLimit = current.size();
-      }
-    } else if (ch == ',' && !inQuotes) {
-      if (!quoted)
-        chopTrailingSpaces(current, chopLimit);
-      list << current;
-      current.clear();
-      isList = true;
-      quoted = false;
-      ++i;
-      skipSpaces();
-      chopLimit = 0;
-    } else {
-      int j = i + 1;
-      while (j < to && data.at(j) != '\\' && data.at(j) != '"' && data.at(j) != ',')
-        ++j;
-      current += utf8 ? QString::fromUtf8(data.constData() + i, j - i)
-                      : QString::fromLatin1(data.constData() + i, j - i);
-      i = j;
-    }
-  }
-  if (!quoted)
-    chopTrailingSpaces(current, chopLimit);
-  list << current;
-  return {list, isList};
-}
-
 // ---------------------------------------------------------------- typed values
 // Walks the bytes of a typed value as QVariant's reader reads them and tells
 // whether reading them is safe: every count the reader reserves room for
-// must fit in the bytes left, nesting stays shallow, and only the types
-// settings files hold are accepted (those of Qt's GUI library and types
-// registered by programs read counts of their own that cannot be checked
-// here).  Where the bytes run out the reader stops and reads nothing more,
-// and so does this walk.
+// must fit in the bytes left, and nesting stays shallow.  Types of fixed
+// size, and those that read their data in pieces (texts, byte arrays), are
+// safe whatever their bytes; a type whose reading this walk cannot follow is
+// not.  Where the bytes run out the reader stops and reads nothing more, and
+// so does this walk.
 
 constexpr int kMaxDepth = 32;
 
 class TypedValueWalk {
 public:
+  // qt56: the stream of a "@DateTime(...)" value; else of a "@Variant(...)".
   TypedValueWalk(const QByteArray &bytes, bool qt56) : m_bytes(bytes), m_qt56(qt56) {}
 
   bool safe() { return variant(0); }
@@ -247,10 +80,12 @@ private:
   }
   // A text or byte array: its length, then its bytes (read in pieces, so a
   // length beyond the bytes left reserves nothing).
-  void blob() {
+  QByteArray blob() {
     quint32 n = 0;
-    if (u32(n) && n != 0xFFFFFFFFu)
-      skip(n);
+    if (!u32(n) || n == 0xFFFFFFFFu)
+      return QByteArray();
+    const int from = m_pos;
+    return skip(n) ? m_bytes.mid(from, int(n)) : QByteArray();
   }
   // A count the reader reserves room for; each entry takes at least
   // `least` bytes.
@@ -259,36 +94,84 @@ private:
       return true;
     return qint64(n) * least <= left();
   }
+  // A list of n entries of a fixed size, room reserved for all of them.
+  bool fixedList(int size) {
+    quint32 n = 0;
+    if (!count(n, size))
+      return false;
+    skip(qint64(n) * size);
+    return true;
+  }
+
+  // The type numbers of streams older than Qt 5 in today's numbering.
+  static int currentType(quint32 type) {
+    if (type == 75)
+      return QMetaType::QSizePolicy;
+    if (type >= 76 && type <= 86)
+      return int(type) - 1; // from QKeySequence to QQuaternion
+    if (type >= 128)
+      return int(type) - 97; // the extended core types
+    return type < 75 ? int(type) : -1;
+  }
 
   bool variant(int depth) {
     if (depth > kMaxDepth)
       return false;
-    quint32 type = 0;
-    if (!u32(type))
+    quint32 stored = 0;
+    if (!u32(stored))
       return true;
+    int type = int(stored);
     if (m_qt56) {
       quint8 isNull = 0;
       if (!u8(isNull))
         return true;
-    } else if (type >= 128 && type != 127) {
-      type -= 97; // the numbering of the extended core types before Qt 5
+      if (stored >= QMetaType::User)
+        return namedType(depth);
+    } else {
+      if (stored == 127)
+        return namedType(depth);
+      type = currentType(stored);
     }
+    return data(type, depth);
+  }
+
+  // A type stored by its name: one Qt knows is walked as that type; a name
+  // no type of the process has stops the reader; a type registered by a
+  // program or library reads its data in its own way, which this walk
+  // cannot judge.
+  bool namedType(int depth) {
+    const QByteArray name = blob();
+    if (m_ended)
+      return true;
+    const int type = QMetaType::type(name.left(name.indexOf('\0')).constData());
+    if (type == QMetaType::UnknownType) {
+      m_ended = true;
+      return true;
+    }
+    return type < QMetaType::User && data(type, depth);
+  }
+
+  bool data(int type, int depth) {
+    const int doubleSize = m_qt56 ? 8 : 4; // a float as the stream writes it
     switch (type) {
     case QMetaType::UnknownType:
       if (!m_qt56)
         blob(); // older streams hold an empty text here
       return true;
+    case QMetaType::Nullptr: return true;
     case QMetaType::Bool:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: skip(1); return true;
+    case QMetaType::UChar:
+    case QMetaType::QCborSimpleType: skip(1); return true;
     case QMetaType::QChar:
     case QMetaType::Short:
     case QMetaType::UShort: skip(2); return true;
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::QTime: skip(4); return true;
-    case QMetaType::Float: skip(m_qt56 ? 8 : 4); return true;
+    case QMetaType::QTime:
+    case QMetaType::QSizePolicy: skip(4); return true;
+    case QMetaType::Float: skip(doubleSize); return true;
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
@@ -296,6 +179,14 @@ private:
     case QMetaType::Double:
     case QMetaType::QSize:
     case QMetaType::QPoint: skip(8); return true;
+    case QMetaType::QColor: skip(11); return true;
+    case QMetaType::QFont:
+      // Family, point size, pixel size, hints and flags; later stream
+      // versions add fields this walk does not follow.
+      blob();
+      skip(17);
+      return !m_qt56;
+    case QMetaType::QTextLength: skip(12); return true;
     case QMetaType::QRect:
     case QMetaType::QSizeF:
     case QMetaType::QLine:
@@ -303,30 +194,43 @@ private:
     case QMetaType::QUuid: skip(16); return true;
     case QMetaType::QRectF:
     case QMetaType::QLineF: skip(32); return true;
+    case QMetaType::QMatrix: skip(48); return true;
+    case QMetaType::QTransform: skip(72); return true;
+    case QMetaType::QVector2D: skip(2 * doubleSize); return true;
+    case QMetaType::QVector3D: skip(3 * doubleSize); return true;
+    case QMetaType::QVector4D:
+    case QMetaType::QQuaternion: skip(4 * doubleSize); return true;
+    case QMetaType::QMatrix4x4: skip(16 * doubleSize); return true;
     case QMetaType::QDate: skip(m_qt56 ? 8 : 4); return true;
-    case QMetaType::QDateTime: {
-      if (!m_qt56) {
-        skip(9);
-        return true;
-      }
-      quint8 spec = 0;
-      if (!skip(12) || !u8(spec))
-        return true;
-      if (spec == Qt::OffsetFromUTC)
-        skip(4);
-      return spec != Qt::TimeZone; // a zone reads names and rules of its own
+    case QMetaType::QDateTime: return dateTime();
+    case QMetaType::QEasingCurve: {
+      quint8 hasConfig = 0;
+      return !skip(9) || !u8(hasConfig) || hasConfig == 0; // a configuration holds a list
     }
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QUrl:
-    case QMetaType::QLocale: blob(); return true;
+    case QMetaType::QLocale:
+    case QMetaType::QRegion: blob(); return true;
+    case QMetaType::QRegExp: blob(); skip(3); return true;
+    case QMetaType::QRegularExpression: blob(); skip(4); return true;
     case QMetaType::QBitArray: {
       quint32 bits = 0;
       if (u32(bits))
         skip((qint64(bits) + 7) / 8);
       return true;
     }
-    case QMetaType::QStringList: {
+    case QMetaType::QKeySequence: {
+      // Read key by key.
+      quint32 n = 0;
+      if (u32(n))
+        skip(qint64(n) * 4);
+      return true;
+    }
+    case QMetaType::QPolygon: return fixedList(8);
+    case QMetaType::QPolygonF: return fixedList(16);
+    case QMetaType::QStringList:
+    case QMetaType::QByteArrayList: {
       quint32 n = 0;
       if (!count(n, 4))
         return false;
@@ -345,6 +249,7 @@ private:
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
+      // Entry by entry, no room reserved.
       quint32 n = 0;
       if (!u32(n))
         return true;
@@ -359,203 +264,366 @@ private:
     }
   }
 
+  bool dateTime() {
+    if (!m_qt56) {
+      skip(9);
+      return true;
+    }
+    quint8 spec = 0;
+    if (!skip(12) || !u8(spec))
+      return true;
+    if (spec == Qt::OffsetFromUTC)
+      skip(4);
+    if (spec == Qt::TimeZone)
+      timeZone();
+    return true;
+  }
+
+  // A zone's name; a zone of a fixed offset follows with its own name, the
+  // offset, its two display names, a country and a comment.
+  void timeZone() {
+    if (blob() != QByteArray::fromRawData("\0O\0f\0f\0s\0e\0t\0F\0r\0o\0m\0U\0t\0c", 26))
+      return;
+    blob();
+    skip(4);
+    blob();
+    blob();
+    skip(4);
+    blob();
+  }
+
   const QByteArray &m_bytes;
   const bool m_qt56;
   int m_pos = 0;
   bool m_ended = false;
 };
 
-// Whether Qt may turn the text of one value (or list element) into a value.
-bool safeValueText(const QString &s) {
-  if (!s.startsWith(QLatin1Char('@')) || !s.endsWith(QLatin1Char(')')))
+// ---------------------------------------------------------------- lines
+// Where Qt's INI format puts lines, keys and values, as far as this module
+// needs it: the lines that set a key, and the text of each element of their
+// values.
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+// One line setting a key: its bytes [begin, end) of the text, the value from
+// valueBegin (after the "=").
+struct KeyLine {
+  int begin;
+  int valueBegin;
+  int end;
+};
+
+// Every line of the text that sets a key.  A line starts at its first
+// character that is no blank or line break.  Within it a backslash takes the
+// next character (with its partner, if that is one of a CR LF pair) out of
+// the line's structure, and double quotes hold line breaks, ";" and "=" in.
+// A line ends at a line break or a ";" outside quotes; from such a ";", and
+// in a line that starts with one, the rest of the physical line is a
+// comment.  Its first "=" outside quotes starts the value; a line starting
+// with "[" names a section.
+QList<KeyLine> keyLines(const QByteArray &t) {
+  QList<KeyLine> lines;
+  const int n = t.size();
+  int i = 0;
+  while (i < n) {
+    if (isBlank(t.at(i)) || isBreak(t.at(i))) {
+      ++i;
+      continue;
+    }
+    if (t.at(i) == ';') {
+      while (i < n && !isBreak(t.at(i)))
+        ++i;
+      continue;
+    }
+    const int begin = i;
+    int equals = -1;
+    bool quoted = false;
+    for (; i < n; ++i) {
+      const char c = t.at(i);
+      if (c == '\\') {
+        if (++i < n && isBreak(t.at(i)) && i + 1 < n && isBreak(t.at(i + 1)) &&
+            t.at(i + 1) != t.at(i))
+          ++i;
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && (isBreak(c) || c == ';')) {
+        break;
+      } else if (!quoted && c == '=' && equals < 0) {
+        equals = i;
+      }
+    }
+    i = std::min(i, n);
+    if (equals >= 0 && t.at(begin) != '[')
+      lines.append({begin, equals + 1, i});
+  }
+  return lines;
+}
+
+// The characters a backslash escape names.
+char namedEscape(char c) {
+  switch (c) {
+  case 'a': return '\a';
+  case 'b': return '\b';
+  case 'f': return '\f';
+  case 'n': return '\n';
+  case 'r': return '\r';
+  case 't': return '\t';
+  case 'v': return '\v';
+  case '"':
+  case '?':
+  case '\'':
+  case '\\': return c;
+  default: return 0;
+  }
+}
+
+int digitValue(char c, int base) {
+  const int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+  return v < base ? v : -1;
+}
+
+// The texts of a value's elements (one, or more split at commas outside
+// quotes): escapes stand for their characters ("\x" and "\" followed by an
+// octal digit take every digit that follows, as a 16-bit code; an escaped
+// line break or an unknown escape stands for nothing), quotes are dropped,
+// and blanks at an element's start and after a closing quote are skipped.
+// Other bytes are Latin-1, or UTF-8 in a file with a byte-order mark.
+QStringList elementTexts(const QByteArray &t, int from, int to, bool utf8) {
+  QStringList elements;
+  QString text;
+  bool quoted = false;
+  int i = from;
+  const auto skipBlanks = [&] {
+    while (i < to && isBlank(t.at(i)))
+      ++i;
+  };
+  skipBlanks();
+  while (i < to) {
+    const char c = t.at(i);
+    if (c == ',' && !quoted) {
+      elements << text;
+      text.clear();
+      ++i;
+      skipBlanks();
+    } else if (c == '"') {
+      quoted = !quoted;
+      ++i;
+      if (!quoted)
+        skipBlanks();
+    } else if (c == '\\') {
+      if (++i == to)
+        break;
+      const char e = t.at(i++);
+      const int base = e == 'x' ? 16 : digitValue(e, 8) >= 0 ? 8 : 0;
+      if (base) {
+        int code = base == 8 ? digitValue(e, 8) : -1;
+        for (; i < to && digitValue(t.at(i), base) >= 0; ++i)
+          code = ((std::max(code, 0) * base) + digitValue(t.at(i), base)) & 0xFFFF;
+        if (code >= 0)
+          text += QChar(ushort(code));
+      } else if (namedEscape(e)) {
+        text += QLatin1Char(namedEscape(e));
+      } else if (isBreak(e) && i < to && isBreak(t.at(i)) && t.at(i) != e) {
+        ++i;
+      }
+    } else {
+      int j = i;
+      while (j < to && t.at(j) != '\\' && t.at(j) != '"' && (quoted || t.at(j) != ','))
+        ++j;
+      text += utf8 ? QString::fromUtf8(t.constData() + i, j - i)
+                   : QString::fromLatin1(t.constData() + i, j - i);
+      i = j;
+    }
+  }
+  elements << text;
+  return elements;
+}
+
+// Whether Qt may turn the text of one element into a value: only
+// "@Variant(...)" and "@DateTime(...)" are deserialised.  Blanks after the
+// ")" are ignored whatever their origin, so that a doubtful element is
+// walked rather than passed.
+bool safeElement(QString text) {
+  while (!text.isEmpty() && (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\t'))))
+    text.chop(1);
+  if (!text.endsWith(QLatin1Char(')')))
     return true;
-  const bool variant = s.startsWith(QLatin1String("@Variant("));
-  if (!variant && !s.startsWith(QLatin1String("@DateTime(")))
+  const bool variant = text.startsWith(QLatin1String("@Variant("));
+  if (!variant && !text.startsWith(QLatin1String("@DateTime(")))
     return true;
-  const QByteArray bytes = s.mid(variant ? 9 : 10).toLatin1();
+  const QByteArray bytes = text.mid(variant ? 9 : 10).toLatin1();
   return TypedValueWalk(bytes, !variant).safe();
 }
 
-// ---------------------------------------------------------------- parsing
-// Qt's INI reader, in memory: the same keys, sections and values, so that a
-// file reads here as Qt's own parser reads it, less what it cannot survive.
+// ---------------------------------------------------------------- handing over
+// Qt's parser reads files only.  It keeps one parse per path and reads a
+// path again only when the file's size or modification time changed; the
+// paths handed to it here (a descriptor's "/proc/self/fd/N", a scratch
+// name) come back, so each hand-over gets a modification time of its own.
 
-// A key or section name: "%XX" and "%UXXXX" escapes, "\" for "/".
-QString unescapedKey(const QByteArray &data, int from, int to) {
-  QString result;
-  int i = from;
-  while (i < to) {
-    const char ch = data.at(i);
-    if (ch == '\\') {
-      result += QLatin1Char('/');
-      ++i;
-      continue;
-    }
-    if (ch != '%' || i == to - 1) {
-      result += QLatin1Char(ch);
-      ++i;
-      continue;
-    }
-    int digits = 2;
-    int first = i + 1;
-    if (data.at(i + 1) == 'U') {
-      ++first;
-      digits = 4;
-    }
-    bool ok = false;
-    const ushort code = first + digits > to ? 0 : data.mid(first, digits).toUShort(&ok, 16);
-    if (!ok) {
-      result += QLatin1Char('%');
-      ++i;
-      continue;
-    }
-    result += QChar(code);
-    i = first + digits;
+QAtomicInt memoryFilesUsed(1);
+QAtomicInteger<qint64> handOvers(0);
+
+QMutex &stampMutex() {
+  static QMutex m;
+  return m;
+}
+// The size and modification time Qt last saw at each descriptor path.
+QHash<QString, QPair<qint64, qint64>> &stamps() {
+  static QHash<QString, QPair<qint64, qint64>> s;
+  return s;
+}
+// Records the stamp a path is handed over with; false when Qt saw this
+// stamp at this path before (and would answer from its old parse).
+bool newStamp(const QString &path) {
+  const QFileInfo info(path);
+  const QPair<qint64, qint64> stamp(info.size(), info.lastModified().toMSecsSinceEpoch());
+  QMutexLocker lock(&stampMutex());
+  auto it = stamps().find(path);
+  if (it != stamps().end() && it.value() == stamp)
+    return false;
+  stamps().insert(path, stamp);
+  return true;
+}
+
+// False when Qt could not read the file.
+bool readWithQt(const QString &path, bool utf8, ParsedSettings &out) {
+  QSettings s(path, QSettings::IniFormat);
+  if (utf8)
+    s.setIniCodec("UTF-8");
+  const QStringList keys = s.allKeys();
+  if (s.status() == QSettings::AccessError)
+    return false;
+  // A key of slashes alone names nothing Qt looks up (and it warns).
+  for (const QString &key : keys)
+    out.values.insert(key, key.count(QLatin1Char('/')) == key.size() ? QVariant() : s.value(key));
+  out.damaged = out.damaged || s.status() == QSettings::FormatError;
+  return true;
+}
+
+// Writes text to a new file and gives it a modification time no hand-over
+// had before.
+bool fill(QFile &file, const QByteArray &text) {
+  const qint64 seconds = handOvers.fetchAndAddOrdered(1) + 1;
+  return file.write(text) == text.size() && file.flush() &&
+         file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC),
+                          QFileDevice::FileModificationTime);
+}
+
+#ifdef Q_OS_LINUX
+QString descriptorPath(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
+#endif
+
+bool readThroughMemoryFile(const QByteArray &text, bool utf8, ParsedSettings &out) {
+#ifdef Q_OS_LINUX
+  if (!memoryFilesUsed.loadAcquire())
+    return false;
+  const int fd = int(memfd_create("settings", MFD_CLOEXEC));
+  if (fd < 0)
+    return false;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
   }
-  return result;
+  return fill(file, text) && newStamp(descriptorPath(fd)) &&
+         readWithQt(descriptorPath(fd), utf8, out);
+#else
+  Q_UNUSED(text)
+  Q_UNUSED(utf8)
+  Q_UNUSED(out)
+  return false;
+#endif
 }
 
-// The numbers of "@Rect(1 2 3 4)" and its kin, split at the spaces.
-QStringList splitArgs(const QString &s, int open) {
-  QStringList result;
-  QString item;
-  for (int i = open + 1; i < s.size(); ++i) {
-    const QChar c = s.at(i);
-    if (c == QLatin1Char(')')) {
-      result << item;
-      item.clear();
-    } else if (c == QLatin1Char(' ')) {
-      result << item;
-      item.clear();
-    } else {
-      item += c;
-    }
+// The file itself, through a descriptor of its own (its text needs no
+// change): nothing is written.
+bool readThroughFile(int fileDescriptor, bool utf8, ParsedSettings &out) {
+#ifdef Q_OS_LINUX
+  if (fileDescriptor < 0)
+    return false;
+  int above = 0;
+  for (int tries = 0; tries < 64; ++tries) {
+    const int fd = ::fcntl(fileDescriptor, F_DUPFD_CLOEXEC, above);
+    if (fd < 0)
+      return false;
+    const bool fresh = newStamp(descriptorPath(fd));
+    const bool read = fresh && readWithQt(descriptorPath(fd), utf8, out);
+    ::close(fd);
+    if (fresh)
+      return read;
+    above = fd + 1;
   }
-  return result;
+#else
+  Q_UNUSED(fileDescriptor)
+  Q_UNUSED(utf8)
+  Q_UNUSED(out)
+#endif
+  return false;
 }
 
-// One value's text as a value (the typed notations included); the text has
-// passed safeValueText.
-QVariant valueFromText(const QString &s) {
-  if (s.startsWith(QLatin1Char('@'))) {
-    if (s.endsWith(QLatin1Char(')'))) {
-      if (s.startsWith(QLatin1String("@ByteArray(")))
-        return QVariant(s.mid(11, s.size() - 12).toLatin1());
-      if (s.startsWith(QLatin1String("@String(")))
-        return QVariant(s.mid(8, s.size() - 9));
-      const bool variant = s.startsWith(QLatin1String("@Variant("));
-      if (variant || s.startsWith(QLatin1String("@DateTime("))) {
-        QByteArray bytes = s.mid(variant ? 9 : 10).toLatin1();
-        QDataStream stream(&bytes, QIODevice::ReadOnly);
-        stream.setVersion(variant ? QDataStream::Qt_4_0 : QDataStream::Qt_5_6);
-        QVariant result;
-        stream >> result;
-        return result;
-      }
-      if (s.startsWith(QLatin1String("@Rect("))) {
-        const QStringList a = splitArgs(s, 5);
-        if (a.size() == 4)
-          return QVariant(QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()));
-      } else if (s.startsWith(QLatin1String("@Size("))) {
-        const QStringList a = splitArgs(s, 5);
-        if (a.size() == 2)
-          return QVariant(QSize(a[0].toInt(), a[1].toInt()));
-      } else if (s.startsWith(QLatin1String("@Point("))) {
-        const QStringList a = splitArgs(s, 6);
-        if (a.size() == 2)
-          return QVariant(QPoint(a[0].toInt(), a[1].toInt()));
-      } else if (s == QLatin1String("@Invalid()")) {
-        return QVariant();
-      }
-    }
-    if (s.startsWith(QLatin1String("@@")))
-      return QVariant(s.mid(1));
-  }
-  return QVariant(s);
+// The name pattern of a scratch file in the temporary folder; empty when
+// there is no such folder (Qt names none when the one the environment names
+// is missing, and a relative name would put the scratch file elsewhere).
+QString scratchPattern() {
+  const QString folder = QDir::tempPath();
+  if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+    return QString();
+  return QDir(folder).filePath(QStringLiteral(".vq-settings-XXXXXX.ini"));
 }
 
-// A list: texts, unless an element is a typed notation ("@" but not "@@").
-QVariant valueFromList(const QStringList &texts) {
-  QStringList strings = texts;
-  for (QString &text : strings) {
-    if (!text.startsWith(QLatin1Char('@')))
-      continue;
-    if (text.size() >= 2 && text.at(1) == QLatin1Char('@')) {
-      text.remove(0, 1);
-      continue;
-    }
-    QVariantList values;
-    for (const QString &t : texts)
-      values << valueFromText(t);
-    return values;
-  }
-  return strings;
+bool readThroughScratch(const QByteArray &text, bool utf8, ParsedSettings &out) {
+  if (scratchPattern().isEmpty())
+    return false;
+  QTemporaryFile file(scratchPattern());
+  return file.open() && fill(file, text) && readWithQt(file.fileName(), utf8, out);
 }
 
-// Every key of text into values; false where a line reads as no setting (a
-// line without "=" that is no comment, a section header without "]").
-bool parseIni(const QByteArray &text, bool utf8, QMap<QString, QVariant> &values) {
-  bool ok = true;
-  QString section; // "" or the section's name and "/"
-  int pos = 0, lineStart = 0, lineLen = 0, equalsPos = -1;
-  while (nextLine(text, pos, lineStart, lineLen, equalsPos)) {
-    const char first = text.at(lineStart);
-    if (first == '[') {
-      const int close = text.indexOf(']', lineStart);
-      QByteArray name;
-      if (close == -1 || close >= lineStart + lineLen) {
-        ok = false;
-        name = text.mid(lineStart + 1, lineLen - 1);
-      } else {
-        name = text.mid(lineStart + 1, close - lineStart - 1);
-      }
-      name = name.trimmed();
-      if (qstricmp(name.constData(), "general") == 0) {
-        section.clear();
-      } else {
-        section = qstricmp(name.constData(), "%general") == 0
-                      ? QString::fromLatin1(name.mid(1))
-                      : unescapedKey(name, 0, name.size());
-        section += QLatin1Char('/');
-      }
-      continue;
-    }
-    if (equalsPos == -1) {
-      if (first != ';')
-        ok = false;
-      continue;
-    }
-    int keyEnd = equalsPos;
-    while (keyEnd > lineStart && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
-      --keyEnd;
-    const ValueTexts value = valueTexts(text, equalsPos + 1, lineStart + lineLen, utf8);
-    values.insert(section + unescapedKey(text, lineStart, keyEnd),
-                  value.list ? valueFromList(value.texts) : valueFromText(value.texts.first()));
-  }
-  return ok;
-}
-
-QString scratchName() {
-  return QDir(QDir::tempPath())
-      .filePath(QStringLiteral(".vq-settings-%1.ini")
-                    .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-}
-
-void removeScratch(const QString &path) {
-  QFile::remove(path);
-  QFile::remove(path + QStringLiteral(".lock"));
+// fileDescriptor: one open on the file whose text this is, or -1.
+ParsedSettings parse(const QByteArray &fileText, int fileDescriptor) {
+  ParsedSettings out;
+  const ReadableSettingsText readable = readableSettingsText(fileText);
+  out.byteOrderMark = readable.byteOrderMark;
+  out.droppedLines = readable.droppedLines;
+  out.damaged = !readable.droppedLines.isEmpty();
+  if (readable.text.isEmpty())
+    return out;
+  const bool asItIs = readable.text.size() == fileText.size();
+  if (readThroughMemoryFile(readable.text, readable.byteOrderMark, out) ||
+      (asItIs && readThroughFile(fileDescriptor, false, out)) ||
+      readThroughScratch(readable.text, readable.byteOrderMark, out))
+    return out;
+  out.values.clear();
+  out.damaged = true;
+  out.unread = true;
+  const QString folder = QDir::tempPath();
+  out.unreadReason =
+      folder.isEmpty()
+          ? QStringLiteral("neither a memory file nor a scratch file could hold its text (there is "
+                           "no temporary folder)")
+          : QStringLiteral("neither a memory file nor a scratch file in %1 could hold its text")
+                .arg(QDir::toNativeSeparators(folder));
+  return out;
 }
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
-  const ParsedSettings parsed = parseSettingsText(device.readAll());
+  const auto *file = qobject_cast<const QFile *>(&device);
+  const QString name = file ? file->fileName() : QStringLiteral("settings");
+  const ParsedSettings parsed = parse(device.readAll(), file ? file->handle() : -1);
   if (!parsed.droppedLines.isEmpty()) {
-    const auto *file = qobject_cast<const QFile *>(&device);
     QStringList lines;
     for (int line : parsed.droppedLines)
       lines << QString::number(line);
     qWarning("%s: line %s holds a typed value whose sizes its text cannot hold; it is not read",
-             qPrintable(file ? file->fileName() : QStringLiteral("settings")),
-             qPrintable(lines.join(QStringLiteral(", "))));
+             qPrintable(name), qPrintable(lines.join(QStringLiteral(", "))));
+  }
+  if (parsed.unread) {
+    qWarning("%s cannot be read: %s", qPrintable(name), qPrintable(parsed.unreadReason));
+    return false;
   }
   for (auto it = parsed.values.cbegin(); it != parsed.values.cend(); ++it)
     map.insert(it.key(), it.value());
@@ -565,23 +633,24 @@ bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
 }
 
 bool writeIni(QIODevice &device, const QSettings::SettingsMap &map) {
-  const QString scratch = scratchName();
-  QByteArray bytes;
+  QTemporaryFile scratch(scratchPattern());
+  if (scratchPattern().isEmpty() || !scratch.open())
+    return false;
+  scratch.close();
   bool ok = false;
   {
-    QSettings s(scratch, QSettings::IniFormat);
+    QSettings s(scratch.fileName(), QSettings::IniFormat);
     for (auto it = map.cbegin(); it != map.cend(); ++it)
       s.setValue(it.key(), it.value());
     s.sync();
     ok = s.status() == QSettings::NoError;
   }
-  QFile written(scratch);
-  ok = ok && written.open(QIODevice::ReadOnly);
-  if (ok)
-    bytes = written.readAll();
-  written.close();
-  removeScratch(scratch);
-  return ok && device.write(bytes) == bytes.size();
+  QFile::remove(scratch.fileName() + QStringLiteral(".lock"));
+  QFile written(scratch.fileName());
+  if (!ok || !written.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = written.readAll();
+  return device.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -589,36 +658,22 @@ bool writeIni(QIODevice &device, const QSettings::SettingsMap &map) {
 ReadableSettingsText readableSettingsText(const QByteArray &fileText) {
   ReadableSettingsText out;
   out.byteOrderMark = fileText.startsWith(kByteOrderMark);
-  const QByteArray data = out.byteOrderMark ? fileText.mid(kByteOrderMark.size()) : fileText;
-  int pos = 0, lineStart = 0, lineLen = 0, equalsPos = -1;
-  int kept = 0; // data before this is in out.text
-  int lineNumber = 1, counted = 0;
-  while (nextLine(data, pos, lineStart, lineLen, equalsPos)) {
-    if (equalsPos < 0 || data.at(lineStart) == '[')
+  const QByteArray text = out.byteOrderMark ? fileText.mid(kByteOrderMark.size()) : fileText;
+  int copied = 0; // text before this is in out.text
+  for (const KeyLine &line : keyLines(text)) {
+    const QStringList elements =
+        elementTexts(text, line.valueBegin, line.end, out.byteOrderMark);
+    if (std::all_of(elements.cbegin(), elements.cend(), safeElement))
       continue;
-    const QStringList texts =
-        valueTexts(data, equalsPos + 1, lineStart + lineLen, out.byteOrderMark).texts;
-    if (std::all_of(texts.cbegin(), texts.cend(), safeValueText))
-      continue;
-    lineNumber += data.mid(counted, lineStart - counted).count('\n');
-    counted = lineStart;
-    out.droppedLines << lineNumber;
-    out.text += data.mid(kept, lineStart - kept);
-    kept = lineStart + lineLen;
+    out.droppedLines << text.left(line.begin).count('\n') + 1;
+    out.text += text.mid(copied, line.begin - copied);
+    copied = line.end;
   }
-  out.text += data.mid(kept);
+  out.text += text.mid(copied);
   return out;
 }
 
-ParsedSettings parseSettingsText(const QByteArray &fileText) {
-  ParsedSettings out;
-  const ReadableSettingsText readable = readableSettingsText(fileText);
-  out.byteOrderMark = readable.byteOrderMark;
-  out.droppedLines = readable.droppedLines;
-  out.damaged = !parseIni(readable.text, readable.byteOrderMark, out.values) ||
-                !readable.droppedLines.isEmpty();
-  return out;
-}
+ParsedSettings parseSettingsText(const QByteArray &fileText) { return parse(fileText, -1); }
 
 ParsedSettings parseSettingsFile(const QString &path, bool *readable) {
   if (readable)
@@ -631,7 +686,10 @@ ParsedSettings parseSettingsFile(const QString &path, bool *readable) {
       *readable = false;
     return ParsedSettings();
   }
-  return parseSettingsText(file.readAll());
+  const ParsedSettings parsed = parse(file.readAll(), file.handle());
+  if (readable && parsed.unread)
+    *readable = false;
+  return parsed;
 }
 
 QSettings::Format readableIniFormat() {
@@ -639,6 +697,8 @@ QSettings::Format readableIniFormat() {
       QSettings::registerFormat(QStringLiteral("ini"), readIni, writeIni);
   return format;
 }
+
+void setMemoryFilesUsed(bool used) { memoryFilesUsed.storeRelease(used ? 1 : 0); }
 
 } // namespace etc
 } // namespace lorb

@@ -1,15 +1,17 @@
 #pragma once
 // Reading INI settings files that may have been edited by hand or damaged.
 //
-// Qt's INI parser has two weak points with such files.  A byte-order mark
-// right before the first key becomes part of that key's name (a mark before
-// a section line is skipped).  And a typed value ("@Variant(...)",
-// "@DateTime(...)") is deserialised as it stands: a list that claims far
-// more entries than its text holds makes the parser reserve room for all of
-// them, which ends the process with std::bad_alloc; lists nested deep enough
-// overflow its stack.  So no settings file of this program reaches Qt's
-// parser as it is: its text is first made readable (the mark dropped, every
-// line with such a value dropped), then parsed.
+// Qt's INI parser reads every settings file of this program; this module
+// only decides which bytes it must not see.  A byte-order mark right before
+// the first key would become part of that key's name, so the mark is taken
+// off (and the text read as UTF-8, as Qt reads a file with the mark).  A
+// typed value ("@Variant(...)", "@DateTime(...)") is deserialised as it
+// stands: a list that claims far more entries than its text holds makes the
+// parser reserve room for all of them, which ends the process with
+// std::bad_alloc, and lists nested deep enough overflow its stack.  So every
+// line holding such a value is left out; the rest goes to Qt's parser
+// through an anonymous memory file (a scratch file in the temporary folder
+// where there is none), so that reading needs no room on any disk.
 
 #include <QByteArray>
 #include <QList>
@@ -33,8 +35,7 @@ ReadableSettingsText readableSettingsText(const QByteArray &fileText);
 
 // The keys of a settings file's text with their values, as Qt's INI parser
 // reads the readable text (in UTF-8 when the file began with a byte-order
-// mark, as Qt reads such a file).  Parsed in memory, so that reading needs
-// no room on any disk.
+// mark, as Qt reads such a file).
 struct ParsedSettings {
   QMap<QString, QVariant> values;
   bool byteOrderMark = false;
@@ -42,18 +43,28 @@ struct ParsedSettings {
   // values hold every key that could still be read.
   bool damaged = false;
   QList<int> droppedLines; // as in ReadableSettingsText
+  // The text could not be handed to the parser at all (no memory file, and
+  // no scratch file could hold it): values is empty, and nothing may be
+  // written over the file on the strength of this reading.
+  bool unread = false;
+  QString unreadReason; // why, when unread
 };
 ParsedSettings parseSettingsText(const QByteArray &fileText);
 
 // The same for the file at path; a file that does not exist parses as empty.
-// False in *readable when it exists but cannot be read.
+// False in *readable when it exists but cannot be read (or is unread).
 ParsedSettings parseSettingsFile(const QString &path, bool *readable = nullptr);
 
 // An INI format ("ini" files, Qt's notation) whose reader goes through
-// parseSettingsText: every settings object of this program that reads a
-// file uses it.  Such an object reports no FormatError for a damaged file;
-// ask parseSettingsFile when the damage matters.
+// parseSettingsFile: every settings object of this program that reads a
+// file uses it.  Such an object reports no FormatError for a damaged file
+// (only for one it could not read at all); ask parseSettingsFile when the
+// damage matters.
 QSettings::Format readableIniFormat();
+
+// Tests: false makes reading go without anonymous memory files, as on a
+// system that has none.
+void setMemoryFilesUsed(bool used);
 
 } // namespace etc
 } // namespace lorb
