@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <tuple>
 #include <cstring>
 
 using namespace formtest;
@@ -128,6 +129,14 @@ struct MessageService {
 };
 
 using kiv::ted::data::PsDataContainer;
+
+// The texts of the message boxes shown so far, in order.
+QStringList shownTexts(const Env &env) {
+  QStringList texts;
+  for (const auto &box : env.boxes->shown)
+    texts << box.text;
+  return texts;
+}
 
 PsDataContainer::ValueMap readSet(int category, const QString &path) {
   PsDataContainer set(category);
@@ -954,6 +963,209 @@ private slots:
     QCOMPARE(env.boxes->shown.size(), 1);
   }
 
+  // A set whose row a new or imported set takes leaves the list: with
+  // unsaved changes it is asked about first, those changes named.  No keeps
+  // the list, the set and its changes; Yes drops the changes with the set,
+  // so none are left over for the close to offer.  A set that stays in the
+  // list (the import selects the row that already names its set) is not
+  // asked about.
+  void unsavedSetLeavingListAsked_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("source"); // the typed name, or the imported file's name
+    QTest::addColumn<bool>("edited");    // a holds unsaved changes (11)
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QStringList>("unsavedAfter");
+    QTest::addColumn<QString>("shownAfter"); // the shown set's level; empty: not checked
+    const auto asked = [](const QString &source) {
+      return QStringList{QStringLiteral("Replace a with %1 in the list?\n"
+                                        "a has unsaved changes; Yes discards them.")
+                             .arg(source)};
+    };
+    // The command, the set it puts in a's place, and that set's level
+    // (empty: a new set of defaults).
+    const QList<std::tuple<QString, QString, QString>> commands{{"Create New File", "n1", ""},
+                                                                {"Import Existing File", "c", "30"}};
+    for (const auto &command : commands) {
+      const QString name = std::get<0>(command);
+      const QString source = std::get<1>(command);
+      const QString level = std::get<2>(command);
+      const QStringList replaced{source, "b"};
+      QTest::newRow(qPrintable(name + ", Yes")) << name << source << true << int(QMessageBox::Yes)
+                                                << asked(source) << replaced << QStringList{} << level;
+      QTest::newRow(qPrintable(name + ", No")) << name << source << true << int(QMessageBox::No)
+                                               << asked(source) << QStringList{"a", "b"} << QStringList{"a"}
+                                               << "11";
+      QTest::newRow(qPrintable(name + ", clean")) << name << source << false << int(QMessageBox::No)
+                                                  << QStringList{} << replaced << QStringList{} << level;
+    }
+    QTest::newRow("import of a listed set: a stays") << "Import Existing File" << "b" << true << int(QMessageBox::Yes)
+                                                      << QStringList{"b is already exists. Replace it?"}
+                                                      << QStringList{"a", "b"} << QStringList{"a"} << "40";
+  }
+  void unsavedSetLeavingListAsked() {
+    QFETCH(QString, command);
+    QFETCH(QString, source);
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QStringList, unsavedAfter);
+    QFETCH(QString, shownAfter);
+    Env env;
+    const QString fileA = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    const QString list = env.list(PS::DRUM, 0, "a\nb\n", 2);
+    QVERIFY(writeFile(env.dir.filePath("elsewhere/c.drum"), kDrumLevel.toUtf8() + "\t30\n"));
+    QVERIFY(writeFile(env.dir.filePath("elsewhere/b.drum"), kDrumLevel.toUtf8() + "\t40\n"));
+    const bool picture = QTest::currentDataTag() == QString("Create New File, Yes");
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, picture));
+    auto *c = form->psDataContainer();
+    if (edited)
+      c->setValueForKey("11", kDrumLevel);
+    QCOMPARE(form->currentPsName(), QString("a"));
+    env.typedNames = QStringList{source};
+    kiv::lorb::gui::FileChooser::setOpenFileHandler([&](QWidget *, const QString &, const QString &,
+                                                        const QString &) {
+      return env.dir.filePath("elsewhere/" + source + ".drum");
+    });
+    env.boxes->answers = {QMessageBox::StandardButton(answer)};
+    QVERIFY(trigger(form.get(), command));
+    QCOMPARE(shownTexts(env), boxes);
+    for (const auto &box : env.boxes->shown) {
+      QCOMPARE(box.icon, QMessageBox::Question);
+      QCOMPARE(box.defaultButton, QMessageBox::No);
+    }
+    if (picture && !env.boxes->shown.isEmpty()) {
+      auto box = kiv::lorb::gui::QtMessagePresenter::createBox(env.boxes->shown.first());
+      box->show(); // lays the text out as the user sees it
+      vqtest::shoot(*box, "editorform_unsaved_set_leaving_list");
+      box->hide();
+    }
+    QCOMPARE(rowNames(form.get()), rowsAfter);
+    QCOMPARE(readFile(list), rowsAfter.join('\n').toUtf8() + '\n');
+    QCOMPARE(form->unsavedPsNames(), unsavedAfter);
+    const bool kept = rowsAfter.first() == "a";
+    QCOMPARE(QFile::exists(form->psFilePath(source)), !kept || source == "b");
+    if (!shownAfter.isEmpty())
+      QCOMPARE(c->valueForKey(kDrumLevel), shownAfter);
+    // Yes discards a's changes, it does not save them.
+    QCOMPARE(readFile(fileA), QByteArray(kDrumLevel.toUtf8() + "\t10\n"));
+    if (kept) {
+      QVERIFY(rowHighlighted(form.get(), 0) == edited);
+      form->selectPsFile(1);
+      form->selectPsFile(0);
+      QCOMPARE(c->valueForKey(kDrumLevel), QString(edited ? "11" : "10"));
+    }
+    // Closing offers only the changes of sets still listed.
+    int closeAsked = 0;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      ++closeAsked;
+      d->reject();
+      return int(QDialog::Rejected);
+    });
+    form->close();
+    QCOMPARE(closeAsked, unsavedAfter.isEmpty() ? 0 : 1);
+  }
+
+  // A new set written under another name than the one typed (that one
+  // could not be written) may take the entry of a set the name typed would
+  // have left listed: that set's unsaved changes are asked about then.
+  void createUnderOtherNameAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QStringList>("unsavedAfter");
+    QTest::addColumn<QString>("shownAfter"); // empty: not checked
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << QStringList{"Short1", "long"} << QStringList{} << "";
+    QTest::newRow("No") << int(QMessageBox::No) << QStringList{"a", "long"} << QStringList{"a"} << "11";
+  }
+  void createUnderOtherNameAsks() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QStringList, unsavedAfter);
+    QFETCH(QString, shownAfter);
+    Env env;
+    MessageService service;
+    const QString longName(300, QLatin1Char('n'));
+    rowsAfter.replaceInStrings("long", longName);
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    const QString list = env.list(PS::DRUM, 0, "a\n" + longName.toUtf8() + "\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    c->setValueForKey("11", kDrumLevel);
+    // The long name is listed (its file missing): a would stay listed.
+    env.typedNames = QStringList{longName, "Short1"};
+    env.boxes->answers = {QMessageBox::Ok, QMessageBox::StandardButton(answer)};
+    QVERIFY(trigger(form.get(), "Create New File"));
+    const QStringList texts = shownTexts(env);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.at(0).startsWith("File Write Error\n" + form->psFilePath(longName)), qPrintable(texts.at(0)));
+    QCOMPARE(texts.at(1), QString("Replace a with Short1 in the list?\na has unsaved changes; Yes discards them."));
+    QCOMPARE(rowNames(form.get()), rowsAfter);
+    QCOMPARE(readFile(list), rowsAfter.join('\n').toUtf8() + '\n');
+    QCOMPARE(form->unsavedPsNames(), unsavedAfter);
+    if (!shownAfter.isEmpty())
+      QCOMPARE(c->valueForKey(kDrumLevel), shownAfter);
+    QVERIFY(QFile::exists(form->psFilePath("Short1")));
+  }
+
+  // "Reload List Items" reads the list file again: a set with unsaved
+  // changes that the file no longer names would leave the list, so the
+  // user is asked first.  No keeps the list as shown and every change.
+  void reloadDroppingUnsavedSetAsked_data() {
+    QTest::addColumn<QByteArray>("fileAfter"); // the list file changed outside
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QStringList>("unsavedAfter");
+    QTest::addColumn<QString>("shownAfter");
+    const QStringList asked{"Reload the list? Its file no longer names a.\n"
+                            "a has unsaved changes; Yes discards them."};
+    QTest::newRow("a dropped, Yes") << QByteArray("b\nx\n") << int(QMessageBox::Yes) << asked
+                                    << QStringList{"b", "x"} << QStringList{"b"} << "22";
+    QTest::newRow("a dropped, No") << QByteArray("b\nx\n") << int(QMessageBox::No) << asked
+                                   << QStringList{"a", "b"} << QStringList{"a", "b"} << "11";
+    QTest::newRow("a and b dropped, Yes")
+        << QByteArray("x\n") << int(QMessageBox::Yes)
+        << QStringList{"Reload the list? Its file no longer names a, b.\n"
+                       "a has unsaved changes; Yes discards them.\n"
+                       "b has unsaved changes; Yes discards them."}
+        << QStringList{"x", "//NA"} << QStringList{} << "";
+    QTest::newRow("both still named") << QByteArray("b\na\n") << int(QMessageBox::No) << QStringList{}
+                                      << QStringList{"b", "a"} << QStringList{"a", "b"} << "22";
+  }
+  void reloadDroppingUnsavedSetAsked() {
+    QFETCH(QByteArray, fileAfter);
+    QFETCH(int, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QStringList, unsavedAfter);
+    QFETCH(QString, shownAfter);
+    Env env;
+    env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    env.writeSet(PS::DRUM, "b", {{kDrumLevel, "20"}});
+    const QString list = env.list(PS::DRUM, 0, "a\nb\n", 2);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM, nullptr, false));
+    auto *c = form->psDataContainer();
+    form->selectPsFile(1);
+    c->setValueForKey("22", kDrumLevel);
+    form->selectPsFile(0);
+    c->setValueForKey("11", kDrumLevel);
+    QVERIFY(writeFile(list, fileAfter));
+    env.boxes->answers = {QMessageBox::StandardButton(answer)};
+    QVERIFY(trigger(form.get(), "Reload List Items"));
+    QCOMPARE(shownTexts(env), boxes);
+    QCOMPARE(rowNames(form.get()), rowsAfter);
+    QStringList unsaved = form->unsavedPsNames();
+    unsaved.sort();
+    QCOMPARE(unsaved, unsavedAfter);
+    if (!shownAfter.isEmpty())
+      QCOMPARE(c->valueForKey(kDrumLevel), shownAfter);
+    for (int row = 0; row < rowsAfter.size(); ++row)
+      QCOMPARE(rowHighlighted(form.get(), row), unsavedAfter.contains(rowsAfter.at(row)));
+  }
+
   // A new name given to "Create New File" that the list already names
   // (its file missing) selects that row: the list names each set once.
   // A name whose set has unsaved changes counts as taken, for a new file
@@ -1013,9 +1225,10 @@ private slots:
   }
 
   // "Create New File" and "Import Existing File" put the set in place of
-  // the current row, "Copy From Existing File" copies into its set: with no
-  // row (an empty list, or stepped off its ends) they write nothing and say
-  // why, before asking anything.
+  // the current row, "Copy From Existing File" copies into its set, the
+  // saves write the current row's set: with no row (an empty list, or
+  // stepped off its ends) they write nothing and say why, before asking
+  // anything.
   void newSetWithoutRowRefused_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("emptyList");
@@ -1024,7 +1237,8 @@ private slots:
                          "there is no entry for the set, so nothing is written.";
     const QString off = "No row of the list is selected: there is no entry for the set, so nothing is written.";
     for (const QString &command :
-         {QString("Create New File"), QString("Import Existing File"), QString("Copy From Existing File")}) {
+         {QString("Create New File"), QString("Import Existing File"), QString("Copy From Existing File"),
+          QString("Save As..."), QString("Save Overwrite")}) {
       QTest::newRow(qPrintable(command + ": empty list")) << command << true << none;
       QTest::newRow(qPrintable(command + ": no current row")) << command << false << off;
     }

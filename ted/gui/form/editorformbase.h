@@ -166,9 +166,10 @@ private:
   // The memory type the form's memory-type box names.
   MemType currentMemType() const;
   int currentRow() const;
-  // Whether there is a current row for a new set to take its entry, or for
-  // a copied set to go to; when there is none (an empty list, or no row
-  // selected) the user is told that nothing is written.
+  // Whether there is a current row for a new set to take its entry, for a
+  // copied set to go to, or whose set is saved; when there is none (an
+  // empty list, or no row selected) the user is told that nothing is
+  // written.
   bool currentRowTakesNewSet();
   // Shows a set the folder now holds in the list: the row that already
   // names it is selected, else the current row's entry becomes its name.
@@ -176,6 +177,18 @@ private:
   // Whether the set holds changes that are not in its file (buffered, or
   // shown but not yet buffered).
   bool hasUnsavedChanges(const QString &baseName) const;
+  // Asks `question` (Yes or No, No the default); for each of the sets that
+  // has unsaved changes a line says that Yes discards them.  True for Yes.
+  bool askDiscardingChanges(const QString &question, const QStringList &baseNames);
+  // The set of the current row that putting `baseName` in the list drops
+  // from it: empty when its entry stays or another row names it too.
+  QString setLeavingListFor(const QString &baseName) const;
+  // Whether the set that putting `baseName` in the list drops may go: true
+  // when none goes or it has no unsaved changes, else the user's answer.
+  bool currentSetMayLeaveList(const QString &baseName);
+  // Shows the set in the list (showSetInList) and drops the unsaved changes
+  // of the set whose entry it takes, agreed to by currentSetMayLeaveList.
+  void putSetInList(const QString &baseName);
   void warn(const QString &title, const QString &text);
   // The memory type and number chosen in the selection dialog; false when
   // it was cancelled.

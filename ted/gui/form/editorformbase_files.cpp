@@ -358,6 +358,44 @@ bool EditorFormBase::hasUnsavedChanges(const QString &baseName) const {
   return unsavedBuffer.contains(baseName) || unbufferedPsName == baseName;
 }
 
+bool EditorFormBase::askDiscardingChanges(const QString &question, const QStringList &baseNames) {
+  kiv::lorb::gui::MessageBoxSpec spec;
+  spec.icon = QMessageBox::Question;
+  spec.title = QStringLiteral("warning");
+  spec.text = question;
+  for (const QString &name : baseNames)
+    if (hasUnsavedChanges(name))
+      spec.text += QStringLiteral("\n%1 has unsaved changes; Yes discards them.").arg(name);
+  spec.buttons = {QMessageBox::Yes, QMessageBox::No};
+  spec.defaultButton = QMessageBox::No;
+  return kiv::lorb::gui::MessageDialog::presenter()->present(spec) == QMessageBox::Yes;
+}
+
+QString EditorFormBase::setLeavingListFor(const QString &baseName) const {
+  const QString current = currentPsName();
+  // The row that already names the set is selected instead, and a set
+  // that another row names too stays listed there.
+  if (currentRow() < 0 || baseName == current || psList.names.contains(baseName) ||
+      psList.names.count(current) > 1)
+    return QString();
+  return current;
+}
+
+bool EditorFormBase::currentSetMayLeaveList(const QString &baseName) {
+  const QString leaving = setLeavingListFor(baseName);
+  // Its changes could only be reached through the question at close.
+  return leaving.isEmpty() || !hasUnsavedChanges(leaving) ||
+         askDiscardingChanges(QStringLiteral("Replace %1 with %2 in the list?").arg(leaving, baseName),
+                              {leaving});
+}
+
+void EditorFormBase::putSetInList(const QString &baseName) {
+  const QString leaving = setLeavingListFor(baseName);
+  if (!leaving.isEmpty())
+    discardUnsavedBuffer(leaving);
+  showSetInList(baseName);
+}
+
 // ----------------------------------------------------------------- commands
 
 bool EditorFormBase::savePsFile(const QString &baseName) {
@@ -391,12 +429,12 @@ bool EditorFormBase::shownSetLoaded() {
 }
 
 void EditorFormBase::saveOverwritePsFile() {
-  if (shownSetLoaded())
+  if (currentRowTakesNewSet() && shownSetLoaded())
     savePsFile(currentPsName());
 }
 
 void EditorFormBase::saveToOtherPsFile() {
-  if (!shownSetLoaded())
+  if (!currentRowTakesNewSet() || !shownSetLoaded())
     return;
   const QString name = askNewPsName(QStringLiteral("Save As ..."));
   if (!name.isEmpty())
@@ -436,21 +474,25 @@ void EditorFormBase::createPsFile() {
   if (!currentRowTakesNewSet())
     return;
   const QString name = askNewPsName(QStringLiteral("Input New Ps Name"));
-  if (name.isEmpty())
+  if (name.isEmpty() || !currentSetMayLeaveList(name))
     return;
   const PsDataContainer::ValueMap shown = psData->values;
   psData->restoreBackup(false);
   // The name the file was written under in the end (another one when the
   // first could not be written) is the one the list gets.
   const QString written = savePsFileAs(name);
-  if (written.isEmpty()) {
-    // No file written: the list keeps its entry, and the container the set
+  // Written under another name than the one asked for, the set may take
+  // the entry of a set that was not asked about.
+  if (written.isEmpty() ||
+      (written != name && setLeavingListFor(written) != setLeavingListFor(name) &&
+       !currentSetMayLeaveList(written))) {
+    // No file listed: the list keeps its entry, and the container the set
     // the screen shows (an edit would otherwise buffer a set that lost
     // every other value).
     psData->values = shown;
     return;
   }
-  showSetInList(written);
+  putSetInList(written);
 }
 
 void EditorFormBase::importPsFile() {
@@ -476,19 +518,11 @@ void EditorFormBase::importPsFile(const QString &filePath) {
   // A set of that name with unsaved changes would load from its buffer,
   // and its next save would write those changes over the import: the
   // import replaces them, so the question names them.
-  const bool unsaved = hasUnsavedChanges(name);
-  if ((copied && QFile::exists(target)) || unsaved) {
-    kiv::lorb::gui::MessageBoxSpec spec;
-    spec.icon = QMessageBox::Question;
-    spec.title = QStringLiteral("warning");
-    spec.text = name + QStringLiteral(" is already exists. Replace it?");
-    if (unsaved)
-      spec.text += QStringLiteral("\n%1 has unsaved changes; Yes discards them.").arg(name);
-    spec.buttons = {QMessageBox::Yes, QMessageBox::No};
-    spec.defaultButton = QMessageBox::No;
-    if (kiv::lorb::gui::MessageDialog::presenter()->present(spec) != QMessageBox::Yes)
-      return;
-  }
+  if (((copied && QFile::exists(target)) || hasUnsavedChanges(name)) &&
+      !askDiscardingChanges(name + QStringLiteral(" is already exists. Replace it?"), {name}))
+    return;
+  if (!currentSetMayLeaveList(name))
+    return;
   if (copied) {
     try {
       writeWholeFile(target, bytes);
@@ -498,7 +532,7 @@ void EditorFormBase::importPsFile(const QString &filePath) {
     }
   }
   discardUnsavedBuffer(name);
-  showSetInList(name);
+  putSetInList(name);
 }
 
 void EditorFormBase::copyFromPsFile() {
@@ -564,7 +598,28 @@ void EditorFormBase::resetCurrentData() {
 }
 
 void EditorFormBase::reloadListItems() {
-  reloadPsList();
+  // The list file may have been changed outside: a set it no longer names
+  // leaves the list, and its unsaved changes could only be reached through
+  // the question at close.
+  kiv::ted::data::PsList reread;
+  try {
+    reread.load(currentPsListPath());
+  } catch (...) {
+    // An unreadable file lists no set.
+  }
+  QStringList leaving;
+  for (const QString &name : psList.names)
+    if (hasUnsavedChanges(name) && !reread.names.contains(name) && !leaving.contains(name))
+      leaving << name;
+  // No keeps the list as shown; the controls' value lists are still read.
+  if (leaving.isEmpty() ||
+      askDiscardingChanges(QStringLiteral("Reload the list? Its file no longer names %1.")
+                               .arg(leaving.join(QStringLiteral(", "))),
+                           leaving)) {
+    for (const QString &name : leaving)
+      discardUnsavedBuffer(name);
+    reloadPsList();
+  }
   if (editorWidget)
     editorWidget->reloadListItems();
 }
