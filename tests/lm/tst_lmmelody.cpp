@@ -242,7 +242,7 @@ void TstLMMelody::splitCopyPaste() {
   QVERIFY(!w.host.container()->containsItem(7, {5, 0}, 0));
   QCOMPARE(w.fader("5", "keyRangeLow")->value(), quint64(36));
   QCOMPARE(w.fader("5", "keyRangeHigh")->value(), quint64(100));
-  QVERIFY(w.host.expectUndoCount(0));
+  QVERIFY(w.host.expectUndoCount(1)); // the paste is one undo step
 
   // The eight units share one copy: split 4's copy replaces split 2's.
   splits[4]->copyCurrentSplit();

@@ -430,7 +430,7 @@ void TstLMPiano::copyAndPaste() {
   QVERIFY(host.expectSent(splitKey(host, VelocityLow, 1, 62, 7), 127));
   QCOMPARE(labelText(unit, "cpPreDestLabel"), QString("to"));
   QCOMPARE(labelText(unit, "cpDestLabel"), QString("D  4"));
-  QCOMPARE(host.undoCount(), undo);
+  QCOMPARE(host.undoCount(), undo + 1); // the paste is one undo step
   // Every write stayed in channel 1, key 62; the reload wrote nothing back.
   for (const auto &w : host.writes())
     QCOMPARE(w.blocks.mid(0, 2), (BlockNumber{1, 62}));

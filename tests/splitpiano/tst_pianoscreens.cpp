@@ -154,7 +154,13 @@ private slots:
     layer->findChild<QPushButton *>("pasteRegionButton")->click();
     QCOMPARE(layer->findChild<QLabel *>("cpDestLabel")->text(), QString("C -1 - G  9"));
     QCOMPARE(int(c->uintValue(10, BlockNumber{0, 100, 1}, 0)), 33);
-    QCOMPARE(host.undoCount(), undo); // copy and paste record nothing
+    QCOMPARE(host.undoCount(), undo + 1); // the whole region is one step
+    screen->undoCurrentData();
+    const QString key100 = c->makeKey(10, BlockNumber{0, 100, 1}, 0);
+    QCOMPARE(c->valueForKey(key100), c->defaultValue(key100));
+    QCOMPARE(int(c->uintValue(10, BlockNumber{0, 0, 1}, 0)), 33);
+    screen->redoCurrentData();
+    QCOMPARE(int(c->uintValue(10, BlockNumber{0, 100, 1}, 0)), 33);
     // The region never ends with low above high.
     auto *low = layer->findChild<QComboBox *>("regionLowKeySelectComboBox");
     low->setCurrentIndex(80);

@@ -268,8 +268,8 @@ private slots:
     QCOMPARE(highKey(host, 1), 20);
   }
 
-  // A key range edit is one undo step: the pass's own writes record none,
-  // and a paste of a wave split records none.
+  // A key range edit is one undo step: the pass's own writes record none;
+  // a paste of a wave split is a step of its own.
   void undoStepsOfKeyRangesAndPaste() {
     vqtest::ScreenHost host;
     auto *screen = new SplitEditorWidget;
@@ -282,9 +282,12 @@ private slots:
     QCOMPARE(host.undoCount(), undo + 1);
     host.container()->setIntValue(9, 31, BlockNumber{1}, 0, false);
     editor->units().at(1)->copyWaveSplitBlock();
+    const int before = int(host.container()->uintValue(31, BlockNumber{2}, 0));
     editor->units().at(2)->pasteWaveSplitBlock();
     QCOMPARE(int(host.container()->uintValue(31, BlockNumber{2}, 0)), 9);
-    QCOMPARE(host.undoCount(), undo + 1);
+    QCOMPARE(host.undoCount(), undo + 2);
+    screen->undoCurrentData();
+    QCOMPARE(int(host.container()->uintValue(31, BlockNumber{2}, 0)), before);
     screen->undoCurrentData();
     QCOMPARE(highKey(host, 0), 127);
   }

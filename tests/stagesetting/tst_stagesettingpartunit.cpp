@@ -339,7 +339,7 @@ private slots:
     QCOMPARE(host.writesOf(patchKey(230, 5)).size(), 1);
     QVERIFY(host.writesOf(patchKey(292, 5)).isEmpty());
     QCOMPARE(control<EditorPartsSlider>(owner->units.at(5), "volume")->value(), 11);
-    QCOMPARE(host.undoCount(), 0);
+    QCOMPARE(host.undoCount(), 1); // the paste is one undo step
   }
 
   // ------------------------------------------------------------ publish

@@ -222,8 +222,8 @@ void TstDrumScreen::instSelectShowsStoredValues() {
 // copies ("Copy/Paste Current Inst Block" and the "All Inst Block" group):
 // set A holds 11..14, set B 21..24; copied on A and pasted on B they read
 // 11..14, stored but not sent (the item has one such field per note only),
-// and the boxes show them.  The other copied values are sent as before; an
-// undo of the group paste takes all of them back.
+// and the boxes show them.  The other copied values are sent as before; one
+// undo of either paste takes all of them back, one redo brings them again.
 void TstDrumScreen::copiesCarryInstSelectValues_data() {
   QTest::addColumn<bool>("group");
   QTest::newRow("current inst block") << false;
@@ -268,16 +268,23 @@ void TstDrumScreen::copiesCarryInstSelectValues() {
   }
   QVERIFY(w.host.expectSent(drumKey(9, {0}), 90));
   QVERIFY(!c->contains(drumKey(15, {0})));
-  if (!group)
-    return; // the block paste records no undo step
-  // The group paste is one undo step, the "Inst Select" values with the rest.
+  // The paste is one undo step, the "Inst Select" values with the rest.
+  QVERIFY(w.host.expectUndoCount(1));
+  w.host.clearWrites();
   w.screen->undoCurrentData();
   for (quint16 s = 0; s < 4; ++s) {
     QVERIFY(w.host.expectStored(drumKey(15, {0, s}), QString::number(21 + s)));
+    QVERIFY(w.host.writesOf(drumKey(15, {0, s})).isEmpty());
     auto *box = w.screen->findChild<PsLookupComboBox *>(QString("splitUiNumber%1").arg(s));
     QCOMPARE(box->currentText(), QString::number(21 + s));
   }
-  QVERIFY(w.host.expectStored(drumKey(9, {0}), "50"));
+  QVERIFY(w.host.expectSent(drumKey(9, {0}), 50));
+  QVERIFY(w.host.expectUndoCount(0));
+  w.host.clearWrites();
+  w.screen->redoCurrentData();
+  for (quint16 s = 0; s < 4; ++s)
+    QVERIFY(w.host.expectStored(drumKey(15, {0, s}), QString::number(11 + s)));
+  QVERIFY(w.host.expectSent(drumKey(9, {0}), 90));
 }
 
 void TstDrumScreen::lfoWaveSelectors() {

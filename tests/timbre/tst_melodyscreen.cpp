@@ -103,7 +103,7 @@ void TstMelodyScreen::splitCopyPaste() {
   QVERIFY(w.host.expectStored(melodyKey(7, {5}), "36"));
   QVERIFY(w.host.expectStored(melodyKey(8, {5}), "72"));
   QCOMPARE(w.host.writes().size(), 2);
-  QVERIFY(w.host.expectUndoCount(0));
+  QVERIFY(w.host.expectUndoCount(1)); // the paste is one undo step
   QCOMPARE(units[5]->findChild<SimpleFader *>("keyRangeLow")->value(), quint64(36));
 }
 

@@ -208,12 +208,16 @@ void DrumEditorWidget::copyCurrentInstBlock() {
                    QStringLiteral("Split%1").arg(s));
 }
 
-// Stored and sent one by one; not recorded for undo.
+// Stored and sent one by one, and one undo step: undo gives the note back
+// every value the paste overwrote, its "Inst Select" values included.
 void DrumEditorWidget::pasteCurrentInstBlock() {
   const quint16 note = quint16(editNote());
-  pasteKeyedItems(BlockNumber{note}, QStringLiteral("InstrumentsCommon"));
-  for (quint16 s = 0; s < 16; ++s)
-    pasteKeyedItems(BlockNumber{note, s}, QStringLiteral("Split%1").arg(s));
+  {
+    PasteUndoStep step(this);
+    pasteKeyedItems(BlockNumber{note}, QStringLiteral("InstrumentsCommon"));
+    for (quint16 s = 0; s < 16; ++s)
+      pasteKeyedItems(BlockNumber{note, s}, QStringLiteral("Split%1").arg(s));
+  }
   reload();
 }
 

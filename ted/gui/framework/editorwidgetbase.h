@@ -206,6 +206,29 @@ public:
   bool canNotify(const QString &key) const;
 
   // ---- copy and paste (one implementation; the other names are aliases)
+  // One paste action, one undo step.  While a PasteUndoStep of an editor
+  // lives, the editor's block pastes (pasteBlockData and its other names)
+  // note each value they overwrite; when the step ends they become one undo
+  // step of the editor (a CopyAndPasteUndoBufferItem, as a group paste
+  // records): undo writes back every overwritten value, the values kept
+  // beside the items' instances included, redo writes the pasted values
+  // again, each stored and sent as the paste stored and sent it, and both
+  // reload the editor.  A paste that wrote nothing records nothing; a step
+  // opened while another of the editor is open joins that one.  Without a
+  // step a block paste records nothing (the screen's own restore of values
+  // it saved, for one).
+  class PasteUndoStep {
+  public:
+    explicit PasteUndoStep(EditorWidgetBase *editor);
+    ~PasteUndoStep();
+    PasteUndoStep(const PasteUndoStep &) = delete;
+    PasteUndoStep &operator=(const PasteUndoStep &) = delete;
+
+  private:
+    QPointer<EditorWidgetBase> m_editor; // null when it joined an open step
+    CopyAndPasteUndoBufferItem m_item;
+  };
+  // A group paste: one undo step of this editor.
   void pasteCopyBuffer(const QString &copyKey);
   void copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
                      const QString &copyKey);
@@ -322,6 +345,12 @@ private:
 
   void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
                          QList<EditorPartsMixin *> *order);
+
+  // The open paste step of this editor, null when none is open.
+  CopyAndPasteUndoBufferItem *m_pasteStep = nullptr;
+  // Stores (and sends) one pasted value; an open paste step notes the
+  // value it replaces.
+  void writePastedValue(const QString &key, const QString &value);
 };
 
 } // namespace gui

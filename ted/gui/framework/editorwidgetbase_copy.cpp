@@ -103,19 +103,38 @@ void EditorWidgetBase::pasteData() {
   pasteCopyBuffer(action->property("CopyDataKey").toString());
 }
 
+EditorWidgetBase::PasteUndoStep::PasteUndoStep(EditorWidgetBase *editor) : m_item(editor) {
+  if (!editor || editor->m_pasteStep)
+    return; // no editor, or the writes go to the step already open
+  m_editor = editor;
+  editor->m_pasteStep = &m_item;
+}
+
+EditorWidgetBase::PasteUndoStep::~PasteUndoStep() {
+  if (!m_editor)
+    return;
+  m_editor->m_pasteStep = nullptr;
+  if (!m_item.records.isEmpty())
+    m_editor->pushUndoItem(m_item);
+}
+
+void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {
+  const QString old = container->valueForKey(key);
+  container->setValueForKey(value, key);
+  if (m_pasteStep)
+    m_pasteStep->records.append({key, old, value});
+}
+
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
   if (!container)
     return;
   const KeyValueList pairs = copyBufferEntry(copyKey);
-  CopyAndPasteUndoBufferItem item(this);
-  for (const auto &pair : pairs) {
-    if (!copiesKey(pair.first))
-      continue;
-    const QString old = container->valueForKey(pair.first);
-    container->setValueForKey(pair.second, pair.first);
-    item.records.append({pair.first, old, pair.second});
+  {
+    PasteUndoStep step(this);
+    for (const auto &pair : pairs)
+      if (copiesKey(pair.first))
+        writePastedValue(pair.first, pair.second);
   }
-  pushUndoItem(item);
   reload();
 }
 
@@ -138,7 +157,7 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
     key.prepend(blockText);
     // A target block the item does not have takes nothing.
     if (copiesKey(key))
-      container->setValueForKey(pair.second, key);
+      writePastedValue(key, pair.second);
   }
 }
 

@@ -421,11 +421,14 @@ void LayerToneOscUnitWidget::pasteOscBlock() {
     if (m_savedInitByWave)
       editor->setInitByWave(false);
   }
-  for (const CopyEntry &e : copyEntries()) {
-    BlockNumber blocks{quint16(m_oscillator)};
-    if (e.step >= 0)
-      blocks.append(quint16(e.step));
-    pasteCopiedItems(blocks, e.name);
+  {
+    PasteUndoStep step(this);
+    for (const CopyEntry &e : copyEntries()) {
+      BlockNumber blocks{quint16(m_oscillator)};
+      if (e.step >= 0)
+        blocks.append(quint16(e.step));
+      pasteCopiedItems(blocks, e.name);
+    }
   }
   reloadFromPsData();
   if (editor)

@@ -149,9 +149,12 @@ void LMMelodySplitUnitWidget::copyCurrentSplit() {
                     QStringLiteral("Split"));
 }
 
-// A split paste is stored and sent but not recorded for undo.
+// A split paste is stored and sent, one undo step.
 void LMMelodySplitUnitWidget::pasteCurrentSplit() {
-  pasteCopiedItems(BlockNumber{quint16(m_split)}, QStringLiteral("Split"));
+  {
+    PasteUndoStep step(this);
+    pasteCopiedItems(BlockNumber{quint16(m_split)}, QStringLiteral("Split"));
+  }
   reload();
 }
 

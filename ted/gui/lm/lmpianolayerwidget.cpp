@@ -144,7 +144,7 @@ void LMPianoLayerWidget::on_copyButton_clicked() {
                       QLatin1String(SplitItemPrefix), copyName(split));
 }
 
-// Stored and sent, not recorded for undo.
+// Stored and sent; the paste slots make each paste one undo step.
 void LMPianoLayerWidget::pasteSplits(BlockNumber blocks) {
   ui->cpDestLabel->show();
   ui->cpPreDestLabel->show();
@@ -163,7 +163,10 @@ void LMPianoLayerWidget::on_pasteButton_clicked() {
     return;
   }
   ui->cpDestLabel->setText(ui->keySelectComboBox->currentText());
-  pasteSplits(BlockNumber{quint16(m_channel), quint16(ui->keySelectComboBox->currentIndex())});
+  {
+    PasteUndoStep step(this);
+    pasteSplits(BlockNumber{quint16(m_channel), quint16(ui->keySelectComboBox->currentIndex())});
+  }
   reload();
 }
 
@@ -176,8 +179,11 @@ void LMPianoLayerWidget::on_pasteRegionButton_clicked() {
   const int high = ui->regionHighKeySelectComboBox->currentIndex();
   ui->cpDestLabel->setText(ui->regionLowKeySelectComboBox->currentText() + QStringLiteral(" - ") +
                            ui->regionHighKeySelectComboBox->currentText());
-  for (int key = low; key <= high; ++key)
-    pasteSplits(BlockNumber{quint16(m_channel), quint16(key)});
+  {
+    PasteUndoStep step(this); // the whole region is one step
+    for (int key = low; key <= high; ++key)
+      pasteSplits(BlockNumber{quint16(m_channel), quint16(key)});
+  }
   reload();
 }
 

@@ -140,9 +140,12 @@ void MelodySplitUnitWidget::copyCurrentSplit() {
                  QStringLiteral("Split"));
 }
 
-// A split paste is stored and sent but not recorded for undo.
+// A split paste is stored and sent, one undo step.
 void MelodySplitUnitWidget::pasteCurrentSplit() {
-  pasteKeyedItems(BlockNumber{quint16(m_splitIndex)}, QStringLiteral("Split"));
+  {
+    PasteUndoStep step(this);
+    pasteKeyedItems(BlockNumber{quint16(m_splitIndex)}, QStringLiteral("Split"));
+  }
   reload();
 }
 

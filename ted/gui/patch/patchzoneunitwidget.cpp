@@ -609,7 +609,10 @@ void PatchZoneUnitWidget::copyCurrentPart() {
 }
 
 void PatchZoneUnitWidget::pasteCurrentPart() {
-  pasteCopiedItems(BlockNumber{quint16(m_zoneIndex)}, QStringLiteral("Part"));
+  {
+    PasteUndoStep step(this);
+    pasteCopiedItems(BlockNumber{quint16(m_zoneIndex)}, QStringLiteral("Part"));
+  }
   EditorWidgetBase::reloadFromPsData();
 }
 

@@ -193,7 +193,10 @@ void PatchPartUnitWidget::copyCurrentPart() {
 }
 
 void PatchPartUnitWidget::pasteCurrentPart() {
-  pasteCopiedItems(BlockNumber{quint16(m_partIndex)}, QStringLiteral("Part"));
+  {
+    PasteUndoStep step(this);
+    pasteCopiedItems(BlockNumber{quint16(m_partIndex)}, QStringLiteral("Part"));
+  }
   EditorWidgetBase::reloadFromPsData();
 }
 

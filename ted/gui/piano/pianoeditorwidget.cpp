@@ -224,7 +224,10 @@ void PianoLayerWidget::on_pasteButton_clicked() {
     return;
   }
   m_dest->setText(m_keyCombo->currentText());
-  pasteSplits(m_keyCombo->currentIndex());
+  {
+    PasteUndoStep step(this);
+    pasteSplits(m_keyCombo->currentIndex());
+  }
   EditorWidgetBase::reloadFromPsData();
 }
 
@@ -235,8 +238,11 @@ void PianoLayerWidget::on_pasteRegionButton_clicked() {
   }
   const int low = m_regionLow->currentIndex(), high = m_regionHigh->currentIndex();
   m_dest->setText(m_regionLow->currentText() + QStringLiteral(" - ") + m_regionHigh->currentText());
-  for (int key = low; key <= high; ++key)
-    pasteSplits(key);
+  {
+    PasteUndoStep step(this); // the whole region is one step
+    for (int key = low; key <= high; ++key)
+      pasteSplits(key);
+  }
   EditorWidgetBase::reloadFromPsData();
 }
 

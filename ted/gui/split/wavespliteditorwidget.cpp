@@ -82,7 +82,10 @@ void WaveSplitUnitWidget::copyWaveSplitBlock() {
 }
 
 void WaveSplitUnitWidget::pasteWaveSplitBlock() {
-  pasteKeyedItems(BlockNumber{quint16(m_splitNumber)}, QStringLiteral("WaveSplitBlock"));
+  {
+    PasteUndoStep step(this);
+    pasteKeyedItems(BlockNumber{quint16(m_splitNumber)}, QStringLiteral("WaveSplitBlock"));
+  }
   EditorWidgetBase::reloadFromPsData();
 }
 

@@ -168,7 +168,10 @@ void WaveParamEditorWidget::copyCurrentStartBlock() {
 }
 
 void WaveParamEditorWidget::pasteCurrentStartBlock() {
-  pasteKeyedItems(BlockNumber{quint16(startBlock())}, QStringLiteral("Start"));
+  {
+    PasteUndoStep step(this);
+    pasteKeyedItems(BlockNumber{quint16(startBlock())}, QStringLiteral("Start"));
+  }
   reload();
 }
 
@@ -178,7 +181,10 @@ void WaveParamEditorWidget::copyCurrentLoopBlock() {
 }
 
 void WaveParamEditorWidget::pasteCurrentLoopBlock() {
-  pasteKeyedItems(BlockNumber{quint16(loopBlock())}, QStringLiteral("Loop"));
+  {
+    PasteUndoStep step(this);
+    pasteKeyedItems(BlockNumber{quint16(loopBlock())}, QStringLiteral("Loop"));
+  }
   reload();
 }
 
