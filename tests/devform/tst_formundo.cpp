@@ -89,11 +89,16 @@ class TstFormUndo : public QObject {
   static bool sentAndShownAsHeld(EditorFormBase *form, const QList<EmuFormWrites::Write> &writes) {
     const PsDataContainer *c = form->psDataContainer();
     for (const EmuFormWrites::Write &w : writes) {
-      if (w.first.category != PS::TONE || (w.first.id != kChorusId && w.first.id != kReverbId)) {
-        qWarning("item %d of category %d was sent, which no step changed", w.first.id, w.first.category);
+      // Writes of other categories (the keyboard's part told which tone
+      // to sound) carry no value of the set.
+      if (w.first.category != PS::TONE)
+        continue;
+      // The items the sets hold have no blocks.
+      if (w.first.blocks[0] != 0) {
+        qWarning("item %d block %d was sent, which no set holds", w.first.id, w.first.blocks[0]);
         return false;
       }
-      const int held = c->intValueForKey(w.first.id == kChorusId ? kChorus : kReverb);
+      const int held = c->intValueForKey(c->makeKey(w.first.id, {}, uint(w.first.index)));
       if (int(w.second) != held) {
         qWarning("item %d was sent as %u while the set holds %d", w.first.id, w.second, held);
         return false;
