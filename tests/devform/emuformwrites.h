@@ -24,11 +24,13 @@ public:
   using Write = QPair<kiv::emu::ParameterKey, quint32>;
   using Values = QList<QPair<QString, QString>>;
 
-  // Installs the keyboard (short reply time-out), the fixed value lists and
-  // the observer of its writes.  Whether the editor is connected.
-  bool install() {
+  // Installs the keyboard (short reply time-out; with `bulkSessions` its
+  // bulk side too), the fixed value lists and the observer of its writes.
+  // Whether the editor is connected.
+  bool install(bool bulkSessions = false) {
     kiv::emu::EmuFixture::Options options;
     options.replyTimeoutMs = 200;
+    options.bulkSessions = bulkSessions;
     m_emu.install(options);
     m_emu.kbd->addWriteObserver([this](kiv::emu::EmulatedKeyboard &,
                                        const kiv::emu::ParameterKey &key,
@@ -42,6 +44,10 @@ public:
     delete kiv::ted::data::PsDataContainer::communicator();
     m_emu.uninstall();
   }
+
+  kiv::emu::EmulatedKeyboard *keyboard() const { return m_emu.kbd.get(); }
+  // Null unless installed with bulk sessions.
+  kiv::emu::EmuBulk *bulk() const { return m_emu.bulk.get(); }
 
   void clear() {
     QMutexLocker lock(&m_mutex);

@@ -224,6 +224,15 @@ private:
   // The bytes of a set's buffer entry, when its temporary file still holds
   // exactly what was written to it.
   bool readUnsavedBuffer(const QString &baseName, QByteArray *bytes) const;
+  // The shown set was replaced as a whole (copied from a file, received
+  // from the keyboard, loaded with other values than the form last held):
+  // the undo history recorded changes of the former values, and replayed
+  // on these it would build and send a set that never existed.  It starts
+  // afresh, so Undo changes nothing until the next change.
+  void forgetUndoHistory();
+  // After `baseName` is loaded into psData: its undo history is kept only
+  // when the set holds what the form last held for it.
+  void noteShownSet(const QString &baseName);
   // Writes a set's text whole over its file (the folder made) and drops its
   // buffer entry; on failure the message service says which file and why.
   bool writeSetFile(const QString &baseName, const QByteArray &text);
@@ -246,6 +255,11 @@ private:
   // What each buffer entry's temporary file was written with (its digest),
   // so a file that lost its content is never taken for the set.
   QHash<QString, QByteArray> unsavedBufferDigest;
+  // What the form last held for each set it showed (the digest of its
+  // text when it was loaded or its change buffered): a set that loads
+  // otherwise (its file written by another form, reset, imported over) no
+  // longer matches its undo history.
+  QHash<QString, QByteArray> shownSetDigest;
   // While a whole set arrives item by item, each item's change only marks
   // the set as changed; it is written to its unsaved buffer once at the end
   // instead of once per item.

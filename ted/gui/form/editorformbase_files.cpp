@@ -135,6 +135,8 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
   }
   try {
     container->load(path, baseName, currentMemType(), currentRow());
+    if (container == psData)
+      noteShownSet(baseName);
     // The temporary file of a set's unsaved changes is no name the user
     // knows: the set is named by its row.
     tellCorrectedValues(fromBuffer ? QStringLiteral("Set \"%1\" (unsaved changes)").arg(baseName)
@@ -146,6 +148,19 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
     logEditorError(PS::categoryInfo(category()).name, QStringLiteral("File Not Found: ") + path);
     return false;
   }
+}
+
+void EditorFormBase::noteShownSet(const QString &baseName) {
+  const QByteArray digest = digestOf(psData->fileText());
+  const auto known = shownSetDigest.constFind(baseName);
+  if (known != shownSetDigest.constEnd() && known.value() != digest)
+    forgetUndoHistory();
+  shownSetDigest.insert(baseName, digest);
+}
+
+void EditorFormBase::forgetUndoHistory() {
+  if (editorWidget)
+    editorWidget->clearUndoBuffer();
 }
 
 bool EditorFormBase::loadPsFile() {
@@ -268,6 +283,8 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
     return false;
   }
   unsavedBufferDigest.insert(baseName, digest);
+  if (container == psData)
+    shownSetDigest.insert(baseName, digest);
   if (fresh) {
     unsavedBuffer.insert(baseName, tmp);
     ui->psTreeWidget->setItemHighlightedByName(baseName, true);
@@ -554,6 +571,7 @@ void EditorFormBase::copyFromPsFile(const QString &filePath) {
   } catch (...) {
     return;
   }
+  forgetUndoHistory();
   tellCorrectedValues(QDir::toNativeSeparators(filePath), psData);
   setPsDataToUnsavedBuffer(name, psData);
 }

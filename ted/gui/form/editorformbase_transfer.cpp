@@ -204,6 +204,7 @@ void EditorFormBase::receiveAllParameters() {
                         "The set is left as it was.")
              .arg(keyboardSetText(memType, number), transferredSetText()));
   } else if (deferredBufferWrite) {
+    forgetUndoHistory();
     setPsDataToUnsavedBuffer();
   }
   if (editorWidget)
@@ -275,6 +276,7 @@ void EditorFormBase::receiveAllParametersByBulkDump() {
     return;
   }
   psData->values = values;
+  forgetUndoHistory();
   if (editorWidget)
     editorWidget->setPsDataContainer(psData);
   // Kept in the set's unsaved buffer like any other change, so choosing
