@@ -94,6 +94,10 @@ function(vq_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # Instrumented code runs several times slower.
+  if(VQ_SANITIZE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")
+  endif()
   # With CASES, one CTest test per case (a test function, or "function:row"
   # for one row of a data table), so that CTest runs the cases side by side.
   set(tests)

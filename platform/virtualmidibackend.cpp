@@ -120,9 +120,80 @@ void VirtualMidiPort::inject(const QByteArray &message) {
 }
 
 void VirtualMidiPort::setListener(Listener listener) {
-  std::lock_guard<std::recursive_mutex> deliver(m_deliverMutex);
+  whenNoDelivery([&] {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listener = std::move(listener);
+  });
+}
+
+void VirtualMidiPort::waitForDelivery() {
+  whenNoDelivery([] {});
+}
+
+void VirtualMidiPort::whenNoDelivery(const std::function<void()> &change) {
+  std::shared_ptr<VirtualMidiDeliveryHold> held;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_awaiting;
+    held = m_activeHold;
+  }
+  if (held)
+    held->release();
+  {
+    std::lock_guard<std::recursive_mutex> deliver(m_deliverMutex);
+    change();
+  }
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_listener = std::move(listener);
+  --m_awaiting;
+}
+
+std::shared_ptr<VirtualMidiDeliveryHold> VirtualMidiPort::holdNextDelivery() {
+  auto hold = std::make_shared<VirtualMidiDeliveryHold>();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_armedHold = hold;
+  return hold;
+}
+
+void VirtualMidiPort::holdIfArmed() {
+  std::shared_ptr<VirtualMidiDeliveryHold> hold;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_armedHold)
+      return;
+    hold = std::move(m_armedHold);
+    m_activeHold = hold;
+    // Someone already waits for this delivery: holding it would only stall them.
+    if (m_awaiting > 0)
+      hold->release();
+  }
+  hold->hold();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_activeHold.reset();
+}
+
+bool VirtualMidiDeliveryHold::waitHeld(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_held; });
+}
+
+bool VirtualMidiDeliveryHold::isHeld() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_held && !m_released;
+}
+
+void VirtualMidiDeliveryHold::release() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+  }
+  m_wake.notify_all();
+}
+
+void VirtualMidiDeliveryHold::hold() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_held = true;
+  m_wake.notify_all();
+  m_wake.wait(lock, [this] { return m_released; });
 }
 
 QList<QByteArray> VirtualMidiPort::sentMessages() const {
@@ -159,7 +230,7 @@ void VirtualMidiPort::detach(Subscriber *subscriber) {
     was = m_subscribers.removeAll(subscriber) > 0;
   }
   // Wait for a delivery in progress (recursive: a delivery may close).
-  { std::lock_guard<std::recursive_mutex> deliver(m_deliverMutex); }
+  waitForDelivery();
   if (was)
     if (auto core = m_core.lock())
       core->addLog(QStringLiteral("close %1 %2").arg(m_input ? "in" : "out", m_name));
@@ -174,6 +245,7 @@ void VirtualMidiPort::deliverToProgram(const QByteArray &message) {
       return;
     targets = m_subscribers;
   }
+  holdIfArmed();
   for (Subscriber *s : targets) {
     MidiInPort::Callback callback;
     {
@@ -212,6 +284,7 @@ bool VirtualMidiPort::sendFromProgram(const QByteArray &message) {
         return;
       listener = port->m_listener;
     }
+    port->holdIfArmed();
     if (listener)
       listener(message);
   });

@@ -24,6 +24,26 @@ namespace platform {
 
 class VirtualMidiBackend;
 
+// Test hook: one delivery held in flight (see VirtualMidiPort::holdNextDelivery).
+class VirtualMidiDeliveryHold {
+public:
+  // Waits until the delivery is held; false on time-out.
+  bool waitHeld(int timeoutMs = 5000);
+  bool isHeld() const;
+  // Lets the delivery go on (or lets the next one pass unheld).
+  void release();
+
+private:
+  friend class VirtualMidiPort;
+  // Called on the delivery thread: marks the delivery held, waits for release().
+  void hold();
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_held = false;
+  bool m_released = false;
+};
+
 // One virtual port, as the peer sees it.
 class VirtualMidiPort : public std::enable_shared_from_this<VirtualMidiPort> {
 public:
@@ -46,6 +66,16 @@ public:
   // Output port: called on the delivery thread with each message the
   // program sent.  Replaces the previous listener; null removes it.
   void setListener(Listener listener);
+  // Returns once no delivery through this port is running; at once when
+  // called from within one (on the delivery thread).  What a listener or
+  // opener reached before a change is no longer in use afterwards.
+  void waitForDelivery();
+  // Test hook: the next delivery through this port stops in flight, its
+  // receivers already chosen and not yet called, until the hold is released
+  // or someone waits for the port's deliveries to end (setListener(),
+  // waitForDelivery(), an opener closing).  So "something goes while a
+  // message is on its way" happens on every run, not by chance.
+  std::shared_ptr<VirtualMidiDeliveryHold> holdNextDelivery();
   // Output port: every message the program sent, oldest first (at most the
   // last 10000).
   QList<QByteArray> sentMessages() const;
@@ -63,6 +93,11 @@ private:
   void detach(Subscriber *subscriber);
   void deliverToProgram(const QByteArray &message);
   bool sendFromProgram(const QByteArray &message);
+  // Runs `change` once no delivery runs, marking the port awaited meanwhile
+  // (which lets a held delivery go on).
+  void whenNoDelivery(const std::function<void()> &change);
+  // On the delivery thread, with the receivers chosen: stops at an armed hold.
+  void holdIfArmed();
 
   std::weak_ptr<Core> m_core;
   const QString m_name;
@@ -77,6 +112,10 @@ private:
   QList<QByteArray> m_sent;
   // Held while a delivery runs, so closing waits for one in progress.
   std::recursive_mutex m_deliverMutex;
+  // The test hook: armed for the next delivery, or holding one.
+  std::shared_ptr<VirtualMidiDeliveryHold> m_armedHold;
+  std::shared_ptr<VirtualMidiDeliveryHold> m_activeHold;
+  int m_awaiting = 0; // callers waiting for the deliveries to end
 };
 
 class VirtualMidiBackend : public MidiBackend {

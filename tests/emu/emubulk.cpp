@@ -77,10 +77,11 @@ EmuBulk::EmuBulk(EmulatedKeyboard &keyboard, EmuSystem &system)
 }
 
 EmuBulk::~EmuBulk() {
+  // Off the keyboard, then wait for a message being handled, which may
+  // still be in onMessage.
   for (int code : kBulkCodes)
     m_kbd.setCommandHandler(code, nullptr);
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_alive = false;
+  m_kbd.waitForHandlers();
 }
 
 void EmuBulk::storeAreaLocked(int category, int memType, int number, const QByteArray &data,
@@ -189,7 +190,7 @@ void EmuBulk::setForeignAnswer(const QByteArray &message) {
 
 void EmuBulk::abortSession() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_alive || !m_sessionOpen)
+  if (!m_sessionOpen)
     return;
   emitLocked(scm(RJC, m_itemKey));
   resetSessionLocked();
@@ -232,7 +233,7 @@ void EmuBulk::onMessage(const QByteArray &message) {
 }
 
 void EmuBulk::emitLocked(const QByteArray &message) {
-  if (!m_alive || message.isEmpty())
+  if (message.isEmpty())
     return;
   const int code = message.size() > 5 ? quint8(message.at(5)) : -1;
   QString line = QStringLiteral("kb ") + QLatin1String(commandName(code));
@@ -407,8 +408,6 @@ QString EmuBulk::describe(int code, const QByteArray &m) {
 void EmuBulk::handleBulk(int code, const QByteArray &m) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_trace.append(describe(code, m));
-  if (!m_alive)
-    return;
   // Anything but an EXI after the EXI that followed an ended item: the
   // session goes on, and that EXI was a keep-alive.
   if (code != EXI)

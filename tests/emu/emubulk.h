@@ -95,7 +95,8 @@ struct EmuBulkFault {
 class EmuBulk {
 public:
   // Installs the bulk handlers on the keyboard.  Both must outlive this
-  // object and this object must outlive the traffic.
+  // object; going, it takes its handlers off and waits for a message being
+  // handled.
   EmuBulk(EmulatedKeyboard &keyboard, EmuSystem &system);
   ~EmuBulk();
 
@@ -181,7 +182,6 @@ private:
   MessageObserver m_observer;
   QByteArray m_foreignAnswer;
   bool m_pendingUnplug = false;
-  bool m_alive = true;
 
   // Session.
   bool m_sessionOpen = false;

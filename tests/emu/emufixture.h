@@ -41,6 +41,14 @@ public:
   std::unique_ptr<EmuBulk> bulk; // only with Options::bulkSessions
   std::unique_ptr<kiv::lorb::comm::KeyboardCommunicator> comm;
 
+  EmuFixture() = default;
+  // Whatever the test left installed goes in uninstall()'s order, never in
+  // the members' reverse order (which would free the keyboard's parts while
+  // the keyboard still handles messages).
+  ~EmuFixture() { uninstall(); }
+  EmuFixture(const EmuFixture &) = delete;
+  EmuFixture &operator=(const EmuFixture &) = delete;
+
   // Shortens the time-outs, installs the virtual backend for the process
   // and plugs the keyboard in.  No communicator yet.
   void install(const Options &options) {
@@ -53,6 +61,7 @@ public:
         [search](kiv::lorb::midi::DeviceHandler *h) { h->setSearchReplyTimeout(search); });
     backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
     kiv::platform::setMidiBackend(backend);
+    m_installed = true;
     plugKeyboard();
   }
 
@@ -75,17 +84,23 @@ public:
     return comm->isConnected();
   }
 
-  // Undoes install(): the communicator first, then the keyboard, then the
-  // process-wide settings.
+  // Undoes install() (nothing when not installed): the communicator first,
+  // then the keyboard, taken off its port before its parts go, then the
+  // process-wide settings and the backend (its delivery thread ends with
+  // its last owner).
   void uninstall() {
     comm.reset();
     detachKeyboard();
     bulk.reset();
     sys.reset();
     kbd.reset();
+    if (!m_installed)
+      return;
+    m_installed = false;
     kiv::platform::setMidiBackend(nullptr);
     kiv::lorb::comm::BaseKeyboardCommunicator::setDeviceHandlerSetup({});
     kiv::lorb::comm::CommTiming::resetDefaults();
+    backend.reset();
   }
 
 private:
@@ -98,6 +113,7 @@ private:
   }
 
   Options m_options;
+  bool m_installed = false;
 };
 
 } // namespace emu

@@ -5,6 +5,7 @@
 #include "lb/source/midi/sysex/encoder.h"
 #include "lb/source/midi/sysex/sevenbit.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kiv {
@@ -133,9 +134,26 @@ void EmulatedKeyboard::setCommandHandler(int command, CommandHandler handler) {
   m_handlers[command] = std::move(handler);
 }
 
-void EmulatedKeyboard::addWriteObserver(WriteObserver observer) {
+int EmulatedKeyboard::addWriteObserver(WriteObserver observer) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_observers.push_back(std::move(observer));
+  m_observers.emplace_back(++m_lastObserver, std::move(observer));
+  return m_lastObserver;
+}
+
+void EmulatedKeyboard::removeWriteObserver(int observer) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
+                                     [observer](const auto &o) { return o.first == observer; }),
+                      m_observers.end());
+  }
+  waitForHandlers();
+}
+
+void EmulatedKeyboard::waitForHandlers() {
+  // Every message reaches the handlers through the output port's listener.
+  if (m_out)
+    m_out->waitForDelivery();
 }
 
 QList<QByteArray> EmulatedKeyboard::receivedMessages() const {
@@ -239,14 +257,14 @@ void EmulatedKeyboard::handleIps(const QByteArray &message) {
   ParameterKey key(decoder.category(), decoder.memType(), decoder.number(), decoder.parameterId(),
                    decoder.index(), blocks);
   const QList<quint32> written = decoder.values();
-  std::vector<WriteObserver> observers;
+  std::vector<std::pair<int, WriteObserver>> observers;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setValues(key, written);
     observers = m_observers;
   }
   for (const auto &observer : observers)
-    observer(*this, key, written);
+    observer.second(*this, key, written);
 }
 
 void EmulatedKeyboard::sendLater(const QByteArray &message, int delayMs) {

@@ -9,7 +9,10 @@
 // Extending it: each command code has one handler (setCommandHandler); the
 // IPR and IPS handlers are built in.  Other files of this folder add
 // handlers for further commands and observe stored writes (addWriteObserver);
-// a handler answers with reply().
+// a handler answers with reply().  Such a part takes its handlers and
+// observers off again before it goes (setCommandHandler,
+// removeWriteObserver, waitForHandlers): a message being handled on the
+// delivery thread may still be running in it until then.
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +25,7 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "lb/source/midi/ps/ps.h"
@@ -117,9 +121,19 @@ public:
   void unplug();
 
   // Replaces the handler of a command code (null: the command is ignored).
+  // A message being handled may still run the old one: see waitForHandlers.
   void setCommandHandler(int command, CommandHandler handler);
-  // Called after each stored IPS write.
-  void addWriteObserver(WriteObserver observer);
+  // Called after each stored IPS write; returns its number for
+  // removeWriteObserver.
+  int addWriteObserver(WriteObserver observer);
+  // Takes the observer off and waits for a message being handled, so that
+  // on return it neither runs nor will run again (called from within a
+  // handler, it returns at once).
+  void removeWriteObserver(int observer);
+  // Returns once no message is being handled (at once from within a
+  // handler): handlers replaced and observers removed before the call no
+  // longer run.
+  void waitForHandlers();
   // Sends a message to the program, subject to the faults.
   void reply(const QByteArray &message);
 
@@ -147,7 +161,8 @@ private:
   mutable std::condition_variable_any m_receivedChanged;
   std::map<ParameterKey, quint32> m_store;
   std::map<int, CommandHandler> m_handlers;
-  std::vector<WriteObserver> m_observers;
+  std::vector<std::pair<int, WriteObserver>> m_observers;
+  int m_lastObserver = 0;
   QList<QByteArray> m_received;
   Faults m_faults;
   bool m_unplugged = false;

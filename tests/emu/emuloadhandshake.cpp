@@ -21,14 +21,13 @@ EmuLoadHandshake::EmuLoadHandshake(EmulatedKeyboard &keyboard, EmuSystem &system
   vqInitSchemaResources();
   m_sys.setToneLayoutAnswer(m_total);
   m_kbd.setValue(ParameterKey::system(PS::SystemParameter::MaxPsNumber), 8);
-  m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
+  m_observer = m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
                                 const QList<quint32> &values) { onWrite(key, values); });
 }
 
 EmuLoadHandshake::~EmuLoadHandshake() {
-  // The observer cannot be removed from the keyboard; it is turned off.
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_alive = false;
+  // Waits for a message being handled, which may still be in onWrite.
+  m_kbd.removeWriteObserver(m_observer);
 }
 
 void EmuLoadHandshake::setWaveMemory(quint32 total, quint32 used, quint32 capacity) {
@@ -67,8 +66,6 @@ void EmuLoadHandshake::onWrite(const ParameterKey &key, const QList<quint32> &va
   if (key.category != PS::SYSTEM || key.id != EditorCommand || values.isEmpty())
     return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_alive)
-    return;
   const quint32 command = values.first();
   switch (command) {
   case 0:

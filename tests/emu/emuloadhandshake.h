@@ -62,7 +62,7 @@ private:
   int m_expectedKind = -1;
   QList<int> m_reloads;
   int m_releases = 0;
-  bool m_alive = true;
+  int m_observer = 0; // on the keyboard
 };
 
 } // namespace emu

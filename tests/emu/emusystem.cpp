@@ -15,7 +15,7 @@ constexpr quint32 DefaultMemory = 1u << 20;
 
 EmuSystem::EmuSystem(EmulatedKeyboard &keyboard) : m_kbd(keyboard) {
   m_kbd.setCommandHandler(IPR, [this](EmulatedKeyboard &, const QByteArray &m) { onIpr(m); });
-  m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
+  m_observer = m_kbd.addWriteObserver([this](EmulatedKeyboard &, const ParameterKey &key,
                                 const QList<quint32> &values) { onWrite(key, values); });
   m_kbd.setValue(ParameterKey::system(SP::PsCategory), 0);
   m_kbd.setValue(ParameterKey::system(SP::PsMemory), 0);
@@ -25,10 +25,12 @@ EmuSystem::EmuSystem(EmulatedKeyboard &keyboard) : m_kbd(keyboard) {
 }
 
 EmuSystem::~EmuSystem() {
-  // The write observer cannot be removed from the keyboard; it is turned off.
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_alive = false;
+  // Off the keyboard before anything here goes; the observer's removal also
+  // waits for a message being handled, which may still be in onIpr or
+  // onWrite.  Not under this object's lock: that message may be waiting
+  // for it.
   m_kbd.setCommandHandler(IPR, [](EmulatedKeyboard &kbd, const QByteArray &m) { kbd.handleIpr(m); });
+  m_kbd.removeWriteObserver(m_observer);
 }
 
 void EmuSystem::setArea(int category, int memType, int number, quint32 size, const QString &name) {
@@ -141,44 +143,42 @@ void EmuSystem::onIpr(const QByteArray &message) {
     const int id = int(readFourteenBit(message.constData() + 18));
     const int index = int(readFourteenBit(message.constData() + 20));
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_alive) {
-      m_reads << id;
-      if (m_readFilter && !m_readFilter(id, index))
-        return;
-      const AreaKey selected(selectedCategory(), selectedMemory(), selectedNumber());
-      const auto area = m_areas.constFind(selected);
-      const int category = selectedCategory();
-      const quint32 total = m_memory.value(category, DefaultMemory);
-      const quint32 used = usedBytesLocked(category);
-      const quint32 free = m_freeOverride.contains(category)
-                               ? quint32(m_freeOverride.value(category))
-                               : (total > used ? total - used : 0u);
-      switch (id) {
-      case SP::CurrentPsExistence:
-        m_kbd.setValue(ParameterKey::system(SP::CurrentPsExistence),
-                       area != m_areas.constEnd() ? 1u : 0u);
-        break;
-      case SP::CurrentPsSize:
-        m_kbd.setValue(ParameterKey::system(SP::CurrentPsSize),
-                       area != m_areas.constEnd() ? area->size : 0u);
-        break;
-      case SP::CurrentPsName:
-        m_kbd.setText(ParameterKey::system(SP::CurrentPsName),
-                      area != m_areas.constEnd() ? area->name : QString(), 16);
-        break;
-      case SP::AreaSize:
-        m_kbd.setValue(ParameterKey::system(SP::AreaSize), total);
-        break;
-      case SP::FreeSize:
-        m_kbd.setValue(ParameterKey::system(SP::FreeSize), free);
-        break;
-      case SP::AvailableSize:
-        m_kbd.setValue(ParameterKey::system(SP::AvailableSize),
-                       free + (area != m_areas.constEnd() ? area->size : 0u));
-        break;
-      default:
-        break;
-      }
+    m_reads << id;
+    if (m_readFilter && !m_readFilter(id, index))
+      return;
+    const AreaKey selected(selectedCategory(), selectedMemory(), selectedNumber());
+    const auto area = m_areas.constFind(selected);
+    const int category = selectedCategory();
+    const quint32 total = m_memory.value(category, DefaultMemory);
+    const quint32 used = usedBytesLocked(category);
+    const quint32 free = m_freeOverride.contains(category)
+                             ? quint32(m_freeOverride.value(category))
+                             : (total > used ? total - used : 0u);
+    switch (id) {
+    case SP::CurrentPsExistence:
+      m_kbd.setValue(ParameterKey::system(SP::CurrentPsExistence),
+                     area != m_areas.constEnd() ? 1u : 0u);
+      break;
+    case SP::CurrentPsSize:
+      m_kbd.setValue(ParameterKey::system(SP::CurrentPsSize),
+                     area != m_areas.constEnd() ? area->size : 0u);
+      break;
+    case SP::CurrentPsName:
+      m_kbd.setText(ParameterKey::system(SP::CurrentPsName),
+                    area != m_areas.constEnd() ? area->name : QString(), 16);
+      break;
+    case SP::AreaSize:
+      m_kbd.setValue(ParameterKey::system(SP::AreaSize), total);
+      break;
+    case SP::FreeSize:
+      m_kbd.setValue(ParameterKey::system(SP::FreeSize), free);
+      break;
+    case SP::AvailableSize:
+      m_kbd.setValue(ParameterKey::system(SP::AvailableSize),
+                     free + (area != m_areas.constEnd() ? area->size : 0u));
+      break;
+    default:
+      break;
     }
   }
   m_kbd.handleIpr(message);
@@ -188,8 +188,6 @@ void EmuSystem::onWrite(const ParameterKey &key, const QList<quint32> &values) {
   if (key.category != PS::SYSTEM || values.isEmpty())
     return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_alive)
-    return;
   m_writes << qMakePair(key.id, values.first());
   if (key.id == SP::EditorCommand && values.first() == 4)
     m_kbd.setValue(ParameterKey::system(SP::EditorData), m_layoutAnswer);

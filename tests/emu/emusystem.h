@@ -31,8 +31,8 @@ namespace emu {
 
 class EmuSystem {
 public:
-  // Installs itself on the keyboard; the keyboard must outlive it, and it
-  // must outlive the traffic (destroy the keyboard's users first).
+  // Installs itself on the keyboard, which must outlive it.  Going, it
+  // takes itself off and waits for a message being handled.
   explicit EmuSystem(EmulatedKeyboard &keyboard);
   ~EmuSystem();
 
@@ -103,7 +103,7 @@ private:
   QList<QPair<int, quint32>> m_writes;
   QList<int> m_reads;
   std::function<bool(int, int)> m_readFilter;
-  bool m_alive = true;
+  int m_observer = 0; // on the keyboard
 };
 
 } // namespace emu

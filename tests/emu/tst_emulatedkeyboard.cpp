@@ -1,5 +1,6 @@
 // The emulated keyboard itself: reads answer from the store, writes are
-// stored and observed, handlers can be replaced, faults apply to replies.
+// stored and observed, handlers can be replaced, faults apply to replies,
+// and a part added to it goes without a message still running into it.
 
 #include "tests/support/testmain.h"
 
@@ -7,7 +8,10 @@
 #include "lb/source/midi/ps/psattrib.h"
 #include "lb/source/midi/sysex/decoder.h"
 #include "lb/source/midi/sysex/encoder.h"
+#include "tests/emu/emubulk.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emuloadhandshake.h"
+#include "tests/emu/emusystem.h"
 
 #include <QSignalSpy>
 
@@ -28,6 +32,8 @@ private slots:
   void faults_data();
   void faults();
   void unplug();
+  void partGoesWithAMessageInFlight_data();
+  void partGoesWithAMessageInFlight();
 
 private:
   // Sends a message and returns the first answer (empty after `timeoutMs`).
@@ -202,6 +208,51 @@ void TestEmulatedKeyboard::unplug() {
   m_handler->refreshDeviceLists();
   QVERIFY(m_handler->inDeviceInfoList().isEmpty());
   QVERIFY(!m_handler->openByNames("Keyboard", "Keyboard"));
+}
+
+void TestEmulatedKeyboard::partGoesWithAMessageInFlight_data() {
+  QTest::addColumn<QString>("part");
+  QTest::addColumn<QByteArray>("message");
+  sysex::IPSEncoder uimEvent(0, 3);
+  uimEvent.setParameterId(kiv::lorb::sysex::PS::SystemParameter::UimEvent);
+  uimEvent.setValue(32);
+  sysex::IPREncoder areaSize(0, 3);
+  areaSize.setParameterId(kiv::lorb::sysex::PS::SystemParameter::AreaSize);
+  sysex::IPSEncoder editorCommand(0, 3);
+  editorCommand.setParameterId(kiv::lorb::sysex::PS::SystemParameter::EditorCommand);
+  editorCommand.setValue(0);
+  QTest::newRow("system, its write observer") << "system" << uimEvent.encoded();
+  QTest::newRow("system, its read handler") << "system" << areaSize.encoded();
+  QTest::newRow("load handshake, its write observer") << "handshake" << editorCommand.encoded();
+  QTest::newRow("bulk sessions, their handler") << "bulk" << sysex::SBSEncoder(3).encoded();
+}
+
+// A message held on its way into the keyboard while one of its parts goes:
+// the part's destructor returns only once that message was handled, so
+// nothing of it runs in a freed part (which AddressSanitizer reports as a
+// heap-use-after-free, and which otherwise passes or fails by chance).
+void TestEmulatedKeyboard::partGoesWithAMessageInFlight() {
+  QFETCH(QString, part);
+  QFETCH(QByteArray, message);
+  auto system = std::make_unique<kiv::emu::EmuSystem>(*m_keyboard);
+  std::unique_ptr<kiv::emu::EmuLoadHandshake> handshake;
+  std::unique_ptr<kiv::emu::EmuBulk> bulk;
+  if (part == "handshake")
+    handshake = std::make_unique<kiv::emu::EmuLoadHandshake>(*m_keyboard, *system);
+  if (part == "bulk")
+    bulk = std::make_unique<kiv::emu::EmuBulk>(*m_keyboard, *system);
+
+  const auto hold = m_keyboard->programOut()->holdNextDelivery();
+  m_handler->send(message);
+  QVERIFY(hold->waitHeld());
+  if (part == "handshake")
+    handshake.reset();
+  else if (part == "bulk")
+    bulk.reset();
+  else
+    system.reset();
+  QVERIFY2(!hold->isHeld(), "the part went while a message to it was still on its way");
+  QCOMPARE(m_keyboard->receivedMessages(), QList<QByteArray>{message});
 }
 
 VQ_TEST_MAIN_CORE(TestEmulatedKeyboard)
