@@ -265,8 +265,8 @@ double ieeeExtendedToDouble(const unsigned char bytes[10]) {
   const Extended x = splitExtended(bytes);
   double magnitude;
   if (x.biasedExponent == kExtendedSpecial) {
-    // Infinity and NaN keep the value the format's readers have always
-    // given them; the AIFF reader refuses them by the exponent.
+    // Infinity and NaN keep the reading +/-32767 they have always had
+    // here; the AIFF reader refuses them by the exponent.
     magnitude = 32767.0;
   } else {
     // value = significand x 2^(exponent - 63).  The stated integer bit is
