@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 using namespace kiv::lorb::file;
@@ -70,6 +73,19 @@ QByteArray aChunk(const char *id, const QByteArray &body) { return QByteArray(id
 QByteArray form(const QByteArray &chunks, const char *kind = "AIFF") {
   return "FORM" + be32(quint32(chunks.size() + 4)) + kind + chunks;
 }
+quint64 bitsOf(double v) {
+  quint64 b;
+  memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Two doubles exactly, in the hexadecimal notation.
+QString hexFloats(double got, double expected) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%a, expected %a", got, expected);
+  return QString::fromLatin1(text);
+}
+
 QByteArray ssnd(int bytes) { return aChunk("SSND", be32(0) + be32(0) + QByteArray(bytes, '\x01')); }
 
 // Exposes the fields so the card rules can be tested without huge files.
@@ -398,6 +414,10 @@ private slots:
     }
   }
 
+  // The 80-bit extended number read from its definition: sign, exponent
+  // biased by 16383, 64-bit significand with its integer bit, rounded once
+  // to the nearest double.  The bytes of the rates are those an encoder
+  // following the format writes; the expected doubles are exact.
   void extendedRate_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<double>("value");
@@ -409,11 +429,156 @@ private slots:
     QTest::newRow("-0x7FFF") << QByteArray::fromHex("FFFF0000000000000000") << -32767.0;
     QTest::newRow("-44100") << QByteArray::fromHex("C00EAC44000000000000") << -44100.0;
     QTest::newRow("low word") << QByteArray::fromHex("403E0000000000000001") << 1.0;
+    // The rates sample files hold.
+    QTest::newRow("8000") << QByteArray::fromHex("400BFA00000000000000") << 8000.0;
+    QTest::newRow("11025") << QByteArray::fromHex("400CAC44000000000000") << 11025.0;
+    QTest::newRow("22050") << QByteArray::fromHex("400DAC44000000000000") << 22050.0;
+    QTest::newRow("32000") << QByteArray::fromHex("400DFA00000000000000") << 32000.0;
+    QTest::newRow("88200") << QByteArray::fromHex("400FAC44000000000000") << 88200.0;
+    QTest::newRow("96000") << QByteArray::fromHex("400FBB80000000000000") << 96000.0;
+    QTest::newRow("192000") << QByteArray::fromHex("4010BB80000000000000") << 192000.0;
+    QTest::newRow("44100.5") << QByteArray::fromHex("400EAC44800000000000") << 44100.5;
+    // 22254 6/11 Hz, its significand cut after 64 bits; 53 of them kept.
+    QTest::newRow("22254.5454...") << QByteArray::fromHex("400DADDD1745D1745D17")
+                                   << 0x1.5bba2e8ba2e8cp+14;
+    QTest::newRow("11127.2727...") << QByteArray::fromHex("400CADDD1745D1745D17")
+                                   << 0x1.5bba2e8ba2e8cp+13;
+    QTest::newRow("2^31, past int") << QByteArray::fromHex("401E8000000000000000") << 2147483648.0;
+    QTest::newRow("2^32 - 1") << QByteArray::fromHex("401EFFFFFFFF00000000") << 4294967295.0;
+    QTest::newRow("2^32, past the rate field") << QByteArray::fromHex("401F8000000000000000")
+                                                << 4294967296.0;
+    QTest::newRow("2^63, past qint64") << QByteArray::fromHex("403E8000000000000000") << 0x1p63;
+    // Rounding the 64 significand bits to 53: below, above and at a tie.
+    QTest::newRow("all ones rounds up") << QByteArray::fromHex("403EFFFFFFFFFFFFFFFF") << 0x1p64;
+    QTest::newRow("tie to even, down") << QByteArray::fromHex("403E8000000000000400") << 0x1p63;
+    QTest::newRow("over the tie") << QByteArray::fromHex("403E8000000000000401")
+                                  << 0x1.0000000000001p63;
+    QTest::newRow("tie to even, up") << QByteArray::fromHex("403E8000000000000C00")
+                                     << 0x1.0000000000002p63;
+    // A significand without its integer bit is taken as stated.
+    QTest::newRow("unnormal 22050") << QByteArray::fromHex("400E5622000000000000") << 22050.0;
+    // Exponent 0: zero and the denormals, far below any double.
+    QTest::newRow("-0") << QByteArray::fromHex("80000000000000000000") << -0.0;
+    QTest::newRow("denormal") << QByteArray::fromHex("00004000000000000000") << 0.0;
+    QTest::newRow("-denormal") << QByteArray::fromHex("80000000000000000001") << -0.0;
+    QTest::newRow("pseudo-denormal") << QByteArray::fromHex("00008000000000000000") << 0.0;
+    QTest::newRow("smallest normal") << QByteArray::fromHex("00018000000000000000") << 0.0;
+    // The bottom of the double range.
+    QTest::newRow("under half the smallest double") << QByteArray::fromHex("3BCC8000000000000000")
+                                                    << 0.0;
+    QTest::newRow("smallest double") << QByteArray::fromHex("3BCD8000000000000000")
+                                     << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("over half the smallest double") << QByteArray::fromHex("3BCC8000000000000001")
+                                                   << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("subnormal over a tie") << QByteArray::fromHex("3BEB8000000100000001")
+                                          << 0x0.0000040000001p-1022;
+    QTest::newRow("-subnormal over a tie") << QByteArray::fromHex("BBEB8000000100000001")
+                                           << -0x0.0000040000001p-1022;
+    QTest::newRow("smallest normal double") << QByteArray::fromHex("3C018000000000000000")
+                                            << std::numeric_limits<double>::min();
+    // The top of the double range and past it.
+    QTest::newRow("largest double") << QByteArray::fromHex("43FEFFFFFFFFFFFFF800")
+                                    << std::numeric_limits<double>::max();
+    QTest::newRow("under the top tie") << QByteArray::fromHex("43FEFFFFFFFFFFFFFBFF")
+                                       << std::numeric_limits<double>::max();
+    QTest::newRow("top tie") << QByteArray::fromHex("43FEFFFFFFFFFFFFFC00")
+                             << std::numeric_limits<double>::infinity();
+    QTest::newRow("past double") << QByteArray::fromHex("43FF8000000000000000")
+                                 << std::numeric_limits<double>::infinity();
+    QTest::newRow("-past double") << QByteArray::fromHex("C3FF8000000000000000")
+                                  << -std::numeric_limits<double>::infinity();
+    QTest::newRow("largest extended") << QByteArray::fromHex("7FFEFFFFFFFFFFFFFFFF")
+                                      << std::numeric_limits<double>::infinity();
+    // Exponent 0x7FFF: infinity, NaN and the pseudo-infinity.
+    QTest::newRow("infinity") << QByteArray::fromHex("7FFF8000000000000000") << 32767.0;
+    QTest::newRow("-infinity") << QByteArray::fromHex("FFFF8000000000000000") << -32767.0;
+    QTest::newRow("NaN") << QByteArray::fromHex("7FFFC000000000000001") << 32767.0;
+    QTest::newRow("-NaN") << QByteArray::fromHex("FFFFC000000000000000") << -32767.0;
   }
   void extendedRate() {
     QFETCH(QByteArray, bytes);
     QFETCH(double, value);
-    QCOMPARE(ieeeExtendedToDouble(reinterpret_cast<const unsigned char *>(bytes.constData())), value);
+    const double got = ieeeExtendedToDouble(reinterpret_cast<const unsigned char *>(bytes.constData()));
+    // Bit for bit: the sign of a zero and an infinity count.
+    QVERIFY2(bitsOf(got) == bitsOf(value), qPrintable(hexFloats(got, value)));
+  }
+
+  // Where long double is the 80-bit extended format itself, its own reading
+  // of random numbers of every exponent is the reference.
+  void extendedRateAgreesWithTheMachine() {
+    if (std::numeric_limits<long double>::digits != 64 ||
+        std::numeric_limits<long double>::max_exponent != 16384)
+      QSKIP("long double is not the 80-bit extended format here");
+    QRandomGenerator rng(80);
+    for (int i = 0; i < 200000; ++i) {
+      // Exponents near the ends of the double range half the time.
+      static const int edges[] = {0x3BCB, 0x3BCC, 0x3BCD, 0x3BEB, 0x3C00, 0x3C01, 0x43FE, 0x43FF};
+      const int exponent = rng.bounded(2) ? edges[rng.bounded(8)] : int(rng.bounded(0x7FFF));
+      quint64 significand = rng.generate64();
+      // The machine refuses an unnormal: the integer bit is set exactly
+      // when the exponent is not 0.
+      significand = exponent ? (significand | (quint64(1) << 63)) : (significand & ~(quint64(1) << 63));
+      if (rng.bounded(4) == 0) // short significands, as rates have
+        significand &= ~quint64(0) << rng.bounded(64);
+      const bool negative = rng.bounded(2);
+      unsigned char bytes[10];
+      qToBigEndian(quint16((negative ? 0x8000 : 0) | exponent), bytes);
+      qToBigEndian(significand, bytes + 2);
+      long double machine = 0;
+      unsigned char little[10];
+      for (int b = 0; b < 10; ++b)
+        little[b] = bytes[9 - b];
+      memcpy(&machine, little, 10);
+      const double expected = double(machine);
+      const double got = ieeeExtendedToDouble(bytes);
+      if (bitsOf(got) != bitsOf(expected))
+        QFAIL(qPrintable(QString::asprintf("%04X %016llX: ", exponent, (unsigned long long)significand) +
+                         hexFloats(got, expected)));
+    }
+  }
+
+  // Every road of the AIFF rate: the reader keeps the rate cut toward zero,
+  // and refuses what is no sample rate.
+  void aiffSampleRates_data() {
+    QTest::addColumn<QByteArray>("rate");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<uint>("sampleRate");
+    const auto row = [](const char *name, const char *hex, int result, uint sampleRate) {
+      QTest::newRow(name) << QByteArray::fromHex(hex) << result << sampleRate;
+    };
+    row("8000", "400BFA00000000000000", 0, 8000);
+    row("11025", "400CAC44000000000000", 0, 11025);
+    row("22050", "400DAC44000000000000", 0, 22050);
+    row("32000", "400DFA00000000000000", 0, 32000);
+    row("44100", "400EAC44000000000000", 0, 44100);
+    row("48000", "400EBB80000000000000", 0, 48000);
+    row("88200", "400FAC44000000000000", 0, 88200);
+    row("96000", "400FBB80000000000000", 0, 96000);
+    row("192000", "4010BB80000000000000", 0, 192000);
+    row("44100.5, cut", "400EAC44800000000000", 0, 44100);
+    row("22254.5454..., cut", "400DADDD1745D1745D17", 0, 22254);
+    row("1", "3FFF8000000000000000", 0, 1);
+    row("2^32 - 1", "401EFFFFFFFF00000000", 0, 4294967295u);
+    row("2^32", "401F8000000000000000", 1, 0);
+    row("2^63", "403E8000000000000000", 1, 0);
+    row("past double", "43FF8000000000000000", 1, 0);
+    row("largest extended", "7FFEFFFFFFFFFFFFFFFF", 1, 0);
+    row("0.5", "3FFE8000000000000000", 1, 0);
+    row("denormal", "00004000000000000000", 1, 0);
+    row("-0", "80000000000000000000", 1, 0);
+    row("-8000", "C00BFA00000000000000", 1, 0);
+    row("infinity", "7FFF8000000000000000", 1, 0);
+    row("-infinity", "FFFF8000000000000000", 1, 0);
+    row("NaN", "7FFFC000000000000001", 1, 0);
+    row("pseudo-infinity", "7FFF0000000000000000", 1, 0);
+  }
+  void aiffSampleRates() {
+    QFETCH(QByteArray, rate);
+    QFETCH(int, result);
+    QFETCH(uint, sampleRate);
+    AifFileHeader h;
+    QCOMPARE(int(h.parse(write(form(aChunk("COMM", commBody(2, 4, 16, rate)) + ssnd(16))))), result);
+    QCOMPARE(uint(h.sampleRate()), sampleRate);
   }
 
   void cardRules_data() {

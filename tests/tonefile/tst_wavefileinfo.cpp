@@ -363,6 +363,53 @@ private slots:
     QCOMPARE(info.isUsable(), (flags & WaveFileInfo::InvalidFile) == 0);
   }
 
+  // The AIFF rate as the user meets it: the extended number cut to whole
+  // hertz, another rate than 44,100 Hz warned about, a rate the tone cannot
+  // hold or no rate at all (infinity, NaN, out of range) refused naming the file.
+  void aiffRates_data() {
+    QTest::addColumn<QByteArray>("rate");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("flags");
+    const int other = WaveFileInfo::UnsupportedRate;
+    const int invalid = WaveFileInfo::InvalidFile | other;
+    const auto row = [](const char *name, const char *hex, int sampleRate, int flags) {
+      QTest::newRow(name) << QByteArray::fromHex(hex) << sampleRate << flags;
+    };
+    row("8000", "400BFA00000000000000", 8000, other);
+    row("11025", "400CAC44000000000000", 11025, other);
+    row("22050", "400DAC44000000000000", 22050, other);
+    row("32000", "400DFA00000000000000", 32000, other);
+    row("44100", "400EAC44000000000000", 44100, 0);
+    row("48000", "400EBB80000000000000", 48000, other);
+    row("88200", "400FAC44000000000000", 88200, invalid);
+    row("96000", "400FBB80000000000000", 96000, invalid);
+    row("192000", "4010BB80000000000000", 192000, invalid);
+    row("44100.5", "400EAC44800000000000", 44100, 0);
+    row("22254.5454...", "400DADDD1745D1745D17", 22254, other);
+    row("2^32", "401F8000000000000000", 0, invalid);
+    row("past double", "43FF8000000000000000", 0, invalid);
+    row("denormal", "00004000000000000000", 0, invalid);
+    row("-44100", "C00EAC44000000000000", 0, invalid);
+    row("infinity", "7FFF8000000000000000", 0, invalid);
+    row("NaN", "7FFFC000000000000001", 0, invalid);
+  }
+  void aiffRates() {
+    QFETCH(QByteArray, rate);
+    QFETCH(int, sampleRate);
+    QFETCH(int, flags);
+    QByteArray file = readAll(fixture("mono16_44k.aif"));
+    const int comm = findChunk(file, "COMM", true);
+    QVERIFY(comm > 0);
+    file.replace(comm + 16, 10, rate);
+    const QString path = tmp.filePath("rate.aif");
+    QVERIFY(writeAll(path, file));
+    const WaveFileInfo info(path);
+    QCOMPARE(info.sampleRate(), sampleRate);
+    QCOMPARE(info.flags(), flags);
+    QCOMPARE(info.refusalText(),
+             (flags & WaveFileInfo::InvalidFile) ? malformedsamples::refusal("rate.aif") : QString());
+  }
+
   // A file that disappears after its header was read cannot be read: the
   // writer refuses such a source instead of writing a short wave.
   void fileGoneBeforeRead() {

@@ -239,6 +239,16 @@ void TestWaveLayout::dropMessages_data() {
   QTest::newRow("too large and 8-bit: format only")
       << 0 << "tooLargeAndInvalid" << format("too_large_8bit.wav") << false;
   QTest::newRow("48 kHz WAV") << 0 << "tonefile/mono16_48k.wav" << rate << true;
+  // An AIFF whose 80-bit rate is no sample rate, or one the tone cannot hold.
+  QTest::newRow("infinite rate AIFF") << 0 << "aiffRate:7FFF8000000000000000" << format("rate.aif")
+                                      << false;
+  QTest::newRow("NaN rate AIFF") << 1 << "aiffRate:7FFFC000000000000001" << format("rate.aif")
+                                 << false;
+  QTest::newRow("2^32 Hz AIFF") << 2 << "aiffRate:401F8000000000000000" << format("rate.aif")
+                                << false;
+  QTest::newRow("96 kHz AIFF") << 0 << "aiffRate:400FBB80000000000000" << format("rate.aif")
+                               << false;
+  QTest::newRow("22254.5454... Hz AIFF") << 0 << "aiffRate:400DADDD1745D1745D17" << rate << true;
 }
 
 void TestWaveLayout::dropMessages() {
@@ -246,9 +256,21 @@ void TestWaveLayout::dropMessages() {
   QFETCH(QString, file);
   QFETCH(QString, message);
   QFETCH(bool, added);
-  const QString path = file == "tooLarge"             ? m_tooLarge
-                       : file == "tooLargeAndInvalid" ? m_tooLargeAndInvalid
-                                                      : fixture(file);
+  QString path = file == "tooLarge"             ? m_tooLarge
+                 : file == "tooLargeAndInvalid" ? m_tooLargeAndInvalid
+                                                : fixture(file);
+  if (file.startsWith("aiffRate:")) {
+    // A sox-made AIFF with the 10 bytes of its "COMM" rate replaced.
+    QFile in(fixture("tonefile/mono16_44k.aif"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    const int comm = bytes.indexOf("COMM");
+    QVERIFY(comm > 0);
+    bytes.replace(comm + 16, 10, QByteArray::fromHex(file.mid(9).toLatin1()));
+    path = m_tmp.filePath("rate.aif");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+  }
   QList<LayoutReport> reports;
   auto map = makeMap(mode);
   recordLayoutChanges(*map, reports);

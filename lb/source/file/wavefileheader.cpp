@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -207,17 +208,74 @@ QByteArray WavFileHeader::toHeaderBytes() const {
 
 // ---------------------------------------------------------------- AIFF
 
-double ieeeExtendedToDouble(const unsigned char b[10]) {
-  const bool negative = (b[0] & 0x80) != 0;
-  const int exponent = ((b[0] & 0x7F) << 8) | b[1];
-  const quint32 hi = (quint32(b[2]) << 24) | (quint32(b[3]) << 16) | (quint32(b[4]) << 8) | b[5];
-  const quint32 lo = (quint32(b[6]) << 24) | (quint32(b[7]) << 16) | (quint32(b[8]) << 8) | b[9];
-  if (exponent == 0 && hi == 0 && lo == 0)
-    return negative ? -0.0 : 0.0;
-  if (exponent == 0x7FFF)
-    return negative ? -32767.0 : 32767.0;
-  const double value = std::ldexp(double(hi), exponent - 16414) + std::ldexp(double(lo), exponent - 16446);
-  return negative ? -value : value;
+namespace {
+
+// The fields of an 80-bit extended number as stored (big-endian): the sign
+// bit, a 15-bit exponent with a bias of 16383 and a 64-bit significand whose
+// top bit is the integer bit (the bit a double leaves implied).
+struct Extended {
+  bool negative = false;
+  int biasedExponent = 0;
+  quint64 significand = 0;
+};
+
+constexpr int kExtendedBias = 16383;
+constexpr int kExtendedSpecial = 0x7FFF; // infinity and NaN
+constexpr int kSignificandBits = 64;
+
+Extended splitExtended(const unsigned char b[10]) {
+  Extended x;
+  const quint16 head = qFromBigEndian<quint16>(b);
+  x.negative = (head & 0x8000) != 0;
+  x.biasedExponent = head & 0x7FFF;
+  x.significand = qFromBigEndian<quint64>(b + 2);
+  return x;
+}
+
+// significand x 2^power rounded once to the nearest double, a tie to the
+// even neighbour; infinity when it rounds past the largest double.
+double nearestDouble(quint64 significand, int power) {
+  if (significand == 0)
+    return 0.0;
+  // Weight of the highest set bit, and the spacing of the doubles there:
+  // 53 significant bits, never finer than the smallest subnormal step.
+  int top = kSignificandBits - 1;
+  while (!(significand >> top))
+    --top;
+  const int topWeight = power + top;
+  const int step = std::max(topWeight - (std::numeric_limits<double>::digits - 1),
+                            std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits);
+  const int dropped = step - power; // low bits below the spacing
+  if (dropped <= 0)
+    return std::ldexp(double(significand), power); // exact
+  if (dropped > kSignificandBits)
+    return 0.0; // less than half the smallest step
+  const quint64 kept = dropped == kSignificandBits ? 0 : significand >> dropped;
+  const quint64 rest = dropped == kSignificandBits ? significand
+                                                   : significand & ((quint64(1) << dropped) - 1);
+  const quint64 half = quint64(1) << (dropped - 1);
+  const bool up = rest > half || (rest == half && (kept & 1));
+  // At most 54 bits: exact as a double; ldexp gives infinity past the range.
+  return std::ldexp(double(kept + (up ? 1 : 0)), step);
+}
+
+} // namespace
+
+double ieeeExtendedToDouble(const unsigned char bytes[10]) {
+  const Extended x = splitExtended(bytes);
+  double magnitude;
+  if (x.biasedExponent == kExtendedSpecial) {
+    // Infinity and NaN keep the reading +/-32767 they have always had
+    // here; the AIFF reader refuses them by the exponent.
+    magnitude = 32767.0;
+  } else {
+    // value = significand x 2^(exponent - 63).  The stated integer bit is
+    // taken as it is; exponent 0 (zero and the denormals) has the scale of
+    // exponent 1.
+    const int exponent = std::max(x.biasedExponent, 1) - kExtendedBias;
+    magnitude = nearestDouble(x.significand, exponent - (kSignificandBits - 1));
+  }
+  return x.negative ? -magnitude : magnitude;
 }
 
 WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
@@ -250,18 +308,17 @@ WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
         m_bitsPerSample = r.u16be();
         const quint64 perChannel = m_bitsPerSample == 16 ? 2 * quint64(frames) : frames;
         m_dataLength = quint32(qMin(perChannel, kMax32));
-        unsigned char ext[10];
         const QByteArray rateBytes = r.take(10);
-        memcpy(ext, rateBytes.constData(), 10);
+        const auto *ext = reinterpret_cast<const unsigned char *>(rateBytes.constData());
         if (m_channels == 0 || m_bitsPerSample == 0)
           fail();
         if (perChannel * m_channels > kMax32)
           fail();
-        const int exponent = ((ext[0] & 0x7F) << 8) | ext[1];
         const double rate = ieeeExtendedToDouble(ext);
         // Infinity, NaN and rates that do not fit the 32-bit field are not
         // sample rates.
-        if (exponent == 0x7FFF || !std::isfinite(rate) || rate < 1.0 || rate >= 4294967296.0)
+        if (splitExtended(ext).biasedExponent == kExtendedSpecial || !std::isfinite(rate) ||
+            rate < 1.0 || rate >= 4294967296.0)
           fail();
         m_sampleRate = quint32(qint64(rate));
         haveCommon = true;

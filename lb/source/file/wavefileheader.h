@@ -135,7 +135,8 @@ private:
   Loop m_releaseLoop;
 };
 
-// The 80-bit IEEE extended number of an AIFF "COMM" chunk as a double.
+// The 80-bit IEEE extended number of an AIFF "COMM" chunk as the nearest
+// double (a tie to the even one; infinity past the double range).
 // Exponent 0x7FFF (infinity and NaN) reads as +/-32767.
 double ieeeExtendedToDouble(const unsigned char bytes[10]);
 
