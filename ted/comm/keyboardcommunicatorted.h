@@ -106,6 +106,9 @@ public:
   // Whether the last of these transfers failed because the keyboard refused
   // it (ended the session with RJC); its code, 1, is the code of silence too.
   bool lastPsTransferRefused() const { return m_lastPsTransferRefused; }
+  // Whether the last receive failed because the keyboard answered that it
+  // holds no set where it was asked for one (code 1 too).
+  bool lastPsReceiveFoundNoSet() const { return m_lastPsReceiveFoundNoSet; }
 
   // Suspension of synchronous reads.
   void suspend();
@@ -169,6 +172,7 @@ private:
   bool m_revisionReadActive = false;
   std::atomic<int> m_waitsGivenUp{0};
   bool m_lastPsTransferRefused = false; // set by the synchronous transfers
+  bool m_lastPsReceiveFoundNoSet = false; // set by the synchronous receive
   std::atomic<quint64> m_failedWrites{0};
   mutable QMutex m_writeFailureMutex;
   QString m_writeFailure; // why the last failed write failed

@@ -68,6 +68,7 @@ int KeyboardCommunicatorTed::sendPsData(int category, const QByteArray &data, in
 QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBlock> &blocks,
                                                             int *error) {
   m_lastPsTransferRefused = false;
+  m_lastPsReceiveFoundNoSet = false;
   if (blocks.isEmpty()) {
     if (error)
       *error = kiv::lorb::comm::CommandErrorCode::NothingUsable;
@@ -94,6 +95,7 @@ QList<BulkBlock> KeyboardCommunicatorTed::receivePsDataSync(const QList<BulkBloc
   if (value.canConvert<BulkReceiveCommandResult>())
     result = value.value<BulkReceiveCommandResult>();
   m_lastPsTransferRefused = result.refusedByKeyboard;
+  m_lastPsReceiveFoundNoSet = result.noSetAtTarget;
   enqueueMultipleBulkSendEnd(last.category, last.number, kiv::lorb::sysex::PS::NO_MEMTYPE);
   if (error)
     *error = result.code;

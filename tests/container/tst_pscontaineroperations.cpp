@@ -12,6 +12,8 @@
 
 #include "lb/source/midi/ps/psnames.h"
 
+#include <QSignalSpy>
+
 using namespace kiv::ted::data;
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
@@ -139,6 +141,52 @@ private slots:
     QCOMPARE(bad.first().second, QString("pcm"));
     c.values.insert("|WAVEPARAM_WAVE_FORMAT|0", "PCM");
     QVERIFY(invalidNamedValues(&c).isEmpty());
+  }
+
+  // A stored name that no present list of its item gives stands for no
+  // number: it is listed, an item-by-item send leaves it out and says so,
+  // and the items around it still go.  A number, or a name of the list as
+  // it is now, is sent as before.
+  void unlistedNameIsNotSent() {
+    RecordingLink link;
+    const QString touch = QStringLiteral("|INST_TVA_TOUCH_TBL|0");
+    const int touchId = PS::parameterId(PS::INST, "INST_TVA_TOUCH_TBL");
+    PsItemStringTable::registerList(PS::INST, touchId, {"/ERROR"}); // the list file is missing
+    PsDataContainer c(PS::INST);
+    c.setMemory(PS::PRESET, 0);
+    c.values.insert(touch, "tbl_7");
+    c.values.insert("|INST_VOLUME|0", "100");
+    QSignalSpy notSent(&c, SIGNAL(valueNotSent(QString, QString)));
+    QCOMPARE(unlistedNames(&c), (QList<QPair<QString, QString>>{{touch, "tbl_7"}}));
+    sendAllParameters(&c);
+    QCOMPARE(notSent.size(), 1);
+    QCOMPARE(notSent.first().at(0).toString(), touch);
+    QCOMPARE(notSent.first().at(1).toString(), QString("tbl_7"));
+    bool volumeSent = false;
+    for (const auto &w : link.writes) {
+      QVERIFY2(w.id != touchId, "the touch table was sent");
+      volumeSent = volumeSent || (w.id == PS::parameterId(PS::INST, "INST_VOLUME") && w.value == 100);
+    }
+    QVERIFY(volumeSent);
+    // The list is there again and names it.
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+      names << QStringLiteral("tbl_%1").arg(i);
+    PsItemStringTable::registerList(PS::INST, touchId, names);
+    QVERIFY(unlistedNames(&c).isEmpty());
+    link.writes.clear();
+    c.sendKey(touch);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(link.writes.first().value, 7);
+    // A number without a name is sent as that number.
+    PsItemStringTable::registerList(PS::INST, touchId, {"/ERROR"});
+    c.values.insert(touch, "9");
+    QVERIFY(unlistedNames(&c).isEmpty());
+    link.writes.clear();
+    c.sendKey(touch);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(link.writes.first().value, 9);
+    QCOMPARE(notSent.size(), 1);
   }
 
   void probe() {

@@ -11,16 +11,19 @@
 #include "lb/source/gui/filechooser.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/keyboardinfo.h"
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/psselectiondialog.h"
 #include "ted/gui/framework/editorpartscombobox.h"
+#include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/simplefader.h"
 #include "tests/emu/emufixture.h"
 #include "tests/support/filesizelimit.h"
@@ -81,6 +84,35 @@ class TstFormTransfer : public QObject {
     std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
     form->selectPsFile(0);
     return form;
+  }
+
+  // Pictures a captured box as it is shown (a shown box wraps its text).
+  static bool shootShownBox(const kiv::lorb::gui::MessageBoxSpec &spec, const QString &name) {
+    const std::unique_ptr<QMessageBox> box = kiv::lorb::gui::QtMessagePresenter::createBox(spec);
+    box->show();
+    if (!QTest::qWaitForWindowExposed(box.get()))
+      return false;
+    vqtest::shoot(*box, name);
+    return true;
+  }
+
+  // Waits until every message queued to the keyboard before this call has
+  // reached it: a marker write behind them arrives last.
+  void awaitKeyboardTraffic() {
+    const ParameterKey key(PS::MELODY, PS::USER, 0, 1, 0);
+    m_kbd->setValue(key, 0);
+    kiv::ted::data::keyboardLink()->writeParameters(PS::MELODY, 1, 1, 0, 0, {}, PS::USER);
+    QTRY_COMPARE(m_kbd->value(key), 1u);
+  }
+
+  // The single-parameter messages of a category the keyboard received.
+  int parameterMessages(int category) const {
+    int count = 0;
+    for (const QByteArray &m : m_kbd->receivedMessages())
+      if (m.size() > 6 && (quint8(m.at(5)) == kiv::lorb::sysex::IPS || quint8(m.at(5)) == kiv::lorb::sysex::IPR) &&
+          quint8(m.at(6)) == category)
+        ++count;
+    return count;
   }
 
 private slots:
@@ -957,6 +989,268 @@ private slots:
     QCOMPARE(source.count("// WaveParam "), 1 + 10); // the heading and one line per set
     QVERIFY(source.contains("// WaveParam 9  "));
     QVERIFY(env.boxes->shown.isEmpty());
+  }
+
+  // A row that holds no set ("//NA") sends nothing and receives nothing, by
+  // bulk dump or item by item, in every form (TABLE too, whose sets have no
+  // byte image): one message says that the row holds no set, nothing is
+  // asked, and neither the keyboard's set nor the form's values change.
+  void placeholderRowTransfersNothing_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("command");
+    for (PS::Category c : {PS::TONE, PS::TABLE, PS::WAVEPARAM})
+      for (const char *command : {"Send All Parameters", "Send All Parameters (by Bulk Dump)",
+                                  "Receive All Parameters", "Receive All Parameters (by Bulk Dump)"})
+        QTest::newRow(qPrintable(PS::categoryInfo(c).name + ", " + command)) << int(c) << QString(command);
+  }
+  void placeholderRowTransfersNothing() {
+    QFETCH(int, category);
+    QFETCH(QString, command);
+    Env env;
+    env.list(category, 0, "s0\n", 2);
+    env.writeSet(category, "s0", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    form->selectPsFile(1);
+    QCOMPARE(form->currentPsName(), QString("//NA"));
+    const auto before = form->psDataContainer()->values;
+    const int size = kiv::ted::data::psStructSize(PS::Category(category));
+    const QByteArray onKeyboard(qMax(size, 4), '\x05');
+    m_bulk->setArea(category, PS::USER, 0, onKeyboard);
+    int asked = 0;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      ++asked;
+      d->findChild<QComboBox *>("memType")->setCurrentIndex(2);
+      d->accept();
+      return int(QDialog::Accepted);
+    });
+    const int sessions = m_bulk->sessionCount();
+    m_kbd->clearReceivedMessages();
+    QVERIFY(trigger(form.get(), command));
+    awaitKeyboardTraffic();
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("warning"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QStringLiteral("\"%1\" was not run: the current row of the %2 Preset list holds no set (\"//NA\"), "
+                            "so nothing is sent to or received from the keyboard. \"Create New File\" or "
+                            "\"Import Existing File\" puts a set in the row.")
+                 .arg(command, PS::categoryInfo(PS::Category(category)).name));
+    QCOMPARE(asked, 0);
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(m_bulk->areaData(category, PS::USER, 0), onKeyboard);
+    QCOMPARE(parameterMessages(category), 0);
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    if (QTest::currentDataTag() == QLatin1String("Tone, Send All Parameters (by Bulk Dump)"))
+      QVERIFY(shootShownBox(env.boxes->shown.first(), QStringLiteral("form-transfer-placeholder-row-box")));
+  }
+
+  // A set whose file is missing does not load: the form holds its backup
+  // values, which a send would put over the keyboard's set.  Neither send
+  // runs; a receive fills the row (its unsaved buffer), as on a loaded set.
+  void setThatDidNotLoadIsNotSent_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("item by item") << "Send All Parameters";
+    QTest::newRow("bulk dump") << "Send All Parameters (by Bulk Dump)";
+  }
+  void setThatDidNotLoadIsNotSent() {
+    QFETCH(QString, command);
+    Env env;
+    auto form = openForm(env, 0, 0);
+    QVERIFY(QFile::remove(form->psFilePath("w4")));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("File Not Found"));
+    form->selectPsFile(4);
+    QVERIFY(!form->screen()->isEnabled());
+    const QByteArray onKeyboard(kiv::ted::data::psStructSize(PS::WAVEPARAM), '\x05');
+    m_bulk->setArea(PS::WAVEPARAM, PS::USER, 4, onKeyboard);
+    answerSelection(2, 4);
+    const int sessions = m_bulk->sessionCount();
+    m_kbd->clearReceivedMessages();
+    QVERIFY(trigger(form.get(), command));
+    awaitKeyboardTraffic();
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().text,
+             QStringLiteral("\"%1\" was not run: the set \"w4\" of the current row of the WaveParam Preset list "
+                            "did not load, so the form holds none of its values, and nothing is sent to the "
+                            "keyboard.")
+                 .arg(command));
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, 4), onKeyboard);
+    QCOMPARE(parameterMessages(PS::WAVEPARAM), 0);
+    // Received into, the row keeps the keyboard's set in its buffer.
+    kiv::ted::data::PsDataContainer held(PS::WAVEPARAM);
+    held.values.insert(kKey, "44");
+    m_bulk->setArea(PS::WAVEPARAM, PS::USER, 4, kiv::ted::data::toBulkImage(&held));
+    answerSelection(2, 4);
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(form->psDataContainer()->valueForKey(kKey), QString("44"));
+    QVERIFY(rowHighlighted(form.get(), 4));
+  }
+
+  // The keyboard answers that it holds no set at User 7: the bulk receive
+  // says so (not that the keyboard did not answer), and so does fetching
+  // the user sets into C source, which does not ask again for that set.
+  void receiveOfASetTheKeyboardDoesNotHoldIsTold() {
+    Env env;
+    auto form = openForm(env, 0, 2);
+    const auto before = form->psDataContainer()->values;
+    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 7);
+    const int sessions = m_bulk->sessionCount();
+    answerSelection(2, 7);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), "Receive All Parameters (by Bulk Dump)"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, QString("Bulk Receive Error"));
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("User 7 of the keyboard was not received into the WaveParam set \"w2\": the keyboard "
+                     "holds no set at User 7. The set is left as it was."));
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(form->psDataContainer()->values, before);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    env.boxes->shown.clear();
+
+    kiv::ted::data::PsDataContainer set(PS::WAVEPARAM);
+    for (int i = 0; i < 10; ++i)
+      m_bulk->setArea(PS::WAVEPARAM, PS::USER, i, kiv::ted::data::toBulkImage(&set));
+    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 3);
+    const QString output = env.dir.filePath("user.c");
+    kiv::lorb::gui::FileChooser::setSaveFileHandler(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return output; });
+    m_emu.sys->clearSystemReads();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Bulk Receive Error"));
+    QVERIFY(trigger(form.get(), "Get All User Data && Save To C Source"));
+    QCOMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().text,
+             QString("User 3 of the keyboard was not received, so %1 was not written: the keyboard holds no "
+                     "set at User 3.")
+                 .arg(QDir::toNativeSeparators(output)));
+    QVERIFY(!QFile::exists(output));
+    // Asked once for each of User 0 to 3.
+    QCOMPARE(m_emu.sys->systemReads().count(kiv::lorb::sysex::PS::SystemParameter::CurrentPsExistence), 4);
+  }
+
+  // INST set "i0" holds the touch table "tbl_7" of the developer's table
+  // list.  With that list missing no road sends another value in its
+  // place: item by item the keyboard keeps its 9 and the user is told
+  // which item of which set was not sent; a bulk dump and the C source are
+  // refused with the items named; a single change sends nothing.  Once the
+  // list is there again, 7 is sent.
+  void nameOfAMissingListIsNeverSentAsAnotherValue_data() {
+    QTest::addColumn<QString>("road");
+    QTest::newRow("send all, item by item") << "items";
+    QTest::newRow("bulk dump") << "bulk";
+    QTest::newRow("one item written") << "single";
+    QTest::newRow("undo") << "undo";
+    QTest::newRow("C source") << "source";
+  }
+  void nameOfAMissingListIsNeverSentAsAnotherValue() {
+    QFETCH(QString, road);
+    Env env;
+    const QString tableList = env.dir.filePath("lists/table.lst");
+    QByteArray names;
+    for (int i = 0; i < 10; ++i)
+      names += "tbl_" + QByteArray::number(i) + '\n';
+    QVERIFY(writeFile(tableList, names));
+    env.set("TableListPath", tableList);
+    env.list(PS::INST, 0, "i0\n", 1);
+    env.writeSet(PS::INST, "i0", {});
+    const QString touch = QStringLiteral("|INST_TVA_TOUCH_TBL|0");
+    const int touchId = PS::parameterId(PS::INST, "INST_TVA_TOUCH_TBL");
+    const ParameterKey onKeyboard(PS::INST, PS::PRESET, 0, touchId, 0);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::INST, nullptr, false));
+    form->selectPsFile(0);
+    auto *box = form->findChild<QComboBox *>("tvaTouchDepthTable");
+    QVERIFY(box);
+    box->setCurrentIndex(7);
+    QCOMPARE(form->psDataContainer()->valueForKey(touch), QString("tbl_7"));
+    QTRY_COMPARE(m_kbd->value(onKeyboard), 7u);
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    QVERIFY(readFile(form->psFilePath("i0")).contains(touch.toUtf8() + "\ttbl_7\n"));
+    form.reset();
+
+    // The list is gone; the keyboard holds 9.
+    QVERIFY(QFile::remove(tableList));
+    m_kbd->setValue(onKeyboard, 9);
+    QObject owner;
+    auto *held = new kiv::ted::data::PsDataContainer(PS::INST, &owner);
+    held->values.insert(touch, "9");
+    const QByteArray image = kiv::ted::data::toBulkImage(held);
+    m_bulk->setArea(PS::INST, PS::USER, 0, image);
+    form.reset(openEditorForm(PS::INST, nullptr, false));
+    form->selectPsFile(0);
+    auto *c = form->psDataContainer();
+    QCOMPARE(c->valueForKey(touch), QString("tbl_7"));
+    QCOMPARE(form->findChild<QComboBox *>("tvaTouchDepthTable")->currentText(), QString());
+    env.boxes->shown.clear();
+    const int sessions = m_bulk->sessionCount();
+    const QString notSent =
+        QStringLiteral("1 item(s) of the Inst set \"i0\" were not sent to Preset 0 of the keyboard, which keeps "
+                       "its own values for them: their values are names that no present list gives "
+                       "(|INST_TVA_TOUCH_TBL|0 holds \"tbl_7\"). They can be sent once their lists are there.");
+    QString title, text;
+    if (road == "items") {
+      const QString volume = QStringLiteral("|INST_VOLUME|0");
+      c->setValueForKey("101", volume);
+      QVERIFY(trigger(form.get(), "Send All Parameters"));
+      title = "Send Error";
+      text = notSent;
+      awaitKeyboardTraffic();
+      // The other items went.
+      QCOMPARE(m_kbd->value(ParameterKey(PS::INST, PS::PRESET, 0, PS::parameterId(PS::INST, "INST_VOLUME"), 0)),
+               101u);
+    } else if (road == "bulk") {
+      answerSelection(2, 0);
+      QVERIFY(trigger(form.get(), "Send All Parameters (by Bulk Dump)"));
+      title = "Bulk Send Error";
+      text = QStringLiteral("Inst set \"i0\" was not sent by bulk dump: 1 item(s) hold names that no present list "
+                            "gives (|INST_TVA_TOUCH_TBL|0 holds \"tbl_7\"), and a bulk dump would put other values "
+                            "in their place on the keyboard. \"Send All Parameters\" sends the other items and "
+                            "leaves these as the keyboard holds them; all can be sent once their lists are there.");
+    } else if (road == "single") {
+      c->setValueForKey("tbl_7", touch);
+      title = "Send Error";
+      text = notSent;
+    } else if (road == "undo") {
+      form->findChild<QComboBox *>("tvaTouchDepthTable")->setCurrentIndex(0); // "/ERROR": held as 0
+      QCOMPARE(c->valueForKey(touch), QString("0"));
+      QTRY_COMPARE(m_kbd->value(onKeyboard), 0u);
+      m_kbd->setValue(onKeyboard, 9);
+      QVERIFY(trigger(form.get(), "Undo"));
+      QCOMPARE(c->valueForKey(touch), QString("tbl_7"));
+      title = "Send Error";
+      text = notSent;
+    } else {
+      QVERIFY(QDir().mkpath(env.dir.filePath("out")));
+      env.set("SourceOutputPath", env.dir.filePath("out"));
+      env.set("Inst_GenerateSource", true);
+      QVERIFY(trigger(form.get(), "Output C Source"));
+      QVERIFY(!QFile::exists(env.dir.filePath("out/ps_inst.c")));
+      title = "Warning";
+      text = QStringLiteral("%1 was not written: values of the listed sets are names that no present list gives, "
+                            "and the C source would hold other values in their place. Inst set \"i0\": "
+                            "|INST_TVA_TOUCH_TBL|0 holds \"tbl_7\". It can be written once their lists are there.")
+                 .arg(QDir::toNativeSeparators(env.dir.filePath("out/ps_inst.c")));
+    }
+    awaitKeyboardTraffic();
+    QCOMPARE(m_kbd->value(onKeyboard), 9u);
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(m_bulk->areaData(PS::INST, PS::USER, 0), image);
+    QCOMPARE(c->valueForKey(touch), QString("tbl_7"));
+    QTRY_COMPARE(env.boxes->shown.size(), 1);
+    QCOMPARE(env.boxes->shown.first().title, title);
+    QCOMPARE(env.boxes->shown.first().text, text);
+    if (road == "items")
+      QVERIFY(shootShownBox(env.boxes->shown.first(), QStringLiteral("form-send-unlisted-name-box")));
+
+    // The list is there again: the set's own 7 goes.
+    form.reset();
+    QVERIFY(writeFile(tableList, names));
+    form.reset(openEditorForm(PS::INST, nullptr, false));
+    form->selectPsFile(0);
+    env.boxes->shown.clear();
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    QTRY_COMPARE(m_kbd->value(onKeyboard), 7u);
+    QCOMPARE(env.boxes->shown.size(), 0);
   }
 
   // A receive that breaks off after some items leaves the set as it was:

@@ -87,8 +87,14 @@ void BulkReceiveCommand::start() {
   setPsMemory(m_memType);
   setPsNumber(m_number);
   const QVector<unsigned> existence = readCurrentPsExistence();
-  if (existence.size() != 1 || existence.first() == 0)
+  if (existence.size() != 1)
     fail(CommandErrorCode::CommunicationFailure);
+  // The keyboard answered, and holds no set there: the same code as
+  // silence, told apart in the result.
+  if (existence.first() == 0) {
+    m_noSetAtTarget = true;
+    fail(CommandErrorCode::CommunicationFailure);
+  }
 
   quint32 total = 0;
   m_expectedSizes.clear();
@@ -240,6 +246,7 @@ BulkReceiveCommandResult BulkReceiveCommand::failureRecord() const {
   r.number = 0;
   r.code = errorCode();
   r.refusedByKeyboard = refusedByKeyboard();
+  r.noSetAtTarget = m_noSetAtTarget;
   return r;
 }
 

@@ -49,6 +49,7 @@ private:
 
   QList<unsigned> m_expectedSizes;
   qint64 m_itemBytes = 0; // bytes of the current receive item so far
+  bool m_noSetAtTarget = false; // the existence query of the main set answered 0
 };
 
 } // namespace comm

@@ -25,6 +25,7 @@ struct BulkReceiveCommandResult {
   CommandErrorCode::T code = CommandErrorCode::T(CommandErrorCode::NoResult);
   QList<BulkBlock> blocks; // every further block, in the command's order
   bool refusedByKeyboard = false; // the keyboard ended the session with RJC
+  bool noSetAtTarget = false;     // the keyboard answered that it holds no set there
 };
 
 // Registers the bulk records (receive result, blocks) with the meta-type

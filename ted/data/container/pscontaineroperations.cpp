@@ -1,5 +1,6 @@
 #include "ted/data/container/pscontaineroperations.h"
 
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
@@ -8,6 +9,7 @@
 #include "lb/source/midi/ps/systemparameter.h"
 
 #include <QObject>
+#include <QSet>
 
 namespace kiv {
 namespace ted {
@@ -104,6 +106,22 @@ QList<QPair<QString, QString>> invalidNamedValues(const PsDataContainer *contain
     PsItemStringTable::toValue(container->category, id, stored, &named);
     if (!names.isEmpty() && !named)
       result.append(qMakePair(key, stored));
+  }
+  return result;
+}
+
+QList<QPair<QString, QString>> unlistedNames(const PsDataContainer *container) {
+  QList<QPair<QString, QString>> result;
+  if (!container)
+    return result;
+  QSet<QString> seen;
+  for (const QString &key : parameterKeys(container->category)) {
+    if (seen.contains(key) || !container->contains(key) || !isInstanceKey(container, key))
+      continue;
+    seen.insert(key);
+    const QString text = container->values.value(key);
+    if (container->isUnlistedName(text, key))
+      result.append(qMakePair(key, text));
   }
   return result;
 }

@@ -38,6 +38,12 @@ int bulkSend(const QList<BulkSendItem> &items,
 int bulkSendOne(PsDataContainer *container, int memoryType, int dataNumber,
                 const PsKeyboardLink::Options &options = PsKeyboardLink::Options());
 QList<QPair<QString, QString>> invalidNamedValues(const PsDataContainer *container);
+// The items of the category key list, each once, whose stored text is a
+// name that no present value list of the item gives (the developer's list
+// is missing, or no longer names it), with that text.  Such a value stands
+// for no number: a set image or C source would carry the item's default in
+// its place, and an item-by-item send leaves it out.
+QList<QPair<QString, QString>> unlistedNames(const PsDataContainer *container);
 QStringList probeBitPlacement(kiv::lorb::sysex::PS::Category category);
 
 } // namespace data

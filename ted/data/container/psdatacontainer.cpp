@@ -246,23 +246,43 @@ QString PsDataContainer::valueStringForKey(const QString &key, int value) const 
 
 int PsDataContainer::toIntValue(const QString &text, int id,
                                 const BlockNumber &blocks, uint index) const {
+  int v = 0;
+  if (numberOfText(text, id, blocks, index, &v))
+    return v;
+  return defaultIntValue(makeKey(id, blocks, index));
+}
+
+bool PsDataContainer::numberOfText(const QString &text, int id, const BlockNumber &blocks,
+                                   uint index, int *value) const {
+  quint32 plain = 0;
   if (!PsItemStringTable::contains(category, id)) {
-    quint32 v = 0;
-    if (parseUnsignedDecimal(text, &v))
-      return int(v);
-    return defaultIntValue(makeKey(id, blocks, index));
+    if (!parseUnsignedDecimal(text, &plain))
+      return false;
+    *value = int(plain);
+    return true;
   }
   PsItemStringTable::update(category, id, self(), blocks, int(index));
   bool ok = false;
   const int v = PsItemStringTable::toValue(category, id, text, &ok);
-  if (ok)
-    return v;
+  if (ok) {
+    *value = v;
+    return true;
+  }
   // A number without a name is held as its decimal text (valueString); read
   // it back as that number rather than losing it to the default.
-  quint32 plain = 0;
-  if (parseUnsignedDecimal(text, &plain))
-    return int(plain);
-  return defaultIntValue(makeKey(id, blocks, index));
+  if (!parseUnsignedDecimal(text, &plain))
+    return false;
+  *value = int(plain);
+  return true;
+}
+
+bool PsDataContainer::isUnlistedName(const QString &text, const QString &key) const {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  int v = 0;
+  return PsItemStringTable::contains(category, id) && !numberOfText(text, id, blocks, index, &v);
 }
 
 int PsDataContainer::toIntValueForKey(const QString &text,
@@ -527,7 +547,16 @@ void PsDataContainer::sendIps(const QString &text, int id,
   // Only an item's own instances reach the keyboard.
   if (!isItemInstance(makeKey(id, blocks, index), id))
     return;
-  const int v = toIntValue(text, id, blocks, index);
+  int v = 0;
+  if (!numberOfText(text, id, blocks, index, &v)) {
+    // A name no present list gives stands for no number: sending the
+    // item's default in its place would change the keyboard's value.
+    if (PsItemStringTable::contains(category, id)) {
+      emit valueNotSent(makeKey(id, blocks, index), text);
+      return;
+    }
+    v = defaultIntValue(makeKey(id, blocks, index));
+  }
   keyboardLink()->writeParameters(category, quint16(id), v, quint16(index),
                                   quint16(dataNumber), blocks, memoryType);
 }

@@ -107,6 +107,16 @@ public:
   int toIntValue(const QString &text, int id, const BlockNumber &blocks,
                  uint index) const;
   int toIntValueForKey(const QString &text, const QString &key) const;
+  // The number a text stands for in the item: a name of the item's value
+  // list as it is now, or a decimal number.  False when it is neither, as a
+  // name of a developer's list that is missing or no longer holds it; such
+  // a text stands for no number (toIntValue reads it as the default) and
+  // is never sent (see valueNotSent).
+  bool numberOfText(const QString &text, int id, const BlockNumber &blocks, uint index,
+                    int *value) const;
+  // Whether the item has a value-name list and the text stands for none of
+  // its values: a stored name whose number no present list gives.
+  bool isUnlistedName(const QString &text, const QString &key) const;
   int intValueForKey(const QString &key) const;
   int intValue(int id, const BlockNumber &blocks, uint index) const;
   // The range of an item: its attribute override, else the schema's record.
@@ -186,6 +196,10 @@ signals:
   void changed(kiv::lorb::sysex::PS::Category category, uint,
                kiv::lorb::sysex::BlockNumber block, uint);
   void changed(kiv::ted::data::PsDataContainer *, QString key);
+  // A value was to be sent but its text is a name that no present list of
+  // its item gives (isUnlistedName): nothing was sent, so the keyboard
+  // keeps its own value for the item.
+  void valueNotSent(QString key, QString text);
 
 private:
   // Stores under `key` when it is not empty (a key whose item name the

@@ -510,6 +510,10 @@ void TimbreEditDelegate::sendChangesSinceWritten() {
           if (isFirstSendItem(category, address.id) != firstSend)
             continue;
           set->sendValueForKey(it.value(), key);
+          // A name no present list gives was not sent to the set (the set
+          // says so); its default is not sent to the work copy either.
+          if (set->isUnlistedName(it.value(), key))
+            continue;
           sendParameter(category, set->toIntValueForKey(it.value(), key), quint16(address.id),
                         address.blocks, quint8(address.index));
         }

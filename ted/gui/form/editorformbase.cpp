@@ -67,6 +67,8 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
   connect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList()));
   connect(psData, SIGNAL(loaded()), this, SLOT(setPsDataToWidget()));
   connect(psData, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer()));
+  connect(psData, SIGNAL(valueNotSent(QString, QString)), this,
+          SLOT(noteValueNotSent(QString, QString)));
 }
 
 EditorFormBase::~EditorFormBase() {

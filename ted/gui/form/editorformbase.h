@@ -151,6 +151,8 @@ private slots:
   void setPsDataToUnsavedBuffer(const QString &baseName);
   void setPsDataToUnsavedBuffer(const QString &baseName, PsDataContainer *container);
   void getAllUserDataAndSaveToCSource();
+  // A value of a set was not sent: it is a name no present list gives.
+  void noteValueNotSent(const QString &key, const QString &text);
 
 protected:
   // Installs the category's screen; each subclass constructor calls it once.
@@ -201,6 +203,18 @@ private:
   // user that the command is not run, and why, and returns true.
   enum class BulkUse { Send, Receive, UserDataToSource };
   bool refuseBulkWithoutByteImage(BulkUse use);
+  // Whether the current row holds a set that the whole-set transfer named
+  // by `command` may take (or, `sending`, give): not when the row is a
+  // placeholder or there is none (nothing to send, nowhere to keep what
+  // arrives), nor, for a send, when its set did not load (the form holds
+  // backup values, not the set's).  When not, the user is told and nothing
+  // reaches the keyboard.
+  bool transferRowHoldsSet(const QString &command, bool sending);
+  // The items of a set that hold names no present list gives, as the
+  // messages list them.
+  static QString unlistedNamesText(const QList<QPair<QString, QString>> &items);
+  // Tells the values of the sets that were not sent since the last time.
+  void tellValuesNotSent();
   // The values of a set received by bulk transfer (see the slot of that
   // name); empty after a failure, whose reason `failure` (when given)
   // receives as a sentence for the user.
@@ -274,6 +288,12 @@ private:
   // system's text), for the warning that tells it.
   QString unbufferedReason;
   int loadedRow = -1;
+  // Values not sent because their names are in no present list (key and
+  // text), by set and keyboard target as the messages name them; told
+  // together once the sends of one command or change are done.  While a
+  // whole set is sent item by item the message waits for its end.
+  QMap<QPair<QString, QString>, QList<QPair<QString, QString>>> valuesNotSent;
+  bool holdNotSentMessage = false;
   // The memory-type box entry whose list the tree shows: a switch that
   // would lose an unbuffered change returns the box to it.
   int listMemTypeIndex = 0;

@@ -9,6 +9,7 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/gui/filechooser.h"
+#include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -212,6 +213,32 @@ void EditorFormBase::outputCSource(const QString &text, bool usePsList) {
     return;
   const MemType memType = memTypeOfName(text);
   const QStringList paths = exportPaths(names);
+  // A name that no present list gives would go into the source as its
+  // item's default: no file is written until the lists are there.
+  QStringList unlistedSets;
+  QObject owner;
+  auto *set = new PsDataContainer(category(), &owner);
+  set->keepsValuesAsWritten = true;
+  for (int i = 0; i < paths.size(); ++i) {
+    try {
+      set->load(paths.at(i), names.value(i), memType, i);
+    } catch (...) {
+      continue; // written with the defaults, as a missing file is
+    }
+    const QList<QPair<QString, QString>> unlisted = kiv::ted::data::unlistedNames(set);
+    if (!unlisted.isEmpty())
+      unlistedSets << QStringLiteral("%1 set \"%2\": %3")
+                          .arg(PS::categoryInfo(category()).name, names.value(i), unlistedNamesText(unlisted));
+  }
+  if (!unlistedSets.isEmpty()) {
+    warn(QStringLiteral("Warning"),
+         QStringLiteral("%1 was not written: values of the listed sets are names that no present list gives, "
+                        "and the C source would hold other values in their place. %2. It can be written once "
+                        "their lists are there.")
+             .arg(QDir::toNativeSeparators(psSourceFileName(category(), memType)),
+                  unlistedSets.join(QStringLiteral(". "))));
+    return;
+  }
   try {
     QBuffer source;
     kiv::ted::data::writePsSourceFiles(category(), memType, paths, &source,
@@ -242,8 +269,12 @@ void EditorFormBase::getAllUserDataAndSaveToCSource() {
   for (int i = 0; i < count; ++i) {
     QMap<QString, QString> values;
     QString failure;
-    for (int attempt = 0; attempt < 3 && values.isEmpty(); ++attempt)
+    // A keyboard that answered that it holds no set there is not asked again.
+    for (int attempt = 0; attempt < 3 && values.isEmpty(); ++attempt) {
       values = receiveBulkValues(category(), i, PS::USER, &failure);
+      if (values.isEmpty() && PsDataContainer::communicator()->lastPsReceiveFoundNoSet())
+        break;
+    }
     if (values.isEmpty()) {
       // Which set stopped the export, why, and that the file was not written.
       warn(QStringLiteral("Bulk Receive Error"),

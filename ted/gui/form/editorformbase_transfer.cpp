@@ -18,6 +18,8 @@
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace kiv {
@@ -99,12 +101,95 @@ QString keyboardSetText(PS::MemType memType, int number) {
   return PS::memTypeName(memType) + QLatin1Char(' ') + QString::number(number);
 }
 
+// Why a bulk receive failed, for the user.  The keyboard's answer that it
+// holds no set there comes with the code of silence and is told apart.
+QString bulkReceiveFailureReason(int code, PS::MemType memType, int number) {
+  auto *communicator = kiv::ted::data::PsDataContainer::communicator();
+  if (code == CommandErrorCode::CommunicationFailure && communicator->lastPsReceiveFoundNoSet())
+    return QStringLiteral("the keyboard holds no set at %1.").arg(keyboardSetText(memType, number));
+  return bulkFailureReason(code, false, communicator->lastPsTransferRefused());
+}
+
+const QString kNoSet = QStringLiteral("//NA");
+// How many items a message names before it only counts the rest.
+constexpr int kNamedItems = 8;
+
 } // namespace
 
 QString EditorFormBase::transferredSetText() const {
   const QString name = currentPsName();
   return QStringLiteral("%1 set%2").arg(PS::categoryInfo(category()).name,
                                        name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
+}
+
+bool EditorFormBase::transferRowHoldsSet(const QString &command, bool sending) {
+  const QString name = currentPsName();
+  const QString list = QStringLiteral("%1 %2 list")
+                           .arg(PS::categoryInfo(category()).name, PS::memTypeName(currentMemType()));
+  QString why;
+  if (currentRow() < 0 || name.isEmpty())
+    why = QStringLiteral("the %1 has no current row").arg(list);
+  else if (name == kNoSet || !isAcceptablePsName(name))
+    why = QStringLiteral("the current row of the %1 holds no set (\"%2\")").arg(list, name);
+  if (!why.isEmpty()) {
+    warn(QStringLiteral("warning"),
+         QStringLiteral("\"%1\" was not run: %2, so nothing is sent to or received from the keyboard. "
+                        "\"Create New File\" or \"Import Existing File\" puts a set in the row.")
+             .arg(command, why));
+    return false;
+  }
+  // A set that did not load leaves the form with its backup values: sent,
+  // they would replace the keyboard's set.  Received, the set fills the
+  // row's unsaved buffer like any other change.
+  if (sending && editorWidget && !editorWidget->isEnabled()) {
+    warn(QStringLiteral("warning"),
+         QStringLiteral("\"%1\" was not run: the set \"%2\" of the current row of the %3 did not load, "
+                        "so the form holds none of its values, and nothing is sent to the keyboard.")
+             .arg(command, name, list));
+    return false;
+  }
+  return true;
+}
+
+QString EditorFormBase::unlistedNamesText(const QList<QPair<QString, QString>> &items) {
+  QStringList named;
+  for (int i = 0; i < items.size() && i < kNamedItems; ++i)
+    named << QStringLiteral("%1 holds \"%2\"").arg(items.at(i).first, items.at(i).second);
+  QString text = named.join(QStringLiteral("; "));
+  if (items.size() > kNamedItems)
+    text += QStringLiteral("; and %1 more").arg(items.size() - kNamedItems);
+  return text;
+}
+
+void EditorFormBase::noteValueNotSent(const QString &key, const QString &text) {
+  const auto *container = qobject_cast<const PsDataContainer *>(sender());
+  if (!container)
+    container = psData;
+  const QString set = QStringLiteral("%1 set \"%2\"")
+                          .arg(PS::categoryInfo(container->category).name, container->name);
+  const QString target = keyboardSetText(MemType(container->memoryType), container->dataNumber);
+  const bool first = valuesNotSent.isEmpty();
+  auto &items = valuesNotSent[qMakePair(set, target)];
+  const auto item = qMakePair(key, text);
+  if (!items.contains(item))
+    items.append(item);
+  // Told once the change (a paste, an undo: several items) is done.
+  if (first && !holdNotSentMessage)
+    QTimer::singleShot(0, this, [this] { tellValuesNotSent(); });
+}
+
+void EditorFormBase::tellValuesNotSent() {
+  if (holdNotSentMessage)
+    return;
+  const auto sets = valuesNotSent;
+  valuesNotSent.clear();
+  for (auto it = sets.constBegin(); it != sets.constEnd(); ++it)
+    warn(QStringLiteral("Send Error"),
+         QStringLiteral("%1 item(s) of the %2 were not sent to %3 of the keyboard, which keeps its own values "
+                        "for them: their values are names that no present list gives (%4). They can be sent "
+                        "once their lists are there.")
+             .arg(it.value().size())
+             .arg(it.key().first, it.key().second, unlistedNamesText(it.value())));
 }
 
 bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
@@ -117,11 +202,18 @@ bool EditorFormBase::askKeyboardSet(MemType *memType, int *number) {
 }
 
 void EditorFormBase::sendAllParameters() {
+  if (!transferRowHoldsSet(QStringLiteral("Send All Parameters"), true))
+    return;
   // Writes that do not reach the keyboard are told once all of them have
   // run: how many, of which set, where to, and why.
   kiv::ted::data::PsKeyboardLink *link = kiv::ted::data::keyboardLink();
   const quint64 failedBefore = link->failedWriteCount();
+  // Items whose names no present list gives are left out (the keyboard
+  // keeps its values) and told in one message after the set.
+  holdNotSentMessage = true;
   kiv::ted::data::sendAllParameters(psData);
+  holdNotSentMessage = false;
+  tellValuesNotSent();
   const QString set = transferredSetText();
   const QString target = keyboardSetText(MemType(psData->memoryType), psData->dataNumber);
   link->afterQueuedWrites(this, [this, link, failedBefore, set, target] {
@@ -163,8 +255,22 @@ bool EditorFormBase::refuseBulkWithoutByteImage(BulkUse use) {
 }
 
 void EditorFormBase::sendAllParametersByBulkDump() {
-  if (refuseBulkWithoutByteImage(BulkUse::Send))
+  if (!transferRowHoldsSet(QStringLiteral("Send All Parameters (by Bulk Dump)"), true) ||
+      refuseBulkWithoutByteImage(BulkUse::Send))
     return;
+  // A bulk dump replaces the keyboard's whole set: an item whose name no
+  // present list gives would go as its default.  Item by item, those items
+  // are left as the keyboard holds them.
+  const QList<QPair<QString, QString>> unlisted = kiv::ted::data::unlistedNames(psData);
+  if (!unlisted.isEmpty()) {
+    warn(QStringLiteral("Bulk Send Error"),
+         QStringLiteral("%1 was not sent by bulk dump: %2 item(s) hold names that no present list gives (%3), "
+                        "and a bulk dump would put other values in their place on the keyboard. \"Send All "
+                        "Parameters\" sends the other items and leaves these as the keyboard holds them; "
+                        "all can be sent once their lists are there.")
+             .arg(transferredSetText(), QString::number(unlisted.size()), unlistedNamesText(unlisted)));
+    return;
+  }
   MemType memType = PS::PRESET;
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
@@ -183,6 +289,8 @@ void EditorFormBase::sendAllParametersByBulkDump() {
 }
 
 void EditorFormBase::receiveAllParameters() {
+  if (!transferRowHoldsSet(QStringLiteral("Receive All Parameters"), false))
+    return;
   MemType memType = PS::PRESET;
   int number = 0;
   if (!askKeyboardSet(&memType, &number))
@@ -235,7 +343,7 @@ QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, 
     logEditorError(QString(), QStringLiteral("Bulk Receive Error"));
     if (failure) {
       if (code != CommandErrorCode::NoError)
-        *failure = bulkFailureReason(code, false, PsDataContainer::communicator()->lastPsTransferRefused());
+        *failure = bulkReceiveFailureReason(code, memType, psNumber);
       else if (image.isEmpty())
         *failure = QStringLiteral("the keyboard sent no data.");
       else
@@ -260,7 +368,8 @@ QMap<QString, QString> EditorFormBase::receiveBulkValues(PS::Category category, 
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump() {
-  if (refuseBulkWithoutByteImage(BulkUse::Receive))
+  if (!transferRowHoldsSet(QStringLiteral("Receive All Parameters (by Bulk Dump)"), false) ||
+      refuseBulkWithoutByteImage(BulkUse::Receive))
     return;
   MemType memType = PS::PRESET;
   int number = 0;
