@@ -646,8 +646,9 @@ private slots:
 
   // Fault 2: a set names other sets (and DSP algorithms) by the names of a
   // list the developer keeps, which may be another one or missing when the
-  // set is loaded.  A name the list does not hold is kept as written, saved
-  // so and sent as it always was (the item's default); a number is still
+  // set is loaded.  A name the list does not hold is kept as written and
+  // saved so, but never sent as another value (the keyboard keeps its own,
+  // and the container says so); a number is still
   // brought into the range.  Fault 3: a name of the list is no correction,
   // also when the name is a number ("2" of a list numbered from 1); a name
   // of a value beyond the range is.
@@ -655,11 +656,11 @@ private slots:
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // "=": kept as written
-    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("sent"); // -1: not sent
     const QStringList melody{"Grand", "Strings"};
     QTest::newRow("a name of the list") << melody << "Strings" << "=" << 1;
-    QTest::newRow("a name the list lacks") << melody << "My Piano" << "=" << 0;
-    QTest::newRow("a name, the list missing") << QStringList{"/ERROR"} << "My Piano" << "=" << 0;
+    QTest::newRow("a name the list lacks") << melody << "My Piano" << "=" << -1;
+    QTest::newRow("a name, the list missing") << QStringList{"/ERROR"} << "My Piano" << "=" << -1;
     QTest::newRow("a number in range") << melody << "7" << "=" << 7;
     QTest::newRow("a number beyond the range") << melody << "99999" << "16383" << 16383;
     QTest::newRow("a number below the range") << melody << "-1" << "Grand" << 0;
@@ -686,12 +687,20 @@ private slots:
     const QString want = expected == "=" ? text : expected;
     QCOMPARE(c.values.value(key), want);
     QCOMPARE(c.correctedOnLoad, want == text ? QStringList() : QStringList{key});
-    // Sent as such a text always was: a name as its value, a text the list
-    // cannot read as the item's default.
+    // A name is sent as its value; a text no list reads is not sent at all.
+    QSignalSpy notSent(&c, &PsDataContainer::valueNotSent);
     c.unlock();
     c.sendKey(key);
-    QCOMPARE(link.writes.size(), 1);
-    QCOMPARE(link.writes.first().value, sent);
+    if (sent < 0) {
+      QCOMPARE(link.writes.size(), 0);
+      QCOMPARE(notSent.size(), 1);
+      QCOMPARE(notSent.first().at(0).toString(), key);
+      QCOMPARE(notSent.first().at(1).toString(), text);
+    } else {
+      QCOMPARE(link.writes.size(), 1);
+      QCOMPARE(link.writes.first().value, sent);
+      QCOMPARE(notSent.size(), 0);
+    }
     c.save(p);
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadOnly));
