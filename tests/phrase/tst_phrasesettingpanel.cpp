@@ -167,6 +167,31 @@ private slots:
     QCOMPARE(stored(QStringLiteral("ToMeasure")).toInt(), 5);
   }
 
+  // A measure typed but not yet finished when the panel goes is kept: the
+  // panel takes the edit before its parts go (the focus leaving the box
+  // during the widget's teardown used to call the half-destroyed panel).
+  void closingWithAnEditUnfinishedKeepsIt_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("from measure") << "fromMeasure" << "FromMeasure";
+    QTest::newRow("to measure") << "toMeasure" << "ToMeasure";
+  }
+  void closingWithAnEditUnfinishedKeepsIt() {
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    child<QComboBox>("from")->setCurrentIndex(3);
+    child<QComboBox>("to")->setCurrentIndex(2);
+    typeMeasure("toMeasure", 20);
+    typeMeasure("fromMeasure", 10);
+    auto *spin = child<QSpinBox>(field.toLatin1().constData());
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("12"));
+    QCOMPARE(spin->value(), 12);
+    m_panel.reset();
+    QCOMPARE(stored(key).toInt(), 12);
+  }
+
   void raisingTheStartPushesTheEndUp() {
     child<QComboBox>("from")->setCurrentIndex(3);
     child<QComboBox>("to")->setCurrentIndex(2);

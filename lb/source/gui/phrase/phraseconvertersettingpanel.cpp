@@ -73,7 +73,20 @@ PhraseConverterSettingPanel::PhraseConverterSettingPanel(QWidget *parent)
   setToMeasureUiVisibleByCurrentTo();
 }
 
-PhraseConverterSettingPanel::~PhraseConverterSettingPanel() = default;
+PhraseConverterSettingPanel::~PhraseConverterSettingPanel() {
+  // The widget's base destructor hides the panel, and the focus leaving a
+  // measure box then finishes its edit, by then on a panel whose own parts
+  // are gone.  Take such an edit now, while the panel is whole, and let no
+  // child call the panel afterwards.
+  if (ui->fromMeasure->hasFocus())
+    saveConvertFrom();
+  else if (ui->toMeasure->hasFocus())
+    saveConvertTo();
+  for (QObject *child : {static_cast<QObject *>(ui->channel), static_cast<QObject *>(ui->from),
+                          static_cast<QObject *>(ui->to), static_cast<QObject *>(ui->fromMeasure),
+                          static_cast<QObject *>(ui->toMeasure)})
+    child->disconnect(this);
+}
 
 etc::Settings *PhraseConverterSettingPanel::settings() const {
   return m_settings ? m_settings : etc::Settings::instance();
