@@ -132,11 +132,18 @@ Values readByQt(const QString &path, const QByteArray &text, bool utf8, bool *fo
 }
 
 // Reading without memory files, or without a temporary folder that can
-// hold files, or both, while it lives.
+// hold files, or both, while it lives.  The temporary folder is one of the
+// test's own (in folder), so that the files other programs make in the
+// machine's temporary folder meanwhile do not count.
 struct NoRoomToRead {
-  NoRoomToRead(const QString &blocker, bool memory, bool scratch) : old(qgetenv("TMPDIR")) {
+  NoRoomToRead(const QString &folder, bool memory, bool scratch) : old(qgetenv("TMPDIR")) {
     kiv::lorb::etc::setMemoryFilesUsed(memory);
-    if (!scratch) {
+    if (scratch) {
+      const QString own = QDir(folder).filePath(QStringLiteral("tmp"));
+      QDir().mkpath(own);
+      qputenv("TMPDIR", QFile::encodeName(own));
+    } else {
+      const QString blocker = QDir(folder).filePath(QStringLiteral("blocker"));
       writeBytes(blocker, "a file, so no folder can be made under it");
       qputenv("TMPDIR", QFile::encodeName(blocker + QStringLiteral("/tmp")));
     }
@@ -515,8 +522,11 @@ private slots:
         damaged ? vqtest::damagedSettingsShapes().at(2).make(sound) : sound;
     QVERIFY(writeBytes(path, text));
 
-    NoRoomToRead noRoom(QDir(folder).filePath(QStringLiteral("blocker")), memory, scratch);
-    const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
+    NoRoomToRead noRoom(folder, memory, scratch);
+    const QString temp = QDir::tempPath();
+    if (scratch)
+      QCOMPARE(temp, QDir(folder).filePath(QStringLiteral("tmp")));
+    const QStringList tempBefore = QDir(temp).entryList(QDir::Files | QDir::Hidden);
     bool readable = false;
     const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
     const bool unreadable = damaged && !memory && !scratch;
@@ -558,7 +568,7 @@ private slots:
       QCOMPARE(f.readAll(), text); // kept as it was
     }
     // No scratch file is left behind.
-    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden), tempBefore);
+    QCOMPARE(QDir(temp).entryList(QDir::Files | QDir::Hidden), tempBefore);
   }
 };
 
