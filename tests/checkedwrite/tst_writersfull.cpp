@@ -18,6 +18,7 @@
 #include "lb/source/audio/samplingformatconverter.h"
 #include "lb/source/etc/phraseconverter.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/etc/settingsfiletext.h"
 #include "lb/source/etc/zipdeviceio.h"
 #include "lb/source/etc/ziphandler.h"
 #include "lb/source/file/packagefile.h"
@@ -473,6 +474,10 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys_data() {
     row("last line cut inside its key", whole + "NextKe", keys);
     row("section header cut short", whole + "[Phrase", keys);
     row("binary junk", noise(300), 0);
+    // A typed value Qt's parser does not survive, or whose value Qt's
+    // writer cannot write back: its line alone is lost.
+    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues())
+      row(v.name, whole.left(secondLine) + "junk=" + v.text + '\n' + whole.mid(secondLine), keys);
   }
 }
 
@@ -524,8 +529,24 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys() {
 
   const QString target = path(fileName);
   QVERIFY(writePlain(target, damaged));
-  const vqtest::SettingsFile before = vqtest::readSettingsFile(target);
-  QCOMPARE(before.status, QSettings::FormatError);
+  // Qt's parser does not survive a damaged typed value: the keys it could
+  // read are those of the text without that value's line, which the
+  // program's parser leaves out.
+  const int typedLine = damaged.indexOf("\njunk=@");
+  vqtest::SettingsFile before;
+  if (typedLine >= 0) {
+    const QList<int> dropped = kiv::lorb::etc::parseSettingsText(damaged).droppedLines;
+    QCOMPARE(dropped, QList<int>{damaged.left(typedLine).count('\n') + 2});
+    const QString readablePart = path("without-typed-value.ini");
+    QVERIFY(writePlain(readablePart, damaged.left(typedLine) +
+                                         damaged.mid(damaged.indexOf('\n', typedLine + 1))));
+    before = vqtest::readSettingsFile(readablePart);
+    QFile::remove(readablePart);
+    QCOMPARE(before.status, QSettings::NoError);
+  } else {
+    before = vqtest::readSettingsFile(target);
+    QCOMPARE(before.status, QSettings::FormatError);
+  }
   QCOMPARE(before.values.size(), readable);
 
   // The same writer over an undamaged file holding the keys that could be

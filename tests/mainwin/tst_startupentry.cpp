@@ -3,6 +3,7 @@
 // "--editor NAME", and the built program's answers to "--editor" alone and
 // to a name without a form.
 
+#include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
 #include "app/shell/mainwindow.h"
@@ -444,6 +445,22 @@ private slots:
     QTest::newRow("developer user file, a list claiming 268,435,456 entries")
         << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
         << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
+    // Typed values Qt's parser does not survive (or whose value its writer
+    // cannot write back), in each of the files.
+    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues()) {
+      const QByteArray line = QByteArray("k=") + v.text + '\n';
+      QTest::addRow("settings, %s", v.name)
+          << "settings.ini" << "[General]\n" + data + line << QStringList() << QString();
+      QTest::addRow("edit state, %s", v.name)
+          << "last_edit_status.ini" << "[General]\n" + line + "version=1.1.0.0\n" << QStringList()
+          << QString();
+      QTest::addRow("developer shared file, %s", v.name)
+          << "velmora-qpn.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
+          << "Tone_Directory=Data";
+      QTest::addRow("developer user file, %s", v.name)
+          << "velmora-qpn.user.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
+          << "SourceOutputPath=Source";
+    }
   }
   void programStartsOverDamagedFiles() {
     QFETCH(QString, file);

@@ -68,6 +68,40 @@ inline QByteArray nestedLists(int depth) {
 }
 } // namespace detail
 
+// Typed values (as a settings file's text holds them) that Qt's parser
+// reads without a fault of its text but does not survive, or reads into
+// a value its writer cannot write back.
+struct DamagedTypedValue {
+  const char *name;
+  const char *text;
+};
+
+inline const QVector<DamagedTypedValue> &damagedTypedValues() {
+  static const QVector<DamagedTypedValue> values = {
+      {"a map whose key's text has an odd length, then a text list claiming 268,435,455 entries",
+       "@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\t\\0\\0\\0\\v\\xf\\xff\\xff\\xff)"},
+      {"a key sequence claiming 6 keys, then a text list claiming 268,435,455 entries",
+       "@Variant(\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0L\\0\\0\\0\\x6\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0"
+       "\\0\\0\\0\\0\\0\\0\\0\\v\\xf\\xff\\xff\\xff)"},
+      {"a region claiming 268,435,455 points",
+       "@Variant(\\0\\0\\0H\\0\\0\\0\\b\\0\\0\\0\\x3\\xf\\xff\\xff\\xff)"},
+      {"a region claiming 2,147,483,647 rectangles",
+       "@Variant(\\0\\0\\0H\\0\\0\\0\\b\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)"},
+      {"a date and time in a zone this system does not know",
+       "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\x3\\0\\0\\0\\x2\\0x)"},
+      {"a date and time of a kind of zone Qt does not know",
+       "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\a)"},
+      {"a type number past the signed range", "@Variant(\\x80\\0\\0\\0)"},
+  };
+  return values;
+}
+
+namespace detail {
+template <int I> QByteArray withTypedValue(const QByteArray &clean) {
+  return withLine(clean, QByteArray("junk=") + damagedTypedValues().at(I).text);
+}
+} // namespace detail
+
 inline const QVector<DamagedSettingsShape> &damagedSettingsShapes() {
   static const QVector<DamagedSettingsShape> shapes = {
       {"byte-order mark before the first key",
@@ -104,7 +138,21 @@ inline const QVector<DamagedSettingsShape> &damagedSettingsShapes() {
       {"lists nested 100,000 deep",
        [](const QByteArray &clean) { return detail::withLine(clean, detail::nestedLists(100000)); }},
   };
-  return shapes;
+  // And a line "junk=" with each of the typed values above.
+  static const QVector<DamagedSettingsShape> all = [] {
+    QVector<DamagedSettingsShape> out = shapes;
+    const QVector<DamagedSettingsShape> typed = {
+        {damagedTypedValues().at(0).name, detail::withTypedValue<0>},
+        {damagedTypedValues().at(1).name, detail::withTypedValue<1>},
+        {damagedTypedValues().at(2).name, detail::withTypedValue<2>},
+        {damagedTypedValues().at(3).name, detail::withTypedValue<3>},
+        {damagedTypedValues().at(4).name, detail::withTypedValue<4>},
+        {damagedTypedValues().at(5).name, detail::withTypedValue<5>},
+        {damagedTypedValues().at(6).name, detail::withTypedValue<6>}};
+    Q_ASSERT(typed.size() == damagedTypedValues().size());
+    return out + typed;
+  }();
+  return all;
 }
 
 } // namespace vqtest

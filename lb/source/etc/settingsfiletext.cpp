@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPair>
+#include <QTimeZone>
+#include <QtEndian>
 #include <QTemporaryFile>
 #include <QtDebug>
 
@@ -36,8 +38,11 @@ const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 // must fit in the bytes left, and nesting stays shallow.  Types of fixed
 // size, and those that read their data in pieces (texts, byte arrays), are
 // safe whatever their bytes; a type whose reading this walk cannot follow is
-// not.  Where the bytes run out the reader stops and reads nothing more, and
-// so does this walk.
+// not, and neither is a value the reader accepts but Qt's writer cannot
+// write back (a date and time in a zone this system does not know).  Where
+// the bytes run out the reader stops and reads nothing more, and so does
+// this walk.  A text whose byte length is odd is damaged: the reader takes
+// its length alone and reads on from there, and so does this walk.
 
 constexpr int kMaxDepth = 32;
 
@@ -87,6 +92,16 @@ private:
     const int from = m_pos;
     return skip(n) ? m_bytes.mid(from, int(n)) : QByteArray();
   }
+  // A text (UTF-16): its byte length, then its bytes.  An odd length is
+  // damage the reader notes without reading the bytes: what follows the
+  // length is read as the next item.
+  QByteArray text() {
+    quint32 n = 0;
+    if (!u32(n) || n == 0xFFFFFFFFu || n % 2 != 0)
+      return QByteArray();
+    const int from = m_pos;
+    return skip(n) ? m_bytes.mid(from, int(n)) : QByteArray();
+  }
   // A count the reader reserves room for; each entry takes at least
   // `least` bytes.
   bool count(quint32 &n, int least) {
@@ -104,13 +119,14 @@ private:
   }
 
   // The type numbers of streams older than Qt 5 in today's numbering.
+  // A number no type has gives -1.
   static int currentType(quint32 type) {
     if (type == 75)
       return QMetaType::QSizePolicy;
     if (type >= 76 && type <= 86)
       return int(type) - 1; // from QKeySequence to QQuaternion
-    if (type >= 128)
-      return int(type) - 97; // the extended core types
+    if (type >= 128 && type - 97 < quint32(QMetaType::User))
+      return int(type - 97); // the extended core types
     return type < 75 ? int(type) : -1;
   }
 
@@ -156,7 +172,7 @@ private:
     switch (type) {
     case QMetaType::UnknownType:
       if (!m_qt56)
-        blob(); // older streams hold an empty text here
+        text(); // older streams hold an empty text here
       return true;
     case QMetaType::Nullptr: return true;
     case QMetaType::Bool:
@@ -183,7 +199,7 @@ private:
     case QMetaType::QFont:
       // Family, point size, pixel size, hints and flags; later stream
       // versions add fields this walk does not follow.
-      blob();
+      text();
       skip(17);
       return !m_qt56;
     case QMetaType::QTextLength: skip(12); return true;
@@ -208,12 +224,12 @@ private:
       return !skip(9) || !u8(hasConfig) || hasConfig == 0; // a configuration holds a list
     }
     case QMetaType::QString:
+    case QMetaType::QLocale: text(); return true;
     case QMetaType::QByteArray:
-    case QMetaType::QUrl:
-    case QMetaType::QLocale:
-    case QMetaType::QRegion: blob(); return true;
-    case QMetaType::QRegExp: blob(); skip(3); return true;
-    case QMetaType::QRegularExpression: blob(); skip(4); return true;
+    case QMetaType::QUrl: blob(); return true;
+    case QMetaType::QRegion: return region(blob());
+    case QMetaType::QRegExp: text(); skip(3); return true;
+    case QMetaType::QRegularExpression: text(); skip(4); return true;
     case QMetaType::QBitArray: {
       quint32 bits = 0;
       if (u32(bits))
@@ -221,10 +237,11 @@ private:
       return true;
     }
     case QMetaType::QKeySequence: {
-      // Read key by key.
+      // Key by key, at most the four a key sequence holds, whatever the
+      // count claims.
       quint32 n = 0;
       if (u32(n))
-        skip(qint64(n) * 4);
+        skip(qint64(std::min(n, 4u)) * 4);
       return true;
     }
     case QMetaType::QPolygon: return fixedList(8);
@@ -235,7 +252,7 @@ private:
       if (!count(n, 4))
         return false;
       for (quint32 k = 0; k < n && !m_ended; ++k)
-        blob();
+        type == QMetaType::QStringList ? text() : blob();
       return true;
     }
     case QMetaType::QVariantList: {
@@ -254,7 +271,7 @@ private:
       if (!u32(n))
         return true;
       for (quint32 k = 0; k < n && !m_ended; ++k) {
-        blob();
+        text();
         if (!variant(depth + 1))
           return false;
       }
@@ -275,21 +292,61 @@ private:
     if (spec == Qt::OffsetFromUTC)
       skip(4);
     if (spec == Qt::TimeZone)
-      timeZone();
-    return true;
+      return timeZone();
+    // The reader takes any other number as a zone it does not know.
+    return spec <= Qt::TimeZone;
   }
 
   // A zone's name; a zone of a fixed offset follows with its own name, the
-  // offset, its two display names, a country and a comment.
-  void timeZone() {
-    if (blob() != QByteArray::fromRawData("\0O\0f\0f\0s\0e\0t\0F\0r\0o\0m\0U\0t\0c", 26))
-      return;
-    blob();
+  // offset, its two display names, a country and a comment.  The reader
+  // accepts a name no zone of this system has (or none at all, taking the
+  // system's zone, which may be unknown too), but Qt's writer cannot write
+  // such a date and time back: it is not safe.
+  bool timeZone() {
+    const QByteArray name = text();
+    if (name.isEmpty())
+      return false;
+    if (name != QByteArray::fromRawData("\0O\0f\0f\0s\0e\0t\0F\0r\0o\0m\0U\0t\0c", 26)) {
+      const QString id(reinterpret_cast<const QChar *>(name.constData()), name.size() / 2);
+      QString fromBigEndian;
+      for (const QChar c : id)
+        fromBigEndian += QChar(qFromBigEndian(c.unicode()));
+      return QTimeZone(fromBigEndian.toUtf8()).isValid();
+    }
+    text();
     skip(4);
-    blob();
-    blob();
+    text();
+    text();
     skip(4);
-    blob();
+    text();
+    return true;
+  }
+
+  // A region's byte array: blocks of rectangles, each a block number (10),
+  // a count and that many rectangles of four numbers, as Qt writes them.
+  // The reader goes through a count without checking it against the bytes
+  // (for minutes or until the memory runs out), and it knows other block
+  // kinds this walk does not follow.
+  static bool region(const QByteArray &bytes) {
+    const auto number = [&bytes](int at) {
+      const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at);
+      return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+    };
+    constexpr quint32 kRectangles = 10;
+    int at = 0;
+    while (bytes.size() - at >= 4) {
+      if (number(at) != kRectangles)
+        return false;
+      at += 4;
+      if (bytes.size() - at < 4)
+        return true; // the count runs out: nothing is read
+      const quint32 n = number(at);
+      at += 4;
+      if (qint64(n) * 16 > bytes.size() - at)
+        return false;
+      at += int(n) * 16;
+    }
+    return true;
   }
 
   const QByteArray &m_bytes;
