@@ -215,6 +215,66 @@ private slots:
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }
 
+  // A typed value Qt's parser does not survive, or one Qt's writer could
+  // not write back, is left out of the write; every other key is kept, and
+  // the next write goes as well.
+  void damagedTypedValuesAreLeftOut_data() {
+    QTest::addColumn<QByteArray>("value");
+    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues())
+      QTest::newRow(v.name) << QByteArray(v.text);
+  }
+  void damagedTypedValuesAreLeftOut() {
+    QFETCH(QByteArray, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    {
+      QFile f(path);
+      const QByteArray text = "[General]\nDataDirectory=/d\njunk=" + value + "\n[Midi]\nIn=Port A\n";
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    for (int round = 0; round < 2; ++round) {
+      QString error;
+      QVERIFY2(writeSettingsChecked(
+                   path,
+                   [round](QSettings &s) { s.setValue(QStringLiteral("Midi/OutWaitTime"), round); },
+                   &error),
+               qPrintable(error));
+      const vqtest::SettingsFile file = vqtest::readSettingsFile(path);
+      QCOMPARE(file.status, QSettings::NoError);
+      const QMap<QString, QVariant> expected{{"DataDirectory", "/d"},
+                                             {"Midi/In", "Port A"},
+                                             {"Midi/OutWaitTime", QString::number(round)}};
+      QCOMPARE(file.values, expected);
+    }
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // A write that is refused although the disk took it says why: a value
+  // that does not read back as it was set is named.
+  void refusalSaysItsReason_data() {
+    QTest::addColumn<QVariant>("value");
+    // Qt's writer writes an empty list as no value at all.
+    QTest::newRow("an empty text list") << QVariant(QStringList());
+    QTest::newRow("an empty list") << QVariant(QVariantList());
+  }
+  void refusalSaysItsReason() {
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    const QByteArray older("[General]\nDataDirectory=/d\n");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(older) == older.size());
+    }
+    QString error;
+    QVERIFY(!writeSettingsChecked(
+        path, [&value](QSettings &s) { s.setValue(QStringLiteral("Midi/Rate"), value); }, &error));
+    QCOMPARE(error, path + QStringLiteral(" could not be written: the value of \"Midi/Rate\" "
+                                          "does not read back as it was set"));
+    QCOMPARE(readAll(path), older);
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
   void settingsKeepOtherKeys() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));

@@ -193,6 +193,26 @@ QString reasonOfFailedWrite(const QFileInfo &target, ScratchFiles &scratch) {
   return writer.reason();
 }
 
+// Why a copy whose file the disk took does not hold what was set: Qt's
+// parser could not read it whole, or a key is missing or reads back
+// otherwise (a value Qt's writer cannot write as it is).  Empty when it
+// holds it.
+QString reasonOfDifference(const QSettings &reread, const QMap<QString, QVariant> &expected) {
+  if (reread.status() != QSettings::NoError)
+    return QStringLiteral("the written text does not read back as settings");
+  const QMap<QString, QVariant> read = snapshot(reread);
+  for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+    if (!read.contains(it.key()))
+      return QStringLiteral("the key \"%1\" is missing when the file is read back").arg(it.key());
+    if (read.value(it.key()) != it.value())
+      return QStringLiteral("the value of \"%1\" does not read back as it was set").arg(it.key());
+  }
+  for (auto it = read.cbegin(); it != read.cend(); ++it)
+    if (!expected.contains(it.key()))
+      return QStringLiteral("the key \"%1\" was not set but reads back").arg(it.key());
+  return QString();
+}
+
 } // namespace
 
 bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,
@@ -259,15 +279,23 @@ bool writeSettingsChecked(const QString &path, const std::function<void(QSetting
   }
 
   // Read back by a parser that has never seen the file: a truncated write
-  // shows as missing or different values.
+  // shows as missing or different values.  Where the disk took every byte,
+  // the difference itself is the reason.
+  QString difference;
   if (synced) {
     if (!writeScratch(check, bytes, path, &why))
       return failWith(why);
     QSettings reread(check, QSettings::IniFormat);
-    synced = reread.status() == QSettings::NoError && snapshot(reread) == expected;
+    difference = reasonOfDifference(reread, expected);
+    synced = difference.isEmpty();
   }
-  if (!synced)
-    return failWith(couldNotWrite(path, reasonOfFailedWrite(target, scratch)));
+  if (!synced) {
+    const QString disk = reasonOfFailedWrite(target, scratch);
+    if (!disk.isEmpty() || !difference.isEmpty())
+      return failWith(couldNotWrite(path, disk.isEmpty() ? difference : disk));
+    return failWith(couldNotWrite(path, QStringLiteral("Qt's settings writer could not write the "
+                                                       "file and gave no reason")));
+  }
 
   if (!writeFileChecked(path, bytes, &why))
     return failWith(why);
