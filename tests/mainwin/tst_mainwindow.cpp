@@ -1032,6 +1032,38 @@ private slots:
     QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 
+  // Several MIDI files dropped on the phrase list together: the one the
+  // converter refuses is shown in a box of its own with its name and why,
+  // and every other file of the drop is converted, those after it too.
+  void aRefusedMidiFileLeavesTheRestOfTheDropConverted() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->dataDirectory = data.path();
+    settings()->phraseConvert = etc::PhraseConvertSettings();
+    settings()->save();
+    QList<QUrl> dropped;
+    for (const char *name : {"multitrack.mid", "ch2.mid", "longnote.mid"}) {
+      QVERIFY(QFile::copy(phrasetest::fixture(QLatin1String(name)), data.filePath(QLatin1String(name))));
+      dropped << QUrl::fromLocalFile(data.filePath(QLatin1String(name)));
+    }
+    auto w = makeWindow();
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    presenter->shown.clear();
+    QVERIFY(dropFiles(phrase, dropped, phrase->viewport()->rect().center()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
+    QTRY_COMPARE(presenter->shown.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().text,
+             QStringLiteral("Phrase Convert Error\nch2.mid\n"
+                            "Channel 1 holds no notes; the file's notes are on channel 2."));
+    QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.QPH")}, QDir::Files),
+             (QStringList{"longnote.QPH", "multitrack.QPH"}));
+    QTRY_VERIFY(w->frameModeChanger->isEnabled());
+  }
+
   // The locks go with the last long transfer, not the first, and commands
   // dropped from the queue end as well.
   void heavyCommandsEndWithTheLastOne() {

@@ -139,6 +139,19 @@ private slots:
     QCOMPARE(m_data.entryList({QStringLiteral("*.QPH")}, QDir::Files), QStringList());
   }
 
+  // A conversion canceled before it runs converts nothing and says so: the
+  // canceled code with the MIDI file's name, never a success.
+  void aCanceledConversionSaysSo() {
+    auto c = command(fixture(QStringLiteral("multitrack.mid")),
+                     m_data.filePath(QStringLiteral("song.QPH")));
+    c->cancel();
+    const PhraseConvertCommandResult r = run(*c);
+    QCOMPARE(r.errorCode, int(kiv::lorb::comm::CommandErrorCode::Canceled));
+    QCOMPARE(r.fileName, QStringLiteral("multitrack.mid"));
+    QCOMPARE(c->storedPath(), QString());
+    QCOMPARE(m_data.entryList(QDir::Files), QStringList());
+  }
+
   // A folder without room for the phrase file: code 7 with the file's name,
   // and the file's path with the reason for the user; nothing is left.
   void aFullFolderGivesTheFileAndTheReason() {

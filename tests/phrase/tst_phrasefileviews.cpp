@@ -4,6 +4,7 @@
 // taken ones and errors passed on.
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -65,6 +66,23 @@ QMimeData *urls(const QStringList &paths) {
   data->setUrls(list);
   return data;
 }
+
+// A keyboard transfer that holds the communication thread until it is let
+// go and then fails, as a send to an unplugged keyboard does.
+class HeldFailingTransfer : public kiv::lorb::comm::AbstractCommand {
+public:
+  HeldFailingTransfer() : AbstractCommand(nullptr) {}
+  QSemaphore letGo;
+  QVariant result() override { return QVariant(int(errorCode())); }
+
+protected:
+  void step() override {
+    letGo.tryAcquire(1, 20000);
+    setErrorCode(CommandErrorCode::CommunicationFailure);
+    finish();
+  }
+  bool clearQueueBeforeStart() const override { return false; }
+};
 
 } // namespace
 
@@ -247,6 +265,79 @@ private slots:
     QCOMPARE(errors.first().second, QStringLiteral("bad.mid\n") + reason);
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(m_phrase->listedPaths(), QStringList());
+  }
+
+  // Every MIDI file of a drop is converted on its own, whichever way the
+  // files come: a file the converter refuses is told with its name and
+  // reason and the files after it are converted all the same, and a
+  // keyboard transfer failing ahead of them stops none of them.
+  void everyFileOfABatchIsConverted_data() {
+    QTest::addColumn<bool>("fromMidiList"); // else from another program
+    QTest::addColumn<bool>("failingTransfer");
+    QTest::newRow("refused file, from the MIDI list") << true << false;
+    QTest::newRow("refused file, from another program") << false << false;
+    QTest::newRow("failing transfer, from the MIDI list") << true << true;
+    QTest::newRow("failing transfer, from another program") << false << true;
+  }
+  void everyFileOfABatchIsConverted() {
+    QFETCH(bool, fromMidiList);
+    QFETCH(bool, failingTransfer);
+    const QDir source = fromMidiList ? m_data : m_elsewhere;
+    QStringList files{"multitrack.mid", "longnote.mid"};
+    if (!failingTransfer)
+      files.insert(1, QStringLiteral("ch2.mid"));
+    for (const QString &name : files)
+      copyFixture(name, source, name);
+    m_settings->phraseConvert.channel = 0;
+
+    QMimeData *data = nullptr;
+    if (fromMidiList) {
+      m_midi->reload();
+      m_midi->selectAll();
+      data = m_midi->selectionMimeData();
+      QCOMPARE(names(qobject_cast<kiv::lorb::data::MimeData *>(data)->filePaths), names(files));
+    } else {
+      QStringList paths;
+      for (const QString &name : files)
+        paths << source.filePath(name);
+      data = urls(paths);
+    }
+
+    QList<QPair<int, QString>> errors;
+    connect(m_phrase.get(), &PhraseFileTreeView::notifyError, this,
+            [&](CommandErrorCode::T c, const QString &text) { errors.append({int(c), text}); });
+    QSignalSpy finished(m_phrase.get(), &PhraseFileTreeView::commandFinished);
+    QSharedPointer<HeldFailingTransfer> transfer;
+    if (failingTransfer) {
+      transfer.reset(new HeldFailingTransfer);
+      m_comm->connectCancel(transfer);
+      QVERIFY(m_comm->enqueue(transfer, 4));
+    }
+    drop(m_phrase.get(), data);
+    delete data;
+    if (transfer)
+      transfer->letGo.release();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), files.size(), 20000);
+
+    QStringList failed;
+    for (const QList<QVariant> &f : finished) {
+      const auto r = f.first().value<PhraseConvertCommandResult>();
+      if (r.errorCode != 0)
+        failed << QStringLiteral("%1 %2").arg(r.errorCode).arg(r.fileName);
+    }
+    if (failingTransfer) {
+      QCOMPARE(failed, QStringList());
+      QCOMPARE(errors.count(), 0);
+    } else {
+      QCOMPARE(failed, QStringList{"9 ch2.mid"});
+      QCOMPARE(errors.count(), 1);
+      QCOMPARE(errors.first().first, int(CommandErrorCode::PhraseConvertFailed));
+      QCOMPARE(errors.first().second,
+               QStringLiteral("ch2.mid\nChannel 1 holds no notes; the file's notes are on channel 2."));
+    }
+    QCOMPARE(names(m_phrase->listedPaths()), (QStringList{"longnote.QPH", "multitrack.QPH"}));
+    for (const QString &phrase : {QStringLiteral("longnote.QPH"), QStringLiteral("multitrack.QPH")})
+      QCOMPARE(phrasetest::readFile(m_data.filePath(phrase)).mid(28, 4), QByteArray("PDRQ"));
   }
 
   // A conversion into a data folder that has run full is told with the

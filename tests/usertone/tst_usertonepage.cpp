@@ -28,6 +28,7 @@
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/malformedsamples.h"
+#include "tests/support/unwritablefolder.h"
 
 #include <QComboBox>
 #include <QDial>
@@ -168,6 +169,8 @@ private slots:
   void loadWaitOutlivesACancelFromOutside();
   void readOnlyToneFileIsKept_data();
   void readOnlyToneFileIsKept();
+  void folderWriteFailureSaysTheRealReason_data();
+  void folderWriteFailureSaysTheRealReason();
   void convertAsksBeforeReplacingAnotherFile_data();
   void convertAsksBeforeReplacingAnotherFile();
   void pollReadsOnlyShownIdleAndNeverWaits();
@@ -1294,7 +1297,8 @@ void TestUserTonePage::readOnlyToneFileIsKept_data() {
 
 void TestUserTonePage::readOnlyToneFileIsKept() {
   // A tone file that cannot be written is the writer's "cannot be opened":
-  // result 1 with its message, the file and its read-only state kept.  A
+  // result 1, told with the writer's reason alone (its folder is there),
+  // the file and its read-only state kept.  A
   // full disk is a failed write (result 2).  Either box names the file and
   // the system's reason, and no later box hides it.
   QFETCH(bool, save);
@@ -1308,8 +1312,8 @@ void TestUserTonePage::readOnlyToneFileIsKept() {
   const QString failure =
       full ? "File Write Error\n" + QDir::toNativeSeparators(file) + " could not be written: " +
                  QString::fromLocal8Bit(strerror(EFBIG))
-           : "File Write Error:\nData File Folder Path does not exist.\n" +
-                 QDir::toNativeSeparators(file) + " could not be written: the file is read-only";
+           : "File Write Error\n" + QDir::toNativeSeparators(file) +
+                 " could not be written: the file is read-only";
   if (!save) {
     QVERIFY(QDir().mkpath(m_data->filePath("data")));
     QFile old(file);
@@ -1362,6 +1366,78 @@ void TestUserTonePage::readOnlyToneFileIsKept() {
   QVERIFY(boxTexts(page.get()).isEmpty());
   QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+void TestUserTonePage::folderWriteFailureSaysTheRealReason_data() {
+  QTest::addColumn<bool>("save");
+  QTest::addColumn<bool>("missing"); // the data folder cannot even be made
+  QTest::newRow("convert into a folder that cannot be written") << false << false;
+  QTest::newRow("save into a folder that cannot be written") << true << false;
+  QTest::newRow("convert into a folder that cannot be made") << false << true;
+  QTest::newRow("save into a folder that cannot be made") << true << true;
+}
+
+void TestUserTonePage::folderWriteFailureSaysTheRealReason() {
+  // A data folder that exists but takes no new file is told with the
+  // writer's reason alone; only a folder that is really not there is said
+  // not to exist.  Nothing is left behind either way.
+  QFETCH(bool, save);
+  QFETCH(bool, missing);
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 1);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Locked"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(150, 70));
+  QString folder = m_data->filePath("data");
+  if (save) {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(page.get());
+    QVERIFY(waitArmed());
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, folder + "/Locked.qdr").result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+  } else {
+    QVERIFY(QDir().mkpath(folder));
+  }
+  // The folder that cannot be written: the data folder itself, or the one
+  // that should hold a data folder not yet made.
+  QString locked = folder;
+  if (missing) {
+    locked = m_data->filePath("locked");
+    QVERIFY(QDir().mkpath(locked));
+    folder = locked + "/data";
+    kiv::lorb::etc::Settings::instance()->dataDirectory = folder;
+  }
+  const QString file = QDir::toNativeSeparators(folder + "/Locked.qdr");
+  const QStringList before = QDir(locked).entryList(QDir::Files | QDir::Hidden | QDir::Dirs |
+                                                    QDir::NoDotAndDotDot);
+  QStringList shown;
+  {
+    vqtest::UnwritableFolder unwritable(locked);
+    QVERIFY(unwritable.isActive());
+    QTest::mouseClick(save ? ui->outputEditedToneFileButton : ui->outputEditTargetToneFileButton,
+                      Qt::LeftButton);
+    shown = boxTexts(page.get());
+  }
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    if (box->isVisible())
+      vqtest::shoot(*box, QStringLiteral("usertone_folder_%1_%2")
+                              .arg(missing ? "missing" : "unwritable", save ? "save" : "convert"));
+  QCOMPARE(shown.size(), 1);
+  const QString lead = missing ? "File Write Error:\nData File Folder Path does not exist.\n"
+                               : "File Write Error\n";
+  QVERIFY2(shown.first().startsWith(lead + file + " could not be written: "),
+           qPrintable(shown.first()));
+  if (!missing)
+    QVERIFY2(!shown.first().contains("does not exist"), qPrintable(shown.first()));
+  QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+           before);
+  QCOMPARE(page->isConverted(), save);
+  closeBoxes(page.get());
+  if (save) {
+    QCOMPARE(boxTexts(page.get()), QStringList{"The current tone data in QPN has been overwritten."});
+    closeBoxes(page.get());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  }
 }
 
 void TestUserTonePage::convertAsksBeforeReplacingAnotherFile_data() {

@@ -209,8 +209,10 @@ void KeyboardCommunicator::enqueuePhraseConvert(const QString &midiFilePath,
   command->setDestinationPath(destinationPath);
   command->setSettings(settings);
   connectProgress(wiring, command);
+  // A conversion needs no keyboard and concerns its own file alone: it stays
+  // out of the cancel relay, so a refused MIDI file stops no other file of
+  // the batch, and a failing keyboard transfer stops no conversion.
   const CommandPtr pointer(command);
-  connectCancel(pointer);
   command->setInfo(QVariant(midiFilePath));
   enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();

@@ -52,6 +52,16 @@ QString PhraseConvertCommandResult::detail() const {
 
 QVariant PhraseConvertCommand::result() { return QVariant::fromValue(m_outcome); }
 
+void PhraseConvertCommand::begin() {
+  // Canceled before it ran: no step runs, and the record says so instead
+  // of reporting a conversion that never happened.
+  if (isCanceled()) {
+    m_outcome = PhraseConvertCommandResult();
+    m_outcome.errorCode = CommandErrorCode::Canceled;
+    m_outcome.fileName = QFileInfo(m_midiFilePath).fileName();
+  }
+}
+
 void PhraseConvertCommand::step() {
   m_outcome = PhraseConvertCommandResult();
   m_storedPath.clear();

@@ -48,6 +48,7 @@ public:
   QVariant result() override;
 
 protected:
+  void begin() override;
   void step() override;
   bool clearQueueBeforeStart() const override { return false; }
 

@@ -51,8 +51,13 @@ QMessageBox *ToneEditorWidgetForPublish::showToneFileWriteError(int result) {
   const QString detail = QLatin1Char('\n') + toneEditDelegate.toneFileWriteError();
   switch (result) {
   case 1:
-    return showNote(QMessageBox::Critical,
-                    tr_("File Write Error:\nData File Folder Path does not exist.") + detail);
+    // The file could not be opened.  The folder is said to be missing only
+    // when it is; a folder that is there (read-only, or holding a read-only
+    // file) leaves the writer's reason to say why.
+    if (!QFileInfo(kiv::lorb::etc::Settings::instance()->dataDirectory).isDir())
+      return showNote(QMessageBox::Critical,
+                      tr_("File Write Error:\nData File Folder Path does not exist.") + detail);
+    return showNote(QMessageBox::Critical, tr_("File Write Error") + detail);
   case 2:
   case 3:
     return showNote(QMessageBox::Critical, tr_("File Write Error") + detail);
