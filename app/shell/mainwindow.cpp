@@ -24,6 +24,7 @@
 #include "lb/source/midi/outdevice.h"
 #include "ted/comm/ipsexecutecommand.h"
 #include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -492,7 +493,9 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  if (commandProgressIndicator->isVisible()) {
+  // A transfer counts from its queueing: the sends a drop has just queued
+  // run before the progress panel shows their first start.
+  if (commandProgressIndicator->isVisible() || communicator->heavyCommandCount() > 0) {
     if (!MessageDialog::confirmExit()) {
       event->ignore();
       return;
@@ -505,8 +508,20 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   etc::Settings *s = settings();
   if (!isMaximized())
     s->windowGeometry = geometry();
+  QStringList failures;
   if (!s->saveAll(detachedTabRecords()))
-    tellWriteFailure(s->writeError());
+    failures << s->writeError();
+  // The tone page's edit state is written now, not only when the page goes
+  // after the event loop, so that a failure reaches the user with the
+  // settings file's, in one box (a blank line between the two, whose long
+  // paths wrap).
+  for (auto *page : findChildren<kiv::ted::gui::ToneEditorWidgetForPublish *>()) {
+    QString error;
+    if (!page->saveShutdownState(&error))
+      failures << error;
+  }
+  if (!failures.isEmpty())
+    tellWriteFailure(failures.join(QStringLiteral("\n\n")));
   QApplication::closeAllWindows();
 }
 

@@ -95,6 +95,12 @@ class TestMainWindow : public QObject {
 
   static int queued() { return comm::KeyboardCommunicator::instance()->queue().totalCount(); }
 
+  // The file of the tone page's edit state.
+  static QString editStateFile(MainWindow &w) {
+    auto *page = w.findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    return page ? page->editState().fileName() : QString();
+  }
+
   // Drags files from outside the program over a list's point and drops
   // them there, as a user does.  Whether the list took the drop.
   static bool dropFiles(QAbstractItemView *list, const QList<QUrl> &files, const QPoint &at) {
@@ -1129,6 +1135,74 @@ private slots:
     QCOMPARE(cancel.count(), 1);
   }
 
+  // Sends a drop has just queued are transfers before the progress panel
+  // shows their first start: closing at once asks "Exit?".  No keeps the
+  // window, and the sends reach the keyboard; Yes cancels them and closes.
+  void closeRightAfterADropAsksExit_data() {
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+  }
+  void closeRightAfterADropAsksExit() {
+    QFETCH(bool, exit);
+    kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    settings()->outWaitTime = 20;
+    settings()->save();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    QCOMPARE(view->model()->rowCount(), 1000);
+    // Phrase area 12 and the two after it are read (rows still loading
+    // refuse drops).
+    const QModelIndex target = view->model()->index(12, 1);
+    QCOMPARE(view->model()->index(12, 0).data().toString(), QStringLiteral("012"));
+    view->scrollTo(target, QAbstractItemView::PositionAtTop);
+    for (int row = 12; row < 15; ++row)
+      QTRY_VERIFY_WITH_TIMEOUT(view->model()->index(row, 1).data().toString() !=
+                                   gui::KeyboardTreeView::loadingText(),
+                               5000);
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 5000);
+
+    QTemporaryDir files;
+    QList<QUrl> urls;
+    QList<QByteArray> bodies;
+    for (int i = 0; i < 3; ++i) {
+      const QString path = files.filePath(QStringLiteral("drop%1.QPH").arg(i + 1));
+      QVERIFY(phrasetest::writeFile(path, vqpkg::dataFile(phrase, 150, quint32(300 + i))));
+      urls << QUrl::fromLocalFile(path);
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      bodies << vqpkg::blocksOf(phrase, f.readAll(), 0).last().data;
+    }
+    QSignalSpy cancel(w->commandProgressIndicator, &gui::CommandProgressIndicator::cancelRequested);
+    presenter->shown.clear();
+    presenter->answers << (exit ? QMessageBox::Yes : QMessageBox::No);
+    QVERIFY(dropFiles(view, urls, view->visualRect(target).center()));
+    // Nothing has started yet: the panel is still hidden.
+    QVERIFY(!w->commandProgressIndicator->isVisible());
+    QCOMPARE(communicator->heavyCommandCount(), 3);
+    QCOMPARE(w->close(), exit);
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("Exit?")});
+    QCOMPARE(cancel.count(), exit ? 1 : 0);
+    QCOMPARE(w->isVisible(), !exit);
+    QTRY_COMPARE_WITH_TIMEOUT(communicator->heavyCommandCount(), 0, 20000);
+    if (!exit) {
+      for (int i = 0; i < 3; ++i)
+        QCOMPARE(bulk.areaData(35, 1, 12 + i), bodies.at(i));
+    } else {
+      // The last send was still waiting behind the others: it never ran.
+      QVERIFY(!bulk.hasArea(35, 1, 14));
+    }
+  }
+
   // Closing ends the program promptly: once the window is gone the
   // single-instance lock is free for the next start, and the teardown waits
   // on no time-out (each is set far longer than the teardown may take here),
@@ -1234,9 +1308,16 @@ private slots:
     QStringList texts;
     for (const auto &box : presenter->shown)
       texts << box.text;
-    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + file +
-                                QStringLiteral(" could not be written: ") +
-                                QString::fromLocal8Bit(std::strerror(EFBIG))});
+    QString expected = QStringLiteral("File Write Error\n") + file +
+                       QStringLiteral(" could not be written: ") +
+                       QString::fromLocal8Bit(std::strerror(EFBIG));
+    // Closing also writes the tone page's edit state, which fails the same
+    // way and is told in the same box.
+    if (writer == QLatin1String("close"))
+      expected += QStringLiteral("\n\n") + editStateFile(*w) +
+                  QStringLiteral(" could not be written: ") +
+                  QString::fromLocal8Bit(std::strerror(EFBIG));
+    QCOMPARE(texts, QStringList{expected});
     if (writer == QLatin1String("close")) {
       const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
       box->show(); // lays the text out as the user sees it
@@ -1271,6 +1352,78 @@ private slots:
     vqtest::shoot(*box, QStringLiteral("startup-settings-write-failed-box"));
     // The model that answered is still current.
     QCOMPARE(w->labelKeyboardName->text(), QStringLiteral("RT-9K"));
+  }
+
+  // The tone page was worked on and its edit state cannot be written when
+  // the window closes: that is told as the settings file's failure is, in
+  // the one box of closing, with the file and the system's reason; the
+  // older file is kept.
+  void failedEditStateWriteIsToldOnClose_data() {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("settings folder not writable") << "folder";
+    QTest::newRow("edit state file alone") << "edit state";
+  }
+  void failedEditStateWriteIsToldOnClose() {
+    QFETCH(QString, blocked);
+    usertonetest::clearEditState();
+    auto w = makeWindow();
+    QTRY_VERIFY(w->isKeyboardConnected());
+    auto *page = w->findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    QVERIFY(page);
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    ui->melodyRadioButton->setChecked(true);
+    ui->timberSelectOKPushButton->click();
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Kept"));
+    page->saveEditState();
+    const QString settingsFile = settings()->store()->fileName();
+    const QString stateFile = editStateFile(*w);
+    QCOMPARE(QFileInfo(stateFile).absolutePath(), QFileInfo(settingsFile).absolutePath());
+    const auto onDisk = [&stateFile] {
+      QFile f(stateFile);
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QVERIFY(onDisk().contains(QStringLiteral("toneFileName=Kept")));
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Lost"));
+    ui->melodyReverbSendSpinBox->setValue(77);
+    presenter->shown.clear();
+    QStringList expected;
+    if (blocked == QLatin1String("folder")) {
+      vqtest::UnwritableFolder locked(QFileInfo(settingsFile).absolutePath());
+      QVERIFY(locked.isActive());
+      QVERIFY(w->close());
+      QTest::qWait(50);
+      QCoreApplication::processEvents();
+      const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+      expected << QStringLiteral("Error: File Write Error\n") + settingsFile +
+                      QStringLiteral(" could not be written: ") + denied + QStringLiteral("\n\n") +
+                      stateFile + QStringLiteral(" could not be written: ") + denied;
+      QVERIFY(onDisk().contains(QStringLiteral("toneFileName=Kept")));
+    } else {
+      // A folder stands where the file goes: the settings file is written,
+      // the edit state's writer cannot take the place (it reads what stands
+      // there first, and says so).
+      const QString aside = stateFile + QStringLiteral(".aside");
+      QVERIFY(QDir().rename(stateFile, aside));
+      QVERIFY(QDir().mkdir(stateFile));
+      const auto restore = qScopeGuard([&] {
+        QDir().rmdir(stateFile);
+        QDir().rename(aside, stateFile);
+      });
+      QVERIFY(w->close());
+      QTest::qWait(50);
+      QCoreApplication::processEvents();
+      expected << QStringLiteral("Error: File Write Error\n") + stateFile +
+                      QStringLiteral(" cannot be read: file to open is a directory");
+    }
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.title + QStringLiteral(": ") + box.text;
+    QCOMPARE(texts, expected);
+    if (blocked == QLatin1String("folder")) {
+      const auto box = gui::QtMessagePresenter::createBox(presenter->shown.first());
+      box->show();
+      vqtest::shoot(*box, QStringLiteral("close-write-failures-box"));
+    }
   }
 
   void fitIntoDesktop_data() {

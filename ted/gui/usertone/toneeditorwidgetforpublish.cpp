@@ -191,8 +191,7 @@ void ToneEditorWidgetForPublish::applyWheelRuleToControls() {
 }
 
 ToneEditorWidgetForPublish::~ToneEditorWidgetForPublish() {
-  on_releaseWavePushButton_clicked();
-  saveEditState();
+  saveShutdownState();
   // The map's areas go with the form; forget them first so no slot of this
   // page runs on a half-destroyed object.
   disconnect(ui->waveLayout, nullptr, this, nullptr);

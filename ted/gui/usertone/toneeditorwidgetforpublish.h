@@ -125,8 +125,15 @@ public:
   // of the current kind and of the DSP panel from the file (fromSettings) or
   // from the tone data alone; the kind's own keys are written and read by
   // the save/restore pair of the kind.
+  // A failed write keeps the older file and gives false; `error` (when
+  // given) then names the file and the system's reason.
   void restoreEditState(bool fromSettings);
-  void saveEditState();
+  bool saveEditState(QString *error = nullptr);
+  // The save of a shutdown: a Convert's compaction of the wave map is undone
+  // first, so the file keeps the placement the user made, then the state is
+  // written.  The main window calls it when it closes, so that a failure is
+  // told with the other writes of closing; the destructor calls it again.
+  bool saveShutdownState(QString *error = nullptr);
   void saveMelodyState(QSettings &state);
   void restoreMelodyState(bool fromSettings);
   void saveDrumState(QSettings &state);

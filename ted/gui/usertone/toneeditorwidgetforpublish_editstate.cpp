@@ -185,10 +185,15 @@ void ToneEditorWidgetForPublish::readEditStateAtStartup() {
       ui->waveLayout->setKeyFlag(k, toneEditDelegate.drumKeyInUse(quint8(k)));
 }
 
-void ToneEditorWidgetForPublish::saveEditState() {
+bool ToneEditorWidgetForPublish::saveShutdownState(QString *error) {
+  on_releaseWavePushButton_clicked();
+  return saveEditState(error);
+}
+
+bool ToneEditorWidgetForPublish::saveEditState(QString *error) {
   // The state is set on a scratch copy that the checked writer puts in place
   // whole; the page's own settings object then reads back the file.
-  editstate::commit(editStateSettings, [this](QSettings &state) {
+  return editstate::commit(editStateSettings, [this](QSettings &state) {
     state.clear();
     state.setValue(key("version"), QString::fromLatin1(editstate::Version));
     state.setValue(key("toneFileName"), ui->toneFileNameLineEdit->text());
@@ -203,7 +208,7 @@ void ToneEditorWidgetForPublish::saveEditState() {
         saveMelodyState(state);
       saveDspState(state);
     }
-  });
+  }, error);
 }
 
 void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {

@@ -306,16 +306,18 @@ QString damage(const QSettings &state) {
   return QString();
 }
 
-bool commit(QSettings &state, const std::function<void(QSettings &)> &fill) {
-  QString error;
-  const bool written = kiv::lorb::etc::writeSettingsChecked(state.fileName(), fill, &error);
+bool commit(QSettings &state, const std::function<void(QSettings &)> &fill, QString *error) {
+  QString why;
+  const bool written = kiv::lorb::etc::writeSettingsChecked(state.fileName(), fill, &why);
+  if (error)
+    *error = written ? QString() : why;
   // The page's settings object holds no change of its own: it reads back
   // what the file holds now, the new state or the kept older one.
   state.sync();
   if (written)
     return true;
   qWarning("The edit state could not be written to %s (the previous file is kept): %s",
-           qPrintable(state.fileName()), qPrintable(error));
+           qPrintable(state.fileName()), qPrintable(why));
   return false;
 }
 

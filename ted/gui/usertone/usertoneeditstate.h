@@ -95,8 +95,10 @@ QString damage(const QSettings &state);
 // Writes the state file of `state` in one piece: fill() sets the values on a
 // scratch copy, which replaces the old file only once it is complete; then
 // `state` reads the file back.  A failed write is logged and gives false;
-// the old file then stays as it was.
-bool commit(QSettings &state, const std::function<void(QSettings &)> &fill);
+// the old file then stays as it was, and `error` (when given) receives the
+// failure as the user is told it: the file and the system's reason.
+bool commit(QSettings &state, const std::function<void(QSettings &)> &fill,
+            QString *error = nullptr);
 
 } // namespace editstate
 } // namespace gui
