@@ -20,6 +20,7 @@
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/partssynchronizer.h"
+#include "widgets/commandbutton/keyboardhold.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -288,9 +289,10 @@ bool ParameterEditorWidget::sendPage(ParameterEditorPage *page) {
   }
   if (items.isEmpty())
     return true;
+  const int gaveUp = communicator()->synchronousWaitsGivenUp();
   const int error = kiv::ted::data::bulkSend(items);
   if (error != 0) {
-    MessageDialog::showCommandError(error, QVariant());
+    kiv::lorb::gui::tellTransferFailure(communicator(), error, gaveUp);
     return false;
   }
   return true;
@@ -401,13 +403,19 @@ bool ParameterEditorWidget::reloadPcToKeyboard() { return reloadPcToKeyboard(2);
 
 bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode) {
   Q_UNUSED(reloadMode)
+  // A converted tone's load wait holds every command: the user is told so,
+  // and nothing is asked of the keyboard.
+  if (kiv::lorb::gui::tellWhenLoadAwaited(communicator()))
+    return false;
+  const int gaveUp = communicator()->synchronousWaitsGivenUp();
   kiv::lorb::gui::WaitingNotifierWindow wait(nullptr);
   wait.showNow();
   if (currentArea < 0)
     showArea(currentCategory, currentMemType, 0);
   const int error = writeKeyboardArea(currentCategory, currentMemType, currentArea);
   if (error != 0) {
-    MessageDialog::showCommandError(error, QVariant());
+    // A read given up behind another task is told as such.
+    kiv::lorb::gui::tellTransferFailure(communicator(), error, gaveUp);
     return false;
   }
   const bool result = sendPage(currentPage());
@@ -418,11 +426,10 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode) {
 void ParameterEditorWidget::on_reset_clicked() {
   if (!MessageDialog::confirmResetCurrentData())
     return;
-  const int enabled = communicator()->checkBulkSessionEnabled();
-  if (enabled != 0) {
-    MessageDialog::showCommandError(enabled, QVariant());
+  // Bulk transfers allowed, else the user is told why (also what holds the
+  // keyboard), as the package send does.
+  if (!kiv::lorb::gui::keyboardTakesBulkTransfer(communicator()))
     return;
-  }
   kiv::lorb::gui::WaitingNotifierWindow wait(nullptr);
   wait.showNow();
   const QString label = areaLabel();

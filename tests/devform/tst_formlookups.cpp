@@ -106,6 +106,27 @@ QStringList boxProblems(EditorWidgetBase *screen, PsDataContainer *c) {
   return problems;
 }
 
+// The developer's list files that value boxes read (the curve tables of
+// every "_TBL" item, the filter tables, the LFO waves, the stretch tunes),
+// each written with names of its own: "<stem>0", "<stem>1", ...
+struct ListFile {
+  const char *setting;
+  const char *stem;
+  int count;
+};
+const ListFile listFiles[] = {{"TableListPath", "tbl_", 12},
+                              {"FilterTableListPath", "ftbl_", 9},
+                              {"LfoWaveListPath", "wave_", 7},
+                              {"StretchTuneListPath", "stretch_", 5}};
+
+// The text a box shows: its edit field's, else its current entry's, else
+// the stored value it shows with no entry selected (what it paints).
+QString shownText(EditorPartsComboBox *box) {
+  if (box->isEditable() || box->currentIndex() >= 0)
+    return box->currentText();
+  return box->valueString();
+}
+
 QStringList changedValues(const QMap<QString, QString> &before, const QMap<QString, QString> &after) {
   QStringList changed;
   for (auto it = after.begin(); it != after.end(); ++it)
@@ -134,6 +155,8 @@ private slots:
 
   void unlistedValuesShown_data();
   void unlistedValuesShown();
+  void storedNamesOfMissingListsShown_data();
+  void storedNamesOfMissingListsShown();
 };
 
 // One row per form: first the new set (every item at its default), then a
@@ -209,6 +232,124 @@ void TstFormLookups::unlistedValuesShown() {
     QCoreApplication::processEvents();
     vqtest::shoot(*form, "formlookups-inst-lists-missing");
   }
+  FormDialogs::setExecHandler([](QDialog *) { return int(QDialog::Accepted); });
+  form->close();
+}
+
+// A set holds names of the developer's list files ("tbl_7" of the table
+// list, ...) in every box that shows such a list; then the list files are
+// gone.  Each box shows the name the set holds, as the lookup boxes show a
+// stored number no list names; the set keeps the text as it is, nothing is
+// sent, and Save Overwrite writes the names unchanged.
+void TstFormLookups::storedNamesOfMissingListsShown_data() {
+  QTest::addColumn<int>("category");
+  for (const auto &f : editorForms())
+    QTest::newRow(qPrintable(f.second)) << f.first;
+}
+
+void TstFormLookups::storedNamesOfMissingListsShown() {
+  QFETCH(int, category);
+  const PS::Category cat = PS::Category(category);
+  vqtest::ScreenHost::Options options;
+  options.emulatedKeyboard = true;
+  vqtest::ScreenHost host(options);
+  Env env;
+  env.list(cat, 0, "set\n", 1);
+  env.writeSet(cat, "set", {});
+  QStringList listPaths;
+  for (const ListFile &file : listFiles) {
+    QByteArray names;
+    for (int i = 0; i < file.count; ++i)
+      names += file.stem + QByteArray::number(i) + '\n';
+    const QString path = env.dir.filePath(QStringLiteral("devlists/%1.lst").arg(QLatin1String(file.setting)));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, names));
+    env.set(QLatin1String(file.setting), path);
+    listPaths << path;
+  }
+  // The keys of the boxes that show a list file, each with a name of it
+  // that is not the item's default.
+  QList<QPair<QString, QString>> values;
+  QMap<QString, QString> boxOfKey;
+  {
+    std::unique_ptr<EditorFormBase> form(openEditorForm(cat, nullptr, false));
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    for (EditorPartsComboBox *box : setBoxes(form->screen(), c))
+      for (const ListFile &file : listFiles) {
+        const QString key = keyOf(box);
+        const QString name = QLatin1String(file.stem) + (c->valueForKey(key).endsWith('3') ? "4" : "3");
+        if (box->findText(name) >= 0 && !boxOfKey.contains(key)) {
+          values.append({key, name});
+          boxOfKey.insert(key, box->objectName());
+        }
+      }
+    form->close();
+  }
+  if (values.isEmpty())
+    QSKIP("the form has no box that shows a developer's list file");
+  env.writeSet(cat, "set", values);
+  for (const QString &path : listPaths)
+    QVERIFY(QFile::remove(path));
+
+  takeFailedValues();
+  host.clearWrites();
+  std::unique_ptr<EditorFormBase> form(openEditorForm(cat));
+  QVERIFY(form);
+  QCOMPARE(form->currentPsName(), QString("set"));
+  PsDataContainer *c = form->psDataContainer();
+  const QMap<QString, QString> loaded = c->values;
+  QStringList problems;
+  const auto check = [&] {
+    for (EditorPartsComboBox *box : setBoxes(form->screen(), c)) {
+      const QString key = keyOf(box);
+      if (!boxOfKey.contains(key))
+        continue;
+      const QString held = c->valueForKey(key);
+      const QString expected = [&] {
+        for (const auto &v : values)
+          if (v.first == key)
+            return v.second;
+        return QString();
+      }();
+      if (held != expected)
+        problems << QStringLiteral("%1 holds \"%2\", not \"%3\"").arg(key, held, expected);
+      if (shownText(box) != expected)
+        problems << QStringLiteral("%1 (%2) shows \"%3\" for %4 = %5")
+                        .arg(box->objectName(), box->metaObject()->className(), shownText(box), key, held);
+    }
+  };
+  check();
+  QVERIFY(none(problems));
+  QVERIFY(none(takeFailedValues()));
+  // The set chosen again from the list.
+  form->selectPsFile(0);
+  check();
+  QVERIFY(none(problems));
+  // A reload of the lists (as after "Reload List Items") shows the same.
+  form->screen()->reloadListItems();
+  form->screen()->reload();
+  check();
+  QVERIFY(none(problems));
+  QStringList written;
+  for (const vqtest::SentWrite &w : host.writes())
+    if (w.category == category)
+      written << QStringLiteral("%1 sent %2").arg(w.key).arg(w.value);
+  QVERIFY(none(written));
+  // The boxes' values are as loaded (a screen may add a value of its own
+  // when a set is shown again; that is no business of the boxes).
+  for (const auto &v : values)
+    QCOMPARE(c->values.value(v.first), loaded.value(v.first));
+  if (cat == PS::INST) {
+    form->resize(form->size().expandedTo(QSize(1000, 600)));
+    QCoreApplication::processEvents();
+    vqtest::shoot(*form, "formlookups-inst-stored-names-lists-missing");
+  }
+  // Saved as held: each name is written as the set holds it.
+  QVERIFY(trigger(form.get(), "Save Overwrite"));
+  const QByteArray saved = readFile(form->psFilePath("set"));
+  for (const auto &v : values)
+    QVERIFY2(saved.contains(v.first.toUtf8() + '\t' + v.second.toUtf8() + '\n'), qPrintable(v.first));
   FormDialogs::setExecHandler([](QDialog *) { return int(QDialog::Accepted); });
   form->close();
 }

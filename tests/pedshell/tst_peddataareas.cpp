@@ -21,13 +21,18 @@
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/data/container/psstructcodec.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
 #include "tests/emu/emubulk.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
+#include "tests/emu/threadhold.h"
 #include "tests/framework/frameworktestsupport.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +234,109 @@ private slots:
     QVERIFY(shell.widget.reloadPcToKeyboard());
     QCOMPARE(shell.widget.currentArea, 0);
     QCOMPARE(m_bulk->areaData(PS::TONE, PS::WORK, 0), kiv::ted::data::toBulkImage(shell.container(0)));
+  }
+
+  // After Convert the user tone page's wait for the keyboard's load holds
+  // every command until the load (or Relocate); a task that does not end
+  // holds them the same way.  Send and Reset then say what holds the
+  // keyboard, as the package send does, never "Communication Error": the
+  // keyboard answers.  Nothing reaches the keyboard, the page keeps its area
+  // and values, and once the hold ends (the keyboard reports the load, or
+  // the task ends) Send goes out and Reset receives the area again.
+  void sendAndResetTellWhatHoldsTheKeyboard_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("action");
+    for (const char *holder : {"load wait", "busy"})
+      for (const char *action : {"send", "reset"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(holder), QLatin1String(action))))
+            << QString::fromLatin1(holder) << QString::fromLatin1(action);
+  }
+  void sendAndResetTellWhatHoldsTheKeyboard() {
+    QFETCH(QString, holder);
+    QFETCH(QString, action);
+    namespace CommTiming = kiv::lorb::comm::CommTiming;
+    // A read that cannot start gives up soon here (5 s in the program).
+    CommTiming::setSyncStartTimeoutMs(300);
+    auto timing = qScopeGuard([] { CommTiming::setSyncStartTimeoutMs(CommTiming::DefaultSyncStartTimeoutMs); });
+    auto *comm = kiv::ted::comm::KeyboardCommunicatorTed::instance();
+    const auto loadAwaited = [comm] {
+      return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                 comm->communicationThread()->currentCommand().data()) != nullptr;
+    };
+    kiv::emu::EmuLoadHandshake handshake(*m_kbd, *m_sys);
+    Shell shell(PS::TONE, {PS::TONE});
+    m_bulk->setArea(PS::TONE, PS::WORK, 0, toneImageWith(10));
+    QVERIFY(shell.widget.onSelectData(PS::TONE, PS::USER, 2));
+    shell.container(0)->setIntValue(91, ToneProbeId, BN(), 0, false);
+    const QByteArray onKeyboard = m_bulk->areaData(PS::TONE, PS::WORK, 0);
+    const int tone = partTone();
+    const int sessions = m_bulk->sessionCount();
+
+    std::unique_ptr<kiv::emu::ThreadHold> hold;
+    // A failed check leaves no hold to the next row.
+    auto ending = qScopeGuard([&hold, comm] {
+      hold.reset();
+      comm->cancelWaitLoadCompleted();
+    });
+    if (holder == QLatin1String("load wait")) {
+      comm->enqueueWaitLoadCompleted();
+      QTRY_VERIFY(loadAwaited());
+    } else {
+      hold = std::make_unique<kiv::emu::ThreadHold>(*comm);
+      QVERIFY(hold->waitHolding());
+    }
+    const auto act = [&] {
+      if (action == QLatin1String("send"))
+        return shell.widget.reloadPcToKeyboard();
+      m_presenter->answers = {QMessageBox::Yes};
+      shell.widget.on_reset_clicked();
+      return true;
+    };
+    m_presenter->shown.clear();
+    const bool sent = act();
+    QTRY_VERIFY(!m_presenter->shown.isEmpty());
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const auto &box : m_presenter->shown)
+      texts << box.title + QStringLiteral(": ") + box.text;
+    const QString told =
+        holder == QLatin1String("load wait")
+            ? QStringLiteral("QPN is waiting for the converted Tone file to be loaded.\n"
+                             "Load the file into QPN, or press Relocate on the Wave Convert page, then try again.")
+            : QStringLiteral("QPN is busy with another task and did not take the request.\n"
+                             "Try again when that task has ended.");
+    QCOMPARE(texts.last(), QStringLiteral("Error: ") + told);
+    QCOMPARE(texts.size(), action == QLatin1String("send") ? 1 : 2); // Reset asks first
+    if (action == QLatin1String("send"))
+      QVERIFY(!sent);
+    if (holder == QLatin1String("load wait")) {
+      QVERIFY(loadAwaited()); // the tone's wait goes on
+      const auto box = kiv::lorb::gui::QtMessagePresenter::createBox(m_presenter->shown.last());
+      box->show();
+      vqtest::shoot(*box, QStringLiteral("parameter-editor-%1-held-by-load-wait").arg(action));
+    }
+    QCOMPARE(m_bulk->sessionCount(), sessions);
+    QCOMPARE(m_bulk->areaData(PS::TONE, PS::WORK, 0), onKeyboard);
+    QCOMPARE(partTone(), tone);
+    QCOMPARE(shell.widget.currentArea, 2);
+    QCOMPARE(shell.container(0)->intValue(ToneProbeId, BN(), 0), 91);
+
+    // The hold ends.  The keyboard's load notice reaches the wait only once
+    // it listens (it empties its receive queue first): the notice is sent
+    // again until the wait has ended.
+    if (hold) {
+      hold.reset();
+    } else {
+      QSignalSpy loaded(comm, &kiv::ted::comm::KeyboardCommunicatorTed::loadCompleted);
+      QTRY_VERIFY(!loaded.isEmpty() || (handshake.reportLoad(0), false));
+    }
+    m_presenter->shown.clear();
+    QVERIFY(act());
+    QCOMPARE(m_presenter->shown.size(), action == QLatin1String("send") ? 0 : 1);
+    if (action == QLatin1String("send"))
+      QCOMPARE(m_bulk->areaData(PS::TONE, PS::WORK, 0), kiv::ted::data::toBulkImage(shell.container(0)));
+    else
+      QCOMPARE(shell.container(0)->intValue(ToneProbeId, BN(), 0), 10);
   }
 
   // A page holding a set without a byte image (no bit-placement table)

@@ -31,7 +31,7 @@ public:
 
   // Why a transfer was not started although the keyboard answers: it waits
   // for the converted tone file to be loaded, or another task held the
-  // keyboard past the wait of a synchronous read.
+  // keyboard past the wait of a synchronous read (keyboardhold.h).
   static QString loadAwaitedText();
   static QString keyboardBusyText();
 
@@ -47,7 +47,7 @@ protected:
   // wait for the load of a converted tone file holds every command until
   // the load or Relocate, so nothing is asked then; bulk transfers switched
   // off on the keyboard; a keyboard that did not answer; a read that never
-  // reached the keyboard because another task held it.
+  // reached the keyboard because another task held it (keyboardhold.h).
   bool keyboardTakesBulkTransfer();
   // A refusal that no numbered message explains, shown as the message
   // service shows its failures ("Error", OK).

@@ -78,7 +78,14 @@ void LFOWaveSelectWidget::reloadPart(EditorPartsMixin *part) {
     return;
   }
   PsDataContainer *c = psDataContainer();
-  int value = c->toIntValue(part->valueFromPsData(c), int(m_psId), BlockNumber{}, 0);
+  const QString stored = part->valueFromPsData(c);
+  // A wave name the set holds that the list does not give (the developer's
+  // list file is missing or names other waves) is shown as it is, as every
+  // value box shows a stored value its list has no entry for; it stands for
+  // no number here, and the set keeps it.
+  if (showsStoredName(stored))
+    return;
+  int value = c->toIntValue(stored, int(m_psId), BlockNumber{}, 0);
   if (value == TimbreWave)
     value = receiveTimbreLfoWave(m_psId != kiv::ted::data::psid::ToneLfoLfoWave);
   // 7..14 name no wave: the list shows no row.  A list that could not be
@@ -87,6 +94,15 @@ void LFOWaveSelectWidget::reloadPart(EditorPartsMixin *part) {
     ui->lfoWaveList->showUnlistedValue(QString::number(value));
   else
     ui->lfoWaveList->setCurrentIndex(value >= 0 && value < ui->lfoWaveList->count() ? value : -1);
+}
+
+bool LFOWaveSelectWidget::showsStoredName(const QString &stored) {
+  const QString text = stored.trimmed();
+  bool number = false;
+  text.toLongLong(&number, 10);
+  if (number || text.isEmpty() || text == unreadableListEntry() || ui->lfoWaveList->findText(text) >= 0)
+    return false;
+  return ui->lfoWaveList->showUnlistedValue(text);
 }
 
 int LFOWaveSelectWidget::receiveTimbreLfoWave(bool vibrato) {

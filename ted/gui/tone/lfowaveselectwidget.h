@@ -36,6 +36,9 @@ public:
   static const char *const IconResources[7];
 
 private:
+  // Shows a stored wave name that is no number and no entry of the list as
+  // it is; false (nothing shown) for any other value.
+  bool showsStoredName(const QString &stored);
   // Gives the list's rows their wave pictures (again after a refill, which
   // drops them).
   void attachIcons();
