@@ -231,7 +231,7 @@ private slots:
     const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     QTest::newRow("phrase") << "phrase" << "Groove 1  " << "Groove 1.QPH";
     QTest::newRow("melody, name no file may hold") << "melody" << "Bad:Name?" << "Bad_Name_.QTN";
-    QTest::newRow("setting kind") << "spec" << "whatever" << "RT-9K_" + day + ".QST";
+    QTest::newRow("setting kind") << "setting" << "whatever" << "RT-9K_" + day + ".QST";
   }
   void readOnlyFolderNamesFileAndReason() {
     QFETCH(QString, kind);
@@ -239,7 +239,7 @@ private slots:
     QFETCH(QString, fileName);
     const data::DataCategory *category = kind == "phrase" ? static_cast<const data::DataCategory *>(
                                                                  data::PhraseDataCategory::instance())
-                                         : kind == "spec" ? data::SpecDataCategory::instance()
+                                         : kind == "setting" ? data::SpecDataCategory::instance()
                                                           : melody();
     m_view->reload(category);
     QVERIFY(QDir().mkpath(m_settings->dataDirectory));
