@@ -11,7 +11,12 @@
 #include "lb/source/gui/pathcontrols.h"
 #include "lb/source/gui/smallcontrols.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -459,6 +464,125 @@ private slots:
       texts << box.text;
     QCOMPARE(texts, asked);
     QCOMPARE(path, result.isEmpty() ? QString() : dir.filePath(result));
+  }
+
+  // The real save dialog, driven as a user would: the name is typed and the
+  // dialog accepted; every box that opens, the dialog's own or the chooser's,
+  // is answered and counted.  At most one question is asked, and it names
+  // the file that is then written: the name with the filter's extension.
+  // The filters are those of the package save, the C-source save and the
+  // parameter editor's area save (no filter).
+  void realDialogAsksOnceAboutTheWrittenFile_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("result");
+    const QString package = QStringLiteral("Package Files (*.QPK)");
+    const QString source = QStringLiteral("C (*.c)");
+    const auto replace = [](const char *name) {
+      return QStringList{QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QLatin1String(name))};
+    };
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("package, dotted name of an older file, yes")
+        << package << QStringList{"Live 2.0"} << "Live 2.0" << yes << QStringList() << "Live 2.0.QPK";
+    QTest::newRow("package, dotted name of an older file, no")
+        << package << QStringList{"Live 2.0"} << "Live 2.0" << no << QStringList() << "Live 2.0.QPK";
+    QTest::newRow("package, both present, yes")
+        << package << QStringList{"Live 2.0", "Live 2.0.QPK"} << "Live 2.0" << yes << replace("Live 2.0.QPK")
+        << "Live 2.0.QPK";
+    QTest::newRow("package, both present, no")
+        << package << QStringList{"Live 2.0", "Live 2.0.QPK"} << "Live 2.0" << no << replace("Live 2.0.QPK") << "";
+    QTest::newRow("package, typed whole, present, yes")
+        << package << QStringList{"Live 2.0.QPK"} << "Live 2.0.QPK" << yes << replace("Live 2.0.QPK")
+        << "Live 2.0.QPK";
+    QTest::newRow("package, bare name, present, no")
+        << package << QStringList{"mypack.QPK"} << "mypack" << no << replace("mypack.QPK") << "";
+    QTest::newRow("package, new file") << package << QStringList() << "mypack" << no << QStringList()
+                                       << "mypack.QPK";
+    QTest::newRow("C source, a.b present") << source << QStringList{"a.b"} << "a.b" << no << QStringList()
+                                           << "a.b.c";
+    QTest::newRow("C source, a.b and a.b.c present, yes")
+        << source << QStringList{"a.b", "a.b.c"} << "a.b" << yes << replace("a.b.c") << "a.b.c";
+    QTest::newRow("C source, a.b and a.b.c present, no")
+        << source << QStringList{"a.b", "a.b.c"} << "a.b" << no << replace("a.b.c") << "";
+    QTest::newRow("no filter, present, yes") << "" << QStringList{"Live 2.0"} << "Live 2.0" << yes
+                                             << replace("Live 2.0") << "Live 2.0";
+    QTest::newRow("no filter, present, no") << "" << QStringList{"Live 2.0"} << "Live 2.0" << no
+                                            << replace("Live 2.0") << "";
+    QTest::newRow("no filter, new file") << "" << QStringList() << "Live 2.0" << no << QStringList()
+                                         << "Live 2.0";
+  }
+  void realDialogAsksOnceAboutTheWrittenFile() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, present);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, result);
+    QTemporaryDir dir;
+    for (const QString &name : present) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("older");
+    }
+    gui::MessageDialog::createInstance();
+    gui::MessageDialog::setEnabled(true);
+    auto boxes = std::make_shared<gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::StandardButton(answer);
+    auto previous = gui::MessageDialog::setPresenter(boxes);
+    // Boxes that bypass the presenter (the dialog's own) are real: they are
+    // answered here too, so the test never waits on them.
+    QStringList realBoxes;
+    int dialogsSeen = 0;
+    QPointer<QFileDialog> typedInto;
+    bool driving = true;
+    std::function<void()> drive = [&]() {
+      if (!driving)
+        return;
+      QTimer::singleShot(5, drive);
+      QWidget *modal = QApplication::activeModalWidget();
+      if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (box->isVisible() && box->property("vqAnswered").isNull()) {
+          box->setProperty("vqAnswered", true);
+          realBoxes << box->text();
+          if (QAbstractButton *button = box->button(QMessageBox::StandardButton(answer)))
+            button->click();
+          else
+            box->reject();
+        }
+      } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        if (!dialog->isVisible())
+          return;
+        if (typedInto == dialog) {
+          // The dialog stayed open after its own question: given up.
+          dialog->reject();
+          return;
+        }
+        typedInto = dialog;
+        ++dialogsSeen;
+        dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    };
+    QTimer::singleShot(0, drive);
+    const QString path = gui::FileChooser::saveFileName(nullptr, "Save", dir.path() + QLatin1Char('/'), filter);
+    driving = false;
+    gui::MessageDialog::setPresenter(previous);
+    QStringList texts = realBoxes;
+    for (const auto &box : boxes->shown)
+      texts << box.text;
+    QCOMPARE(dialogsSeen, 1);
+    QCOMPARE(texts, asked);
+    QCOMPARE(path, result.isEmpty() ? QString() : dir.filePath(result));
+    // Nothing was written by the chooser itself.
+    for (const QString &name : present) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), QByteArray("older"));
+    }
   }
 };
 

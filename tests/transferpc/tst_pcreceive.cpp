@@ -23,7 +23,11 @@
 #include "lb/source/gui/transfer/localtreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "tests/emu/emufixture.h"
+#include "tests/support/unwritablefolder.h"
 #include "tests/transferpc/transfertestutil.h"
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::MessageDialog;
@@ -198,6 +202,7 @@ private slots:
   }
 
   // A folder that cannot be written: "File Write Error" for each area,
+  // naming the file the area would have become and the system's reason;
   // nothing queued.
   void unwritableFolderQueuesNothing() {
     const QString blocker = m_dir.filePath(QStringLiteral("plainfile"));
@@ -208,9 +213,50 @@ private slots:
     AreaList list(melody(), {{first, "a", 153}, {first + 1, "b", 153}});
     dragAreas(list, {0, 1});
     QCOMPARE(registered.count(), 0);
-    QTRY_COMPARE(shownTexts(), (QStringList{MessageDialog::messageText(MessageDialog::FileWriteError),
-                                            MessageDialog::messageText(MessageDialog::FileWriteError)}));
+    const QString told = QStringLiteral("File Write Error\n%1/%2.QTN could not be written: ") +
+                         QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTRY_COMPARE(shownTexts(), (QStringList{told.arg(m_settings->dataDirectory, "a"),
+                                            told.arg(m_settings->dataDirectory, "b")}));
     QVERIFY(m_fx.bulk->trace().isEmpty());
+  }
+
+  // A keyboard area dragged onto a folder the user may not write: the box
+  // names the file the area would have become (by its data name, or by
+  // model and day for the setting kinds) and the system's reason; nothing
+  // is received and nothing is left in the folder.
+  void readOnlyFolderNamesFileAndReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("fileName");
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    QTest::newRow("phrase") << "phrase" << "Groove 1  " << "Groove 1.QPH";
+    QTest::newRow("melody, name no file may hold") << "melody" << "Bad:Name?" << "Bad_Name_.QTN";
+    QTest::newRow("setting kind") << "setting" << "whatever" << "RT-9K_" + day + ".QST";
+  }
+  void readOnlyFolderNamesFileAndReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, dataName);
+    QFETCH(QString, fileName);
+    const data::DataCategory *category = kind == "phrase" ? static_cast<const data::DataCategory *>(
+                                                                 data::PhraseDataCategory::instance())
+                                         : kind == "setting" ? data::SpecDataCategory::instance()
+                                                          : melody();
+    m_view->reload(category);
+    QVERIFY(QDir().mkpath(m_settings->dataDirectory));
+    const int area = model()->firstAreaNumber(category);
+    QSignalSpy registered(m_view.get(), &gui::LocalTreeView::newCommandRegistered);
+    AreaList list(category, {{area, dataName, 150}});
+    {
+      vqtest::UnwritableFolder locked(m_settings->dataDirectory);
+      QVERIFY(locked.isActive());
+      dragAreas(list, {0});
+    }
+    QCOMPARE(registered.count(), 0);
+    QTRY_COMPARE(shownTexts(), QStringList{QStringLiteral("File Write Error\n") + folder().filePath(fileName) +
+                                           QStringLiteral(" could not be written: ") +
+                                           QString::fromLocal8Bit(std::strerror(EACCES))});
+    QVERIFY(m_fx.bulk->trace().isEmpty());
+    QCOMPARE(folder().entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
   // The keyboard rejects the transfer: a reject goes back, the error is
@@ -300,6 +346,31 @@ private slots:
     QCOMPARE(transfertest::readFile(folder().filePath("Lead(2).QTN")), QByteArray(97, 'y'));
     // Slot 5 holds nothing: "File Read Error".
     QTRY_COMPARE(m_messages->shown.size(), 1);
+  }
+
+  // Package items dragged onto a folder the user may not write: each item
+  // that fails names its file and the system's reason.
+  void packageItemIntoReadOnlyFolderNamesFileAndReason() {
+    const QString item = m_dir.filePath(QStringLiteral("Lead.QTN"));
+    QVERIFY(transfertest::writeFile(item, QByteArray(181, 'x')));
+    file::PackageFile package(model()->areaCountsByKey(), model()->modelName());
+    package.addItem(QStringLiteral("MELODY"), 0, item);
+    data::MimeData payload(nullptr);
+    payload.category = melody();
+    payload.package = &package;
+    payload.itemNumbers = {0};
+    QVERIFY(QDir().mkpath(m_settings->dataDirectory));
+    {
+      vqtest::UnwritableFolder locked(m_settings->dataDirectory);
+      QVERIFY(locked.isActive());
+      m_view->extractPackageItems(&payload);
+    }
+    QTRY_COMPARE(shownTexts().size(), 1);
+    const QString text = shownTexts().first();
+    QVERIFY2(text.startsWith(QStringLiteral("File Write Error\n") + folder().filePath("Lead.QTN") + " "),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(text));
+    QCOMPARE(folder().entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
   // A name recorded in the package cannot lead out of the folder.

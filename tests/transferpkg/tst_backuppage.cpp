@@ -17,6 +17,7 @@
 #include "lb/source/file/vdfile.h"
 #include "lb/source/gui/messagedialog.h"
 #include "tests/emu/emufixture.h"
+#include "tests/support/unwritablefolder.h"
 #include "tests/transferpc/transfertestutil.h"
 #include "tests/transferpkg/pagetestutil.h"
 #include "tests/transferpkg/pkgtestutil.h"
@@ -29,6 +30,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::MainWindow;
@@ -367,7 +371,8 @@ private slots:
     QVERIFY(backups().isEmpty());
   }
 
-  // A backup folder that cannot be written: "File Write Error", nothing read.
+  // A backup folder that cannot be written: "File Write Error" with the
+  // backup's file and the system's reason, nothing read.
   void unwritableFolderReceivesNothing() {
     auto w = makeWindow();
     QVERIFY(w->isKeyboardConnected());
@@ -377,10 +382,52 @@ private slots:
     QSignalSpy registered(w->saveBackupPushButton, &gui::AbstractCommandButton::newCommandRegistered);
     QTest::mouseClick(w->saveBackupPushButton, Qt::LeftButton);
     QCOMPARE(registered.count(), 0);
-    QTRY_COMPARE(shownTexts(), QStringList{MessageDialog::messageText(MessageDialog::FileWriteError)});
+    QTRY_COMPARE(shownTexts().size(), 1);
+    const QRegularExpression told(QStringLiteral("File Write Error\n") +
+                                  QRegularExpression::escape(w->pcBackupFileTreeView->folder().path() + "/") +
+                                  QStringLiteral("RT-9K \\d{4}-\\d\\d-\\d\\d \\d{4}\\.QPK could not be written: ") +
+                                  QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(ENOTDIR))));
+    QVERIFY2(told.match(shownTexts().first()).hasMatch(), qPrintable(shownTexts().first()));
     QVERIFY(!w->saveBackupPushButton->isRunning());
     QVERIFY(w->commandProgressIndicator->isHidden());
     etc::Settings::instance()->dataDirectory = dataDir->path();
+  }
+
+  // A backup folder the user may not write, from the start (nothing is
+  // received) or from when the receives have begun (the package cannot be
+  // written at the end): the box names the backup file and the system's
+  // reason, and no file is left.
+  void readOnlyFolderNamesBackupAndReason_data() {
+    QTest::addColumn<bool>("fromStart");
+    QTest::newRow("from the start") << true;
+    QTest::newRow("during the receives") << false;
+  }
+  void readOnlyFolderNamesBackupAndReason() {
+    QFETCH(bool, fromStart);
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    fillKeyboard();
+    const QString folder = w->pcBackupFileTreeView->folder().path();
+    std::unique_ptr<vqtest::UnwritableFolder> locked;
+    if (fromStart)
+      locked = std::make_unique<vqtest::UnwritableFolder>(folder);
+    QSignalSpy registered(w->saveBackupPushButton, &gui::AbstractCommandButton::newCommandRegistered);
+    QVERIFY(dropKeyboardPicture(*w));
+    if (!fromStart) {
+      QVERIFY(w->saveBackupPushButton->isRunning());
+      locked = std::make_unique<vqtest::UnwritableFolder>(folder);
+    }
+    QVERIFY(locked->isActive());
+    QVERIFY(waitUntilIdle(*w));
+    QTRY_COMPARE(shownTexts().size(), 1);
+    const QRegularExpression told(
+        QStringLiteral("^File Write Error\n") + QRegularExpression::escape(folder + "/") +
+        QStringLiteral("RT-9K \\d{4}-\\d\\d-\\d\\d \\d{4}\\.QPK could not be written: ") +
+        QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EACCES))) + QStringLiteral("$"));
+    QVERIFY2(told.match(shownTexts().first()).hasMatch(), qPrintable(shownTexts().first()));
+    QCOMPARE(registered.count() == 0, fromStart);
+    locked.reset();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
   void renderPage() {

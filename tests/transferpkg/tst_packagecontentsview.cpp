@@ -4,6 +4,8 @@
 
 #include "tests/support/testmain.h"
 #include "tests/transferpkg/pkgtestutil.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/unwritablefolder.h"
 
 #include "lb/source/data/mimedata.h"
 #include "lb/source/etc/settings.h"
@@ -19,6 +21,9 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kiv::lorb;
 using gui::DataPackageContentsTreeView;
@@ -284,6 +289,49 @@ private slots:
     recordSaveDialogs();
     QCOMPARE(names.first().first().toString(), QString("Package File"));
     QCOMPARE(names.last().first().toString(), QString("A_rather_long_packag..."));
+  }
+
+  // A package that cannot be written: the box names the package and the
+  // system's reason; an older file of that name keeps its bytes and the
+  // package stays changed.
+  void failedSaveNamesFileAndReason_data() {
+    QTest::addColumn<QString>("hindrance");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << "read-only" << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("file size limit") << "size limit" << QString::fromLocal8Bit(std::strerror(EFBIG));
+  }
+  void failedSaveNamesFileAndReason() {
+    QFETCH(QString, hindrance);
+    QFETCH(QString, reason);
+    const QDir folder(QDir(dataDir->path()).absoluteFilePath("locked"));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString path = folder.absoluteFilePath("Live 2.0.QPK");
+    QVERIFY(vqpkg::writeFile(path, "older"));
+    auto view = newView(melody);
+    std::unique_ptr<QMimeData> mime(urlsOf({writeDataFile(pc, "Lead", melody, 64, 1)}));
+    drop(view->viewport(), rowPoint(*view, 0), mime.get());
+    QVERIFY(view->isChanged());
+    presenter->shown.clear();
+    FileChooser::setSaveFileHandler([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+    bool saved = true;
+    {
+      std::unique_ptr<vqtest::UnwritableFolder> locked;
+      std::unique_ptr<vqtest::FileSizeLimit> limit;
+      if (hindrance == "read-only") {
+        locked = std::make_unique<vqtest::UnwritableFolder>(folder.path());
+        QVERIFY(locked->isActive());
+      } else {
+        limit = std::make_unique<vqtest::FileSizeLimit>(16);
+        QVERIFY(limit->isActive());
+      }
+      saved = view->save();
+    }
+    recordSaveDialogs();
+    QVERIFY(!saved);
+    QCOMPARE(messages(), QStringList{"File Write Error\n" + path + " could not be written: " + reason});
+    QCOMPARE(vqpkg::readAll(path), QByteArray("older"));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"Live 2.0.QPK"});
+    QVERIFY(view->isChanged());
   }
 
   // Opening a file that is no package: message 4, an empty package for the

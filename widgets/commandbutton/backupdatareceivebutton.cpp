@@ -7,6 +7,7 @@
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/file/filenamerules.h"
 #include "lb/source/file/fileutilities.h"
 #include "lb/source/file/packagefile.h"
@@ -27,12 +28,16 @@ namespace {
 // transfers.
 constexpr int ReadPriority = 3;
 
-// Whether a new file can be made in the folder (the probe is removed again).
-bool folderIsWritable(const QDir &folder) {
-  if (!folder.exists())
-    return false;
+// Whether a new file can be made in the folder (the probe is removed
+// again); when not, *reason is the system's text.
+bool folderIsWritable(const QDir &folder, QString *reason) {
+  // A missing folder, or a file where a folder should be, fails the probe
+  // with the system's own reason.
   QTemporaryFile probe(folder.filePath(QStringLiteral("XXXXXXXX.dummy")));
-  return probe.open();
+  if (probe.open())
+    return true;
+  *reason = probe.errorString();
+  return false;
 }
 
 } // namespace
@@ -75,8 +80,18 @@ void BackupDataReceiveButton::receiveAll() {
   // Nothing is received that could not be written afterwards.
   const QDir folder = m_folderSource();
   auto staging = std::make_unique<QTemporaryDir>();
-  if (!staging->isValid() || !folderIsWritable(folder)) {
+  if (!staging->isValid()) {
     MessageDialog::showCommandError(comm::CommandErrorCode::FileWrite, QVariant());
+    return;
+  }
+  QString reason;
+  if (!folderIsWritable(folder, &reason)) {
+    // Named as the backup would have been named now.
+    const QString base =
+        file::validFileName(backupBaseName(model->modelName(), QDateTime::currentDateTime()));
+    MessageDialog::request(MessageDialog::FileWriteError,
+                           etc::couldNotWriteText(
+                               file::uniqueFileName(folder, base, QStringLiteral(".QPK"), false), reason));
     return;
   }
   if (!keyboardTakesBulkTransfer())
@@ -298,8 +313,9 @@ QString BackupDataReceiveButton::writeBackup() {
       file::validFileName(backupBaseName(m_model->modelName(), QDateTime::currentDateTime()));
   const QString path = file::uniqueFileName(m_folder, base, QStringLiteral(".QPK"), false);
   // The package is written whole or not at all.
-  if (path.isEmpty() || !package.save(path)) {
-    MessageDialog::request(MessageDialog::FileWriteError);
+  QString error;
+  if (!package.save(path, &error)) {
+    MessageDialog::request(MessageDialog::FileWriteError, error);
     return QString();
   }
   return path;

@@ -102,6 +102,16 @@ void CheckedFileWriter::cancel() {
   m_done = true;
 }
 
+void CheckedFileWriter::abandon() {
+  if (m_file.isOpen() && !m_done && !m_failed) {
+    static const char one = 0;
+    tryAgainForReason(&one, 1);
+    if (m_file.error() != QFileDevice::NoError)
+      fail(QStringLiteral("could not be written"));
+  }
+  cancel();
+}
+
 bool CheckedFileWriter::isOpen() const { return m_file.isOpen() && !m_done; }
 
 QString CheckedFileWriter::fileName() const { return m_file.fileName(); }
@@ -119,6 +129,12 @@ void CheckedFileWriter::fail(const QString &what) {
     m_error = m_reason.isEmpty() ? QStringLiteral("%1 %2").arg(fileName(), what)
                                  : QStringLiteral("%1 %2: %3").arg(fileName(), what, m_reason);
   }
+}
+
+QString couldNotWriteText(const QString &path, const QString &reason) {
+  const QString file = QDir::toNativeSeparators(path);
+  return reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(file)
+                          : QStringLiteral("%1 could not be written: %2").arg(file, reason);
 }
 
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error,

@@ -48,6 +48,12 @@ public:
   bool commit();
   // Drops the write; the target stays as it was.
   void cancel();
+  // Drops a write that stopped while something else wrote through device()
+  // (an archive writer), after learning the system's reason for the stop:
+  // the buffered rest and one byte more are written once again, and what
+  // the system says is kept in reason() and errorString().  The target
+  // stays as it was.
+  void abandon();
 
   bool isOpen() const;
   // The target's path.
@@ -69,6 +75,10 @@ private:
   bool m_failed = false;
   bool m_done = false;
 };
+
+// How a failed write is told: "<path> could not be written: <reason>", the
+// path in the platform's form; without the reason when there is none.
+QString couldNotWriteText(const QString &path, const QString &reason);
 
 // Writes bytes to path as one checked write.  False on any failure, with the
 // reason in *error when given; the older file is kept then.

@@ -6,6 +6,7 @@
 #include "lb/source/etc/ziphandler.h"
 #include "lb/source/file/filenamerules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -484,21 +485,29 @@ bool PackageFile::slotData(const CategoryItems &entry, int slot, const PackageFi
   return true;
 }
 
-bool PackageFile::save(const QString &destination) const {
-  if (destination.isEmpty())
+bool PackageFile::save(const QString &destination, QString *error) const {
+  const QString target = QFileInfo(destination).absoluteFilePath();
+  // The user is told the package that was not written and why.
+  const auto failed = [&](const QString &reason) {
+    if (error)
+      *error = etc::couldNotWriteText(destination.isEmpty() ? destination : target, reason);
     return false;
+  };
+  if (destination.isEmpty())
+    return failed(QStringLiteral("no file name"));
   PackageFile previous;
   if (!m_filePath.isEmpty() && !previous.open(m_filePath))
-    return false;
+    return failed(QStringLiteral("%1 could not be read").arg(QDir::toNativeSeparators(m_filePath)));
 
   // The new archive goes to a temporary file beside the destination; it
   // replaces the destination only when everything was written.
-  etc::CheckedFileWriter out(QFileInfo(destination).absoluteFilePath());
+  etc::CheckedFileWriter out(target);
   if (!out.open())
-    return false;
+    return failed(out.reason());
   zipFile archive = etc::zipCreateOnDevice(out.device());
   if (!archive)
-    return false;
+    return failed(QString());
+  QString unreadable;
   bool ok = addMember(archive, indexMemberName(), packageDatText());
   const QMap<QString, QStringList> names = archiveMemberNames();
   for (auto entry = m_entries.cbegin(); ok && entry != m_entries.cend(); ++entry) {
@@ -507,13 +516,26 @@ bool PackageFile::save(const QString &destination) const {
       QByteArray data;
       bool skip = true;
       ok = slotData(*entry, i, previous, &data, &skip);
-      if (ok && !skip)
+      if (!ok) {
+        const Item &item = entry->items.at(i);
+        unreadable = item.isPcItem() ? item.filePath : m_filePath;
+      } else if (!skip) {
         ok = addMember(archive, entryNames.value(i), data);
+      }
     }
   }
   const bool closed = zipClose(archive, nullptr) == ZIP_OK;
   // An unfinished archive is dropped: the destination stays as it was.
-  return ok && closed && out.commit();
+  if (!unreadable.isEmpty()) {
+    out.cancel();
+    return failed(QStringLiteral("%1 could not be read").arg(QDir::toNativeSeparators(unreadable)));
+  }
+  if (ok && closed)
+    return out.commit() || failed(out.reason());
+  // The archive stopped: most often a write of it failed (full disk, file
+  // size limit), whose reason the archive writer does not keep.
+  out.abandon();
+  return failed(out.reason());
 }
 
 } // namespace file

@@ -109,8 +109,9 @@ public:
   // empty bytes and 0.
   int readItemBytes(const QString &key, int slot, QByteArray *bytes) const;
   // Writes the package as a new archive at destination.  The package itself
-  // does not change.
-  bool save(const QString &destination) const;
+  // does not change.  False on any failure, the file at destination kept as
+  // it was, with *error (when given) naming destination and the reason.
+  bool save(const QString &destination, QString *error = nullptr) const;
 
   // The index text in the local 8-bit code page.
   QByteArray packageDatText() const;

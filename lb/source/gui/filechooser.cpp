@@ -76,22 +76,27 @@ QString FileChooser::withFilterSuffix(const QString &path, const QString &filter
 QString FileChooser::saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                  const QString &filter) {
   QString chosen;
+  // Whether replacing the chosen name was already asked.  A handler stands
+  // for the whole dialog, its question about the name it returns included.
+  bool askedAboutChosen = false;
   if (saveFileHandler()) {
     chosen = saveFileHandler()(parent, caption, proposed, filter);
+    askedAboutChosen = true;
   } else {
-    // The dialog itself adds the filter's extension to a name typed without
-    // one, so that its question about replacing a file names the real file.
+    // The dialog neither completes the name nor asks about it: it would ask
+    // about the name as typed ("Live 2.0"), a file that may not be the one
+    // written.  The name is completed below by the same rule the callers
+    // rely on, and replacing is asked once, about the completed name.
     QFileDialog dialog(parent, caption, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(filterSuffix(filter));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     chosen = chosenPath(dialog);
   }
   const QString path = withFilterSuffix(chosen, filter);
-  // The dialog asked about replacing the name it returned; a name that got
-  // its extension here is another file, and replacing it is asked here.
-  if (path != chosen && QFileInfo::exists(path) &&
-      !MessageDialog::confirm(replaceQuestion(path)))
+  if (path.isEmpty() || (askedAboutChosen && path == chosen))
+    return path;
+  if (QFileInfo::exists(path) && !MessageDialog::confirm(replaceQuestion(path)))
     return QString();
   return path;
 }

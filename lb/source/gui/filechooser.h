@@ -28,10 +28,11 @@ public:
   using FileHandler = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
   // QFileDialog::getOpenFileName, unless a handler is installed.
   static QString openFileName(QWidget *parent, const QString &caption, const QString &start, const QString &filter);
-  // A save dialog, unless a handler is installed.  The real dialog asks
-  // before an existing file is replaced.  A name chosen without the one
-  // extension the filter names gets it (see withFilterSuffix); when that
-  // names an existing file, replacing it is asked (No gives an empty path).
+  // A save dialog, unless a handler is installed.  A name chosen without
+  // the one extension the filter names gets it (see withFilterSuffix), and
+  // the path returned is the file the caller writes.  When that file
+  // exists, replacing it is asked once, naming it (No gives an empty
+  // path); nothing is asked about the name as typed.
   static QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
   static void setOpenFileHandler(FileHandler handler);
   // The one extension a filter such as "Package Files (*.QPK)" names
@@ -40,6 +41,9 @@ public:
   // path with ".<filterSuffix>" added unless path already ends with it, in
   // any letter case ("Live 2.0" -> "Live 2.0.QPK", "live.qpk" stays).
   static QString withFilterSuffix(const QString &path, const QString &filter);
+  // A save handler stands for the whole dialog, its question about
+  // replacing the name it returns included: only a name completed here
+  // with the filter's extension is asked about.
   static void setSaveFileHandler(FileHandler handler);
   // The question asked before a chosen name, completed with its extension,
   // replaces an existing file.

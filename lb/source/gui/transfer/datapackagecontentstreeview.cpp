@@ -97,8 +97,9 @@ bool DataPackageContentsTreeView::save() {
       FileChooser::saveFileName(this, tr("Save Package File"), proposed, PackageEditSession::fileFilter());
   if (chosen.isEmpty())
     return false;
-  if (!m_session.saveTo(chosen)) {
-    MessageDialog::request(MessageDialog::FileWriteError);
+  QString error;
+  if (!m_session.saveTo(chosen, &error)) {
+    MessageDialog::request(MessageDialog::FileWriteError, error);
     return false;
   }
   setPackageFile(chosen);

@@ -140,8 +140,9 @@ private slots:
 
 private:
   void fitColumns();
-  // Whether the folder takes a new file (a probe file is made and removed).
-  bool folderIsWritable() const;
+  // Whether the folder takes a new file (a probe file is made and removed);
+  // when not, *reason is the system's text.
+  bool folderIsWritable(QString *reason) const;
   // Copies one file over an existing one through a temporary beside it.
   static bool replaceFile(const QString &source, const QString &target);
 

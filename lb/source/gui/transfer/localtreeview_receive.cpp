@@ -55,6 +55,20 @@ const data::DataCategory *categoryOfSuffix(const QString &suffix) {
 // The category of a received item: that of its own block when the item has
 // one beside its TONE block (drum and Tessel Layer tones), so the answer does
 // not hang on the tone table's numbering; else the main block's.
+// The name (before the numbering that keeps it unique) under which an area
+// of the category is stored: the setting kinds by model and day, the others
+// by their data name, which comes from the keyboard and must make a plain
+// file name.
+QString receivedBaseName(const data::DataCategory *category, const data::KeyboardInfo *model,
+                         const QString &dataName) {
+  const QString base =
+      category->isSettingCategory()
+          ? model->modelName().trimmed() + QLatin1Char('_') +
+                QDate::currentDate().toString(QStringLiteral("yyMMdd"))
+          : dataName.trimmed();
+  return file::validFileName(base);
+}
+
 const data::DataCategory *receivedCategory(const comm::BulkReceiveCommandResult &result) {
   for (const comm::BulkBlock &block : result.blocks) {
     if (block.category != sysex::PS::TONE)
@@ -139,13 +153,17 @@ void LocalTreeView::copyFilesHere(const QStringList &paths) {
 
 // ----- Receiving keyboard areas
 
-bool LocalTreeView::folderIsWritable() const {
+bool LocalTreeView::folderIsWritable(QString *reason) const {
   const QString probe = file::randomFilePath(folder(), QStringLiteral("dummy"), false);
-  if (probe.isEmpty())
+  if (probe.isEmpty()) {
+    *reason = QString();
     return false;
+  }
   QFile file(probe);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    *reason = file.errorString();
     return false;
+  }
   file.close();
   file.remove();
   return true;
@@ -164,8 +182,12 @@ void LocalTreeView::beginBulkReceive(const data::DataCategory *category, int are
           ? QStringLiteral("Receiving from ") + category->displayName() + QStringLiteral(" Area ") +
                 model->areaLabel(category->psCategory(), sysex::PS::USER, areaNumber - first)
           : QStringLiteral("Receiving ") + category->displayName() + QStringLiteral(" Data");
-  if (!folderIsWritable()) {
-    MessageDialog::showCommandError(comm::CommandErrorCode::FileWrite, QVariant());
+  QString reason;
+  if (!folderIsWritable(&reason)) {
+    // Told with the file the area would have become, never the probe.
+    const QString path = file::uniqueFileName(folder(), receivedBaseName(category, model, areaItem.name),
+                                              category->extension(), false);
+    MessageDialog::request(MessageDialog::FileWriteError, etc::couldNotWriteText(path, reason));
     return;
   }
   const QList<int> categories = category->psCategories();
@@ -212,26 +234,21 @@ void LocalTreeView::onFinishBulkReceive(QVariant value) {
     reload();
     return;
   }
-  const QString base =
-      received->isSettingCategory()
-          ? model->modelName().trimmed() + QLatin1Char('_') +
-                QDate::currentDate().toString(QStringLiteral("yyMMdd"))
-          : result.name.trimmed();
-  // The name comes from the keyboard: it must make a plain file name.
-  const QString path =
-      file::uniqueFileName(folder(), file::validFileName(base), received->extension(), false);
+  const QString path = file::uniqueFileName(folder(), receivedBaseName(received, model, result.name),
+                                            received->extension(), false);
   file::BlockList blocks;
   blocks << file::Block(result.category, result.data);
   for (const comm::BulkBlock &block : result.blocks)
     blocks << file::Block(block.category, block.data);
   QSharedPointer<file::VdFile> dataFile = received->newFile();
   file::FileError error = file::FileFormatError;
+  QString failure;
   if (dataFile) {
     dataFile->setBlocks(blocks);
-    error = dataFile->saveAs(path);
+    error = dataFile->saveAs(path, &failure);
   }
   if (error != file::FileOk)
-    MessageDialog::showFileError(error, QVariant());
+    MessageDialog::showFileError(error, failure.isEmpty() ? QVariant() : QVariant(failure));
   reload();
 }
 
@@ -260,8 +277,9 @@ void LocalTreeView::extractPackageItems(const data::MimeData *payload) {
       continue;
     }
     // A new name (uniqueFileName never picks a taken one): nothing is replaced.
-    if (!etc::writeFileChecked(target, bytes))
-      MessageDialog::request(MessageDialog::FileWriteError);
+    QString error;
+    if (!etc::writeFileChecked(target, bytes, &error))
+      MessageDialog::request(MessageDialog::FileWriteError, error);
   }
 }
 

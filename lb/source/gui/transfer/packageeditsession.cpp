@@ -102,9 +102,9 @@ QString PackageEditSession::proposedSavePath(const QDir &dataFolder, const QDate
   return file::uniqueFileName(dataFolder, base, packageExtension(), false);
 }
 
-bool PackageEditSession::saveTo(const QString &path) {
+bool PackageEditSession::saveTo(const QString &path, QString *error) {
   m_package.dropMissingFiles();
-  return m_package.save(path);
+  return m_package.save(path, error);
 }
 
 void PackageEditSession::putFileIntoArea(const data::DataCategory *category, int slot, const QString &path) {

@@ -69,7 +69,9 @@ public:
   // anything, so it passes the file-name rules first.
   QString proposedSavePath(const QDir &dataFolder, const QDate &today) const;
   // Drops the slots whose PC files are gone and writes the archive to path.
-  bool saveTo(const QString &path);
+  // False when it could not be written, with *error naming path and the
+  // reason.
+  bool saveTo(const QString &path, QString *error = nullptr);
 
   // ----- slots
   // Puts the file into the slot (an empty path empties it) and forgets the
