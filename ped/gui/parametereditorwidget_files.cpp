@@ -343,7 +343,17 @@ void ParameterEditorWidget::mergeTonesIntoPatch() {
       }
     }
   }
+  if (values == patch->values)
+    return;
   patch->values = values;
+  // The patch now holds values its undo history never saw: replayed on
+  // them, its items would build a patch that never existed (a value from
+  // before the merge beside the merged ones).  Its history starts afresh,
+  // as after any other replacement of a page's set.
+  for (EditorWidgetBase *editor : page->editors)
+    if (editor->psDataContainer() == patch)
+      editor->clearUndoBuffer();
+  setUndoRedoButtonEnabled();
 }
 
 void ParameterEditorWidget::upgradeAdditionalData(ParameterEditorPage *page) {

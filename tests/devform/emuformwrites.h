@@ -58,8 +58,10 @@ public:
   // last call: a marker write goes out through the same queue behind them,
   // and its arrival ends the wait.
   QList<Write> takeWrites() {
+    // The marker item holds 7 bits: its values go round 1..127, and each
+    // call looks only at the writes since the last one.
     static quint32 marker = 0;
-    ++marker;
+    marker = marker % 127 + 1;
     namespace PS = kiv::lorb::sysex::PS;
     kiv::ted::comm::KeyboardCommunicatorTed::instance()->writeParameters(
         PS::SYSTEM, MarkerId, int(marker), 0, 0, {}, PS::WORK);

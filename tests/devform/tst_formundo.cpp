@@ -3,8 +3,14 @@
 // emulated keyboard, pasted whole, written by another form): the set only
 // ever holds one of the sets it held before, what Undo and Redo send is
 // what the set then holds, and "Save Overwrite" writes one of those sets.
+// And in every form, after a set is shown again with the values it held
+// (another row and back, the list reloaded, saved and read back, its file
+// written in another order, its unsaved changes read back): its history
+// is kept, and Undo and Redo give each former value back to the set, the
+// screen and the keyboard.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/keyboardkeys.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/gui/filechooser.h"
@@ -13,9 +19,12 @@
 #include "ted/data/container/psstructcodec.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace formtest;
@@ -35,7 +44,7 @@ const QString kReverb = QStringLiteral("|TONE_TONE_SYS_FX_SEND_REV_SEND|0");
 const int kUserEntry = 2;
 const int kUserNumber = 3;
 
-enum class Road { CopyFrom, Import, Reset, Receive, BulkReceive, PasteAll, SavedByOtherForm };
+enum class Road { CopyFrom, Import, Reset, Receive, BulkReceive, PasteAll, SavedByOtherForm, RewrittenOutside };
 
 QString pairText(const PsDataContainer *c) {
   return QStringLiteral("%1/%2").arg(c->valueForKey(kChorus), c->valueForKey(kReverb));
@@ -76,9 +85,67 @@ QAction *screenAction(EditorFormBase *form, const QString &text) {
   return nullptr;
 }
 
+// How a set is shown again with the values it holds.
+enum class Again {
+  OtherRow,          // another row, then its row again
+  ReloadList,        // "Reload List Items" (its row is the first)
+  Saved,             // "Save Overwrite", another row, its row
+  RewrittenReordered, // saved, another program writes its lines in reverse order, shown again
+  BufferAfterFileWritten // unsaved; another program writes its file; shown again from its buffer
+};
+
+// Controls whose value their screen shows itself, so a change of them is
+// no single stored and shown value.
+bool showsItself(int category, const QWidget *w) {
+  const char *pattern = category == PS::TONE ? "lfoWaveList"
+                        : category == PS::SPEC ? "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*"
+                                               : nullptr;
+  return pattern && QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(pattern)))
+                        .match(w->objectName())
+                        .hasMatch();
+}
+
+// A value of the control a few steps from the shown one that is none of
+// `taken`; the shown one when there is none.
+QString anotherValue(EditorPartsMixin *part, const QStringList &taken) {
+  const QString shown = part->valueString();
+  for (int steps : {1, -1, 2, -2, 3, -3}) {
+    const QString v = part->steppedValue(shown, steps);
+    if (!taken.contains(v))
+      return v;
+  }
+  return shown;
+}
+
+// The first bound control of the form's set that a user reaches and that
+// takes two values besides the shown one.
+EditorPartsMixin *firstEditableControl(EditorFormBase *form) {
+  PsDataContainer *c = form->psDataContainer();
+  for (EditorPartsMixin *part : form->screen()->allParts()) {
+    if (!part->ownerEditor || part->ownerEditor->psDataContainer() != c || !part->isBound() ||
+        !part->widget()->isVisibleTo(form) || !part->widget()->isEnabled() ||
+        showsItself(c->category, part->widget()))
+      continue;
+    const QString shown = part->valueString();
+    const QString one = anotherValue(part, {shown});
+    if (one != shown && anotherValue(part, {shown, one}) != shown)
+      return part;
+  }
+  return nullptr;
+}
+
+// Another program writes the file: the same lines, the last first.
+bool rewriteReversed(const QString &path) {
+  QList<QByteArray> lines = readFile(path).split('\n');
+  lines.removeAll(QByteArray());
+  std::reverse(lines.begin(), lines.end());
+  return writeFile(path, lines.join('\n') + '\n');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Again)
 
 class TstFormUndo : public QObject {
   Q_OBJECT
@@ -113,6 +180,66 @@ class TstFormUndo : public QObject {
     return true;
   }
 
+  // The set, the control and the keyboard hold the control's shown value
+  // `shown`; with `sent`, that value was written to the keyboard since the
+  // last look.  Empty when so, else what differs.
+  QString holds(EditorFormBase *form, EditorPartsMixin *part, const QString &key, const QString &shown,
+                bool sent) {
+    PsDataContainer *c = form->psDataContainer();
+    const int value = c->toIntValueForKey(part->ownerEditor->storedValue(part, shown), key);
+    const kiv::emu::ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    const auto writes = m_keyboard.takeWrites();
+    QStringList wrong;
+    if (c->intValueForKey(key) != value)
+      wrong << QStringLiteral("the set holds %1 (%2)").arg(c->valueForKey(key)).arg(c->intValueForKey(key));
+    if (part->valueString() != shown)
+      wrong << QStringLiteral("the control shows %1").arg(part->valueString());
+    bool written = false;
+    for (const EmuFormWrites::Write &w : writes)
+      written = written || (w.first == where && int(w.second) == value);
+    if (sent && !written)
+      wrong << QStringLiteral("%1 was not sent").arg(value);
+    if (sent && int(m_keyboard.keyboard()->value(where)) != value)
+      wrong << QStringLiteral("the keyboard holds %1").arg(m_keyboard.keyboard()->value(where));
+    return wrong.isEmpty() ? QString()
+                           : QStringLiteral("%1 should be %2 (%3): %4")
+                                 .arg(key, shown).arg(value).arg(wrong.join(QStringLiteral("; ")));
+  }
+
+  // Shows set a (row 0) again by `road`; `outsideLine` is a line another
+  // program writes into its file.
+  void showAgain(EditorFormBase *form, Again road, const QByteArray &outsideLine) {
+    const QString path = form->psFilePath("a");
+    switch (road) {
+    case Again::OtherRow:
+      form->selectPsFile(1);
+      form->selectPsFile(0);
+      break;
+    case Again::ReloadList:
+      QVERIFY(trigger(form, "Reload List Items"));
+      break;
+    case Again::Saved:
+    case Again::RewrittenReordered:
+      QVERIFY(trigger(form, "Save Overwrite"));
+      QVERIFY(!rowHighlighted(form, 0));
+      form->selectPsFile(1);
+      if (road == Again::RewrittenReordered)
+        QVERIFY(rewriteReversed(path));
+      form->selectPsFile(0);
+      break;
+    case Again::BufferAfterFileWritten:
+      QVERIFY(rowHighlighted(form, 0));
+      form->selectPsFile(1);
+      // Whatever the file now holds, the set shows its unsaved changes.
+      QVERIFY(writeFile(path, readFile(path) + outsideLine));
+      QVERIFY(rewriteReversed(path));
+      form->selectPsFile(0);
+      QVERIFY(rowHighlighted(form, 0));
+      break;
+    }
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+  }
+
 private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
@@ -138,6 +265,7 @@ private slots:
     QTest::newRow("Receive All Parameters (by Bulk Dump)") << Road::BulkReceive << "77/66";
     QTest::newRow("Paste All Tone") << Road::PasteAll << "33/7";
     QTest::newRow("reloaded after another form saved it") << Road::SavedByOtherForm << "77/66";
+    QTest::newRow("reloaded after another program wrote other values") << Road::RewrittenOutside << "77/66";
   }
 
   void undoAfterWholeSetReplacement() {
@@ -217,6 +345,12 @@ private slots:
       form->selectPsFile(0);
       break;
     }
+    case Road::RewrittenOutside:
+      QVERIFY(trigger(form.get(), "Save Overwrite"));
+      form->selectPsFile(1);
+      QVERIFY(writeFile(form->psFilePath("a"), kReverb.toUtf8() + "\t66\r\n" + kChorus.toUtf8() + "\t77\r\n"));
+      form->selectPsFile(0);
+      break;
     }
     QCOMPARE(pairText(c), road == Road::Reset ? QString("10/5") : QString("77/66"));
     existed << effective(c->values);
@@ -238,6 +372,83 @@ private slots:
     QVERIFY(trigger(form.get(), "Save Overwrite"));
     QVERIFY2(existed.contains(setInFile(form->psFilePath("a"))), readFile(form->psFilePath("a")).constData());
     QVERIFY(m_keyboard.takeWrites().isEmpty());
+  }
+
+  // Set a as "Create New File" made it; a control of the screen is changed,
+  // the set is shown again by the road, changed again, shown again; then
+  // Undo, Undo, Redo, Redo: each gives the former value back to the set,
+  // the control and the keyboard.
+  void undoAfterShowingAgain_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<Again>("road");
+    const QList<QPair<Again, const char *>> roads{
+        {Again::OtherRow, "another row and back"},
+        {Again::ReloadList, "Reload List Items"},
+        {Again::Saved, "Save Overwrite, another row and back"},
+        {Again::RewrittenReordered, "saved, rewritten in another order"},
+        {Again::BufferAfterFileWritten, "unsaved, its file written"}};
+    // Every form another row and back; every road in the form whose screen
+    // adds a value of its own when it shows a set again.
+    for (const auto &form : editorForms())
+      for (const auto &road : roads)
+        if (road.first == Again::OtherRow || form.first == PS::TONE)
+          QTest::addRow("%s: %s", qPrintable(form.second), road.second) << form.first << road.first;
+  }
+
+  void undoAfterShowingAgain() {
+    QFETCH(int, category);
+    QFETCH(Again, road);
+    Env env;
+    env.writeDeveloperLists();
+    env.list(category, 0, "//NA\nb\n", 2);
+    env.writeSet(category, "b", {});
+    {
+      std::unique_ptr<EditorFormBase> maker(openEditorForm(PS::Category(category), nullptr, false));
+      QCOMPARE(maker->currentPsName(), QStringLiteral("//NA"));
+      env.typedNames << "a";
+      QVERIFY(trigger(maker.get(), "Create New File"));
+      QCOMPARE(maker->currentPsName(), QStringLiteral("a"));
+      QVERIFY(!rowHighlighted(maker.get(), 0));
+    }
+    // The form opens on a's row, shown (a screen may build its units when
+    // it is first shown).
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category)));
+    QCOMPARE(memTypeBox(form.get())->currentIndex(), 0);
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+    QVERIFY(form->screen()->isEnabled());
+    QPointer<QWidget> control;
+    EditorPartsMixin *part = firstEditableControl(form.get());
+    // The curve-table screens change a whole curve at once through their
+    // graph, and the SYSTEM screen only opens the RAM monitors: no control
+    // of theirs holds one value of the set.
+    if (!part && (category == PS::TABLE || category == PS::EXTTBL || category == PS::SYSTEM))
+      QSKIP("no control of the screen holds one value of the set");
+    QVERIFY2(part, "no control of the set a user reaches");
+    control = part->widget();
+    const QString key = part->ownerEditor->partKey(control);
+    QStringList values{part->valueString()};
+    m_keyboard.takeWrites();
+
+    for (int round = 1; round <= 2; ++round) {
+      values << anotherValue(part, values);
+      part->setValueFromString(values.last());
+      QString wrong = holds(form.get(), part, key, values.last(), true);
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+      showAgain(form.get(), road,
+                key.toUtf8() + '\t' + part->ownerEditor->storedValue(part, values.first()).toUtf8() + '\n');
+      if (QTest::currentTestFailed())
+        return;
+      QVERIFY2(control, "the control went when the set was shown again");
+      wrong = holds(form.get(), part, key, values.last(), false);
+      QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("shown again (round %1): %2").arg(round).arg(wrong)));
+    }
+    const QList<QPair<const char *, int>> steps{{"Undo", 1}, {"Undo", 0}, {"Redo", 1}, {"Redo", 2}};
+    for (const auto &step : steps) {
+      QVERIFY(trigger(form.get(), step.first));
+      const QString wrong = holds(form.get(), part, key, values.at(step.second), true);
+      QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1 to %2: %3")
+                                               .arg(QString::fromLatin1(step.first), values.at(step.second), wrong)));
+    }
   }
 };
 

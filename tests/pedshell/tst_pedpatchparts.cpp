@@ -7,6 +7,7 @@
 #include "lb/source/midi/ps/psattrib.h"
 #include "ped/gui/parametereditorwidget.h"
 #include "ted/data/container/psstructcodec.h"
+#include "tests/container/recordinglink.h"
 #include "tests/framework/frameworktestsupport.h"
 #include "tests/support/testmain.h"
 
@@ -15,6 +16,7 @@
 using namespace fwtest;
 using kiv::ped::gui::ParameterEditorPage;
 using kiv::ped::gui::ParameterEditorWidget;
+using kiv::ted::data::RecordingLink;
 
 namespace {
 constexpr int DamperNoiseVolumeId = 600;
@@ -138,6 +140,79 @@ private slots:
     const auto before = tonePage.container(0)->values;
     tonePage.widget.mergeTonesIntoPatch();
     QCOMPARE(tonePage.container(0)->values, before);
+  }
+
+  // The patch is edited on its page, then the tones are merged into it,
+  // then Undo and Redo run as the page's buttons run them: the patch only
+  // ever holds a set it held before (never a value from before the merge
+  // beside merged ones), and every value sent is one the patch then holds.
+  void undoAfterMergeGivesNoMix() {
+    RecordingLink link;
+    ParameterEditorWidget widget;
+    auto *page = new ParameterEditorPage(&widget);
+    auto *toneEditor = new TestEditor(PS::TONE, page);
+    auto *patchEditor = new TestEditor(PS::PATCH, page);
+    const int toneIds[] = {49, 50};   // the tone's chorus and reverb sends
+    const int patchIds[] = {672, 673}; // the same items of the patch's part blocks
+    TestNumberPart *patchParts[2] = {};
+    patchEditor->setup = [&](TestEditor *e) {
+      for (int i = 0; i < 2; ++i) {
+        patchParts[i] = new TestNumberPart(e);
+        e->registerParts(patchParts[i], patchIds[i], BN{0}, 0);
+      }
+    };
+    for (TestEditor *editor : {toneEditor, patchEditor}) {
+      widget.setupEditor(editor, 0);
+      page->editors.append(editor);
+    }
+    page->setAreaSwitchInfo(PS::PATCH, nullptr);
+    widget.installPages({page}, {PS::PATCH});
+    PsDataContainer *tone = toneEditor->containerPtr();
+    PsDataContainer *patch = patchEditor->containerPtr();
+    QString patchKeys[2];
+    for (int i = 0; i < 2; ++i) {
+      patchKeys[i] = patch->makeKey(patchIds[i], BN{0}, 0);
+      // The keys the merge writes the tone's items to.
+      QCOMPARE(patchKeys[i], QStringLiteral("0") + tone->makeKey(toneIds[i], BN(), 0).replace(
+                                                        QStringLiteral("|TONE_TONE_"), QStringLiteral("|PATCH_TONE_")));
+    }
+    tone->values.insert(tone->makeKey(toneIds[0], BN(), 0), QStringLiteral("77"));
+    tone->values.insert(tone->makeKey(toneIds[1], BN(), 0), QStringLiteral("66"));
+    patch->values.insert(patchKeys[0], QStringLiteral("10"));
+    patch->values.insert(patchKeys[1], QStringLiteral("5"));
+    patchEditor->reloadFromPsData();
+    const auto pair = [&] { return patch->values.value(patchKeys[0]) + '/' + patch->values.value(patchKeys[1]); };
+    QStringList existed{pair()};
+    patchParts[0]->setValue(33);
+    existed << pair();
+    QCOMPARE(pair(), QStringLiteral("33/5"));
+    QVERIFY(patchEditor->canUndo());
+    widget.mergeTonesIntoPatch();
+    QCOMPARE(pair(), QStringLiteral("77/66"));
+    existed << pair();
+    link.writes.clear();
+    int step = 0;
+    for (const char *button : {"on_undo_clicked", "on_redo_clicked", "on_undo_clicked", "on_undo_clicked",
+                               "on_redo_clicked", "on_redo_clicked"}) {
+      ++step;
+      QVERIFY(QMetaObject::invokeMethod(&widget, button));
+      QVERIFY2(existed.contains(pair()), qPrintable(QStringLiteral("after step %1 (%2) the patch holds %3, "
+                                                                   "which it never held")
+                                                        .arg(step)
+                                                        .arg(button, pair())));
+      for (const RecordingLink::Write &w : link.writes)
+        QVERIFY2(w.category != PS::PATCH ||
+                     QString::number(w.value) == patch->values.value(patch->makeKey(w.id, w.blocks, uint(w.index))),
+                 qPrintable(QStringLiteral("step %1 sent %2 for item %3").arg(step).arg(w.value).arg(w.id)));
+      link.writes.clear();
+    }
+    // A merge that changes no value leaves the history as it is.
+    patchParts[1]->setValue(40);
+    tone->values.insert(tone->makeKey(toneIds[1], BN(), 0), QStringLiteral("40"));
+    widget.mergeTonesIntoPatch();
+    QCOMPARE(pair(), QStringLiteral("77/40"));
+    QVERIFY(QMetaObject::invokeMethod(&widget, "on_undo_clicked"));
+    QCOMPARE(pair(), QStringLiteral("77/66"));
   }
 
   void patchUpgradeRunsOnce() {

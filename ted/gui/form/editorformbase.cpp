@@ -65,6 +65,10 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
   connect(ui->searchLineEdit, SIGNAL(textChanged(QString)), ui->psTreeWidget,
           SLOT(changeItemVisibleByName(QString)));
   connect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList()));
+  // Connected first, so it runs before the screen is given the set: it
+  // takes the set as its file or buffer brought it (a screen may add values
+  // of its own when it shows a set).
+  connect(psData, &PsDataContainer::loaded, this, [this] { takeLoadedSet(); });
   connect(psData, SIGNAL(loaded()), this, SLOT(setPsDataToWidget()));
   connect(psData, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer()));
   connect(psData, SIGNAL(valueNotSent(QString, QString)), this,

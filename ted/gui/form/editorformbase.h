@@ -244,8 +244,11 @@ private:
   // on these it would build and send a set that never existed.  It starts
   // afresh, so Undo changes nothing until the next change.
   void forgetUndoHistory();
+  // Takes the digest of the set psData was just loaded with, before the
+  // screen shows it (`loadedSetDigest`).
+  void takeLoadedSet();
   // After `baseName` is loaded into psData: its undo history is kept only
-  // when the set holds what the form last held for it.
+  // when its file or buffer brought what the form last held for it.
   void noteShownSet(const QString &baseName);
   // Writes a set's text whole over its file (the folder made) and drops its
   // buffer entry; on failure the message service says which file and why.
@@ -270,10 +273,13 @@ private:
   // so a file that lost its content is never taken for the set.
   QHash<QString, QByteArray> unsavedBufferDigest;
   // What the form last held for each set it showed (the digest of its
-  // text when it was loaded or its change buffered): a set that loads
-  // otherwise (its file written by another form, reset, imported over) no
-  // longer matches its undo history.
+  // text when it was loaded, its change buffered or it was saved over its
+  // file): a set that loads otherwise (its file written by another form,
+  // reset, imported over) no longer matches its undo history.
   QHash<QString, QByteArray> shownSetDigest;
+  // The digest of the values psData's last load brought, taken before the
+  // screen was given them.
+  QByteArray loadedSetDigest;
   // While a whole set arrives item by item, each item's change only marks
   // the set as changed; it is written to its unsaved buffer once at the end
   // instead of once per item.

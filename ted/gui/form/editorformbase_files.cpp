@@ -150,8 +150,13 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
   }
 }
 
+void EditorFormBase::takeLoadedSet() { loadedSetDigest = digestOf(psData->fileText()); }
+
 void EditorFormBase::noteShownSet(const QString &baseName) {
-  const QByteArray digest = digestOf(psData->fileText());
+  // The values as the set's file or buffer brought them, in the order of
+  // their keys (the container's), whatever the order of the file's lines:
+  // what the screen added when it showed the set is not part of them.
+  const QByteArray digest = loadedSetDigest;
   const auto known = shownSetDigest.constFind(baseName);
   if (known != shownSetDigest.constEnd() && known.value() != digest)
     forgetUndoHistory();
@@ -446,8 +451,14 @@ bool EditorFormBase::shownSetLoaded() {
 }
 
 void EditorFormBase::saveOverwritePsFile() {
-  if (currentRowTakesNewSet() && shownSetLoaded())
-    savePsFile(currentPsName());
+  if (!currentRowTakesNewSet() || !shownSetLoaded())
+    return;
+  const QString name = currentPsName();
+  // The file now holds what the form holds, also what the screen added when
+  // it showed the set: shown again from the file, the set keeps its undo
+  // history.
+  if (savePsFile(name) && psData->name == name)
+    shownSetDigest.insert(name, digestOf(psData->fileText()));
 }
 
 void EditorFormBase::saveToOtherPsFile() {
