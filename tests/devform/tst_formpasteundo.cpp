@@ -54,12 +54,19 @@ QList<int> run(int first, int count, int step = 1) {
   return values;
 }
 
-QString mapText(const PsDataContainer::ValueMap &map) {
+
+// The keys whose state differs: "key: held text -> expected text".
+QString differences(const PsDataContainer::ValueMap &held, const PsDataContainer::ValueMap &expected) {
+  QStringList keys = held.keys() + expected.keys();
+  keys.removeDuplicates();
   QStringList lines;
-  for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-    if (it.key().contains(QLatin1String("_DSP_")) || it.key().contains(QLatin1String("PANNING")))
-      lines << it.key() + QLatin1Char('=') + it.value();
-  return lines.join(QLatin1String(", "));
+  const auto text = [](const PsDataContainer::ValueMap &m, const QString &key) {
+    return m.contains(key) ? QLatin1Char('"') + m.value(key) + QLatin1Char('"') : QStringLiteral("(not held)");
+  };
+  for (const QString &key : keys)
+    if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
+      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") + text(expected, key);
+  return lines.join(QLatin1String("; "));
 }
 
 QAction *screenAction(EditorFormBase *form, const QString &text) {
@@ -233,8 +240,7 @@ private slots:
       QCoreApplication::processEvents();
       const bool undone = QLatin1String(command) == QLatin1String("Undo");
       QVERIFY2(c->values == (undone ? before : after),
-               qPrintable(when + ": the set holds " + mapText(c->values) + "; expected " +
-                          mapText(undone ? before : after)));
+               qPrintable(when + ": " + differences(c->values, undone ? before : after)));
       QVERIFY2(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), when), qPrintable(when));
       QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when + ": " + sendErrors(env).join(" / ")));
     }
@@ -245,7 +251,7 @@ private slots:
     QVERIFY(trigger(form.get(), "Save Overwrite"));
     PsDataContainer saved(PS::TONE);
     saved.load(fileA, QStringLiteral("a"), PS::PRESET, 0);
-    QVERIFY2(saved.values == before, qPrintable("the file holds " + mapText(saved.values)));
+    QVERIFY2(saved.values == before, qPrintable("the file: " + differences(saved.values, before)));
   }
 };
 
@@ -315,7 +321,7 @@ void TstFormPasteUndo::pasteOverKeysTheSetLacked() {
     QCoreApplication::processEvents();
     const bool undone = QLatin1String(command) == QLatin1String("Undo");
     QVERIFY2(c->values == (undone ? before : after),
-             qPrintable(when + ": the set holds\n" + QString::fromLocal8Bit(c->fileText())));
+             qPrintable(when + ": " + differences(c->values, undone ? before : after)));
     QVERIFY2(drumKeyboardHolds(c, before, after, m_keyboard.takeWrites(), when), qPrintable(when));
   }
   QVERIFY(trigger(form.get(), "Save Overwrite"));

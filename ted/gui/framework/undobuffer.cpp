@@ -244,15 +244,24 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
     }
     for (const auto &w : writers)
       rewrote = w->settle() || rewrote;
-    // Values beyond the parts changed: the screens show the set again.
+    // Values beyond the parts changed: the screens show the set again,
+    // under the set's lock, so that showing writes nothing (a screen marks
+    // a set it shows unlocked).
     if (rewrote) {
       QList<EditorWidgetBase *> roots;
       for (const QPointer<EditorWidgetBase> &e : editors)
         if (e && !roots.contains(e->rootEditorWidget()))
           roots.append(e->rootEditorWidget());
-      for (EditorWidgetBase *root : roots)
-        if (root)
-          root->reload();
+      for (EditorWidgetBase *root : roots) {
+        if (!root)
+          continue;
+        PsDataContainer *shown = root->psDataContainer();
+        if (shown)
+          shown->lock();
+        root->reload();
+        if (shown)
+          shown->unlock();
+      }
     }
   }
   g_partsItemApplying = wasApplying;
