@@ -195,6 +195,11 @@ private slots:
         << dspBlock("Through", QList<int>() << run(64, 32, 0)) << true << run(1, 12);
     QTest::newRow("Delay chosen in the box of Distortion 11..21")
         << dspBlock("Distortion", run(11, 11)) << false << delayDefaults;
+    // The dynamic panning the set holds stays as it was, although undoing
+    // the change to "Through" switches it off.
+    QTest::newRow("Delay chosen in the box of Through with dynamic panning on")
+        << (dspBlock("Through", {}) << qMakePair(QStringLiteral("|TONE_TONE_DYNAMIC_PANNING|0"), QStringLiteral("1")))
+        << false << delayDefaults;
   }
 
   void dspAlgorithmChangeUndoRedo() {

@@ -519,25 +519,37 @@ void EditorWidgetBase::addWrittenKeys(EditorPartsUndoBufferItem *item,
                                       const kiv::ted::data::ChangeJournal &journal,
                                       const QList<EditorPartsMixin *> &changed) {
   // The changed controls and the controls sharing their item give their
-  // key back through their own records (a held slider's record holds the
-  // value at its press, not the last step's); every other key the change
-  // wrote (the related controls' keys, and what the write set off: a DSP
+  // item back through their own records (a held slider's record holds the
+  // value at its press, not the last step's; a name field's record the
+  // whole text of its elements); every other key the change wrote (the related controls' keys, and what the write set off: a DSP
   // algorithm's defaults, the dynamic panning following it) is recorded
   // with its state before, so that undo gives back the set as it was.
   PsDataContainer *c = journal.container();
   if (!c)
     return;
-  QSet<QString> own;
+  // An item: its id and block numbers.
+  using Item = QPair<int, QList<quint16>>;
+  const auto itemOf = [c](const QString &key) {
+    int id = -1;
+    BlockNumber blocks;
+    uint index = 0;
+    c->parseKey(key, &id, &blocks, &index);
+    return Item(id, QList<quint16>(blocks.begin(), blocks.end()));
+  };
+  QSet<QString> ownKeys;
+  QList<Item> ownItems;
   for (EditorPartsMixin *p : changed) {
     if (!p)
       continue;
     EditorWidgetBase *owner = p->ownerEditor ? p->ownerEditor.data() : this;
-    own.insert(p->keyDescription(c));
-    for (EditorPartsMixin *partner : owner->compositePartners(p))
-      own.insert(partner->keyDescription(c));
+    for (EditorPartsMixin *q : QList<EditorPartsMixin *>{p} + owner->compositePartners(p)) {
+      const QString key = q->keyDescription(c);
+      ownKeys.insert(key);
+      ownItems.append(itemOf(key));
+    }
   }
   for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes()) {
-    if (own.contains(change.key))
+    if (ownKeys.contains(change.key) || ownItems.contains(itemOf(change.key)))
       continue;
     KeyChangeRecord r;
     r.key = change.key;

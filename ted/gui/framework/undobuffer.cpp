@@ -53,6 +53,29 @@ public:
     m_targets.insert(key, {ChangeJournal::stateOf(container(), key), send});
   }
 
+  // The states of the keys of the key's item seen so far (before a part
+  // writes it).
+  QHash<QString, ChangeJournal::State> itemStates(const QString &key) const {
+    QHash<QString, ChangeJournal::State> states;
+    for (const ChangeJournal::Entry &entry : m_journal.entries())
+      if (sameItem(entry.key, key))
+        states.insert(entry.key, ChangeJournal::stateOf(container(), entry.key));
+    return states;
+  }
+
+  // A part wrote its item (a name field writes every element of its item):
+  // each key of the item that this write changed holds its state now.
+  void noteItemTargets(const QString &key, const QHash<QString, ChangeJournal::State> &prior) {
+    for (const ChangeJournal::Entry &entry : m_journal.entries()) {
+      if (!sameItem(entry.key, key))
+        continue;
+      const auto it = prior.constFind(entry.key);
+      if (it == prior.constEnd() || it.value() != ChangeJournal::stateOf(container(), entry.key))
+        noteTarget(entry.key);
+    }
+    noteTarget(key);
+  }
+
   // Puts back what later writes changed; whether anything was rewritten.
   bool settle() {
     PsDataContainer *c = container();
@@ -90,6 +113,21 @@ private:
       c->setValueForKey(text, key);
     else
       c->storeValueForKey(text, key);
+  }
+
+  // Whether two keys address one item (the same id and block numbers).
+  bool sameItem(const QString &a, const QString &b) const {
+    if (a == b)
+      return true;
+    PsDataContainer *c = container();
+    if (!c)
+      return false;
+    int idA = -1, idB = -1;
+    kiv::lorb::sysex::BlockNumber blocksA, blocksB;
+    uint index = 0;
+    c->parseKey(a, &idA, &blocksA, &index);
+    c->parseKey(b, &idB, &blocksB, &index);
+    return idA == idB && idA >= 0 && blocksA == blocksB;
   }
 
   struct Target {
@@ -220,9 +258,10 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
       if (r.oldValue != r.newValue && !written.contains(write)) {
         written.insert(write);
         KeyStateWriter *writer = container ? writerOf(container) : nullptr;
+        const auto prior = writer ? writer->itemStates(key) : QHash<QString, ChangeJournal::State>();
         part->setValueToPsData(container, value);
         if (writer)
-          writer->noteTarget(key);
+          writer->noteItemTargets(key, prior);
       }
       if (!editors.contains(editor))
         editors.append(editor);
