@@ -467,6 +467,7 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
   if (lockOverride || lockCount <= 0) {
     const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
     const QString held = textToHold(text, id, blocks, index);
+    noteBeforeChange(key);
     QString &slot = values[key];
     const QString old = slot;
     slot = held;
@@ -475,6 +476,7 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
       // beside them are stored only).
       if (send && sendEnable >= 0 && isItemInstance(key, id)) {
         sendIps(held, id, blocks, index);
+        noteSent(key);
         emit sent(category, uint(id), blocks, index);
       }
       if (old != held)
@@ -493,6 +495,68 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
     if (c)
       c->setValueGuarded(text, id, blocks, index, send,
                          c->category == category ? givenKey : QString(), visited);
+}
+
+void PsDataContainer::noteBeforeChange(const QString &key) const {
+  if (journals.isEmpty())
+    return;
+  const ChangeJournal::State before = ChangeJournal::stateOf(this, key);
+  for (ChangeJournal *journal : journals)
+    journal->note(key, before);
+}
+
+void PsDataContainer::noteSent(const QString &key) const {
+  for (ChangeJournal *journal : journals)
+    journal->noteSent(key);
+}
+
+void PsDataContainer::removeKey(const QString &key, bool send) {
+  removeKeyGuarded(key, send, nullptr);
+}
+
+void PsDataContainer::storeValueForKey(const QString &text, const QString &key) {
+  int id = 0;
+  BlockNumber blocks;
+  uint index = 0;
+  parseKey(key, &id, &blocks, &index);
+  setValueGuarded(text, id, blocks, index, false, key, nullptr);
+}
+
+void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
+                                       QSet<const PsDataContainer *> *visited) {
+  if (visited) {
+    if (visited->contains(this))
+      return;
+    visited->insert(this);
+  }
+  if ((lockOverride || lockCount <= 0) && values.contains(key)) {
+    noteBeforeChange(key);
+    values.remove(key);
+    if (!quietMode) {
+      int id = 0;
+      BlockNumber blocks;
+      uint index = 0;
+      parseKey(key, &id, &blocks, &index);
+      // The keyboard takes what the set reads now, as for any write.
+      if (send && sendEnable >= 0 && isInstanceKey(this, key)) {
+        sendIps(valueForKey(key), id, blocks, index);
+        noteSent(key);
+        emit sent(category, uint(id), blocks, index);
+      }
+      emitChangedKey(id, blocks, index, key);
+    }
+  }
+  if (linkedContainers.isEmpty())
+    return;
+  QSet<const PsDataContainer *> reached;
+  if (!visited) {
+    visited = &reached;
+    visited->insert(this);
+  }
+  const QList<PsDataContainer *> links = linkedContainers;
+  for (PsDataContainer *c : links)
+    if (c && c->category == category)
+      c->removeKeyGuarded(key, send, visited);
 }
 
 bool PsDataContainer::hasItemId(const QString &key) const {
@@ -729,6 +793,54 @@ void PsDataContainer::replaceAll(PsDataContainer *container,
     container->parseKey(key, &id, &blocks, &index);
     container->emitChangedKey(id, blocks, index, key);
   }
+}
+
+// ------------------------------------------------------------ change journal
+
+ChangeJournal::ChangeJournal(PsDataContainer *container) : m_container(container) {
+  if (m_container)
+    m_container->journals.append(this);
+}
+
+ChangeJournal::~ChangeJournal() {
+  if (m_container)
+    m_container->journals.removeAll(this);
+}
+
+ChangeJournal::State ChangeJournal::stateOf(const PsDataContainer *container,
+                                            const QString &key) {
+  State state;
+  if (!container)
+    return state;
+  auto it = container->values.constFind(key);
+  if (it != container->values.constEnd()) {
+    state.held = true;
+    state.text = it.value();
+  }
+  return state;
+}
+
+void ChangeJournal::note(const QString &key, const State &before) {
+  if (m_seen.contains(key))
+    return;
+  m_seen.insert(key, m_entries.size());
+  m_entries.append({key, before, false});
+}
+
+void ChangeJournal::noteSent(const QString &key) {
+  auto it = m_seen.constFind(key);
+  if (it != m_seen.constEnd())
+    m_entries[it.value()].sent = true;
+}
+
+QList<ChangeJournal::Change> ChangeJournal::changes() const {
+  QList<Change> result;
+  for (const Entry &e : m_entries) {
+    const State after = stateOf(m_container, e.key);
+    if (after != e.before)
+      result.append({e.key, e.before, after, e.sent});
+  }
+  return result;
 }
 
 bool operator==(const PsDataContainer &a, const PsDataContainer &b) {

@@ -9,10 +9,12 @@
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psattrib.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,8 @@ namespace comm {
 class KeyboardCommunicatorTed;
 }
 namespace data {
+
+class ChangeJournal;
 
 class PsDataContainer : public QObject {
   Q_OBJECT
@@ -64,6 +68,8 @@ public:
   // holds, and an item may hold the name of another set whose value list is
   // registered only once those sets are gathered.
   bool keepsValuesAsWritten = false;
+  // The journals open on the set (ChangeJournal); not owned.
+  QList<ChangeJournal *> journals;
 
   // --- construction and identity
   void setMemory(int memoryType, int dataNumber);
@@ -157,6 +163,16 @@ public:
   void setIntValue(int value, int id, const BlockNumber &blocks, uint index,
                    bool send);
   void setIntValueForKey(int value, const QString &key);
+  // The set no longer holds the key: it reads as its item's default again,
+  // which is sent as a write of the key would be; the change is told even
+  // when the default's text equals the removed one (the set's file loses a
+  // line).  Linked sets of the category lose the key too.  Nothing happens
+  // while the set is locked or when it does not hold the key.
+  // With `send` false the default is not sent (as a value a screen keeps
+  // unsent).
+  void removeKey(const QString &key, bool send = true);
+  // Stores the text under the key without sending it (any key).
+  void storeValueForKey(const QString &text, const QString &key);
   void sendIps(const QString &text, int id, const BlockNumber &blocks,
                uint index);
   void sendValueForKey(const QString &text, const QString &key);
@@ -207,6 +223,11 @@ private:
   void setValueGuarded(const QString &text, int id, const BlockNumber &blocks,
                        uint index, bool send, const QString &key,
                        QSet<const PsDataContainer *> *visited);
+  void removeKeyGuarded(const QString &key, bool send, QSet<const PsDataContainer *> *visited);
+  // Tells the open journals the key's state before it changes.
+  void noteBeforeChange(const QString &key) const;
+  // Tells the open journals the key's value was sent.
+  void noteSent(const QString &key) const;
   void emitChangedKey(int id, const BlockNumber &blocks, uint index,
                       const QString &key);
   // The text a value is held as: a placeholder entry of the item's list
@@ -216,6 +237,56 @@ private:
                      uint index) const;
 
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
+};
+
+// The state of the keys of a set before a change: while a journal is open
+// on a set, every store and removal of a key through the set (setValue and
+// the calls built on it, removeKey) notes whether the set held the key and
+// its text before its first change, in the order of first change.  Writes
+// to the public `values` map itself are not seen.  Undo steps are made from
+// it: a change whose write makes a screen write more (a DSP algorithm's
+// defaults, a dynamic panning that follows it) records all of it.
+class ChangeJournal {
+public:
+  struct State {
+    bool held = false;
+    QString text;
+    bool operator==(const State &o) const { return held == o.held && (!held || text == o.text); }
+    bool operator!=(const State &o) const { return !(*this == o); }
+  };
+  struct Entry {
+    QString key;
+    State before;
+    bool sent = false; // a write of the key was sent to the keyboard
+  };
+  // One key's change: its state before and now.
+  struct Change {
+    QString key;
+    State before;
+    State after;
+    bool sent = false;
+  };
+
+  explicit ChangeJournal(PsDataContainer *container);
+  ~ChangeJournal();
+  ChangeJournal(const ChangeJournal &) = delete;
+  ChangeJournal &operator=(const ChangeJournal &) = delete;
+
+  PsDataContainer *container() const { return m_container; }
+  // The keys changed so far with their states before, in order of first change.
+  const QList<Entry> &entries() const { return m_entries; }
+  // The keys whose state now differs from their state before.
+  QList<Change> changes() const;
+  // The key's state in the set now.
+  static State stateOf(const PsDataContainer *container, const QString &key);
+  // Called by the set before it changes a key, and after it sent one.
+  void note(const QString &key, const State &before);
+  void noteSent(const QString &key);
+
+private:
+  QPointer<PsDataContainer> m_container;
+  QList<Entry> m_entries;
+  QHash<QString, int> m_seen; // key: its entry
 };
 
 // Equal when both byte images have the same length and bytes.

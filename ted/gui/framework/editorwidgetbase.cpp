@@ -502,6 +502,7 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value) {
   for (EditorPartsMixin *r : related)
     collectUndoRecord(r, &before, &order);
 
+  kiv::ted::data::ChangeJournal journal(container);
   if (!applyPsDataValue(part->widget(), value))
     return;
 
@@ -509,8 +510,58 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value) {
   for (EditorPartsMixin *r : order)
     if (r->isUndoTarget())
       item.addRecord(r, before.value(r), r->valueFromPsData(container));
-  if (item.recordCount() > 0)
+  addWrittenKeys(&item, journal, {part});
+  if (item.recordCount() > 0 || !item.keyRecords.isEmpty())
     pushUndoItem(item);
+}
+
+void EditorWidgetBase::addWrittenKeys(EditorPartsUndoBufferItem *item,
+                                      const kiv::ted::data::ChangeJournal &journal,
+                                      const QList<EditorPartsMixin *> &changed) {
+  // The changed controls and the controls sharing their item give their
+  // item back through their own records (a held slider's record holds the
+  // value at its press, not the last step's; a name field's record the
+  // whole text of its elements); every other key the change wrote (the related controls' keys, and what the write set off: a DSP
+  // algorithm's defaults, the dynamic panning following it) is recorded
+  // with its state before, so that undo gives back the set as it was.
+  PsDataContainer *c = journal.container();
+  if (!c)
+    return;
+  // An item: its id and block numbers.
+  using Item = QPair<int, QList<quint16>>;
+  const auto itemOf = [c](const QString &key) {
+    int id = -1;
+    BlockNumber blocks;
+    uint index = 0;
+    c->parseKey(key, &id, &blocks, &index);
+    return Item(id, QList<quint16>(blocks.begin(), blocks.end()));
+  };
+  QSet<QString> ownKeys;
+  QList<Item> ownItems;
+  for (EditorPartsMixin *p : changed) {
+    if (!p)
+      continue;
+    EditorWidgetBase *owner = p->ownerEditor ? p->ownerEditor.data() : this;
+    for (EditorPartsMixin *q : QList<EditorPartsMixin *>{p} + owner->compositePartners(p)) {
+      const QString key = q->keyDescription(c);
+      ownKeys.insert(key);
+      ownItems.append(itemOf(key));
+    }
+  }
+  for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes()) {
+    if (ownKeys.contains(change.key) || ownItems.contains(itemOf(change.key)))
+      continue;
+    KeyChangeRecord r;
+    r.key = change.key;
+    r.oldValue = change.before.text;
+    r.oldHeld = change.before.held;
+    r.newValue = change.after.text;
+    r.newHeld = change.after.held;
+    r.sent = change.sent;
+    item->keyRecords.append(r);
+  }
+  if (!item->keyRecords.isEmpty())
+    item->keyContainer = c;
 }
 
 bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QString &value,
@@ -530,6 +581,7 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
   }
 
   const QString previous = part->lastValue;
+  kiv::ted::data::ChangeJournal journal(container);
   suspendUndoBuffer();
   if (direct && container) {
     --container->sendEnable;
@@ -549,7 +601,8 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
     for (EditorPartsMixin *r : order)
       if (r->isUndoTarget())
         item.addRecord(r, before.value(r), r->valueFromPsData(container));
-    if (item.recordCount() > 0)
+    addWrittenKeys(&item, journal, synced);
+    if (item.recordCount() > 0 || !item.keyRecords.isEmpty())
       pushUndoItem(item);
   }
   return true;

@@ -29,9 +29,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace kiv {
 namespace ted {
 namespace data {
+class ChangeJournal;
 class PsDataContainer;
 class PsList;
 } // namespace data
@@ -207,13 +210,16 @@ public:
 
   // ---- copy and paste (one implementation; the other names are aliases)
   // One paste action, one undo step.  While a PasteUndoStep of an editor
-  // lives, the editor's block pastes (pasteBlockData and its other names)
-  // note each value they overwrite; when the step ends they become one undo
-  // step of the editor (a CopyAndPasteUndoBufferItem, as a group paste
-  // records): undo writes back every overwritten value, the values kept
-  // beside the items' instances included, redo writes the pasted values
-  // again, each stored and sent as the paste stored and sent it, and both
-  // reload the editor.  A paste that wrote nothing records nothing; a step
+  // lives, every key of the editor's set that changes is noted with its
+  // state before the step (whether the set held it, and its text): the
+  // pasted keys, and whatever their writes set off (a pasted DSP algorithm
+  // makes the DSP editor write its defaults first).  When the step ends the
+  // changes become one undo step of the editor (a CopyAndPasteUndoBufferItem,
+  // as a group paste records): undo gives back the set as it was before the
+  // paste (a key it did not hold is removed again, the values kept beside
+  // the items' instances included), redo the set as the paste left it, each
+  // value stored and sent as the paste stored and sent it, and both reload
+  // the editor.  A paste that changed nothing records nothing; a step
   // opened while another of the editor is open joins that one.  Without a
   // step a block paste records nothing (the screen's own restore of values
   // it saved, for one).
@@ -226,7 +232,7 @@ public:
 
   private:
     QPointer<EditorWidgetBase> m_editor; // null when it joined an open step
-    CopyAndPasteUndoBufferItem m_item;
+    std::unique_ptr<kiv::ted::data::ChangeJournal> m_journal;
   };
   // A group paste: one undo step of this editor.
   void pasteCopyBuffer(const QString &copyKey);
@@ -345,11 +351,14 @@ private:
 
   void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
                          QList<EditorPartsMixin *> *order);
+  // Adds to a change's step the keys the journal saw written beyond the
+  // changed controls' own items.
+  void addWrittenKeys(EditorPartsUndoBufferItem *item, const kiv::ted::data::ChangeJournal &journal,
+                      const QList<EditorPartsMixin *> &changed);
 
   // The open paste step of this editor, null when none is open.
-  CopyAndPasteUndoBufferItem *m_pasteStep = nullptr;
-  // Stores (and sends) one pasted value; an open paste step notes the
-  // value it replaces.
+  PasteUndoStep *m_pasteStep = nullptr;
+  // Stores (and sends) one pasted value.
   void writePastedValue(const QString &key, const QString &value);
 };
 

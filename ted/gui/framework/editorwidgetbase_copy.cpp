@@ -34,6 +34,7 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
   if (applyPartValueSynchronized(part, value, true))
     return;
   const QString old = container->valueForKey(key);
+  kiv::ted::data::ChangeJournal journal(container);
   container->setValueForKey(value, key);
   // The part and the controls sharing its item (a coarse and fine pair)
   // show the default, under the lock: a control reports what it is set to,
@@ -52,6 +53,7 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
   for (EditorPartsMixin *p : shown)
     if (p == part || p->isUndoTarget())
       item.addRecord(p, old, now);
+  addWrittenKeys(&item, journal, {part});
   pushUndoItem(item);
 }
 
@@ -103,26 +105,36 @@ void EditorWidgetBase::pasteData() {
   pasteCopyBuffer(action->property("CopyDataKey").toString());
 }
 
-EditorWidgetBase::PasteUndoStep::PasteUndoStep(EditorWidgetBase *editor) : m_item(editor) {
-  if (!editor || editor->m_pasteStep)
-    return; // no editor, or the writes go to the step already open
+EditorWidgetBase::PasteUndoStep::PasteUndoStep(EditorWidgetBase *editor) {
+  if (!editor || editor->m_pasteStep || !editor->container)
+    return; // no editor or set, or the writes go to the step already open
   m_editor = editor;
-  editor->m_pasteStep = &m_item;
+  m_journal.reset(new kiv::ted::data::ChangeJournal(editor->container));
+  editor->m_pasteStep = this;
 }
 
 EditorWidgetBase::PasteUndoStep::~PasteUndoStep() {
   if (!m_editor)
     return;
   m_editor->m_pasteStep = nullptr;
-  if (!m_item.records.isEmpty())
-    m_editor->pushUndoItem(m_item);
+  CopyAndPasteUndoBufferItem item(m_editor);
+  for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes()) {
+    CopyAndPasteUndoBufferItem::Record r;
+    r.key = change.key;
+    r.oldValue = change.before.text;
+    r.oldHeld = change.before.held;
+    r.newValue = change.after.text;
+    r.newHeld = change.after.held;
+    r.sent = change.sent;
+    item.records.append(r);
+  }
+  m_journal.reset();
+  if (!item.records.isEmpty())
+    m_editor->pushUndoItem(item);
 }
 
 void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {
-  const QString old = container->valueForKey(key);
   container->setValueForKey(value, key);
-  if (m_pasteStep)
-    m_pasteStep->records.append({key, old, value});
 }
 
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {

@@ -10,6 +10,9 @@
 #include <QPair>
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 namespace kiv {
 namespace ted {
 namespace gui {
@@ -17,6 +20,124 @@ namespace gui {
 namespace {
 int g_allSuspendCount = 0;
 bool g_partsItemApplying = false;
+
+using kiv::ted::data::ChangeJournal;
+using kiv::ted::data::PsDataContainer;
+
+// Brings keys of a set to the states an undo or redo gives them, whatever
+// the writes set off: a write may make a screen write other values (a
+// change of DSP algorithm writes the algorithm's defaults and switches the
+// dynamic panning).  Every key is first written in the recorded order (so
+// each value reaches the keyboard after the values its own write set off);
+// then, until nothing differs, a key written by the step is put back to
+// the state its own write gave it, and any other key the writes changed to
+// the state it had before the step.  Each such write is stored and sent
+// as any write.
+class KeyStateWriter {
+public:
+  explicit KeyStateWriter(PsDataContainer *container) : m_journal(container) {}
+
+  PsDataContainer *container() const { return m_journal.container(); }
+
+  void write(const QString &key, bool held, const QString &text, bool send) {
+    PsDataContainer *c = container();
+    if (!c)
+      return;
+    store(c, key, held, text, send);
+    noteTarget(key, send);
+  }
+
+  // The key was written by the step (through a part): what it holds now is
+  // its state.
+  void noteTarget(const QString &key, bool send = true) {
+    m_targets.insert(key, {ChangeJournal::stateOf(container(), key), send});
+  }
+
+  // The states of the keys of the key's item seen so far (before a part
+  // writes it).
+  QHash<QString, ChangeJournal::State> itemStates(const QString &key) const {
+    QHash<QString, ChangeJournal::State> states;
+    for (const ChangeJournal::Entry &entry : m_journal.entries())
+      if (sameItem(entry.key, key))
+        states.insert(entry.key, ChangeJournal::stateOf(container(), entry.key));
+    return states;
+  }
+
+  // A part wrote its item (a name field writes every element of its item):
+  // each key of the item that this write changed holds its state now.
+  void noteItemTargets(const QString &key, const QHash<QString, ChangeJournal::State> &prior) {
+    for (const ChangeJournal::Entry &entry : m_journal.entries()) {
+      if (!sameItem(entry.key, key))
+        continue;
+      const auto it = prior.constFind(entry.key);
+      if (it == prior.constEnd() || it.value() != ChangeJournal::stateOf(container(), entry.key))
+        noteTarget(entry.key);
+    }
+    noteTarget(key);
+  }
+
+  // Puts back what later writes changed; whether anything was rewritten.
+  bool settle() {
+    PsDataContainer *c = container();
+    if (!c)
+      return false;
+    bool rewrote = false;
+    // A few rounds: a rewrite may set off writes again.
+    for (int round = 0; round < 4; ++round) {
+      bool changed = false;
+      for (int i = 0; i < m_journal.entries().size(); ++i) {
+        const ChangeJournal::Entry entry = m_journal.entries().at(i);
+        const auto target = m_targets.constFind(entry.key);
+        const bool isTarget = target != m_targets.constEnd();
+        const ChangeJournal::State want = isTarget ? target->state : entry.before;
+        if (ChangeJournal::stateOf(c, entry.key) == want)
+          continue;
+        // A value the writes set off goes back as they wrote it: sent
+        // when they sent it.
+        store(c, entry.key, want.held, want.text, isTarget ? target->send : entry.sent);
+        changed = true;
+      }
+      if (!changed)
+        break;
+      rewrote = true;
+    }
+    return rewrote;
+  }
+
+private:
+  static void store(PsDataContainer *c, const QString &key, bool held, const QString &text,
+                    bool send) {
+    if (!held)
+      c->removeKey(key, send);
+    else if (send)
+      c->setValueForKey(text, key);
+    else
+      c->storeValueForKey(text, key);
+  }
+
+  // Whether two keys address one item (the same id and block numbers).
+  bool sameItem(const QString &a, const QString &b) const {
+    if (a == b)
+      return true;
+    PsDataContainer *c = container();
+    if (!c)
+      return false;
+    int idA = -1, idB = -1;
+    kiv::lorb::sysex::BlockNumber blocksA, blocksB;
+    uint index = 0;
+    c->parseKey(a, &idA, &blocksA, &index);
+    c->parseKey(b, &idB, &blocksB, &index);
+    return idA == idB && idA >= 0 && blocksA == blocksB;
+  }
+
+  struct Target {
+    ChangeJournal::State state;
+    bool send = true;
+  };
+  ChangeJournal m_journal;
+  QHash<QString, Target> m_targets;
+};
+
 } // namespace
 
 // ------------------------------------------------------------------ items
@@ -65,7 +186,7 @@ UndoBufferItem *EditorPartsUndoBufferItem::clone() const {
 }
 
 bool EditorPartsUndoBufferItem::isValid() const {
-  bool differs = false;
+  bool differs = !keyRecords.isEmpty();
   for (int i = 0; i < records.size(); ++i) {
     const EditorPartsMixin *part = partAt(i);
     if (part && !part->isEditingFinished())
@@ -91,6 +212,17 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
   g_partsItemApplying = true;
   {
     OwnerSuspension suspension(owner);
+    // Every set the step writes into is watched from its first write on:
+    // what a write sets off is put back afterwards.
+    std::vector<std::unique_ptr<KeyStateWriter>> writers;
+    const auto writerOf = [&writers](PsDataContainer *c) -> KeyStateWriter * {
+      for (const auto &w : writers)
+        if (w->container() == c)
+          return w.get();
+      writers.emplace_back(new KeyStateWriter(c));
+      return writers.back().get();
+    };
+    QList<QPointer<EditorWidgetBase>> editors;
     // The controls of a composite (a coarse and a fine fader of one item)
     // each hold the item's change: the value goes out once.
     QSet<QPair<const void *, QString>> written;
@@ -117,12 +249,22 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
       }
       kiv::ted::data::PsDataContainer *container = editor->psDataContainer();
       const QString value = redo ? r.newValue : r.oldValue;
+      const QString key = part->keyDescription(container);
       const auto write = qMakePair(static_cast<const void *>(container),
-                                   part->keyDescription(container) + QLatin1Char('\t') + value);
-      if (!written.contains(write)) {
+                                   key + QLatin1Char('\t') + value);
+      // A record whose value the change left as it was is not written: the
+      // set holds it already, and what the other writes set off over it is
+      // put back below.  Its part is shown again.
+      if (r.oldValue != r.newValue && !written.contains(write)) {
         written.insert(write);
+        KeyStateWriter *writer = container ? writerOf(container) : nullptr;
+        const auto prior = writer ? writer->itemStates(key) : QHash<QString, ChangeJournal::State>();
         part->setValueToPsData(container, value);
+        if (writer)
+          writer->noteItemTargets(key, prior);
       }
+      if (!editors.contains(editor))
+        editors.append(editor);
       if (moved && r.widget) {
         w->setProperty(EditorPartsMixin::PropId, nowId);
         w->setProperty(EditorPartsMixin::PropBlock, nowBlocks);
@@ -131,6 +273,34 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
       // Writing may have destroyed widgets (a screen rebuilding itself).
       if (partAt(i) && part->ownerEditor)
         editor->reloadPartIfRegistered(part);
+    }
+    bool rewrote = false;
+    if (keyContainer) {
+      KeyStateWriter *writer = writerOf(keyContainer);
+      for (const KeyChangeRecord &r : keyRecords)
+        writer->write(r.key, redo ? r.newHeld : r.oldHeld, redo ? r.newValue : r.oldValue, r.sent);
+      rewrote = !keyRecords.isEmpty();
+    }
+    for (const auto &w : writers)
+      rewrote = w->settle() || rewrote;
+    // Values beyond the parts changed: the screens show the set again,
+    // under the set's lock, so that showing writes nothing (a screen marks
+    // a set it shows unlocked).
+    if (rewrote) {
+      QList<EditorWidgetBase *> roots;
+      for (const QPointer<EditorWidgetBase> &e : editors)
+        if (e && !roots.contains(e->rootEditorWidget()))
+          roots.append(e->rootEditorWidget());
+      for (EditorWidgetBase *root : roots) {
+        if (!root)
+          continue;
+        PsDataContainer *shown = root->psDataContainer();
+        if (shown)
+          shown->lock();
+        root->reload();
+        if (shown)
+          shown->unlock();
+      }
     }
   }
   g_partsItemApplying = wasApplying;
@@ -147,8 +317,10 @@ void CopyAndPasteUndoBufferItem::apply(bool redo) {
     return; // the editor is gone: nothing to write into
   OwnerSuspension suspension(owner);
   if (kiv::ted::data::PsDataContainer *c = editor->psDataContainer()) {
+    KeyStateWriter writer(c);
     for (const Record &r : records)
-      c->setValueForKey(redo ? r.newValue : r.oldValue, r.key);
+      writer.write(r.key, redo ? r.newHeld : r.oldHeld, redo ? r.newValue : r.oldValue, r.sent);
+    writer.settle();
   }
   if (editor)
     editor->reload();

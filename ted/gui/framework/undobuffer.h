@@ -20,11 +20,28 @@
 
 namespace kiv {
 namespace ted {
+namespace data {
+class PsDataContainer;
+}
 namespace gui {
 
 class EditorPartsMixin;
 class EditorWidgetBase;
 class UndoBuffer;
+
+// The state of one key of a set before and after a change: its text, and
+// whether the set held the key at all (a key it does not hold reads as its
+// item's default and is no line of its file).
+struct KeyChangeRecord {
+  QString key;
+  QString oldValue;
+  QString newValue;
+  bool oldHeld = true;
+  bool newHeld = true;
+  // The change sent the key's value to the keyboard: undo and redo do too
+  // (a value a screen keeps unsent stays unsent).
+  bool sent = true;
+};
 
 class UndoBufferItem {
 public:
@@ -87,16 +104,22 @@ public:
   static bool isApplying();
 
   QList<Record> records;
+  // What the change wrote beyond the recorded parts' keys (a DSP
+  // algorithm's defaults, a value following it), in `keyContainer`:
+  // written after the parts, so undo and redo give back the whole set.
+  QPointer<kiv::ted::data::PsDataContainer> keyContainer;
+  QList<KeyChangeRecord> keyRecords;
 };
 
-// A paste into an editor: (key, old text, new text) records.
+// A paste into an editor: (key, old text, new text) records, in the order
+// the keys first changed.  A key the set did not hold before (or after) is
+// removed again by undo (redo); whatever the writes of undo or redo set
+// off in the set (a screen writing defaults after a change of algorithm)
+// is put back to the recorded state or, for keys not recorded, to what it
+// was before the undo or redo.
 class CopyAndPasteUndoBufferItem : public UndoBufferItem {
 public:
-  struct Record {
-    QString key;
-    QString oldValue;
-    QString newValue;
-  };
+  using Record = KeyChangeRecord;
   explicit CopyAndPasteUndoBufferItem(EditorWidgetBase *editor = nullptr);
 
   UndoBufferItem *clone() const override;
