@@ -245,6 +245,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   // command; the keyboard list then reads the rows it had set aside.
   connect(pcTreeView, &PcTreeView::multipleBulkSendEndCommandStarted, keyboardTreeView,
           &KeyboardTreeView::procForBulkSessionIsEndWithNoError);
+  // A package sent or a backup restored writes areas behind the list's
+  // back: it reads them again once those transfers are over.
+  for (PackageDataSendButton *button : {sendPackageButton, loadBackupPushButton})
+    connect(button, &PackageDataSendButton::areasWritten, keyboardTreeView,
+            qOverload<>(&KeyboardTreeView::reload));
 
   // The current keyboard model: the one stored, else the first known.
   etc::Settings *s = settings();

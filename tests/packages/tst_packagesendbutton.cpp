@@ -274,6 +274,49 @@ private slots:
     QVERIFY(!m_button->errorShown());
   }
 
+  // Once every command of a send is over, the button says so once: after
+  // the finish of the last command (which queued the end of the series or
+  // the reject), whether the items went through or the keyboard refused
+  // one.  A declined send wrote nothing and says nothing.
+  void areasWrittenOnceTheSendIsOver_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("refuseFirst");
+    QTest::addColumn<int>("told");
+    QTest::newRow("sent") << true << false << 1;
+    QTest::newRow("first item refused") << true << true << 1;
+    QTest::newRow("declined") << false << false << 0;
+  }
+  void areasWrittenOnceTheSendIsOver() {
+    QFETCH(bool, confirmed);
+    QFETCH(bool, refuseFirst);
+    QFETCH(int, told);
+    m_fx.bulk->clearFaults();
+    if (refuseFirst) {
+      kiv::emu::EmuBulkFault fault;
+      fault.kind = kiv::emu::EmuBulkFault::Reject;
+      fault.at = kiv::emu::EmuBulkFault::AtSbs;
+      m_fx.bulk->addFault(fault);
+    }
+    const QString path = package("areas.QPK", {{{melody(), 1}, dataFile(melody(), 20, 4)},
+                                               {{melody(), 2}, dataFile(melody(), 30, 5)}});
+    QSignalSpy registered(m_button.get(), SIGNAL(newCommandRegistered()));
+    QSignalSpy finished(m_button.get(), SIGNAL(commandFinished(QVariant)));
+    QList<int> finishedWhenTold;
+    connect(m_button.get(), &PackageDataSendButton::areasWritten, this,
+            [&] { finishedWhenTold << finished.count(); });
+    m_rec->answers = {confirmed ? QMessageBox::Yes : QMessageBox::No};
+    m_button->beginSend(path);
+    QCOMPARE(registered.count(), confirmed ? 2 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), registered.count(), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.comm->heavyCommandCount(), 0, WaitMs);
+    settle();
+    QList<int> expected;
+    for (int i = 0; i < told; ++i)
+      expected << registered.count();
+    QCOMPARE(finishedWhenTold, expected);
+    m_fx.bulk->clearFaults();
+  }
+
   void commandStartRelaysTheTitle() {
     QSignalSpy started(m_button.get(), SIGNAL(commandStarted(QVariant)));
     comm::BulkSendCommandInfo info;

@@ -547,6 +547,40 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(name(2), QStringLiteral("Intro"), WaitMs);
   }
 
+  // The list read an area as empty, and something else has stored data
+  // there since (the keyboard's own controls, another page of the
+  // program): a file dropped on that row is not written over the data
+  // unasked.  The keyboard's area is asked about, and a No keeps it.
+  void aRowReadAsEmptyStillAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("No keeps the data") << int(QMessageBox::No) << false;
+    QTest::newRow("Yes replaces it") << int(QMessageBox::Yes) << true;
+  }
+  void aRowReadAsEmptyStillAsksBeforeReplacing() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    showLoaded(phrase());
+    QVERIFY(m_view->isAreaEmpty(1));
+    const QByteArray stored(500, 'e');
+    m_fx.bulk->setArea(35, UserMemory, 1, stored, QStringLiteral("Elsewhere"));
+    m_rec->answers << QMessageBox::StandardButton(answer);
+    m_rec->defaultAnswer = QMessageBox::Cancel; // a question nobody expects
+    QSignalSpy finished(m_view.get(), &KeyboardTreeView::commandFinished);
+    ErrorLog errors(m_view.get());
+    const QString file = phraseFile("late.QPH", 120, 71);
+    auto payload = pcPayload({file});
+    QVERIFY(dropOnRow(1, payload.get()));
+    waitForFinished(finished, 1);
+    QCOMPARE(texts().filter(QStringLiteral("Replace Phrase Area ")).size(), 1);
+    QCOMPARE(texts().size(), 1);
+    QCOMPARE(m_fx.bulk->areaData(35, UserMemory, 1), replaced ? phraseBody(file) : stored);
+    QCOMPARE(errors.count(), 0);
+    // Either way the row ends showing what the area holds.
+    QTRY_COMPARE_WITH_TIMEOUT(model()->index(1, 2).data(gui::SizeRole).toInt(),
+                              replaced ? phraseBody(file).size() : stored.size(), WaitMs);
+  }
+
   // Each answer to the replace question decides its own file: a No keeps
   // that area and the other files of the drop are still asked about and
   // sent.  The user's own No is no error and shows nothing, and the memory

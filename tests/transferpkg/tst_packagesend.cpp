@@ -12,9 +12,11 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/transfer/datapackagecontentstreeview.h"
+#include "lb/source/gui/transfer/keyboardtreeview.h"
 #include "lb/source/gui/transfer/localtreeview.h"
 #include "lb/source/midi/ps/ps.h"
 #include "tests/emu/emufixture.h"
+#include "tests/packages/sendertestutil.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -166,6 +168,7 @@ private slots:
       box->button(QMessageBox::Yes)->click();
     });
     const int sessions = emu.bulk->sessionCount();
+    const int seriesEnds = emu.bulk->seriesEnds().size();
     if (loopsRefused)
       QCoreApplication::exit(0); // no loop runs here: the request stays
     auto loops = qScopeGuard([&] {
@@ -175,11 +178,94 @@ private slots:
     QTest::mouseClick(w->sendPackageButton, Qt::LeftButton);
     QCOMPARE(asked, QStringLiteral("Send Package \"%1\",\nSure?").arg(file));
     QTRY_VERIFY(emu.bulk->sessionCount() > sessions);
-    QTRY_VERIFY_WITH_TIMEOUT(w->commandProgressIndicator->isHidden(), 20000);
+    // The panel may not show yet when the session opens: the send is over
+    // once the keyboard has been told the series ended.
+    QTRY_VERIFY_WITH_TIMEOUT(emu.bulk->seriesEnds().size() > seriesEnds &&
+                                 w->commandProgressIndicator->isHidden(),
+                             20000);
     QVERIFY(emu.bulk->trace().filter(QStringLiteral("HBS")).size() > 0);
     restore.dismiss();
     gui::MessageDialog::setPresenter(previous);
     gui::MessageDialog::setEnabled(false);
+    QVERIFY(w->close());
+  }
+
+  // A package sent from the package-transfer page, or a backup restored
+  // from the backup page, writes areas that the transfer page's keyboard
+  // list read before as empty: once the transfer is over the list reads
+  // them again and shows what they now hold, without Reload.
+  void keyboardListShowsTheAreasAfterTheTransfer_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("Send Package") << false;
+    QTest::newRow("backup restore") << true;
+  }
+  void keyboardListShowsTheAreasAfterTheTransfer() {
+    QFETCH(bool, restore);
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    emu.sys->setCategoryMemory(sysex::PS::PHRASEDIR, 200000);
+    gui::MessageDialog::setEnabled(false);
+    auto w = std::make_unique<MainWindow>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(w->isKeyboardConnected());
+    w->commandProgressIndicator->setHideDelay(20);
+    presenter->shown.clear();
+    presenter->answers.clear();
+    gui::MessageDialog::setEnabled(true);
+    auto quiet = qScopeGuard([] { gui::MessageDialog::setEnabled(false); });
+
+    // The list shows the phrase areas; the first three are empty.
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    const int index = w->comboBoxNormal->findText(phrase->displayName());
+    QVERIFY(index >= 0);
+    w->comboBoxNormal->setCurrentIndex(index);
+    gui::KeyboardTreeView *list = w->keyboardTreeView;
+    const auto rowName = [list](int row) { return list->model()->index(row, 1).data().toString(); };
+    const auto rowSize = [list](int row) { return list->model()->index(row, 2).data(gui::SizeRole).toInt(); };
+    const int first = data::KeyboardInfo::current.load()->firstAreaNumber(phrase);
+    for (int row = 0; row < 3; ++row) {
+      QTRY_VERIFY(rowName(row) != gui::KeyboardTreeView::loadingText());
+      QVERIFY(list->isAreaEmpty(first + row));
+    }
+
+    // Three phrases in a package (or a backup), sent from their page.
+    QMap<QPair<const data::DataCategory *, int>, QByteArray> items;
+    for (int slot = 0; slot < 3; ++slot)
+      items.insert({phrase, slot}, vqpkg::dataFile(phrase, 300 + 200 * slot, quint32(40 + slot)));
+    const QDir folder(restore ? QDir(dataDir->path()).filePath(QStringLiteral("Backup")) : dataDir->path());
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString path = folder.absoluteFilePath(QStringLiteral("Three.QPK"));
+    QVERIFY(vqpkg::writePackage(path, pcDir->path(), QStringLiteral("RT-9K"), items));
+    gui::PcTreeView *files = restore ? static_cast<gui::PcTreeView *>(w->pcBackupFileTreeView)
+                                     : static_cast<gui::PcTreeView *>(w->dataPackageFileTreeView);
+    w->stackedWidget->setCurrentWidget(restore ? w->pageBackup : w->pagePackageTransfer);
+    QTest::mouseClick(restore ? static_cast<QWidget *>(w->backupReloadButton)
+                              : static_cast<QWidget *>(w->packageTransferReloadButton),
+                      Qt::LeftButton);
+    QTRY_COMPARE(files->listedPaths(), QStringList{path});
+    files->selectionModel()->select(files->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    gui::PackageDataSendButton *send = restore ? w->loadBackupPushButton : w->sendPackageButton;
+    QVERIFY(send->isEnabled());
+    presenter->answers = {QMessageBox::Yes};
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!emu.bulk->seriesEnds().isEmpty() && w->commandProgressIndicator->isHidden(), 20000);
+    QList<comm::BulkBlock> written;
+    for (int slot = 0; slot < 3; ++slot) {
+      written << vqpkg::blocksOf(phrase, items.value({phrase, slot}), first + slot).last();
+      QCOMPARE(emu.bulk->areaData(written.last().category, written.last().memType, written.last().number),
+               written.last().data);
+    }
+
+    // Back on the transfer page the list shows the sent phrases.
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    for (int row = 0; row < 3; ++row) {
+      QTRY_COMPARE_WITH_TIMEOUT(rowSize(row), written.at(row).data.size(), 10000);
+      QVERIFY(!list->isAreaEmpty(first + row));
+    }
+    QCOMPARE(presenter->shown.size(), 1); // the send question only
+    QVERIFY(vqpage::shoot(w->pageTransfer, restore ? QStringLiteral("transfer_list_after_restore.png")
+                                                   : QStringLiteral("transfer_list_after_package.png")));
     QVERIFY(w->close());
   }
 

@@ -36,6 +36,8 @@ bool takeValue(const QVariant &value, T *out) {
 PackageDataSendButton::PackageDataSendButton(QWidget *parent) : AbstractCommandButton(parent) {
   qRegisterMetaType<comm::BulkSendCommandInfo>("kiv::lorb::comm::BulkSendCommandInfo");
   connect(this, SIGNAL(clicked()), this, SLOT(beginSend()));
+  connect(this, &AbstractCommandButton::newCommandRegistered, this,
+          &PackageDataSendButton::noteQueuedCommand);
 }
 
 PackageDataSendButton::~PackageDataSendButton() = default;
@@ -159,6 +161,29 @@ void PackageDataSendButton::onCommandFinish(QVariant result) {
     }
   }
   emit commandFinished(result);
+}
+
+void PackageDataSendButton::noteQueuedCommand() {
+  m_areasTouched = true;
+  if (communicator)
+    connect(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded, this,
+            &PackageDataSendButton::onLongTransfersEnded, Qt::UniqueConnection);
+}
+
+void PackageDataSendButton::onLongTransfersEnded() {
+  // The finish of the last command (which queues the end of the series or
+  // the reject) was posted before the command went: decide after it, so
+  // that whoever reads the areas on areasWritten() asks after the keyboard
+  // has closed its side.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!m_areasTouched || !communicator || communicator->heavyCommandCount() != 0)
+          return;
+        m_areasTouched = false;
+        emit areasWritten();
+      },
+      Qt::QueuedConnection);
 }
 
 } // namespace gui

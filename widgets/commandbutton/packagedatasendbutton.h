@@ -28,6 +28,11 @@ public:
 signals:
   // Emitted once when a command of the send fails.
   void cancelRequested();
+  // Emitted once the commands of the sends begun since the last emission
+  // are all gone (sent, failed, canceled or dropped) and no other long
+  // transfer is left: the keyboard's areas may now hold other data than
+  // the views that list them have read.
+  void areasWritten();
 
 public slots:
   // Sends the package at path (also reached by a package dropped on the
@@ -41,6 +46,10 @@ public slots:
   void onCommandStart(QVariant info);
   void onCommandFinish(QVariant result);
 
+private slots:
+  void noteQueuedCommand();
+  void onLongTransfersEnded();
+
 private:
   // invalid: the message details of the refused items; keyboardUnasked: a
   // read of the check was given up before it reached the keyboard.
@@ -49,6 +58,8 @@ private:
 
   QString m_filePath;
   bool m_errorShown = false;
+  // A command of a send was queued and areasWritten() has not told it yet.
+  bool m_areasTouched = false;
 };
 
 } // namespace gui
