@@ -398,7 +398,9 @@ private slots:
     QCOMPARE(c->intValue(24, BN{1}, 0), 90);
     QCOMPARE(c->intValue(16, BN{1}, 0), 30);
     QCOMPARE(c->intValue(38, BN{1, 3}, 0), 50);
-    QCOMPARE(c->intValue(33, BN{1}, 0), 64); // not one of the split's parts
+    // Not one of the split's parts, but the choice set it to its default:
+    // the undo gives back the pan the set held before the choice.
+    QCOMPARE(c->intValue(33, BN{1}, 0), 20);
   }
 
   // "Reload List Items" refills every control's choices: the start

@@ -252,10 +252,15 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
       const QString key = part->keyDescription(container);
       const auto write = qMakePair(static_cast<const void *>(container),
                                    key + QLatin1Char('\t') + value);
-      // A record whose value the change left as it was is not written: the
-      // set holds it already, and what the other writes set off over it is
-      // put back below.  Its part is shown again.
-      if (r.oldValue != r.newValue && !written.contains(write)) {
+      // A record whose value the change left as it was is not written while
+      // the set still holds that value: what the other writes set off over
+      // it is put back below.  A value written over it later without a step
+      // of its own (a fill a screen runs after the change) is put back here.
+      // Its part is shown again.
+      const ChangeJournal::State now = container ? ChangeJournal::stateOf(container, key)
+                                                 : ChangeJournal::State();
+      const bool overwritten = now.held && now.text != value;
+      if ((r.oldValue != r.newValue || overwritten) && !written.contains(write)) {
         written.insert(write);
         KeyStateWriter *writer = container ? writerOf(container) : nullptr;
         const auto prior = writer ? writer->itemStates(key) : QHash<QString, ChangeJournal::State>();
