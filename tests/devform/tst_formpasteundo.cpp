@@ -20,6 +20,7 @@
 #include "ted/gui/framework/lookupcombobox.h"
 
 #include <QAction>
+#include <functional>
 #include <QtTest>
 
 using namespace formtest;
@@ -257,6 +258,75 @@ private slots:
     PsDataContainer saved(PS::TONE);
     saved.load(fileA, QStringLiteral("a"), PS::PRESET, 0);
     QVERIFY2(saved.values == before, qPrintable("the file: " + differences(saved.values, before)));
+  }
+
+  // The paste's step and the form's history together: between the steps
+  // the developer moves to another set and back, reloads the list and saves;
+  // each Undo and Redo still gives the set before or after the paste, on the
+  // screen and on the keyboard, and the file saved last holds the set the
+  // form shows.  A form opened afresh reads that file.
+  void pasteUndoAcrossRowsReloadAndSave() {
+    Env env;
+    env.list(PS::TONE, 0, "a\nx\n", 2);
+    const QString fileA = env.writeSet(PS::TONE, "a", dspBlock("Distortion", run(11, 11)));
+    env.writeSet(PS::TONE, "x", dspBlock("Delay", run(1, 12)));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    PsDataContainer *c = form->psDataContainer();
+    form->selectPsFile(1);
+    QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+    form->selectPsFile(0);
+    m_keyboard.takeWrites();
+    const PsDataContainer::ValueMap before = c->values;
+    QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+    const PsDataContainer::ValueMap after = c->values;
+    QCOMPARE(c->valueForKey(kAlgorithm), QStringLiteral("Delay"));
+    QVERIFY(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), "pasted"));
+
+    bool undone = false;
+    const auto away = [&] {
+      form->selectPsFile(1);
+      form->selectPsFile(0);
+    };
+    const QList<QPair<QString, std::function<void()>>> steps{
+        {"another row and back", away},
+        {"Undo", [&] { QVERIFY(trigger(form.get(), "Undo")); undone = true; }},
+        {"another row and back", away},
+        {"Redo", [&] { QVERIFY(trigger(form.get(), "Redo")); undone = false; }},
+        {"Save Overwrite", [&] { QVERIFY(trigger(form.get(), "Save Overwrite")); }},
+        {"another row and back", away},
+        {"Undo", [&] { QVERIFY(trigger(form.get(), "Undo")); undone = true; }},
+        {"Reload List Items", [&] { QVERIFY(trigger(form.get(), "Reload List Items")); form->selectPsFile(0); }},
+        {"Redo", [&] { QVERIFY(trigger(form.get(), "Redo")); undone = false; }},
+        {"Undo", [&] { QVERIFY(trigger(form.get(), "Undo")); undone = true; }},
+        {"Save Overwrite", [&] { QVERIFY(trigger(form.get(), "Save Overwrite")); }},
+        {"another row and back", away},
+        {"Redo", [&] { QVERIFY(trigger(form.get(), "Redo")); undone = false; }},
+        {"Undo", [&] { QVERIFY(trigger(form.get(), "Undo")); undone = true; }},
+    };
+    int step = 0;
+    for (const auto &s : steps) {
+      ++step;
+      const QString when = QStringLiteral("step %1 (%2)").arg(step).arg(s.first);
+      s.second();
+      QCoreApplication::processEvents();
+      QVERIFY2(c->values == (undone ? before : after),
+               qPrintable(when + ": " + differences(c->values, undone ? before : after)));
+      QVERIFY2(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), when), qPrintable(when));
+      QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when + ": " + sendErrors(env).join(" / ")));
+    }
+    // The file holds the set as it was before the paste (saved after the
+    // second Undo), and a form opened afresh shows it.
+    PsDataContainer saved(PS::TONE);
+    saved.load(fileA, QStringLiteral("a"), PS::PRESET, 0);
+    QVERIFY2(saved.values == before, qPrintable("the file: " + differences(saved.values, before)));
+    form.reset();
+    std::unique_ptr<EditorFormBase> reopened(openEditorForm(PS::TONE, nullptr, false));
+    memTypeBox(reopened.get())->setCurrentIndex(0);
+    reopened->selectPsFile(0);
+    QCOMPARE(reopened->psDataContainer()->valueForKey(kAlgorithm), QStringLiteral("Distortion"));
+    for (int j = 0; j < 11; ++j)
+      QCOMPARE(reopened->psDataContainer()->intValueForKey(parameter7(j)), 11 + j);
   }
 };
 
