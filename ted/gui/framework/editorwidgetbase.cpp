@@ -551,14 +551,7 @@ void EditorWidgetBase::addWrittenKeys(EditorPartsUndoBufferItem *item,
   for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes()) {
     if (ownKeys.contains(change.key) || ownItems.contains(itemOf(change.key)))
       continue;
-    KeyChangeRecord r;
-    r.key = change.key;
-    r.oldValue = change.before.text;
-    r.oldHeld = change.before.held;
-    r.newValue = change.after.text;
-    r.newHeld = change.after.held;
-    r.sent = change.sent;
-    item->keyRecords.append(r);
+    item->keyRecords.append(KeyChangeRecord::of(change));
   }
   if (!item->keyRecords.isEmpty())
     item->keyContainer = c;

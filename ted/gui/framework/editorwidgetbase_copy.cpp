@@ -118,16 +118,8 @@ EditorWidgetBase::PasteUndoStep::~PasteUndoStep() {
     return;
   m_editor->m_pasteStep = nullptr;
   CopyAndPasteUndoBufferItem item(m_editor);
-  for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes()) {
-    CopyAndPasteUndoBufferItem::Record r;
-    r.key = change.key;
-    r.oldValue = change.before.text;
-    r.oldHeld = change.before.held;
-    r.newValue = change.after.text;
-    r.newHeld = change.after.held;
-    r.sent = change.sent;
-    item.records.append(r);
-  }
+  for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
+    item.records.append(CopyAndPasteUndoBufferItem::Record::of(change));
   m_journal.reset();
   if (!item.records.isEmpty())
     m_editor->pushUndoItem(item);

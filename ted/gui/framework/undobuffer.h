@@ -41,6 +41,18 @@ struct KeyChangeRecord {
   // The change sent the key's value to the keyboard: undo and redo do too
   // (a value a screen keeps unsent stays unsent).
   bool sent = true;
+
+  // The record of one change a set's journal noted (a ChangeJournal::Change).
+  template <typename Change> static KeyChangeRecord of(const Change &change) {
+    KeyChangeRecord r;
+    r.key = change.key;
+    r.oldValue = change.before.text;
+    r.oldHeld = change.before.held;
+    r.newValue = change.after.text;
+    r.newHeld = change.after.held;
+    r.sent = change.sent;
+    return r;
+  }
 };
 
 class UndoBufferItem {

@@ -52,9 +52,6 @@ const data::DataCategory *categoryOfSuffix(const QString &suffix) {
   return nullptr;
 }
 
-// The category of a received item: that of its own block when the item has
-// one beside its TONE block (drum and Tessel Layer tones), so the answer does
-// not hang on the tone table's numbering; else the main block's.
 // The name (before the numbering that keeps it unique) under which an area
 // of the category is stored: the setting kinds by model and day, the others
 // by their data name, which comes from the keyboard and must make a plain
@@ -69,6 +66,9 @@ QString receivedBaseName(const data::DataCategory *category, const data::Keyboar
   return file::validFileName(base);
 }
 
+// The category of a received item: that of its own block when the item has
+// one beside its TONE block (drum and Tessel Layer tones), so the answer does
+// not hang on the tone table's numbering; else the main block's.
 const data::DataCategory *receivedCategory(const comm::BulkReceiveCommandResult &result) {
   for (const comm::BulkBlock &block : result.blocks) {
     if (block.category != sysex::PS::TONE)
