@@ -99,9 +99,9 @@ class TestBoundNumeric : public QObject {
     QVERIFY(s.part->isEditingFinished());
     QCOMPARE(s.editor.undoBuffer()->count(), stepsBefore + 1);
     const auto *step = s.lastStep();
-    QCOMPARE(step->recordCount(), 1);
-    QCOMPARE(step->records.first().oldValue, QStringLiteral("10"));
-    QCOMPARE(step->records.first().newValue, QStringLiteral("40"));
+    QCOMPARE(step->keyRecords.size(), 1);
+    QCOMPARE(step->keyRecords.first().oldValue, QStringLiteral("10"));
+    QCOMPARE(step->keyRecords.first().newValue, QStringLiteral("40"));
     QCOMPARE(s.link.writes.size() - writesBefore, 4); // 20, 30, 40 and the release's 40
     s.editor.undoCurrentData();
     QCOMPARE(s.stored(), QStringLiteral("10"));
@@ -195,8 +195,8 @@ private slots:
     const int steps = s.editor.undoBuffer()->count();
     QTest::mouseRelease(s.part, Qt::LeftButton, Qt::NoModifier, QPoint(17, 0));
     QCOMPARE(s.editor.undoBuffer()->count(), steps + 1);
-    QCOMPARE(s.lastStep()->records.first().oldValue, QStringLiteral("10"));
-    QCOMPARE(s.lastStep()->records.first().newValue, QStringLiteral("25"));
+    QCOMPARE(s.lastStep()->keyRecords.first().oldValue, QStringLiteral("10"));
+    QCOMPARE(s.lastStep()->keyRecords.first().newValue, QStringLiteral("25"));
   }
 
   void dialText_data() {

@@ -204,12 +204,13 @@ private slots:
     screen->coarse->setValue(64 - 2);
     QVERIFY(host.expectStored(key, QString::number((126 << 9) | 100)));
     QCOMPARE(host.writesOf(key).size(), 2);
-    // One undo item per change, holding both controls.
+    // One undo item per change, holding the item both controls edit.
     QCOMPARE(host.undoCount(), 2);
     const auto item = screen->undoBuffer()->currentItem();
     auto *parts = dynamic_cast<EditorPartsUndoBufferItem *>(item.data());
     QVERIFY(parts);
-    QCOMPARE(parts->recordCount(), 2);
+    QCOMPARE(parts->keyRecords.size(), 1);
+    QCOMPARE(parts->keyRecords.first().key, key);
     // Undo writes the item back once, not once per control of the item.
     host.clearWrites();
     screen->undoCurrentData();

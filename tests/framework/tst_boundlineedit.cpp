@@ -70,8 +70,10 @@ private slots:
     QCOMPARE(s.editor.undoBuffer()->count(), 2);
     auto *item = static_cast<kiv::ted::gui::EditorPartsUndoBufferItem *>(
         s.editor.undoBuffer()->itemAt(1).data());
-    QCOMPARE(item->recordCount(), 1);
-    QCOMPARE(item->records.first().newValue, QStringLiteral("Piano   "));
+    // Every element the text wrote, each not held by the set before.
+    QCOMPARE(item->keyRecords.size(), 8);
+    QVERIFY(!item->keyRecords.first().oldHeld);
+    QCOMPARE(item->keyRecords.first().newValue, QStringLiteral("80"));
     s.editor.undoCurrentData();
     QCOMPARE(s.element(0), QStringLiteral("32"));
     QCOMPARE(s.edit->text(), QString());

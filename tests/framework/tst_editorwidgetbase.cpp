@@ -138,9 +138,11 @@ private slots:
     QCOMPARE(appended.count(), 1);
     auto *item = static_cast<kiv::ted::gui::EditorPartsUndoBufferItem *>(
         t.root.undoBuffer()->itemAt(1).data());
-    QCOMPARE(item->recordCount(), 1);
-    QCOMPARE(item->records.first().oldValue, QStringLiteral("127"));
-    QCOMPARE(item->records.first().newValue, QStringLiteral("90"));
+    QCOMPARE(item->keyRecords.size(), 1);
+    QCOMPARE(item->keyRecords.first().key, t.key(KffSens));
+    // The set did not hold the key (it read as its default, 127).
+    QVERIFY(!item->keyRecords.first().oldHeld);
+    QCOMPARE(item->keyRecords.first().newValue, QStringLiteral("90"));
   }
 
   void changesWhileTheContainerIsLockedAreDropped() {

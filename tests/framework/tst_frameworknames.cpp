@@ -135,12 +135,12 @@ private slots:
     // ... by setPsDataContainer ...
     editor->setPsDataContainer(c);
     QCOMPARE(editor->calls, afterAdd + 2);
-    // ... by an undo, which shows the part again (reloadWidget) ...
+    // ... by an undo, which shows the editor's tree again ...
     auto *part = static_cast<TestNumberPart *>(editor->parts().first());
     part->setValue(7);
     const int beforeUndo = editor->calls;
     root.undoCurrentData();
-    QCOMPARE(editor->calls - beforeUndo, perPart ? 1 : 0);
+    QCOMPARE(editor->calls - beforeUndo, 1);
     QCOMPARE(part->value(), 127);
     // ... and by a paste, which reloads the editor.
     const int beforePaste = editor->calls;

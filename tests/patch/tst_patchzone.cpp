@@ -323,13 +323,16 @@ private slots:
     zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->setValue(12);
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
     QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
-    // Undo and redo of the dial take the part's bend range along, unsent.
+    // Undo and redo of the dial take the part's bend range along, and the
+    // keyboard then holds what the set holds.
     zone.page->undoCurrentData();
     QCOMPARE(zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->value(), 2);
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 5);
+    QVERIFY(zone.host.expectSent(patchKey(240, BN{3}), 5));
+    zone.host.clearWrites();
     zone.page->redoCurrentData();
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
-    QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
+    QVERIFY(zone.host.expectSent(patchKey(240, BN{3}), 12));
     // Another zone's bend range is not touched.
     QCOMPARE(zone.host.container()->intValue(240, BN{2}, 0), 2);
   }

@@ -274,6 +274,9 @@ void EditorPartsDial2::onSliderPressed() {
 void EditorPartsDial2::onSliderReleased() {
   if (valuesChangedSincePress())
     emit valueChanged(value());
+  // The drag's step is complete once the handle is let go.
+  if (EditorWidgetBase *owner = ownerEditor.data())
+    owner->finishHeldChange();
 }
 
 // setSliderDown announces a change of the handle state itself, which runs

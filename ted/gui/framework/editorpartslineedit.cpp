@@ -107,6 +107,8 @@ void EditorPartsLineEdit::emitPsDataChangeRequired() {
   EditorWidgetBase *owner = ownerEditor.data();
   m_valueBefore = valueFromPsData(owner ? owner->psDataContainer() : nullptr);
   m_undoTarget = false;
+  // The whole text is one change of the user's: one undo step.
+  EditorWidgetBase::UndoStep step(owner, this);
   for (int i = 0; i < m_maxLength; ++i) {
     setProperty(PropIndex, QVariant(i));
     m_undoTarget = (i == m_maxLength - 1);

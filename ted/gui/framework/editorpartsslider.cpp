@@ -138,6 +138,9 @@ void EditorPartsSlider::onSliderPressed() {
 void EditorPartsSlider::onSliderReleased() {
   if (valuesChangedSincePress())
     emitPsDataChangeRequired(value());
+  // The drag's step is complete once the handle is let go.
+  if (EditorWidgetBase *owner = ownerEditor.data())
+    owner->finishHeldChange();
 }
 
 void EditorPartsSlider::showValueToolTip(int value) {

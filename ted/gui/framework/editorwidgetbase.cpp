@@ -477,15 +477,6 @@ QSet<EditorPartsMixin *> EditorWidgetBase::affectedParts(EditorPartsMixin *part)
 
 // -------------------------------------------------------------- value flow
 
-void EditorWidgetBase::collectUndoRecord(EditorPartsMixin *part,
-                                         QHash<EditorPartsMixin *, QString> *before,
-                                         QList<EditorPartsMixin *> *order) {
-  if (!part || !part->isUndoTarget() || before->contains(part))
-    return;
-  before->insert(part, part->valueBeforeChange());
-  order->append(part);
-}
-
 void EditorWidgetBase::setPsDataValueFromPartsBase(QString value) {
   // Reloads lock the container: what parts report while they are set is dropped.
   if (!container || container->isLocked())
@@ -493,68 +484,11 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value) {
   auto *part = dynamic_cast<EditorPartsMixin *>(sender());
   if (!part)
     return;
+  // The change and everything it sets off is one step.
+  UndoStep step(this, part);
   if (applyPartValueSynchronized(part, value, false))
     return;
-
-  QHash<EditorPartsMixin *, QString> before;
-  QList<EditorPartsMixin *> order;
-  const QList<EditorPartsMixin *> related = relatedParts(part);
-  for (EditorPartsMixin *r : related)
-    collectUndoRecord(r, &before, &order);
-
-  kiv::ted::data::ChangeJournal journal(container);
-  if (!applyPsDataValue(part->widget(), value))
-    return;
-
-  EditorPartsUndoBufferItem item;
-  for (EditorPartsMixin *r : order)
-    if (r->isUndoTarget())
-      item.addRecord(r, before.value(r), r->valueFromPsData(container));
-  addWrittenKeys(&item, journal, {part});
-  if (item.recordCount() > 0 || !item.keyRecords.isEmpty())
-    pushUndoItem(item);
-}
-
-void EditorWidgetBase::addWrittenKeys(EditorPartsUndoBufferItem *item,
-                                      const kiv::ted::data::ChangeJournal &journal,
-                                      const QList<EditorPartsMixin *> &changed) {
-  // The changed controls and the controls sharing their item give their
-  // item back through their own records (a held slider's record holds the
-  // value at its press, not the last step's; a name field's record the
-  // whole text of its elements); every other key the change wrote (the related controls' keys, and what the write set off: a DSP
-  // algorithm's defaults, the dynamic panning following it) is recorded
-  // with its state before, so that undo gives back the set as it was.
-  PsDataContainer *c = journal.container();
-  if (!c)
-    return;
-  // An item: its id and block numbers.
-  using Item = QPair<int, QList<quint16>>;
-  const auto itemOf = [c](const QString &key) {
-    int id = -1;
-    BlockNumber blocks;
-    uint index = 0;
-    c->parseKey(key, &id, &blocks, &index);
-    return Item(id, QList<quint16>(blocks.begin(), blocks.end()));
-  };
-  QSet<QString> ownKeys;
-  QList<Item> ownItems;
-  for (EditorPartsMixin *p : changed) {
-    if (!p)
-      continue;
-    EditorWidgetBase *owner = p->ownerEditor ? p->ownerEditor.data() : this;
-    for (EditorPartsMixin *q : QList<EditorPartsMixin *>{p} + owner->compositePartners(p)) {
-      const QString key = q->keyDescription(c);
-      ownKeys.insert(key);
-      ownItems.append(itemOf(key));
-    }
-  }
-  for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes()) {
-    if (ownKeys.contains(change.key) || ownItems.contains(itemOf(change.key)))
-      continue;
-    item->keyRecords.append(KeyChangeRecord::of(change));
-  }
-  if (!item->keyRecords.isEmpty())
-    item->keyContainer = c;
+  applyPsDataValue(part->widget(), value);
 }
 
 bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QString &value,
@@ -565,16 +499,8 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
   if (synced.isEmpty())
     return false;
 
-  QHash<EditorPartsMixin *, QString> before;
-  QList<EditorPartsMixin *> order;
-  for (EditorPartsMixin *p : synced) {
-    EditorWidgetBase *owner = p->ownerEditor ? p->ownerEditor.data() : this;
-    for (EditorPartsMixin *r : owner->relatedParts(p))
-      collectUndoRecord(r, &before, &order);
-  }
-
+  // The change of every synchronised part is the caller's one step.
   const QString previous = part->lastValue;
-  kiv::ted::data::ChangeJournal journal(container);
   suspendUndoBuffer();
   if (direct && container) {
     --container->sendEnable;
@@ -585,19 +511,9 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
     value = part->valueString();
     ++container->sendEnable;
   }
-  const bool applied = applyPsDataValue(part->widget(), value);
+  applyPsDataValue(part->widget(), value);
   synchronizer->propagate(part, previous, value);
   resumeUndoBuffer();
-
-  if (applied) {
-    EditorPartsUndoBufferItem item;
-    for (EditorPartsMixin *r : order)
-      if (r->isUndoTarget())
-        item.addRecord(r, before.value(r), r->valueFromPsData(container));
-    addWrittenKeys(&item, journal, synced);
-    if (item.recordCount() > 0 || !item.keyRecords.isEmpty())
-      pushUndoItem(item);
-  }
   return true;
 }
 
@@ -660,6 +576,7 @@ QDateTime EditorWidgetBase::nextUndoItemTime() {
 void EditorWidgetBase::undoCurrentData() {
   PartsSynchronizer::suspendSynchronization();
   if (UndoBuffer *b = undoBuffer()) {
+    b->flushPendingItem();
     const UndoBufferItemPtr item = b->takeUndoItem();
     if (!UndoBuffer::isNull(item))
       item->apply(false);
@@ -670,6 +587,7 @@ void EditorWidgetBase::undoCurrentData() {
 void EditorWidgetBase::redoCurrentData() {
   PartsSynchronizer::suspendSynchronization();
   if (UndoBuffer *b = undoBuffer()) {
+    b->flushPendingItem();
     const UndoBufferItemPtr item = b->takeRedoItem();
     if (!UndoBuffer::isNull(item))
       item->apply(true);

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace kiv {
@@ -208,32 +209,47 @@ public:
   bool checkBulkDumpEnabled();
   bool canNotify(const QString &key) const;
 
-  // ---- copy and paste (one implementation; the other names are aliases)
-  // One paste action, one undo step.  While a PasteUndoStep of an editor
-  // lives, every key of the editor's set that changes is noted with its
-  // state before the step (whether the set held it, and its text): the
-  // pasted keys, and whatever their writes set off (a pasted DSP algorithm
-  // makes the DSP editor write its defaults first).  When the step ends the
-  // changes become one undo step of the editor (a CopyAndPasteUndoBufferItem,
-  // as a group paste records): undo gives back the set as it was before the
-  // paste (a key it did not hold is removed again, the values kept beside
-  // the items' instances included), redo the set as the paste left it, each
-  // value stored and sent as the paste stored and sent it, and both reload
-  // the editor.  A paste that changed nothing records nothing; a step
-  // opened while another of the editor is open joins that one.  Without a
-  // step a block paste records nothing (the screen's own restore of values
-  // it saved, for one).
-  class PasteUndoStep {
+  // ---- one user action, one undo step
+  // Every action of the user on a set (a control's change, "Default", a
+  // paste, a synchronised change, a screen's own pass over its values) is
+  // one step of the editor's history.  While an UndoStep lives, the set's
+  // journal notes every key that changes, whatever writes it: the action,
+  // the screens' reactions and corrections, sent or not, with its state
+  // before (whether the set held it, and its text).  When the step ends the
+  // keys whose state differs become one item of the history, which undo
+  // and redo give back exactly (restoreKeyStates): an EditorPartsUndoBufferItem
+  // when a control's change opened the step, else a
+  // CopyAndPasteUndoBufferItem.  A step opened while another of the same
+  // history is open joins it, so no action makes two steps; a step opened
+  // while the history is suspended (the shell's own writes, an undo
+  // applying) records nothing.  The change of a control still held down
+  // (a dragged slider) waits in the history until the control is let go.
+  class UndoStep {
   public:
-    explicit PasteUndoStep(EditorWidgetBase *editor);
-    ~PasteUndoStep();
-    PasteUndoStep(const PasteUndoStep &) = delete;
-    PasteUndoStep &operator=(const PasteUndoStep &) = delete;
+    explicit UndoStep(EditorWidgetBase *editor, EditorPartsMixin *part = nullptr);
+    ~UndoStep();
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
 
   private:
-    QPointer<EditorWidgetBase> m_editor; // null when it joined an open step
+    QPointer<UndoBuffer> m_history; // null when it joined an open step
+    QPointer<EditorWidgetBase> m_editor;
+    EditorPartsMixin *m_part = nullptr;
+    QPointer<QWidget> m_partWidget;
     std::unique_ptr<kiv::ted::data::ChangeJournal> m_journal;
   };
+  using PasteUndoStep = UndoStep;
+  // Runs `work` at the end of the step open on the editor's history, inside
+  // it (a pass over values an action writes one after the other); false,
+  // running nothing, when no step is open.
+  bool runAtStepEnd(const std::function<void()> &work);
+  // Appends the change still waiting for a held control to be let go.
+  void finishHeldChange();
+
+  // ---- copy and paste (one implementation; the other names are aliases)
+  // One paste action, one undo step (UndoStep); undo and redo reload the
+  // editor.  Without a step a block paste records nothing of its own (the
+  // screen's own restore of values it saved, for one).
   // A group paste: one undo step of this editor.
   void pasteCopyBuffer(const QString &copyKey);
   void copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
@@ -349,15 +365,6 @@ private:
   // Pointer-inside states of the controls given followWheelRule.
   QHash<const QObject *, bool> wheelRuleControls;
 
-  void collectUndoRecord(EditorPartsMixin *part, QHash<EditorPartsMixin *, QString> *before,
-                         QList<EditorPartsMixin *> *order);
-  // Adds to a change's step the keys the journal saw written beyond the
-  // changed controls' own items.
-  void addWrittenKeys(EditorPartsUndoBufferItem *item, const kiv::ted::data::ChangeJournal &journal,
-                      const QList<EditorPartsMixin *> &changed);
-
-  // The open paste step of this editor, null when none is open.
-  PasteUndoStep *m_pasteStep = nullptr;
   // Stores (and sends) one pasted value.
   void writePastedValue(const QString &key, const QString &value);
 };

@@ -29,12 +29,11 @@ void EditorWidgetBase::partsToDefaultByAction() {
 void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
   if (!part || !container)
     return;
+  UndoStep step(this, part);
   const QString key = partKey(part->widget());
   QString value = container->defaultValue(key);
   if (applyPartValueSynchronized(part, value, true))
     return;
-  const QString old = container->valueForKey(key);
-  kiv::ted::data::ChangeJournal journal(container);
   container->setValueForKey(value, key);
   // The part and the controls sharing its item (a coarse and fine pair)
   // show the default, under the lock: a control reports what it is set to,
@@ -47,14 +46,6 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
     p->lastValue = p->valueString();
   }
   container->unlock();
-  // One undo item for all of them, so undo shows the old value on each.
-  EditorPartsUndoBufferItem item;
-  const QString now = container->valueForKey(key);
-  for (EditorPartsMixin *p : shown)
-    if (p == part || p->isUndoTarget())
-      item.addRecord(p, old, now);
-  addWrittenKeys(&item, journal, {part});
-  pushUndoItem(item);
 }
 
 void EditorWidgetBase::showPartsContextMenu(QPoint pos) {
@@ -105,24 +96,89 @@ void EditorWidgetBase::pasteData() {
   pasteCopyBuffer(action->property("CopyDataKey").toString());
 }
 
-EditorWidgetBase::PasteUndoStep::PasteUndoStep(EditorWidgetBase *editor) {
-  if (!editor || editor->m_pasteStep || !editor->container)
-    return; // no editor or set, or the writes go to the step already open
+namespace {
+// The editor whose history holds the steps of the editor's tree.
+EditorWidgetBase *historyOwner(EditorWidgetBase *editor) {
+  EditorWidgetBase *root = editor;
+  for (int guard = 0; guard < 1000; ++guard) {
+    EditorWidgetBase *next = root->undoOwnerWidget();
+    if (next == root)
+      break;
+    root = next;
+  }
+  return root;
+}
+} // namespace
+
+EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin *part)
+    : m_part(part), m_partWidget(part ? part->widget() : nullptr) {
+  if (!editor || !editor->container)
+    return;
+  UndoBuffer *history = editor->undoBuffer();
+  // Joined to the open step, or no change to record (the shell's own
+  // writes, an undo applying).
+  if (!history || history->isStepOpen() || history->isSuspended() || UndoBuffer::isAllSuspended())
+    return;
+  // What a control held down earlier left waiting is a step of its own.
+  if (history->hasPendingItem() && history->pendingWidget() != m_partWidget)
+    history->flushPendingItem();
+  m_history = history;
   m_editor = editor;
   m_journal.reset(new kiv::ted::data::ChangeJournal(editor->container));
-  editor->m_pasteStep = this;
+  history->setStepOpen(true);
 }
 
-EditorWidgetBase::PasteUndoStep::~PasteUndoStep() {
-  if (!m_editor)
+EditorWidgetBase::UndoStep::~UndoStep() {
+  if (!m_history)
     return;
-  m_editor->m_pasteStep = nullptr;
-  CopyAndPasteUndoBufferItem item(m_editor);
+  // What the screens left for the end of the action is part of it.
+  m_history->runStepEndWork();
+  m_history->setStepOpen(false);
+  QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
-    item.records.append(CopyAndPasteUndoBufferItem::Record::of(change));
+    records.append(KeyChangeRecord::of(change));
+  kiv::ted::data::PsDataContainer *c = m_journal->container();
   m_journal.reset();
-  if (!item.records.isEmpty())
-    m_editor->pushUndoItem(item);
+  // The step belongs to the editor that owns the tree's history: undo
+  // shows the whole tree again.
+  EditorWidgetBase *shown = m_editor ? historyOwner(m_editor) : nullptr;
+  const bool controlChange = m_part && m_partWidget;
+  if (!controlChange) {
+    if (records.isEmpty() || !shown)
+      return;
+    CopyAndPasteUndoBufferItem item(shown);
+    item.records = records;
+    m_history->append(item);
+    return;
+  }
+  EditorPartsUndoBufferItem item;
+  item.editor = shown;
+  item.keyContainer = c;
+  item.keyRecords = records;
+  item.heavy = m_part->heavyUndo;
+  if (!m_part->isEditingFinished()) {
+    // The control is still held: the drag goes on.
+    if (!records.isEmpty())
+      m_history->holdPendingItem(item, m_partWidget.data());
+    return;
+  }
+  if (m_history->pendingWidget() == m_partWidget)
+    m_history->takePendingInto(&item);
+  if (!item.keyRecords.isEmpty())
+    m_history->append(item);
+}
+
+bool EditorWidgetBase::runAtStepEnd(const std::function<void()> &work) {
+  UndoBuffer *history = undoBuffer();
+  if (!history || !history->isStepOpen())
+    return false;
+  history->queueStepEndWork(work);
+  return true;
+}
+
+void EditorWidgetBase::finishHeldChange() {
+  if (UndoBuffer *b = undoBuffer())
+    b->flushPendingItem();
 }
 
 void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {
@@ -134,7 +190,7 @@ void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
     return;
   const KeyValueList pairs = copyBufferEntry(copyKey);
   {
-    PasteUndoStep step(this);
+    UndoStep step(this);
     for (const auto &pair : pairs)
       if (copiesKey(pair.first))
         writePastedValue(pair.first, pair.second);

@@ -256,33 +256,12 @@ void SimpleFader::endDrag() {
     // the drag's undo step.
     m_timer.stop();
     showValue(qint64(m_pendingValue));
-    return;
   }
-  if (m_valueAtPress.isNull())
-    return;
-  const QString atPress = m_valueAtPress;
   m_valueAtPress = QString();
-  EditorWidgetBase *owner = ownerEditor.data();
-  if (!owner || !owner->psDataContainer() || owner->psDataContainer()->isLocked())
-    return;
-  // Every value of the drag is already written: only the undo step is left,
-  // from the value at the press to the value now stored.
-  if (EditorPartsMixin::valueBeforeChange() == atPress)
-    return;
-  EditorPartsUndoBufferItem item;
-  const QString key = owner->partKey(this);
-  QList<EditorPartsMixin *> related = owner->relatedParts(this);
-  if (!related.contains(this))
-    related.prepend(this);
-  for (EditorPartsMixin *r : related) {
-    if (!r->isUndoTarget())
-      continue;
-    const QString now = r->valueFromPsData(owner->psDataContainer());
-    const bool sameItem = r == this || owner->partKey(r->widget()) == key;
-    item.addRecord(r, sameItem ? atPress : now, now);
-  }
-  if (item.recordCount() > 0)
-    owner->pushUndoItem(item);
+  // Every value of the drag is already written into the step waiting for
+  // the handle to be let go: that step is complete now.
+  if (EditorWidgetBase *owner = ownerEditor.data())
+    owner->finishHeldChange();
 }
 
 void SimpleFader::emitPsDataChangeRequired(const QString &text) {

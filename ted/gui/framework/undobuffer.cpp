@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -19,134 +21,111 @@ namespace gui {
 
 namespace {
 int g_allSuspendCount = 0;
+int g_applyingItems = 0;
 bool g_partsItemApplying = false;
 
 using kiv::ted::data::ChangeJournal;
 using kiv::ted::data::PsDataContainer;
 
-// Brings keys of a set to the states an undo or redo gives them, whatever
-// the writes set off: a write may make a screen write other values (a
-// change of DSP algorithm writes the algorithm's defaults and switches the
-// dynamic panning).  Every key is first written in the recorded order (so
-// each value reaches the keyboard after the values its own write set off);
-// then, until nothing differs, a key written by the step is put back to
-// the state its own write gave it, and any other key the writes changed to
-// the state it had before the step.  Each such write is stored and sent
-// as any write.
-class KeyStateWriter {
-public:
-  explicit KeyStateWriter(PsDataContainer *container) : m_journal(container) {}
+using State = ChangeJournal::State;
 
-  PsDataContainer *container() const { return m_journal.container(); }
-
-  void write(const QString &key, bool held, const QString &text, bool send) {
-    PsDataContainer *c = container();
-    if (!c)
-      return;
-    store(c, key, held, text, send);
-    noteTarget(key, send);
+// Stores one key's state and sends it when the keyboard holds the key: a
+// key the set holds is written, one it does not hold is removed (the
+// keyboard takes the item's default).  A key already in the state is sent
+// all the same, so the keyboard holds what the set holds.
+void writeKeyState(PsDataContainer *c, const QString &key, const State &state) {
+  if (state.held) {
+    c->setValueForKey(state.text, key);
+  } else if (c->values.contains(key)) {
+    c->removeKey(key, true);
+  } else {
+    c->sendKey(key);
   }
+}
 
-  // The key was written by the step (through a part): what it holds now is
-  // its state.
-  void noteTarget(const QString &key, bool send = true) {
-    m_targets.insert(key, {ChangeJournal::stateOf(container(), key), send});
+// Every editor tree the step's editor belongs to shows the set again, under
+// the set's lock, so that showing writes nothing (a screen marks a set it
+// shows unlocked, another corrects what it shows).
+void showAgain(const QList<EditorWidgetBase *> &editors) {
+  QList<EditorWidgetBase *> roots;
+  for (EditorWidgetBase *e : editors)
+    if (e && !roots.contains(e->rootEditorWidget()))
+      roots.append(e->rootEditorWidget());
+  for (EditorWidgetBase *root : roots) {
+    PsDataContainer *shown = root->psDataContainer();
+    if (shown)
+      shown->lock();
+    root->reload();
+    if (shown)
+      shown->unlock();
   }
-
-  // The states of the keys of the key's item seen so far (before a part
-  // writes it).
-  QHash<QString, ChangeJournal::State> itemStates(const QString &key) const {
-    QHash<QString, ChangeJournal::State> states;
-    for (const ChangeJournal::Entry &entry : m_journal.entries())
-      if (sameItem(entry.key, key))
-        states.insert(entry.key, ChangeJournal::stateOf(container(), entry.key));
-    return states;
-  }
-
-  // A part wrote its item (a name field writes every element of its item):
-  // each key of the item that this write changed holds its state now.
-  void noteItemTargets(const QString &key, const QHash<QString, ChangeJournal::State> &prior) {
-    for (const ChangeJournal::Entry &entry : m_journal.entries()) {
-      if (!sameItem(entry.key, key))
-        continue;
-      const auto it = prior.constFind(entry.key);
-      if (it == prior.constEnd() || it.value() != ChangeJournal::stateOf(container(), entry.key))
-        noteTarget(entry.key);
-    }
-    noteTarget(key);
-  }
-
-  // Puts back what later writes changed; whether anything was rewritten.
-  bool settle() {
-    PsDataContainer *c = container();
-    if (!c)
-      return false;
-    bool rewrote = false;
-    // A few rounds: a rewrite may set off writes again.
-    for (int round = 0; round < 4; ++round) {
-      bool changed = false;
-      for (int i = 0; i < m_journal.entries().size(); ++i) {
-        const ChangeJournal::Entry entry = m_journal.entries().at(i);
-        const auto target = m_targets.constFind(entry.key);
-        const bool isTarget = target != m_targets.constEnd();
-        const ChangeJournal::State want = isTarget ? target->state : entry.before;
-        if (ChangeJournal::stateOf(c, entry.key) == want)
-          continue;
-        // A value the writes set off goes back as they wrote it: sent
-        // when they sent it.
-        store(c, entry.key, want.held, want.text, isTarget ? target->send : entry.sent);
-        changed = true;
-      }
-      if (!changed)
-        break;
-      rewrote = true;
-    }
-    return rewrote;
-  }
-
-private:
-  static void store(PsDataContainer *c, const QString &key, bool held, const QString &text,
-                    bool send) {
-    if (!held)
-      c->removeKey(key, send);
-    else if (send)
-      c->setValueForKey(text, key);
-    else
-      c->storeValueForKey(text, key);
-  }
-
-  // Whether two keys address one item (the same id and block numbers).
-  bool sameItem(const QString &a, const QString &b) const {
-    if (a == b)
-      return true;
-    PsDataContainer *c = container();
-    if (!c)
-      return false;
-    int idA = -1, idB = -1;
-    kiv::lorb::sysex::BlockNumber blocksA, blocksB;
-    uint index = 0;
-    c->parseKey(a, &idA, &blocksA, &index);
-    c->parseKey(b, &idB, &blocksB, &index);
-    return idA == idB && idA >= 0 && blocksA == blocksB;
-  }
-
-  struct Target {
-    ChangeJournal::State state;
-    bool send = true;
-  };
-  ChangeJournal m_journal;
-  QHash<QString, Target> m_targets;
-};
+}
 
 } // namespace
 
 // ------------------------------------------------------------------ items
+
+bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records, bool redo) {
+  if (!c || records.isEmpty())
+    return false;
+  QHash<QString, State> wanted;
+  for (const KeyChangeRecord &r : records) {
+    State s;
+    s.held = redo ? r.newHeld : r.oldHeld;
+    s.text = redo ? r.newValue : r.oldValue;
+    wanted.insert(r.key, s);
+  }
+  // Sees every key the writes change, their own and what they set off.
+  ChangeJournal journal(c);
+  for (const KeyChangeRecord &r : records)
+    writeKeyState(c, r.key, wanted.value(r.key));
+  // A write may make a screen write again (a change of DSP algorithm writes
+  // the algorithm's defaults, a key range moves its neighbours): what
+  // differs from the wanted states is put back, a few rounds, since a
+  // rewrite may set off writes too.
+  for (int round = 0; round < 8; ++round) {
+    bool rewrote = false;
+    for (int i = 0; i < journal.entries().size(); ++i) {
+      const ChangeJournal::Entry entry = journal.entries().at(i);
+      const auto it = wanted.constFind(entry.key);
+      const State want = it != wanted.constEnd() ? it.value() : entry.before;
+      if (ChangeJournal::stateOf(c, entry.key) == want)
+        continue;
+      writeKeyState(c, entry.key, want);
+      rewrote = true;
+    }
+    if (!rewrote)
+      break;
+  }
+  return true;
+}
+
+void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> &later) {
+  for (const KeyChangeRecord &r : later) {
+    auto it = std::find_if(into->begin(), into->end(),
+                           [&r](const KeyChangeRecord &e) { return e.key == r.key; });
+    if (it == into->end()) {
+      into->append(r);
+      continue;
+    }
+    it->newHeld = r.newHeld;
+    it->newValue = r.newValue;
+    it->sent = it->sent || r.sent;
+  }
+  into->erase(std::remove_if(into->begin(), into->end(),
+                             [](const KeyChangeRecord &e) {
+                               return e.oldHeld == e.newHeld &&
+                                      (!e.oldHeld || e.oldValue == e.newValue);
+                             }),
+              into->end());
+}
 
 UndoBufferItem::UndoBufferItem() = default;
 UndoBufferItem::~UndoBufferItem() = default;
 bool UndoBufferItem::isValid() const { return true; }
 
 UndoBufferItem::OwnerSuspension::OwnerSuspension(UndoBuffer *b) : buffer(b) {
+  ++g_applyingItems;
   if (buffer)
     buffer->suspend();
 }
@@ -154,6 +133,7 @@ UndoBufferItem::OwnerSuspension::OwnerSuspension(UndoBuffer *b) : buffer(b) {
 UndoBufferItem::OwnerSuspension::~OwnerSuspension() {
   if (buffer)
     buffer->resume();
+  --g_applyingItems;
 }
 
 UndoBufferItem *NullUndoBufferItem::clone() const { return new NullUndoBufferItem(*this); }
@@ -201,41 +181,28 @@ bool EditorPartsUndoBufferItem::isApplying() { return g_partsItemApplying; }
 
 void EditorPartsUndoBufferItem::apply(bool redo) {
   kiv::lorb::gui::WaitingNotifierWindow wait(nullptr);
-  for (int i = 0; i < records.size(); ++i) {
+  bool showWait = heavy;
+  for (int i = 0; i < records.size() && !showWait; ++i) {
     const EditorPartsMixin *part = partAt(i);
-    if (part && part->heavyUndo) {
-      wait.showNow();
-      break;
-    }
+    showWait = part && part->heavyUndo;
   }
+  if (showWait)
+    wait.showNow();
   const bool wasApplying = g_partsItemApplying;
   g_partsItemApplying = true;
   {
     OwnerSuspension suspension(owner);
-    // Every set the step writes into is watched from its first write on:
-    // what a write sets off is put back afterwards.
-    std::vector<std::unique_ptr<KeyStateWriter>> writers;
-    const auto writerOf = [&writers](PsDataContainer *c) -> KeyStateWriter * {
-      for (const auto &w : writers)
-        if (w->container() == c)
-          return w.get();
-      writers.emplace_back(new KeyStateWriter(c));
-      return writers.back().get();
-    };
-    QList<QPointer<EditorWidgetBase>> editors;
-    // The controls of a composite (a coarse and a fine fader of one item)
-    // each hold the item's change: the value goes out once.
-    QSet<QPair<const void *, QString>> written;
+    QList<EditorWidgetBase *> editors;
+    if (editor)
+      editors.append(editor);
+    // Records of parts (an item made by hand): each part writes its text
+    // where it was bound when the change was made.
     for (int i = 0; i < records.size(); ++i) {
       EditorPartsMixin *part = partAt(i);
-      if (!part)
-        continue; // the part was destroyed since the change
-      EditorWidgetBase *editor = part->ownerEditor.data();
-      if (!editor)
-        continue;
+      if (!part || !part->ownerEditor)
+        continue; // the part or its editor was destroyed since the change
+      EditorWidgetBase *owner = part->ownerEditor.data();
       const Record &r = records.at(i);
-      // Bound elsewhere since the change: write where the change was made,
-      // then bind the part back to what it shows.
       QWidget *w = r.widget.data();
       const QVariant nowId = w->property(EditorPartsMixin::PropId);
       const QVariant nowBlocks = w->property(EditorPartsMixin::PropBlock);
@@ -247,66 +214,20 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
         w->setProperty(EditorPartsMixin::PropBlock, r.psBlocks);
         w->setProperty(EditorPartsMixin::PropIndex, r.psIndex);
       }
-      kiv::ted::data::PsDataContainer *container = editor->psDataContainer();
-      const QString value = redo ? r.newValue : r.oldValue;
-      const QString key = part->keyDescription(container);
-      const auto write = qMakePair(static_cast<const void *>(container),
-                                   key + QLatin1Char('\t') + value);
-      // A record whose value the change left as it was is not written while
-      // the set still holds that value: what the other writes set off over
-      // it is put back below.  A value written over it later without a step
-      // of its own (a fill a screen runs after the change) is put back here.
-      // Its part is shown again.
-      const ChangeJournal::State now = container ? ChangeJournal::stateOf(container, key)
-                                                 : ChangeJournal::State();
-      const bool overwritten = now.held && now.text != value;
-      if ((r.oldValue != r.newValue || overwritten) && !written.contains(write)) {
-        written.insert(write);
-        KeyStateWriter *writer = container ? writerOf(container) : nullptr;
-        const auto prior = writer ? writer->itemStates(key) : QHash<QString, ChangeJournal::State>();
-        part->setValueToPsData(container, value);
-        if (writer)
-          writer->noteItemTargets(key, prior);
-      }
-      if (!editors.contains(editor))
-        editors.append(editor);
+      part->setValueToPsData(owner->psDataContainer(), redo ? r.newValue : r.oldValue);
       if (moved && r.widget) {
         w->setProperty(EditorPartsMixin::PropId, nowId);
         w->setProperty(EditorPartsMixin::PropBlock, nowBlocks);
         w->setProperty(EditorPartsMixin::PropIndex, nowIndex);
       }
+      if (!editors.contains(owner))
+        editors.append(owner);
       // Writing may have destroyed widgets (a screen rebuilding itself).
       if (partAt(i) && part->ownerEditor)
-        editor->reloadPartIfRegistered(part);
+        owner->reloadPartIfRegistered(part);
     }
-    bool rewrote = false;
-    if (keyContainer) {
-      KeyStateWriter *writer = writerOf(keyContainer);
-      for (const KeyChangeRecord &r : keyRecords)
-        writer->write(r.key, redo ? r.newHeld : r.oldHeld, redo ? r.newValue : r.oldValue, r.sent);
-      rewrote = !keyRecords.isEmpty();
-    }
-    for (const auto &w : writers)
-      rewrote = w->settle() || rewrote;
-    // Values beyond the parts changed: the screens show the set again,
-    // under the set's lock, so that showing writes nothing (a screen marks
-    // a set it shows unlocked).
-    if (rewrote) {
-      QList<EditorWidgetBase *> roots;
-      for (const QPointer<EditorWidgetBase> &e : editors)
-        if (e && !roots.contains(e->rootEditorWidget()))
-          roots.append(e->rootEditorWidget());
-      for (EditorWidgetBase *root : roots) {
-        if (!root)
-          continue;
-        PsDataContainer *shown = root->psDataContainer();
-        if (shown)
-          shown->lock();
-        root->reload();
-        if (shown)
-          shown->unlock();
-      }
-    }
+    if (restoreKeyStates(keyContainer, keyRecords, redo))
+      showAgain(editors);
   }
   g_partsItemApplying = wasApplying;
 }
@@ -321,14 +242,8 @@ void CopyAndPasteUndoBufferItem::apply(bool redo) {
   if (!editor)
     return; // the editor is gone: nothing to write into
   OwnerSuspension suspension(owner);
-  if (kiv::ted::data::PsDataContainer *c = editor->psDataContainer()) {
-    KeyStateWriter writer(c);
-    for (const Record &r : records)
-      writer.write(r.key, redo ? r.newHeld : r.oldHeld, redo ? r.newValue : r.oldValue, r.sent);
-    writer.settle();
-  }
-  if (editor)
-    editor->reload();
+  restoreKeyStates(editor->psDataContainer(), records, redo);
+  showAgain({editor.data()});
 }
 
 UndoBufferItem *SynchronizerUndoBufferItem::clone() const {
@@ -374,6 +289,8 @@ bool UndoBuffer::isNull(const UndoBufferItemPtr &item) {
 }
 
 void UndoBuffer::clear() {
+  m_pending.reset();
+  m_pendingWidget = nullptr;
   m_items.clear();
   m_items.append(nullItem());
   m_currentIndex = 0;
@@ -381,7 +298,8 @@ void UndoBuffer::clear() {
 }
 
 void UndoBuffer::append(const UndoBufferItem &item) {
-  if (m_suspendCount > 0 || g_allSuspendCount > 0)
+  // Inside an open step, its journal records the change.
+  if (m_suspendCount > 0 || g_allSuspendCount > 0 || m_stepOpen)
     return;
   if (!item.isValid())
     return;
@@ -464,6 +382,57 @@ void UndoBuffer::replaceItem(int index, const UndoBufferItem &item) {
   m_items[index] = copy;
   emit changed();
 }
+
+void UndoBuffer::holdPendingItem(const EditorPartsUndoBufferItem &item, QWidget *control) {
+  if (m_pending && m_pendingWidget == control) {
+    mergeKeyRecords(&m_pending->keyRecords, item.keyRecords);
+    if (!m_pending->keyContainer)
+      m_pending->keyContainer = item.keyContainer;
+    return;
+  }
+  flushPendingItem();
+  m_pending.reset(static_cast<EditorPartsUndoBufferItem *>(item.clone()));
+  m_pendingWidget = control;
+}
+
+void UndoBuffer::takePendingInto(EditorPartsUndoBufferItem *item) {
+  if (!m_pending)
+    return;
+  QList<KeyChangeRecord> merged = m_pending->keyRecords;
+  mergeKeyRecords(&merged, item->keyRecords);
+  item->keyRecords = merged;
+  if (!item->keyContainer)
+    item->keyContainer = m_pending->keyContainer;
+  item->heavy = item->heavy || m_pending->heavy;
+  m_pending.reset();
+  m_pendingWidget = nullptr;
+}
+
+void UndoBuffer::flushPendingItem() {
+  if (!m_pending)
+    return;
+  const QSharedPointer<EditorPartsUndoBufferItem> pending = m_pending;
+  m_pending.reset();
+  m_pendingWidget = nullptr;
+  append(*pending);
+}
+
+bool UndoBuffer::runStepEndWork() {
+  bool ran = false;
+  // Work may queue more work; a bound keeps a screen that always queues
+  // from holding the step open.
+  for (int round = 0; round < 16 && !m_stepEndWork.isEmpty(); ++round) {
+    const QList<std::function<void()>> work = m_stepEndWork;
+    m_stepEndWork.clear();
+    for (const std::function<void()> &w : work)
+      w();
+    ran = true;
+  }
+  m_stepEndWork.clear();
+  return ran;
+}
+
+bool UndoBuffer::isApplyingItem() { return g_applyingItems > 0; }
 
 void UndoBuffer::suspend() { ++m_suspendCount; }
 

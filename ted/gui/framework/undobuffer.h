@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -86,7 +88,25 @@ public:
   void apply(bool redo) override;
 };
 
+// Gives keys of a set the states an undo or a redo of a step gives them,
+// in the order of the records: each key is stored (a key the state does not
+// hold is removed) and every key the keyboard holds is sent, whether or not
+// the change sent it, so that afterwards the keyboard holds what the set
+// holds.  Whatever the writes set off in the set (a screen writing a DSP
+// algorithm's defaults, a key-range pass) is put back: a key of the records
+// to its recorded state, any other key to what it held before.  Answers
+// whether anything was written.
+bool restoreKeyStates(kiv::ted::data::PsDataContainer *container,
+                      const QList<KeyChangeRecord> &records, bool redo);
+// Adds the changes of a later part of one action to `into`: a key already
+// there keeps its state before and takes the later state after; keys that
+// end as they began are dropped.
+void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> &later);
+
 // The change of one or more parts: (part, old text, new text) records.
+// An action of the editors records no part records: what it changed is the
+// key records (`keyContainer`, `keyRecords`) its step's journal noted, and
+// undo and redo give back exactly those keys' states.
 class EditorPartsUndoBufferItem : public UndoBufferItem {
 public:
   struct Record {
@@ -116,19 +136,21 @@ public:
   static bool isApplying();
 
   QList<Record> records;
-  // What the change wrote beyond the recorded parts' keys (a DSP
-  // algorithm's defaults, a value following it), in `keyContainer`:
-  // written after the parts, so undo and redo give back the whole set.
+  // Every key of `keyContainer` the change wrote, with its states before
+  // and after, in the order the keys first changed.
   QPointer<kiv::ted::data::PsDataContainer> keyContainer;
   QList<KeyChangeRecord> keyRecords;
+  // The editor whose tree shows the set again after undo and redo.
+  QPointer<EditorWidgetBase> editor;
+  // Undo and redo show the please-wait window (a part with heavyUndo made
+  // the change).
+  bool heavy = false;
 };
 
-// A paste into an editor: (key, old text, new text) records, in the order
-// the keys first changed.  A key the set did not hold before (or after) is
-// removed again by undo (redo); whatever the writes of undo or redo set
-// off in the set (a screen writing defaults after a change of algorithm)
-// is put back to the recorded state or, for keys not recorded, to what it
-// was before the undo or redo.
+// A paste, or another action of a screen that is no single control's
+// change: (key, old text, new text) records, in the order the keys first
+// changed, given back as restoreKeyStates gives them; then the editor's
+// tree shows the set again.
 class CopyAndPasteUndoBufferItem : public UndoBufferItem {
 public:
   using Record = KeyChangeRecord;
@@ -200,6 +222,30 @@ public:
   static UndoBufferItemPtr nullItem();
   static bool isNull(const UndoBufferItemPtr &item);
 
+  // One user action is one step (EditorWidgetBase::UndoStep): while a step
+  // of this history is open, every change of the set goes into it, and
+  // nothing is appended otherwise.
+  bool isStepOpen() const { return m_stepOpen; }
+  void setStepOpen(bool open) { m_stepOpen = open; }
+  // Work a screen runs once the action at hand is complete (a pass over
+  // values the action wrote one after the other), inside the open step:
+  // queued while a step is open, run when it ends.
+  void queueStepEndWork(const std::function<void()> &work) { m_stepEndWork.append(work); }
+  // Runs the queued work (and what it queues) once; whether any ran.
+  bool runStepEndWork();
+  // True while an item of any history applies (an undo or a redo).
+  static bool isApplyingItem();
+  // The change of a control still held down (a slider dragged) waits here
+  // until the control is let go: the whole drag is one step.  A later part
+  // of the drag is merged in; flushPendingItem appends what waits.
+  void holdPendingItem(const EditorPartsUndoBufferItem &item, QWidget *control);
+  bool hasPendingItem() const { return !m_pending.isNull(); }
+  // The control whose change waits, or null.
+  const QWidget *pendingWidget() const { return m_pendingWidget.data(); }
+  // Merges what waits into `item` (its changes come first) and forgets it.
+  void takePendingInto(EditorPartsUndoBufferItem *item);
+  void flushPendingItem();
+
 signals:
   void appended();
   void changed();
@@ -208,6 +254,10 @@ private:
   QList<UndoBufferItemPtr> m_items;
   int m_currentIndex = 0;
   int m_suspendCount = 0;
+  bool m_stepOpen = false;
+  QList<std::function<void()>> m_stepEndWork;
+  QSharedPointer<EditorPartsUndoBufferItem> m_pending;
+  QPointer<QWidget> m_pendingWidget;
 };
 
 // Raises the process-wide undo suspension for its lifetime.

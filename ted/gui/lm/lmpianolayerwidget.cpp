@@ -114,8 +114,12 @@ void LMPianoLayerWidget::setCurrentKeySelectComboBox(int index) {
 
 void LMPianoLayerWidget::setCurrentKey(int key) {
   m_currentKey = key;
+  // Showing a key writes what its controls show (the defaults where the set
+  // holds nothing): part of showing it, no change of the user's to undo.
+  suspendUndoBuffer();
   for (LMPianoSplitWidget *unit : m_splitWidgets)
     unit->setKey(key);
+  resumeUndoBuffer();
 }
 
 // The region never ends with its low key above its high key.

@@ -136,16 +136,20 @@ void WaveSplitEditorWidget::updateKeySplit(PS::Category, uint id, BlockNumber, u
   if (!mutex.tryLock())
     return;
   mutex.unlock();
-  // One pass once the change at hand is complete: a paste or an undo writes
-  // many key ranges one after the other, and a pass over a half-written
-  // arrangement would raise high keys that are about to be written lower.
-  if (m_passPending)
+  // One pass once the change at hand is complete: a paste writes many key
+  // ranges one after the other, and a pass over a half-written arrangement
+  // would raise high keys that are about to be written lower.  The pass is
+  // part of the user's action (its undo step).  An undo or redo gives back
+  // key ranges a pass already left in order: no pass.
+  if (m_passPending || UndoBuffer::isApplyingItem())
     return;
   m_passPending = true;
-  QTimer::singleShot(0, this, [this] {
+  const auto pass = [this] {
     m_passPending = false;
     normalizeKeySplits();
-  });
+  };
+  if (!runAtStepEnd(pass))
+    QTimer::singleShot(0, this, pass);
 }
 
 void WaveSplitEditorWidget::changeSplitNumbers(int page) {

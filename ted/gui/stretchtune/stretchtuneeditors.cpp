@@ -130,9 +130,6 @@ void StretchTuneEditorWidget::setupParts() {
       {"Tuning", "STRETCHTUNE_LAYER_SPLIT_KEYTUNE", 0, {0, 0}, 0},
   };
   bindRows(this, rows);
-  // A drag is one change however often it writes: its step starts here.
-  connect(ui->Tuning->tracker(), &MouseTracker::pressed, this,
-          [this] { m_bothLayersBefore.clear(); });
   auto *selector = new StretchTuneLayerSplitWidget(this);
   addChildEditor(selector);
   placeInto(ui->layoutLayerSplit, selector);
@@ -146,7 +143,6 @@ void StretchTuneEditorWidget::applyTuningAddress() {
   m_mirrorAllowed = false;
   rebindPart(ui->Tuning, BlockNumber{quint16(m_layerNum), quint16(m_splitNum)}, m_keyNum);
   m_mirrorAllowed = true;
-  m_bothLayersBefore.clear();
 }
 
 // Under the container's lock, like every re-targeting: the fader's shown
@@ -160,9 +156,6 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
   if (m_layer1and2 && m_mirrorAllowed) {
     for (int layer = 0; layer < 2; ++layer) {
       const BlockNumber blocks{quint16(layer), quint16(m_splitNum)};
-      const QString key = container->makeKey(0, blocks, uint(m_keyNum));
-      if (!m_bothLayersBefore.contains(key))
-        m_bothLayersBefore.insert(key, container->value(0, blocks, uint(m_keyNum)));
       ui->Tuning->setPsBlocks(blocks);
       container->setValue(value, 0, blocks, uint(m_keyNum), true);
     }
@@ -170,31 +163,9 @@ void StretchTuneEditorWidget::setPsDataValue(QWidget *partWidget, const QString 
     ui->Tuning->setPsBlocks(shown);
     container->setValue(value, 0, shown, uint(m_keyNum), true);
   }
-  // The fader stays on the shown layer: the undo step of this change is
-  // recorded against the fader's key, and its old value is the shown
-  // layer's (layer 2 would otherwise get layer 1's old value on undo).
+  // The fader stays on the shown layer.
   ui->Tuning->setPsBlocks(shown);
   repaintKeyUnit();
-}
-
-// The fader records the step of its own key; a change that went to both
-// layers is recorded as one step of both keys instead, so one undo puts
-// both back.  While the fader is dragged its steps are not recorded yet:
-// the values before the drag are kept for the step at its end.
-void StretchTuneEditorWidget::pushUndoItem(const UndoBufferItem &item) {
-  if (m_bothLayersBefore.isEmpty() || !container || !ui->Tuning->isEditingFinished()) {
-    AbstractStretchTuneEditorWidget::pushUndoItem(item);
-    return;
-  }
-  CopyAndPasteUndoBufferItem both(this);
-  for (auto it = m_bothLayersBefore.constBegin(); it != m_bothLayersBefore.constEnd(); ++it) {
-    const QString now = container->valueForKey(it.key());
-    if (now != it.value())
-      both.records.append({it.key(), it.value(), now});
-  }
-  m_bothLayersBefore.clear();
-  if (!both.records.isEmpty())
-    AbstractStretchTuneEditorWidget::pushUndoItem(both);
 }
 
 int StretchTuneEditorWidget::keyTuneValues(int key, int *values) {
@@ -296,20 +267,15 @@ void StretchTuneLayerSplitWidget::setStretchTuneLayer1and2(int state) {
 void StretchTuneLayerSplitWidget::copyBlocks(const BlockNumber &from, const QList<BlockNumber> &to) {
   if (!container)
     return;
-  CopyAndPasteUndoBufferItem item(m_editor);
-  for (const BlockNumber &target : to) {
-    if (target == from)
-      continue;
-    for (int key = 0; key < kKeyCount; ++key) {
-      const QString targetKey = container->makeKey(0, target, uint(key));
-      const QString old = container->value(0, target, uint(key));
-      const QString value = container->value(0, from, uint(key));
-      container->setValue(value, 0, target, uint(key), true);
-      item.records.append({targetKey, old, value});
+  {
+    UndoStep step(m_editor);
+    for (const BlockNumber &target : to) {
+      if (target == from)
+        continue;
+      for (int key = 0; key < kKeyCount; ++key)
+        container->setValue(container->value(0, from, uint(key)), 0, target, uint(key), true);
     }
   }
-  if (!item.records.isEmpty())
-    pushUndoItem(item);
   m_editor->reloadTuning();
   m_editor->reload();
 }

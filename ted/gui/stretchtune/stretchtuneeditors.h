@@ -82,8 +82,6 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
-  // The fader's step of a change written to both layers holds both.
-  void pushUndoItem(const UndoBufferItem &item) override;
   void applyTuningAddress() override;
   int keyTuneValues(int key, int *values) override;
   // Reloads the Tuning fader (after a copy between blocks).
@@ -94,19 +92,13 @@ public:
   bool layer1and2() const { return m_layer1and2; }
   void setLayerNum(int layer) { m_layerNum = qBound(0, layer, 1); }
   void setSplitNum(int split) { m_splitNum = qBound(0, split, 3); }
-  void setLayer1and2(bool both) {
-    m_layer1and2 = both;
-    m_bothLayersBefore.clear();
-  }
+  void setLayer1and2(bool both) { m_layer1and2 = both; }
 
 private:
   int m_layerNum = 0;
   int m_splitNum = 0;
   bool m_layer1and2 = false;
   bool m_mirrorAllowed = true;
-  // The keys a change with "1 and 2" wrote since its undo step was last
-  // recorded, with their values before it (a drag writes many times).
-  QMap<QString, QString> m_bothLayersBefore;
 };
 
 class ToneStretchTuneEditorWidget : public AbstractStretchTuneEditorWidget {
