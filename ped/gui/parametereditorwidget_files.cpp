@@ -345,14 +345,19 @@ void ParameterEditorWidget::mergeTonesIntoPatch() {
   }
   if (values == patch->values)
     return;
-  patch->values = values;
-  // The patch now holds values its undo history never saw: replayed on
-  // them, its items would build a patch that never existed (a value from
-  // before the merge beside the merged ones).  Its history starts afresh,
-  // as after any other replacement of a page's set.
-  for (EditorWidgetBase *editor : page->editors)
-    if (editor->psDataContainer() == patch)
-      editor->clearUndoBuffer();
+  // The merge is one step of the patch's history: its undo gives back the
+  // patch as it was before, its redo the merged values.
+  {
+    EditorWidgetBase::UndoStep step(page->editors.last());
+    patch->replaceValuesQuietly(values);
+    if (!step.isRecording()) {
+      // No step can hold it: replayed on the merged values, the history's
+      // items would build a patch that never existed.  It starts afresh.
+      for (EditorWidgetBase *editor : page->editors)
+        if (editor->psDataContainer() == patch)
+          editor->clearUndoBuffer();
+    }
+  }
   setUndoRedoButtonEnabled();
 }
 

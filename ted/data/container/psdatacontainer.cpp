@@ -514,6 +514,20 @@ void PsDataContainer::removeKey(const QString &key, bool send) {
   removeKeyGuarded(key, send, nullptr);
 }
 
+void PsDataContainer::replaceValuesQuietly(const ValueMap &map) {
+  if (!journals.isEmpty()) {
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+      if (!map.contains(it.key()))
+        noteBeforeChange(it.key());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+      const auto held = values.constFind(it.key());
+      if (held == values.constEnd() || held.value() != it.value())
+        noteBeforeChange(it.key());
+    }
+  }
+  values = map;
+}
+
 void PsDataContainer::storeValueForKey(const QString &text, const QString &key) {
   int id = 0;
   BlockNumber blocks;

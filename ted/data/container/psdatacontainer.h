@@ -171,6 +171,11 @@ public:
   // With `send` false the default is not sent (as a value a screen keeps
   // unsent).
   void removeKey(const QString &key, bool send = true);
+  // The set holds exactly `map` from now on: nothing is sent and no change
+  // is signalled (a merge of other sets' values into this one), but the
+  // open journals note every key that changes, so the change is one undo
+  // step of the action that made it.
+  void replaceValuesQuietly(const ValueMap &map);
   // Stores the text under the key without sending it (any key).
   void storeValueForKey(const QString &text, const QString &key);
   void sendIps(const QString &text, int id, const BlockNumber &blocks,

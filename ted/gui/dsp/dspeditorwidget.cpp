@@ -217,6 +217,8 @@ void DspEditorWidget::algorithmChanged() {
 }
 
 void DspEditorWidget::on_enableButton_clicked() {
+  // Switching the effect off or on again is one step, whatever it writes.
+  UndoStep step(this);
   const kiv::lorb::sysex::BlockNumber none;
   if (ui->enableButton->isChecked()) {
     // Save the whole block, then run it "Through".

@@ -230,8 +230,12 @@ public:
     ~UndoStep();
     UndoStep(const UndoStep &) = delete;
     UndoStep &operator=(const UndoStep &) = delete;
+    // Whether the changes go into a step (this one or the open one it
+    // joined); false while the history is suspended.
+    bool isRecording() const { return m_recording; }
 
   private:
+    bool m_recording = false;
     QPointer<UndoBuffer> m_history; // null when it joined an open step
     QPointer<EditorWidgetBase> m_editor;
     EditorPartsMixin *m_part = nullptr;

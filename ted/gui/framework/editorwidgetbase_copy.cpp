@@ -117,7 +117,10 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   UndoBuffer *history = editor->undoBuffer();
   // Joined to the open step, or no change to record (the shell's own
   // writes, an undo applying).
-  if (!history || history->isStepOpen() || history->isSuspended() || UndoBuffer::isAllSuspended())
+  if (!history || history->isSuspended() || UndoBuffer::isAllSuspended())
+    return;
+  m_recording = true;
+  if (history->isStepOpen())
     return;
   // What a control held down earlier left waiting is a step of its own.
   if (history->hasPendingItem() && history->pendingWidget() != m_partWidget)
