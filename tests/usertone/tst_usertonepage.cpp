@@ -56,7 +56,9 @@
 
 #include <memory>
 
+using usertonetest::boxTexts;
 using usertonetest::chooseKind;
+using usertonetest::closeBoxes;
 using usertonetest::makePage;
 using kiv::emu::EmuLoadHandshake;
 using kiv::emu::EmulatedKeyboard;
@@ -96,20 +98,6 @@ public:
 private:
   QMediaPlayer::State m_state = QMediaPlayer::StoppedState;
 };
-
-QStringList boxTexts(QWidget *page) {
-  QStringList out;
-  for (QMessageBox *b : page->findChildren<QMessageBox *>())
-    if (b->isVisible())
-      out << b->text();
-  return out;
-}
-
-void closeBoxes(QWidget *page) {
-  for (QMessageBox *b : page->findChildren<QMessageBox *>())
-    b->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The parameter reads (IPR) the keyboard received.
 int readRequestsReceived(EmulatedKeyboard &keyboard) {
@@ -164,6 +152,7 @@ private slots:
   void openBringsBackAConvertedTone_data();
   void openBringsBackAConvertedTone();
   void openCancelledOtherSuffixOrDamagedFile();
+  void openToldOnceWhenTheEditStateCannotBeWritten();
   void readAfterACancelledWaitOnASilentKeyboard();
   void readBehindAWaitThatNeverEndsGivesUp();
   void loadWaitOutlivesACancelFromOutside();
@@ -1150,6 +1139,52 @@ void TestUserTonePage::openCancelledOtherSuffixOrDamagedFile() {
   QVERIFY(page->isTimbreEditorShown());
   QCOMPARE(ui->tabWidget->count(), 3);
   QCOMPARE(page->pollTimerCount(), 1);
+}
+
+void TestUserTonePage::openToldOnceWhenTheEditStateCannotBeWritten() {
+  // Open saves the edit state first.  When the settings folder takes no
+  // file that is told once, naming the file and the system's reason, and
+  // the tone opens all the same.
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 0);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("Opened"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(200, 300));
+  ui->melodyReverbSendSpinBox->setValue(99);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  const QString file = m_data->filePath("data/Opened.qtn");
+  QVERIFY2(QFile::exists(file), qPrintable(file));
+  QVERIFY(waitArmed());
+  m_answers << QMessageBox::Yes;
+  QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!m_hs->expectingLoad(), WaitMs);
+  chooseKind(*page, 0);
+  ui->melodyReverbSendSpinBox->setValue(77);
+  QVERIFY(page->saveEditState());
+  ui->melodyReverbSendSpinBox->setValue(55);
+
+  const QString state = page->editState().fileName();
+  QStringList shown;
+  {
+    vqtest::UnwritableFolder locked(QFileInfo(state).absolutePath());
+    QVERIFY(locked.isActive());
+    ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return file; });
+    QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    shown = boxTexts(page.get());
+  }
+  QCOMPARE(shown, QStringList{"File Write Error\n" + QDir::toNativeSeparators(state) +
+                              " could not be written: " +
+                              QString::fromLocal8Bit(std::strerror(EACCES))});
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    if (box->isVisible())
+      vqtest::shoot(*box, QStringLiteral("usertone_editstate_write_failed"));
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Opened"));
+  QCOMPARE(ui->melodyReverbSendSpinBox->value(), 99);
+  QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+  closeBoxes(page.get());
+  QVERIFY(boxTexts(page.get()).isEmpty());
 }
 
 // ---------------------------------------------------------------- waits that do not end

@@ -8,6 +8,8 @@
 
 #include "ui_toneeditorwidgetforpublish.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QtTest>
@@ -33,6 +35,22 @@ inline void chooseKind(ToneEditorWidgetForPublish &page, int kind) {
                                     : ui->melodyRadioButton;
   QTest::mouseClick(radio, Qt::LeftButton);
   QTest::mouseClick(ui->timberSelectOKPushButton, Qt::LeftButton);
+}
+
+// The texts of the page's boxes on show (its notes are its children).
+inline QStringList boxTexts(QWidget *page) {
+  QStringList out;
+  for (QMessageBox *b : page->findChildren<QMessageBox *>())
+    if (b->isVisible())
+      out << b->text();
+  return out;
+}
+
+// Closes every box of the page, as its Ok button does.
+inline void closeBoxes(QWidget *page) {
+  for (QMessageBox *b : page->findChildren<QMessageBox *>())
+    b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 inline std::unique_ptr<QSettings> editStateFile() {

@@ -26,6 +26,7 @@
 #include "ui_toneeditorwidgetforpublish.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/settingsfile.h"
+#include "tests/support/unwritablefolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,9 +41,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+using usertonetest::boxTexts;
 using usertonetest::chooseKind;
+using usertonetest::closeBoxes;
 using usertonetest::makePage;
 using kiv::emu::EmulatedKeyboard;
 using kiv::ted::comm::KeyboardCommunicatorTed;
@@ -331,6 +336,8 @@ private slots:
   void damagedStateIsNotRestored();
   void waveRecordsCutAtALineEndAreDamage_data();
   void waveRecordsCutAtALineEndAreDamage();
+  void unwrittenStateIsKeptAndTold_data();
+  void unwrittenStateIsKeptAndTold();
 
 private:
   bool fillDspPanel(ToneEditorWidgetForPublish &page, int algorithm);
@@ -1305,6 +1312,120 @@ void TestUserToneEditState::waveRecordsCutAtALineEndAreDamage() {
   QVERIFY(page->waveLayout()->waveAreas().isEmpty());
   QCOMPARE(boxes, QStringList{QStringLiteral("The last edit state was not restored:\n%1\n%2")
                                   .arg(QDir::toNativeSeparators(file), reason)});
+}
+
+// ---------------------------------------------------------------- a save that cannot be written
+
+// Every road that saves the state and may read it back, with the settings
+// folder taking no file: the older file (Reverb Send 77, no sample) stays
+// on the disk, but the page goes on from what it shows (Reverb Send 55, one
+// placed sample), and the failure is told once with the file and the
+// system's reason.  "start" starts the page in that folder first: reading
+// the older file is all a start does, and it tells nothing.  "close" is the
+// save of a shutdown, whose failure the main window tells with its own.
+void TestUserToneEditState::unwrittenStateIsKeptAndTold_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("road");
+  QTest::newRow("melody, Mono, then Stereo and Mono again") << 0 << "mono";
+  QTest::newRow("melody, Stereo") << 0 << "stereo";
+  QTest::newRow("melody, damaged tone file") << 0 << "open";
+  QTest::newRow("drum, damaged tone file") << 1 << "open";
+  QTest::newRow("tessel layer, damaged tone file") << 2 << "open";
+  QTest::newRow("melody, start, then Mono") << 0 << "start";
+  QTest::newRow("melody, close") << 0 << "close";
+}
+
+void TestUserToneEditState::unwrittenStateIsKeptAndTold() {
+  QFETCH(int, kind);
+  QFETCH(QString, road);
+  QTemporaryDir data;
+  kiv::lorb::etc::Settings::instance()->dataDirectory = data.path();
+  const char *const reverbName = kind == 1   ? "drumReverbSendSpinBox"
+                                 : kind == 2 ? "tesselReverbSendSpinBox"
+                                             : "melodyReverbSendSpinBox";
+  auto page = makePage();
+  chooseKind(*page, kind);
+  if (road == "stereo")
+    QTest::mouseClick(page->form()->monauralRadioButton, Qt::LeftButton);
+  spin(page.get(), reverbName)->setValue(77);
+  QVERIFY(page->saveEditState());
+  const QString file = page->editState().fileName();
+  const QString detail = QDir::toNativeSeparators(file) + " could not be written: " +
+                         QString::fromLocal8Bit(std::strerror(EACCES));
+  const QString damaged =
+      data.filePath(QStringLiteral("Damaged") + (kind == 1 ? ".qdr" : kind == 2 ? ".qlt" : ".qtn"));
+  {
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, '\x5a'));
+  }
+
+  QStringList shown;
+  {
+    vqtest::UnwritableFolder locked(QFileInfo(file).absolutePath());
+    QVERIFY(locked.isActive());
+    if (road == "start") {
+      page.reset();
+      page = makePage();
+      page->onAppInitializeFinished();
+      QCOMPARE(spin(page.get(), reverbName)->value(), 77);
+      QVERIFY(boxTexts(page.get()).isEmpty());
+    }
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    spin(page.get(), reverbName)->setValue(55);
+    const QUrl sample = QUrl::fromLocalFile(m_samples->filePath("mono16_44k.wav"));
+    dropUrls(*page->waveLayout(), {sample}, QPointF(200, kind == 0 ? 300 : 70));
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+    if (road == "mono" || road == "start") {
+      QTest::mouseClick(ui->monauralRadioButton, Qt::LeftButton);
+      QCOMPARE(page->delegate().storedMelodyFormat(), 1);
+      if (road == "mono") {
+        // While the box is open the same failure is not told again.
+        QTest::mouseClick(ui->stereoRadioButton, Qt::LeftButton);
+        QTest::mouseClick(ui->monauralRadioButton, Qt::LeftButton);
+      }
+    } else if (road == "stereo") {
+      QTest::mouseClick(ui->stereoRadioButton, Qt::LeftButton);
+      QCOMPARE(page->delegate().storedMelodyFormat(), 2);
+    } else if (road == "open") {
+      ToneEditorWidgetForPublish::setOpenChooser(
+          [&](QWidget *, const QString &) { return damaged; });
+      QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      ToneEditorWidgetForPublish::setOpenChooser({});
+    } else {
+      QString error;
+      QVERIFY(!page->saveShutdownState(&error));
+      QCOMPARE(error, detail);
+    }
+    shown = boxTexts(page.get());
+  }
+
+  // The page shows, and its tone data holds, what it showed before.
+  QCOMPARE(spin(page.get(), reverbName)->value(), 55);
+  QCOMPARE(page->delegate().timbreKind(), kind);
+  QCOMPARE(page->waveLayout()->waveAreas().size(), 1);
+  const QStringList differences = shownAgainstStored(*page, kind);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+  // Told once; a damaged tone file's box follows when that one is closed.
+  if (road == "close")
+    QCOMPARE(shown, QStringList());
+  else
+    QCOMPARE(shown, QStringList{"File Write Error\n" + detail});
+  closeBoxes(page.get());
+  if (road == "open") {
+    QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error\n" + QFileInfo(damaged).fileName()});
+    closeBoxes(page.get());
+  }
+  QCOMPARE(boxTexts(page.get()), QStringList());
+  // The older file is kept as it was.
+  const vqtest::SettingsFile onDisk = vqtest::readSettingsFile(file);
+  QCOMPARE(onDisk.values.value(QString(reverbName).remove("SpinBox")).toInt(), 77);
+  QVERIFY(!onDisk.values.contains("wave1DataPath") && !onDisk.values.contains("layer1wave1DataPath"));
+
+  // Once the folder takes the file again, the next save writes what is shown.
+  QVERIFY(page->saveEditState());
+  QCOMPARE(vqtest::readSettingsFile(file).values.value(QString(reverbName).remove("SpinBox")).toInt(),
+           55);
 }
 
 VQ_TEST_MAIN(TestUserToneEditState)

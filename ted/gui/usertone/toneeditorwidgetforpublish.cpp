@@ -283,6 +283,22 @@ QMessageBox *ToneEditorWidgetForPublish::showNote(QMessageBox::Icon icon, const 
   return box;
 }
 
+void ToneEditorWidgetForPublish::showNoteAfter(QMessageBox *first, QMessageBox::Icon icon,
+                                               const QString &text) {
+  if (!first) {
+    showNote(icon, text);
+    return;
+  }
+  connect(first, &QDialog::finished, this, [this, icon, text] { showNote(icon, text); });
+}
+
+QMessageBox *ToneEditorWidgetForPublish::shownNote(const QString &text) const {
+  for (QMessageBox *box : findChildren<QMessageBox *>())
+    if (box->isVisible() && box->text() == text)
+      return box;
+  return nullptr;
+}
+
 QMessageBox::StandardButton ToneEditorWidgetForPublish::ask(const QString &text) {
   if (const Asker &asker = askerSlot())
     return asker(this, text);
@@ -457,7 +473,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
   if (kind < 0)
     return;
 
-  saveEditState();
+  QMessageBox *writeError = saveEditStateTelling();
   clearEditState(false);
   resetTimbreType();
   toneEditDelegate.setTimbreKind(kind);
@@ -467,9 +483,9 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
   }
   if (toneEditDelegate.loadToneFile(path) != 0) {
     // The refusal names the file, as a refused sample file's does.
-    showNote(QMessageBox::Critical,
-             tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName());
-    if (editStateSettings.contains(QStringLiteral("timbreType"))) {
+    showNoteAfter(writeError, QMessageBox::Critical,
+                  tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName());
+    if (editStateValues().contains(QStringLiteral("timbreType"))) {
       const int saved = storedTimbreType();
       ui->waveLayout->setMode(saved);
       setTimbreType(saved);
@@ -491,7 +507,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
 }
 
 void ToneEditorWidgetForPublish::formatSwitched(int format) {
-  saveEditState();
+  saveEditStateTelling();
   if (toneEditDelegate.timbreKind() == ToneEditDelegate::Melody &&
       toneEditDelegate.storedMelodyFormat() != format) {
     toneEditDelegate.setMelodyFormat(format);
@@ -565,10 +581,8 @@ void ToneEditorWidgetForPublish::onKeyboardWaitGaveUp() {
   // One box is enough: the poll may give up again while it is open.
   const QString text = tr_("The keyboard did not answer in time.\n"
                            "Reading from the keyboard was given up.");
-  for (QMessageBox *box : findChildren<QMessageBox *>())
-    if (box->isVisible() && box->text() == text)
-      return;
-  showNote(QMessageBox::Critical, text);
+  if (!shownNote(text))
+    showNote(QMessageBox::Critical, text);
 }
 
 void ToneEditorWidgetForPublish::cacheKeyboardMemory() {

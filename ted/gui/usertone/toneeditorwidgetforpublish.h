@@ -27,10 +27,12 @@
 #include <QRectF>
 #include <QSettings>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDial;
@@ -126,7 +128,9 @@ public:
   // from the tone data alone; the kind's own keys are written and read by
   // the save/restore pair of the kind.
   // A failed write keeps the older file and gives false; `error` (when
-  // given) then names the file and the system's reason.
+  // given) then names the file and the system's reason.  The page then reads
+  // back the state that save set, not the older file, until a save goes
+  // through: it never goes back to a state older than it showed.
   void restoreEditState(bool fromSettings);
   bool saveEditState(QString *error = nullptr);
   // The save of a shutdown: a Convert's compaction of the wave map is undone
@@ -134,11 +138,11 @@ public:
   // written.  The main window calls it when it closes, so that a failure is
   // told with the other writes of closing; the destructor calls it again.
   bool saveShutdownState(QString *error = nullptr);
-  void saveMelodyState(QSettings &state);
+  void saveMelodyState(QVariantMap &state);
   void restoreMelodyState(bool fromSettings);
-  void saveDrumState(QSettings &state);
+  void saveDrumState(QVariantMap &state);
   void restoreDrumState(bool fromSettings);
-  void saveTesselLayerState(QSettings &state);
+  void saveTesselLayerState(QVariantMap &state);
   void restoreTesselLayerState(bool fromSettings);
   QSettings &editState() { return editStateSettings; }
 
@@ -292,6 +296,11 @@ protected:
   // Shows a box without waiting; the box is returned (it deletes itself
   // when closed).
   QMessageBox *showNote(QMessageBox::Icon icon, const QString &text);
+  // The same, once `first` (when given) is closed: opened at once, the box
+  // would stand on the same spot and hide the first one.
+  void showNoteAfter(QMessageBox *first, QMessageBox::Icon icon, const QString &text);
+  // The page's box on show with this text, or null.
+  QMessageBox *shownNote(const QString &text) const;
   QMessageBox::StandardButton ask(const QString &text);
 
 private:
@@ -302,7 +311,15 @@ private:
   // an unknown kind), the DSP panel's keys and the placed samples.
   void readEditStateAtStartup();
   int storedTimbreType() const;
-  void saveDspState(QSettings &state);
+  // The edit state as the page reads it back: what the last save set when
+  // the file could not take it, else what the file holds.
+  QVariantMap editStateValues() const;
+  // The save before the page rebuilds its state from the edit state (a
+  // Mono/Stereo switch, Open).  A failure is told in a box of the page with
+  // the file and the system's reason, the box returned; null when the save
+  // went through.
+  QMessageBox *saveEditStateTelling();
+  void saveDspState(QVariantMap &state);
   void restoreDspState(bool fromSettings);
   void restoreWavesFromEditState();
   void selectLayer(int layer);
@@ -350,6 +367,8 @@ private:
   int keyboardMemoryLimit = 0;
   QString ownToneFile; // absolute; empty until the page writes or opens one
   QSettings editStateSettings;
+  // The state of the last save while the file could not take it.
+  std::optional<QVariantMap> unwrittenEditState;
   // Why the edit state found at the start was not restored; told to the
   // user once, at the end of the start-up.
   QString editStateDamage;

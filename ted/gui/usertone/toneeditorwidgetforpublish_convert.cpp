@@ -314,14 +314,8 @@ void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
   toneEditDelegate.loadWrittenTone();
   const QString outcome = result != 0 ? tr_("The current tone data in QPN has been overwritten.")
                                       : tr_("The procedure completed successfully.");
-  if (!error) {
-    showNote(QMessageBox::Information, outcome);
-    return;
-  }
-  // Opened at once, the next box would stand on the same spot and hide the
-  // error: it follows when the error's box is closed.
-  connect(error, &QDialog::finished, this,
-          [this, outcome] { showNote(QMessageBox::Information, outcome); });
+  // After the error's box, when there is one.
+  showNoteAfter(error, QMessageBox::Information, outcome);
 }
 
 void ToneEditorWidgetForPublish::on_syncPushButton_clicked() {

@@ -6,6 +6,8 @@
 // and the Tessel Layer layers, which the controls show one at a time, are
 // written into the tone data directly.  The placed samples come back in a
 // second step, once the application has started (onAppInitializeFinished).
+// What a save set is what the page reads back, even when the file could not
+// take it: the page never goes back to an older state than it showed.
 
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "ted/gui/usertone/tonepanelio.h"
@@ -36,6 +38,7 @@ using Delegate = kiv::ted::data::ToneEditDelegate;
 namespace PS = kiv::lorb::sysex::PS;
 using editstate::Conv;
 using editstate::intValue;
+using editstate::Values;
 
 constexpr quint16 ToneDspAlgorithm = 78;
 
@@ -83,16 +86,16 @@ void setControl(QWidget *page, const PanelRow &row, int v) {
   child<QSpinBox>(page, row.control)->setValue(v);
 }
 
-void saveRows(QWidget *page, QSettings &state, const std::vector<PanelRow> &rows) {
+void saveRows(QWidget *page, Values &state, const std::vector<PanelRow> &rows) {
   for (const PanelRow &row : rows)
-    state.setValue(keyOf(row), controlValue(page, row));
+    state.insert(keyOf(row), controlValue(page, row));
 }
 
 // Each control takes the tone data's value, or with fromSettings the file's
 // value where the file holds the key.  The tone data is fresh at a restore:
 // a control that already showed the value ran no handler, so its value is
 // written here, and the tone data holds what every control shows.
-void restoreRows(QWidget *page, Delegate &delegate, const QSettings &state,
+void restoreRows(QWidget *page, Delegate &delegate, const Values &state,
                  const std::vector<PanelRow> &rows, bool fromSettings) {
   for (const PanelRow &row : rows) {
     const int before = controlValue(page, row);
@@ -118,7 +121,7 @@ QString dspKey(const char *kind, int position) {
 
 // The per-wave values of a placed sample as read back from the file, each
 // kept inside the range of its control.
-WaveAreaRecord recordFrom(const QSettings &state, const QString &prefix, bool channel) {
+WaveAreaRecord recordFrom(const Values &state, const QString &prefix, bool channel) {
   WaveAreaRecord r;
   r.volume = qint16(std::clamp(intValue(state, prefix + key("Volume")), 0, 128));
   const int name = std::clamp(intValue(state, prefix + key("OriginalKeyName")), 0, 11);
@@ -132,11 +135,11 @@ WaveAreaRecord recordFrom(const QSettings &state, const QString &prefix, bool ch
   return r;
 }
 
-void writeRecord(QSettings &state, const QString &prefix, const WaveAreaRecord &r) {
-  state.setValue(prefix + key("Volume"), int(r.volume));
-  state.setValue(prefix + key("OriginalKeyName"), int(r.keyName));
-  state.setValue(prefix + key("OriginalKeyOctave"), int(r.octave));
-  state.setValue(prefix + key("Cent"), int(r.cent));
+void writeRecord(Values &state, const QString &prefix, const WaveAreaRecord &r) {
+  state.insert(prefix + key("Volume"), int(r.volume));
+  state.insert(prefix + key("OriginalKeyName"), int(r.keyName));
+  state.insert(prefix + key("OriginalKeyOctave"), int(r.octave));
+  state.insert(prefix + key("Cent"), int(r.cent));
 }
 
 bool fileExists(const QUrl &url) {
@@ -146,9 +149,13 @@ bool fileExists(const QUrl &url) {
 
 } // namespace
 
+Values ToneEditorWidgetForPublish::editStateValues() const {
+  return unwrittenEditState ? *unwrittenEditState : editstate::valuesOf(editStateSettings);
+}
+
 int ToneEditorWidgetForPublish::storedTimbreType() const {
   // A kind the page does not know is a melody tone.
-  const int kind = intValue(editStateSettings, key("timbreType"), 0);
+  const int kind = intValue(editStateValues(), key("timbreType"), 0);
   return kind == 1 || kind == 2 ? kind : 0;
 }
 
@@ -191,24 +198,45 @@ bool ToneEditorWidgetForPublish::saveShutdownState(QString *error) {
 }
 
 bool ToneEditorWidgetForPublish::saveEditState(QString *error) {
-  // The state is set on a scratch copy that the checked writer puts in place
-  // whole; the page's own settings object then reads back the file.
-  return editstate::commit(editStateSettings, [this](QSettings &state) {
-    state.clear();
-    state.setValue(key("version"), QString::fromLatin1(editstate::Version));
-    state.setValue(key("toneFileName"), ui->toneFileNameLineEdit->text());
-    if (timbreEditorShown) {
-      const int kind = ui->waveLayout->mode();
-      state.setValue(key("timbreType"), kind);
-      if (kind == Delegate::Drum)
-        saveDrumState(state);
-      else if (kind == Delegate::TesselLayer)
-        saveTesselLayerState(state);
-      else
-        saveMelodyState(state);
-      saveDspState(state);
-    }
+  Values state;
+  state.insert(key("version"), QString::fromLatin1(editstate::Version));
+  state.insert(key("toneFileName"), ui->toneFileNameLineEdit->text());
+  if (timbreEditorShown) {
+    const int kind = ui->waveLayout->mode();
+    state.insert(key("timbreType"), kind);
+    if (kind == Delegate::Drum)
+      saveDrumState(state);
+    else if (kind == Delegate::TesselLayer)
+      saveTesselLayerState(state);
+    else
+      saveMelodyState(state);
+    saveDspState(state);
+  }
+  // The state replaces the whole file, which the checked writer puts in
+  // place in one piece; the page's own settings object then reads back the
+  // file.  A state the file could not take is kept here instead, and read
+  // back in its place until a save goes through.
+  const bool written = editstate::commit(editStateSettings, [&state](QSettings &file) {
+    file.clear();
+    for (auto it = state.cbegin(); it != state.cend(); ++it)
+      file.setValue(it.key(), it.value());
   }, error);
+  if (written)
+    unwrittenEditState.reset();
+  else
+    unwrittenEditState = state;
+  return written;
+}
+
+QMessageBox *ToneEditorWidgetForPublish::saveEditStateTelling() {
+  QString error;
+  if (saveEditState(&error))
+    return nullptr;
+  // Told once: a box that still shows the same failure stands for this one.
+  const QString text = tr_("File Write Error") + QLatin1Char('\n') + error;
+  if (QMessageBox *shown = shownNote(text))
+    return shown;
+  return showNote(QMessageBox::Critical, text);
 }
 
 void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
@@ -225,31 +253,31 @@ void ToneEditorWidgetForPublish::restoreEditState(bool fromSettings) {
 
 // ---------------------------------------------------------------- DSP
 
-void ToneEditorWidgetForPublish::saveDspState(QSettings &state) {
+void ToneEditorWidgetForPublish::saveDspState(Values &state) {
   const int index = ui->dspAlgorithmComboBox->currentIndex();
   const auto &algorithms = editstate::dspAlgorithms();
   if (index < 0 || index >= algorithms.size())
     return; // the box lists no algorithm: nothing to keep
-  state.setValue(key("dspAlgorithm"), index);
+  state.insert(key("dspAlgorithm"), index);
   const auto &parameters = algorithms.at(index).parameters7;
   for (int i = 1; i <= std::min<int>(parameters.size(), editstate::DspPositions); ++i) {
     const auto *type = parameters.at(i - 1).type;
     if (type && type->hasValueNames())
-      state.setValue(
-          dspKey("ComboBox", i),
-          findChild<QComboBox *>(dspKey("", i) + key("ComboBox"))->currentIndex());
+      state.insert(dspKey("ComboBox", i),
+                   findChild<QComboBox *>(dspKey("", i) + key("ComboBox"))->currentIndex());
     else
-      state.setValue(dspKey("SpinBox", i),
-                     findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"))->value());
+      state.insert(dspKey("SpinBox", i),
+                   findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"))->value());
   }
 }
 
 void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
   const auto &algorithms = editstate::dspAlgorithms();
+  const Values state = fromSettings ? editStateValues() : Values();
   int a = 0;
   toneEditDelegate.getParameterValue(a, PS::TONE, 0, ToneDspAlgorithm, false);
   if (fromSettings)
-    a = intValue(editStateSettings, key("dspAlgorithm"), a);
+    a = intValue(state, key("dspAlgorithm"), a);
   if (a < 0 || a >= algorithms.size())
     a = 0; // "Through"
   QComboBox *box = ui->dspAlgorithmComboBox;
@@ -272,17 +300,17 @@ void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
     const auto *type = parameters.at(i - 1).type;
     const bool named = type && type->hasValueNames();
     const QString spinKey = dspKey("SpinBox", i);
-    if (!named && editStateSettings.contains(spinKey)) {
+    if (!named && state.contains(spinKey)) {
       QSpinBox *spin = findChild<QSpinBox *>(dspKey("", i) + key("SpinBox"));
       const int before = spin->value();
-      spin->setValue(intValue(editStateSettings, spinKey));
+      spin->setValue(intValue(state, spinKey));
       if (spin->value() == before)
         onDspParameterChanged(i - 1, before); // no slot ran: written here
     }
     const QString comboKey = dspKey("ComboBox", i);
-    if (named && editStateSettings.contains(comboKey)) {
+    if (named && state.contains(comboKey)) {
       QComboBox *combo = findChild<QComboBox *>(dspKey("", i) + key("ComboBox"));
-      const int index = intValue(editStateSettings, comboKey);
+      const int index = intValue(state, comboKey);
       if (index >= 0 && index < combo->count()) {
         const int before = combo->currentIndex();
         combo->setCurrentIndex(index);
@@ -295,21 +323,21 @@ void ToneEditorWidgetForPublish::restoreDspState(bool fromSettings) {
 
 // ---------------------------------------------------------------- melody
 
-void ToneEditorWidgetForPublish::saveMelodyState(QSettings &state) {
-  state.setValue(key("melodyFormat"), ui->monauralRadioButton->isChecked()
-                                          ? QStringLiteral("Mono")
-                                          : QStringLiteral("Stereo"));
+void ToneEditorWidgetForPublish::saveMelodyState(Values &state) {
+  state.insert(key("melodyFormat"), ui->monauralRadioButton->isChecked()
+                                        ? QStringLiteral("Mono")
+                                        : QStringLiteral("Stereo"));
   // In stacking order from the bottom, which for areas at rest is the order
   // in which they were placed; the restart places them in the same order.
   int n = 0;
   for (WaveArea *area : ui->waveLayout->waveAreas()) {
     const QString prefix = QStringLiteral("wave%1").arg(++n);
     const WaveRange r = area->range();
-    state.setValue(prefix + key("DataPath"), area->url());
-    state.setValue(prefix + key("KeyLow"), r.keyLow);
-    state.setValue(prefix + key("KeyHigh"), r.keyHigh);
-    state.setValue(prefix + key("VelocityLow"), r.velocityLow);
-    state.setValue(prefix + key("VelocityHigh"), r.velocityHigh);
+    state.insert(prefix + key("DataPath"), area->url());
+    state.insert(prefix + key("KeyLow"), r.keyLow);
+    state.insert(prefix + key("KeyHigh"), r.keyHigh);
+    state.insert(prefix + key("VelocityLow"), r.velocityLow);
+    state.insert(prefix + key("VelocityHigh"), r.velocityHigh);
     writeRecord(state, prefix, waveAreaRecords.value(area));
   }
   saveRows(this, state, melodyPanelRows());
@@ -319,8 +347,8 @@ void ToneEditorWidgetForPublish::saveMelodyState(QSettings &state) {
 void ToneEditorWidgetForPublish::restoreMelodyState(bool fromSettings) {
   // The format, with the buttons' signals off: their slots would save the
   // edit state over the file being read.
-  const bool mono = fromSettings && editStateSettings.value(key("melodyFormat")).toString() ==
-                                        QLatin1String("Mono");
+  const Values state = fromSettings ? editStateValues() : Values();
+  const bool mono = state.value(key("melodyFormat")).toString() == QLatin1String("Mono");
   {
     const QSignalBlocker bm(ui->monauralRadioButton);
     const QSignalBlocker bs(ui->stereoRadioButton);
@@ -336,18 +364,18 @@ void ToneEditorWidgetForPublish::restoreMelodyState(bool fromSettings) {
   ui->waveOriginalKeyOctaveComboBox->setCurrentIndex(fresh.originalKey / 12);
   ui->waveFineTuneSpinBox->setValue(toneconv::centFromFineTune(fresh.cent));
 
-  restoreRows(this, toneEditDelegate, editStateSettings, melodyPanelRows(), fromSettings);
-  restoreRows(this, toneEditDelegate, editStateSettings, lfoMelodyRows(), fromSettings);
+  restoreRows(this, toneEditDelegate, state, melodyPanelRows(), fromSettings);
+  restoreRows(this, toneEditDelegate, state, lfoMelodyRows(), fromSettings);
 }
 
 // ---------------------------------------------------------------- drum
 
-void ToneEditorWidgetForPublish::saveDrumState(QSettings &state) {
+void ToneEditorWidgetForPublish::saveDrumState(Values &state) {
   int n = 0;
   for (WaveArea *area : ui->waveLayout->waveAreas()) {
     const QString prefix = QStringLiteral("wave%1").arg(++n);
-    state.setValue(prefix + key("DataPath"), area->url());
-    state.setValue(prefix + key("Key"), area->range().keyLow);
+    state.insert(prefix + key("DataPath"), area->url());
+    state.insert(prefix + key("Key"), area->range().keyLow);
   }
   saveRows(this, state, drumStateRows());
   for (int k = 0; k < editstate::DrumKeys; ++k) {
@@ -355,21 +383,22 @@ void ToneEditorWidgetForPublish::saveDrumState(QSettings &state) {
     for (const editstate::InstKey &inst : editstate::drumInstKeys()) {
       int s = 0;
       toneEditDelegate.getParameter(s, PS::DRUM, 0, inst.item, blocksOf(k, inst.point), false);
-      state.setValue(prefix + key(inst.name), editstate::toFile(inst.conv, 64, s));
+      state.insert(prefix + key(inst.name), editstate::toFile(inst.conv, 64, s));
     }
   }
 }
 
 void ToneEditorWidgetForPublish::restoreDrumState(bool fromSettings) {
-  restoreRows(this, toneEditDelegate, editStateSettings, drumStateRows(), fromSettings);
+  const Values state = fromSettings ? editStateValues() : Values();
+  restoreRows(this, toneEditDelegate, state, drumStateRows(), fromSettings);
   if (fromSettings) {
     for (int k = 0; k < editstate::DrumKeys; ++k) {
       const QString prefix = QStringLiteral("inst%1").arg(k + 1);
       for (const editstate::InstKey &inst : editstate::drumInstKeys()) {
         const QString name = prefix + key(inst.name);
-        if (!editStateSettings.contains(name))
+        if (!state.contains(name))
           continue;
-        int v = intValue(editStateSettings, name);
+        int v = intValue(state, name);
         if (inst.conv == Conv::Choice && (v < inst.min || v > inst.max))
           continue; // not one of the control's items
         v = std::clamp(v, inst.min, inst.max);
@@ -392,17 +421,17 @@ void ToneEditorWidgetForPublish::restoreDrumState(bool fromSettings) {
 
 // ---------------------------------------------------------------- Tessel Layer
 
-void ToneEditorWidgetForPublish::saveTesselLayerState(QSettings &state) {
+void ToneEditorWidgetForPublish::saveTesselLayerState(Values &state) {
   storeLayerWaves(currentLayer); // the file holds what the map shows
   for (int l = 0; l < LayerCount; ++l) {
     int n = 0;
     for (const LayerWave &w : layerWaves[size_t(l)]) {
       const QString prefix = QStringLiteral("layer%1wave%2").arg(l + 1).arg(++n);
-      state.setValue(prefix + key("DataPath"), w.url);
-      state.setValue(prefix + key("KeyLow"), w.keyLow);
-      state.setValue(prefix + key("KeyHigh"), w.keyHigh);
+      state.insert(prefix + key("DataPath"), w.url);
+      state.insert(prefix + key("KeyLow"), w.keyLow);
+      state.insert(prefix + key("KeyHigh"), w.keyHigh);
       writeRecord(state, prefix, w.record());
-      state.setValue(prefix + key("ImportChannel"), int(w.importChannel));
+      state.insert(prefix + key("ImportChannel"), int(w.importChannel));
     }
   }
   saveRows(this, state, tesselCommonRows());
@@ -411,7 +440,7 @@ void ToneEditorWidgetForPublish::saveTesselLayerState(QSettings &state) {
     for (const editstate::LayerKey &k : editstate::tesselLayerKeys()) {
       int p = 0;
       toneEditDelegate.getParameter(p, PS::LAYERTONE, 0, k.item, blocksOf(l, k.point), false);
-      state.setValue(prefix + key(k.suffix), editstate::toFile(k.conv, k.offset, p));
+      state.insert(prefix + key(k.suffix), editstate::toFile(k.conv, k.offset, p));
     }
   }
   saveRows(this, state, lfoTesselRows());
@@ -426,7 +455,8 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
   ui->layerWaveFineTuneSpinBox->setValue(toneconv::centFromFineTune(fresh.cent));
   ui->layerWaveImportChannelComboBox->setCurrentIndex(fresh.channelSelector);
 
-  restoreRows(this, toneEditDelegate, editStateSettings, tesselCommonRows(), fromSettings);
+  const Values state = fromSettings ? editStateValues() : Values();
+  restoreRows(this, toneEditDelegate, state, tesselCommonRows(), fromSettings);
   if (fromSettings) {
     const auto &keys = editstate::tesselLayerKeys();
     for (int l = 0; l < LayerCount; ++l) {
@@ -434,12 +464,12 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
       for (size_t i = 0; i < keys.size(); ++i) {
         const editstate::LayerKey &k = keys[i];
         const QString name = prefix + key(k.suffix);
-        if (k.conv == Conv::KeyOctave || !editStateSettings.contains(name))
+        if (k.conv == Conv::KeyOctave || !state.contains(name))
           continue; // an octave goes with its name
-        int v = intValue(editStateSettings, name);
+        int v = intValue(state, name);
         int stored = 0;
         if (k.conv == Conv::KeyName) {
-          const int octave = intValue(editStateSettings, prefix + key(keys[i + 1].suffix), 0);
+          const int octave = intValue(state, prefix + key(keys[i + 1].suffix), 0);
           if (v < 0 || v > 11 || octave < 0 || octave > 10)
             continue;
           stored = kiv::wavemap::keyFromNameAndOctave(v, octave);
@@ -453,7 +483,7 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
       }
     }
   }
-  restoreRows(this, toneEditDelegate, editStateSettings, lfoTesselRows(), fromSettings);
+  restoreRows(this, toneEditDelegate, state, lfoTesselRows(), fromSettings);
   loadLayerParameters(0);
 }
 
@@ -462,7 +492,7 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
 void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
   // Each kind's list ends at the first number without a "DataPath"; a
   // sample whose file is gone is skipped and the numbering goes on.
-  const QSettings &state = editStateSettings;
+  const Values state = editStateValues();
   WaveLayout *map = ui->waveLayout;
   const auto readWaves = [&state](const QString &base, const std::function<void(const QString &,
                                                                                  const QUrl &)> &add) {

@@ -373,12 +373,13 @@ void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
 void ToneEditorWidgetForPublish::reapplyMelodySettings() {
   // The Mono/Stereo switch made new tone data: write the values the edit
   // state holds (0 for a missing key) into it again, in the table's order.
+  const QVariantMap state = editStateValues();
   for (const PanelRow &row : melodyPanelRows()) {
-    const int v = editStateSettings.value(QLatin1String(row.stateKey), 0).toInt();
+    const int v = state.value(QLatin1String(row.stateKey), 0).toInt();
     applyRow(this, toneEditDelegate, row, v);
   }
   for (size_t i = 0; i < lfoMelodyRows().size(); ++i) {
-    const int v = editStateSettings.value(QLatin1String(lfoMelodyRows()[i].stateKey), 0).toInt();
+    const int v = state.value(QLatin1String(lfoMelodyRows()[i].stateKey), 0).toInt();
     applyLfoRow(this, toneEditDelegate, ui->waveLayout->mode(), i, v);
   }
 }

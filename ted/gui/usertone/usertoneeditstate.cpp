@@ -190,7 +190,14 @@ QString keyOfControl(const char *objectName) {
   return key;
 }
 
-int intValue(const QSettings &state, const QString &key, int def) {
+Values valuesOf(const QSettings &state) {
+  Values values;
+  for (const QString &key : state.allKeys())
+    values.insert(key, state.value(key));
+  return values;
+}
+
+int intValue(const Values &state, const QString &key, int def) {
   const QVariant v = state.value(key);
   return v.isValid() ? v.toInt() : def;
 }

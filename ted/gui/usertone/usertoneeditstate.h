@@ -9,6 +9,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <functional>
@@ -72,9 +73,14 @@ int toStored(Conv conv, int offset, int v);
 // "ComboBox" ("tesselVolumeSpinBox" -> "tesselVolume").
 QString keyOfControl(const char *objectName);
 
+// An edit state key by key, as a save sets it and as the page reads it back.
+using Values = QVariantMap;
+// Every key of a settings object with its value.
+Values valuesOf(const QSettings &state);
+
 // The integer of a key: def when the key is missing, 0 when its text is not
 // a number.
-int intValue(const QSettings &state, const QString &key, int def = 0);
+int intValue(const Values &state, const QString &key, int def = 0);
 
 // The DSP algorithms in the order of their numbers (the order of the page's
 // algorithm combo box).
