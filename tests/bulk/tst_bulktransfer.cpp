@@ -10,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include <QTemporaryDir>
@@ -25,12 +27,16 @@
 #include "lb/source/comm/bulksendcommand.h"
 #include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/datareplaceuserconfirmchecker.h"
 #include "lb/source/comm/datasizesgetcommand.h"
 #include "lb/source/comm/genericchecker.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/sysex/encoder.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emubulk.h"
 #include "tests/emu/emufixture.h"
@@ -511,6 +517,87 @@ private slots:
     for (int i = 0; i < sbs; ++i)
       QCOMPARE(trace.at(i), QStringLiteral("EXI"));
     QCOMPARE(m_fx.bulk->areaData(5, 1, 30), data);
+  }
+
+  // The user's replace question stays open for many keep-alive intervals
+  // with a send interval (Out Wait) longer than the poll interval.  Every
+  // keep-alive goes out on the asking thread, one at a time: none is sent
+  // by the window's thread, none waits to be sent when the user answers,
+  // and the answer ends the wait at once.
+  void replaceQuestionOpenLongLeavesNoBacklog() {
+    namespace gui = kiv::lorb::gui;
+    constexpr int OutWaitMs = 20;
+    constexpr int KeepAlivesWhileOpen = 40;
+    if (!gui::MessageDialog::instance())
+      gui::MessageDialog::createInstance();
+    gui::MessageDialog::setEnabled(true);
+    gui::MessageDialog::setReplacePollInterval(10);
+    kiv::lorb::midi::DeviceHandler *handler = m_fx.comm->deviceHandler();
+    handler->setSendInterval(OutWaitMs);
+    auto presenter = std::make_shared<gui::RecordingMessagePresenter>();
+    const std::shared_ptr<gui::MessagePresenter> previous =
+        gui::MessageDialog::setPresenter(presenter);
+    const auto restore = qScopeGuard([&] {
+      handler->setSendInterval(0);
+      // The other tests run with every message switched off.
+      gui::MessageDialog::setEnabled(false);
+      gui::MessageDialog::setPresenter(previous);
+    });
+
+    const QByteArray old = randomBytes(60, 40);
+    m_fx.bulk->setArea(35, 1, 3, old, QStringLiteral("Old"));
+    m_fx.bulk->clearTrace();
+
+    // Keep-alives asked for (the question's polls) and sent, and those sent
+    // by this, the window's, thread.
+    std::atomic<int> asked{0}, sent{0}, sentByWindow{0};
+    const QByteArray exi = kiv::lorb::sysex::EXIEncoder().encoded();
+    QThread *window = QThread::currentThread();
+    const QMetaObject::Connection polls =
+        connect(gui::MessageDialog::instance(), &gui::MessageDialog::waitRequired, this,
+                [&] { ++asked; }, Qt::DirectConnection);
+    const QMetaObject::Connection sends = connect(
+        handler, &kiv::lorb::midi::DeviceHandler::sent, this,
+        [&](const QByteArray &bytes) {
+          if (bytes != exi)
+            return;
+          ++sent;
+          if (QThread::currentThread() == window)
+            ++sentByWindow;
+        },
+        Qt::DirectConnection);
+    int askedAtAnswer = -1, sentAtAnswer = -1;
+    bool openLongEnough = false;
+    presenter->handler = [&](const gui::MessageBoxSpec &) {
+      openLongEnough = QTest::qWaitFor([&] { return sent >= KeepAlivesWhileOpen; }, WaitMs);
+      askedAtAnswer = asked;
+      sentAtAnswer = sent;
+      return QMessageBox::No;
+    };
+
+    gui::DataReplaceUserConfirmChecker checker;
+    Receiver r;
+    const BulkSendCommandResult result = send({BulkBlock(35, 1, 3, randomBytes(90, 41))}, r,
+                                              &checker);
+    disconnect(polls);
+    disconnect(sends);
+    QCOMPARE(presenter->shown.size(), 1);
+    QVERIFY(openLongEnough);
+    QVERIFY2(askedAtAnswer - sentAtAnswer <= 1,
+             qPrintable(QStringLiteral("%1 keep-alives asked for, %2 sent when the user answered")
+                            .arg(askedAtAnswer)
+                            .arg(sentAtAnswer)));
+    QVERIFY2(sentByWindow == 0,
+             qPrintable(QStringLiteral("%1 of %2 keep-alives sent by the window's thread")
+                            .arg(sentByWindow.load())
+                            .arg(sent.load())));
+    // The answer is taken at once: at most one more poll after it.
+    QVERIFY2(asked - askedAtAnswer <= 1,
+             qPrintable(QStringLiteral("%1 keep-alives asked for after the answer")
+                            .arg(asked - askedAtAnswer)));
+    QCOMPARE(int(result.code), 2);
+    QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
+    QCOMPARE(m_fx.bulk->areaData(35, 1, 3), old);
   }
 
   void replaceRefused() {

@@ -18,6 +18,7 @@
 #include "lb/source/gui/transfer/cardaudiowidget.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/sysex/encoder.h"
 #include "platform/usbnoticesource.h"
 #include "lb/source/gui/phrase/phraseconverterwidget.h"
 #include "lb/source/gui/phrase/phrasefileviews.h"
@@ -53,8 +54,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -1201,6 +1204,128 @@ private slots:
       // The last send was still waiting behind the others: it never ran.
       QVERIFY(!bulk.hasArea(35, 1, 14));
     }
+  }
+
+  // Out Wait 20 ms, and a phrase file dropped on phrase row 003, which holds
+  // data: the real replace question stays open for many keep-alive
+  // intervals, then the user presses Escape, which reaches the box through
+  // the window's event queue like any key.  The keep-alives go out one at a
+  // time from the communication thread; the window's thread sends none, so
+  // nothing is queued ahead of the key: the box closes on it, Escape answers
+  // No, the answer is taken at once, and the area keeps its data.
+  void replaceQuestionLeavesTheWindowFree() {
+    constexpr int KeepAlivesWhileOpen = 40;
+    kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    const QByteArray old(120, 'o');
+    bulk.setArea(35, 1, 3, old, QStringLiteral("Old"));
+    settings()->outWaitTime = 20;
+    settings()->save();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    const QModelIndex target = view->model()->index(3, 1);
+    QCOMPARE(view->model()->index(3, 0).data().toString(), QStringLiteral("003"));
+    view->scrollTo(target, QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY_WITH_TIMEOUT(target.data().toString() != gui::KeyboardTreeView::loadingText(), 5000);
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 5000);
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("drop.QPH"));
+    QVERIFY(phrasetest::writeFile(path, vqpkg::dataFile(phrase, 150, 700u)));
+
+    // Keep-alives asked for (the question's polls) and sent, and those sent
+    // by the window's thread.
+    std::atomic<int> asked{0}, sent{0}, sentByWindow{0};
+    const QByteArray exi = sysex::EXIEncoder().encoded();
+    QThread *window = QThread::currentThread();
+    midi::DeviceHandler *handler = communicator->deviceHandler();
+    const QMetaObject::Connection polls =
+        connect(gui::MessageDialog::instance(), &gui::MessageDialog::waitRequired, this,
+                [&] { ++asked; }, Qt::DirectConnection);
+    const QMetaObject::Connection sends = connect(
+        handler, &midi::DeviceHandler::sent, this,
+        [&](const QByteArray &bytes) {
+          if (bytes != exi)
+            return;
+          ++sent;
+          if (QThread::currentThread() == window)
+            ++sentByWindow;
+        },
+        Qt::DirectConnection);
+
+    // Once the box has been open for the keep-alives, Escape is posted to
+    // it, and right behind the key a look whether the box has closed (it is
+    // closed there in any case, so that nothing is left open).  Only this
+    // box is a real one.
+    QPointer<QMessageBox> box;
+    QString boxText;
+    int askedAtPress = -1, sentAtPress = -1, windowSentAtPress = -1;
+    int askedAtClose = -1, windowSentAtClose = -1;
+    bool closedByEscape = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&] {
+      auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!open || sent < KeepAlivesWhileOpen)
+        return;
+      watch.stop();
+      box = open;
+      boxText = open->text();
+      askedAtPress = asked;
+      sentAtPress = sent;
+      windowSentAtPress = sentByWindow;
+      QCoreApplication::postEvent(open, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      QMetaObject::invokeMethod(
+          this,
+          [&] {
+            askedAtClose = asked;
+            windowSentAtClose = sentByWindow;
+            closedByEscape = box && !box->isVisible();
+            if (box && box->isVisible())
+              box->done(0);
+            // Any later box is recorded, never left open.
+            gui::MessageDialog::setPresenter(presenter);
+          },
+          Qt::QueuedConnection);
+    });
+    gui::MessageDialog::setPresenter(nullptr); // the real box
+    const auto restore = qScopeGuard([&] {
+      gui::MessageDialog::setPresenter(presenter);
+      disconnect(polls);
+      disconnect(sends);
+    });
+    presenter->shown.clear();
+    watch.start();
+    QVERIFY(dropFiles(view, {QUrl::fromLocalFile(path)}, view->visualRect(target).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(communicator->heavyCommandCount(), 0, 60000);
+
+    QCOMPARE(boxText, QStringLiteral("Replace Phrase Area 003,\nSure?"));
+    QVERIFY(sentAtPress >= KeepAlivesWhileOpen);
+    QVERIFY2(askedAtPress - sentAtPress <= 1,
+             qPrintable(QStringLiteral("%1 keep-alives asked for, %2 sent when the user pressed Escape")
+                            .arg(askedAtPress)
+                            .arg(sentAtPress)));
+    QVERIFY2(windowSentAtClose == windowSentAtPress,
+             qPrintable(QStringLiteral("%1 keep-alives sent by the window's thread between the key and its answer")
+                            .arg(windowSentAtClose - windowSentAtPress)));
+    QVERIFY2(sentByWindow == 0,
+             qPrintable(QStringLiteral("%1 of %2 keep-alives sent by the window's thread")
+                            .arg(sentByWindow.load())
+                            .arg(sent.load())));
+    QVERIFY2(closedByEscape, "Escape left the replace question open");
+    // The answer is taken at once: at most one more poll after it.
+    QVERIFY2(asked - askedAtClose <= 1,
+             qPrintable(QStringLiteral("%1 keep-alives asked for after the answer")
+                            .arg(asked - askedAtClose)));
+    // Escape answered No: nothing was sent, and the refusal shows nothing.
+    QCOMPARE(bulk.areaData(35, 1, 3), old);
+    QCOMPARE(bulk.trace().count(QStringLiteral("SBS 3")), 0);
+    QVERIFY(presenter->shown.isEmpty());
   }
 
   // Closing ends the program promptly: once the window is gone the

@@ -398,6 +398,7 @@ private slots:
     QCOMPARE(s.buttons, (ButtonList{QMessageBox::Yes, QMessageBox::YesToAll, QMessageBox::No,
                                     QMessageBox::NoToAll}));
     QCOMPARE(s.defaultButton, QMessageBox::No);
+    QCOMPARE(s.escapeButton, QMessageBox::No);
     QVERIFY(s.questionSound);
 
     // No connection of the question is left behind.
@@ -415,6 +416,27 @@ private slots:
     disconnect(counter);
     QCOMPARE(waits.load(), 0);
     QCOMPARE(rec->shown.size(), 1);
+  }
+
+  // Escape answers the replace question as No, although the box offers
+  // both "No" and "No to All": the real box, closed by the key alone.
+  void replaceQuestionEscapeAnswersNo() {
+    MessageDialog::setPresenter(nullptr); // the real box
+    bool offered = false, closedByEscape = false;
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      offered = box->standardButtons() == (QMessageBox::Yes | QMessageBox::YesToAll |
+                                           QMessageBox::No | QMessageBox::NoToAll);
+      QTest::keyClick(box, Qt::Key_Escape);
+      closedByEscape = !box->isVisible();
+      if (box->isVisible())
+        box->done(0); // never left open
+    });
+    QCOMPARE(MessageDialog::confirmReplace(QStringLiteral("Phrase Area 003")), QMessageBox::No);
+    QVERIFY(offered);
+    QVERIFY2(closedByEscape, "Escape left the replace question open");
   }
 
   void replaceWhileSwitchedOffAnswersNo() {
@@ -506,8 +528,11 @@ private slots:
     QCOMPARE(box->buttons().size(), 4);
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No |
                                          QMessageBox::NoToAll);
-    // No escape answer: the box closes only through its buttons.
+    // No escape answer named: the box names none of its own.
     QCOMPARE(box->escapeButton(), nullptr);
+    spec.escapeButton = QMessageBox::No;
+    box = QtMessagePresenter::createBox(spec);
+    QCOMPARE(box->standardButton(box->escapeButton()), QMessageBox::No);
   }
 
   void realBoxAnswersAndClosesOnSignal() {

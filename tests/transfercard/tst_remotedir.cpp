@@ -119,6 +119,7 @@ private slots:
     QCOMPARE(box.title, QStringLiteral("Confirmation"));
     QCOMPARE(box.text, QStringLiteral("Replace a.wav?"));
     QCOMPARE(box.defaultButton, QMessageBox::No);
+    QCOMPARE(box.escapeButton, QMessageBox::No);
     QCOMPARE(box.buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Yes,
                                                               QMessageBox::YesToAll,
                                                               QMessageBox::No,

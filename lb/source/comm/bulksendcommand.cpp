@@ -412,8 +412,13 @@ void BulkSendCommand::start() {
     target.memType = m_memType;
     target.number = m_number;
     const QVariant question = QVariant::fromValue(target);
+    // Each keep-alive goes out on the thread that waits for the answer
+    // (this one), inside its poll: one at a time, none queued behind the
+    // question on the GUI thread, where the send interval would make the
+    // window wait and the backlog grow for as long as the question is open.
     const QMetaObject::Connection keepAlive =
-        connect(m_checker, &etc::GenericChecker::waitRequired, this, &BulkSendCommand::sendExi);
+        connect(m_checker, &etc::GenericChecker::waitRequired, this, &BulkSendCommand::sendExi,
+                Qt::DirectConnection);
     const bool accepted = m_checker->check(question);
     disconnect(keepAlive);
     if (!accepted) {

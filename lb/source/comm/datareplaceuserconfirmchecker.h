@@ -3,7 +3,8 @@
 // Yes, Yes to All, No and No to All, and remembers a "to all" answer until
 // clearLastSelected().  check() runs on the communication thread and blocks
 // it while the question is shown on the GUI thread; meanwhile the checker
-// relays the message service's waitRequired() keep-alives.
+// relays the message service's waitRequired() keep-alives on that waiting
+// thread.
 
 #include <QMessageBox>
 #include <QRecursiveMutex>

@@ -1,8 +1,9 @@
 #pragma once
 // A yes/no decision asked by a command on the communication thread (for
 // example whether data on the keyboard may be replaced).  While a checker
-// waits for an answer it emits waitRequired() again and again, so that the
-// asking command can keep its keyboard session alive.
+// waits for an answer it emits waitRequired() again and again, on the
+// waiting thread, so that the asking command can keep its keyboard session
+// alive from there.
 
 #include <QCoreApplication>
 #include <QObject>

@@ -339,18 +339,23 @@ bool MessageDialog::relayWaitRequired(bool on, const char *signal, QObject *rece
   MessageDialog *d = instance();
   if (!d || !receiver)
     return false;
+  // Direct: the relay runs on the waiting thread, which emits the signal, so
+  // a keep-alive never goes through the GUI thread's event queue, where it
+  // would wait behind the open question and pile up.
   if (on)
-    return bool(connect(d, signal, receiver, member, Qt::AutoConnection));
+    return bool(connect(d, signal, receiver, member, Qt::DirectConnection));
   return disconnect(d, signal, receiver, member);
 }
 
 void MessageDialog::confirmReplaceEntity(const QString &name) {
   QMessageBox::StandardButton result = QMessageBox::No;
   if (!g_disabled) {
-    result = present(questionSpec(
+    MessageBoxSpec spec = questionSpec(
         QStringLiteral("Replace ") + name + QStringLiteral(",\nSure?"),
         {QMessageBox::Yes, QMessageBox::YesToAll, QMessageBox::No, QMessageBox::NoToAll},
-        QMessageBox::No));
+        QMessageBox::No);
+    spec.escapeButton = QMessageBox::No;
+    result = present(spec);
     // The waiting thread needs one of the four answers; anything else refuses.
     if (!isReplaceAnswer(result))
       result = QMessageBox::No;

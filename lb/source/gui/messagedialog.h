@@ -93,10 +93,13 @@ public:
 
   // The replace question for a keyboard area, from any thread: shown on the
   // GUI thread; the calling thread polls for the answer every 10 ms and emits
-  // waitRequired() after each pause.  Returns Yes, YesToAll, No or NoToAll.
-  // While messages are switched off it answers No at once.
+  // waitRequired() after each pause, on itself.  Returns Yes, YesToAll, No or
+  // NoToAll; Escape answers No.  While messages are switched off it answers
+  // No at once.
   static QMessageBox::StandardButton confirmReplace(const QString &name);
-  // Connects (on) or disconnects (off) the service's signal to receiver's member.
+  // Connects (on) or disconnects (off) the service's signal to receiver's
+  // member, directly: the member runs on the thread that emits, the one
+  // waiting for the answer, never on the GUI thread behind the question.
   static bool relayWaitRequired(bool on, const char *signal, QObject *receiver, const char *member);
 
   // Poll interval of the replace question, in milliseconds (10 by default).

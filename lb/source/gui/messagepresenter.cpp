@@ -21,6 +21,8 @@ std::unique_ptr<QMessageBox> QtMessagePresenter::createBox(const MessageBoxSpec 
     box->addButton(b);
   if (spec.defaultButton != QMessageBox::NoButton)
     box->setDefaultButton(spec.defaultButton);
+  if (spec.escapeButton != QMessageBox::NoButton)
+    box->setEscapeButton(spec.escapeButton);
   return box;
 }
 

@@ -20,6 +20,9 @@ struct MessageBoxSpec {
   QString text; // always shown as plain text
   QList<QMessageBox::StandardButton> buttons; // in the order they are added
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  // The answer of the Escape key; NoButton leaves it to the box, which
+  // finds none when two buttons say no (No and No to All).
+  QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
   bool questionSound = false; // play the system's question sound before showing
   // When set, the box closes as rejected when this signal (a SIGNAL()
   // signature) of closeSender fires while it is open.

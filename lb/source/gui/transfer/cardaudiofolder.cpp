@@ -70,6 +70,7 @@ bool FourAnswerQuestion::ask(const QString &title, const QString &text) {
   spec.text = text;
   spec.buttons = {QMessageBox::Yes, QMessageBox::YesToAll, QMessageBox::No, QMessageBox::NoToAll};
   spec.defaultButton = QMessageBox::No;
+  spec.escapeButton = QMessageBox::No;
   spec.questionSound = true;
   switch (MessageDialog::presenter()->present(spec)) {
   case QMessageBox::YesToAll:
