@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QVariant>
 
@@ -135,6 +136,47 @@ QString couldNotWriteText(const QString &path, const QString &reason) {
   const QString file = QDir::toNativeSeparators(path);
   return reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(file)
                           : QStringLiteral("%1 could not be written: %2").arg(file, reason);
+}
+
+bool folderTakesNewFiles(const QString &folder, QString *reason) {
+  // A missing folder, or a file where a folder should be, fails the probe
+  // with the system's own reason.
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("XXXXXXXX.dummy")));
+  if (probe.open())
+    return true;
+  if (reason)
+    *reason = probe.errorString();
+  return false;
+}
+
+bool copyFileChecked(const QString &source, const QString &target, QString *error) {
+  const auto failed = [&](const QString &reason) {
+    if (error)
+      *error = couldNotWriteText(target, reason);
+    return false;
+  };
+  QFile in(source);
+  const auto unreadable = [&] {
+    return QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+  };
+  if (!in.open(QIODevice::ReadOnly))
+    return failed(unreadable());
+  CheckedFileWriter out(target);
+  if (!out.open())
+    return failed(out.reason());
+  // In pieces, so a large file is never held in memory at once.
+  for (;;) {
+    const QByteArray piece = in.read(1 << 20);
+    if (piece.isEmpty())
+      break;
+    if (!out.write(piece))
+      return failed(out.reason());
+  }
+  if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+    out.cancel();
+    return failed(unreadable());
+  }
+  return out.commit() || failed(out.reason());
 }
 
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error,

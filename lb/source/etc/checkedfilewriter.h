@@ -80,6 +80,15 @@ private:
 // path in the platform's form; without the reason when there is none.
 QString couldNotWriteText(const QString &path, const QString &reason);
 
+// Whether a new file can be made in folder (a probe file is made and
+// removed at once); when not, *reason is the system's text.
+bool folderTakesNewFiles(const QString &folder, QString *reason);
+
+// Copies the file source to target as one checked write: target is made or
+// replaced whole, or left as it was.  False on any failure, with
+// couldNotWriteText of target and the reason in *error when given.
+bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr);
+
 // Writes bytes to path as one checked write.  False on any failure, with the
 // reason in *error when given; the older file is kept then.
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error = nullptr,
