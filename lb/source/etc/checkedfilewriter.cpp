@@ -29,6 +29,19 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_done = false;
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
     fail(QStringLiteral("cannot be created"));
+    // An existing file that is read-only is refused before anything is
+    // tried, but a file is only ever replaced through a new one beside it:
+    // when its folder takes no new file, the folder is the cause.
+    const QFileInfo target(fileName());
+    QString folderReason;
+    if (target.exists() && !target.isWritable() &&
+        !folderTakesNewFiles(target.absolutePath(), &folderReason)) {
+      m_reason = QStringLiteral("the folder %1 is not writable")
+                     .arg(QDir::toNativeSeparators(target.absolutePath()));
+      if (!folderReason.isEmpty())
+        m_reason += QStringLiteral(": ") + folderReason;
+      m_error = QStringLiteral("%1 cannot be created: %2").arg(fileName(), m_reason);
+    }
     return false;
   }
   return true;

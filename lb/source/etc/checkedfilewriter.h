@@ -32,7 +32,9 @@ public:
   CheckedFileWriter &operator=(const CheckedFileWriter &) = delete;
 
   // Opens the temporary file.  mode may add QIODevice::Text; WriteOnly is
-  // always set.  False (with errorString()) when it cannot be created.
+  // always set.  False (with errorString()) when it cannot be created; for
+  // an existing read-only file in a folder that takes no new file, the
+  // reason names the folder, which is what stops the write.
   bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
