@@ -27,9 +27,8 @@
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/phrase/phrasetestutil.h"
-#include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
-#include "tests/support/unwritablefolder.h"
+#include "tests/support/writehindrance.h"
 
 namespace CommandErrorCode = kiv::lorb::comm::CommandErrorCode;
 using kiv::lorb::comm::PhraseConvertCommandResult;
@@ -377,15 +376,8 @@ private slots:
     QAbstractItemView *view = list == "midi" ? static_cast<QAbstractItemView *>(m_midi.get()) : m_phrase.get();
     view->resize(300, 300);
     {
-      std::unique_ptr<vqtest::UnwritableFolder> locked;
-      std::unique_ptr<vqtest::FileSizeLimit> limit;
-      if (hindrance == "read-only") {
-        locked = std::make_unique<vqtest::UnwritableFolder>(m_data.path());
-        QVERIFY(locked->isActive());
-      } else {
-        limit = std::make_unique<vqtest::FileSizeLimit>(100);
-        QVERIFY(limit->isActive());
-      }
+      vqtest::WriteHindrance hindered(hindrance, m_data.path(), 100);
+      QVERIFY(hindered.isActive());
       std::unique_ptr<QMimeData> data(urls(paths));
       drop(view, data.get());
     }

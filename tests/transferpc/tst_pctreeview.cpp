@@ -25,8 +25,7 @@
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/transfer/localtreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
-#include "tests/support/filesizelimit.h"
-#include "tests/support/unwritablefolder.h"
+#include "tests/support/writehindrance.h"
 #include "tests/transferpc/transfertestutil.h"
 
 using namespace kiv::lorb;
@@ -325,15 +324,8 @@ private slots:
     m_messages->answers << QMessageBox::Yes;
     std::unique_ptr<QMimeData> data(fileUrls({m_outside.filePath("a.QPH"), m_outside.filePath("b.QPH")}));
     {
-      std::unique_ptr<vqtest::UnwritableFolder> locked;
-      std::unique_ptr<vqtest::FileSizeLimit> limit;
-      if (hindrance == "read-only") {
-        locked = std::make_unique<vqtest::UnwritableFolder>(m_data.path());
-        QVERIFY(locked->isActive());
-      } else {
-        limit = std::make_unique<vqtest::FileSizeLimit>(100);
-        QVERIFY(limit->isActive());
-      }
+      vqtest::WriteHindrance hindered(hindrance, m_data.path(), 100);
+      QVERIFY(hindered.isActive());
       QVERIFY(transfertest::dropOn(m_view.get(), data.get()));
     }
     QCoreApplication::processEvents();

@@ -4,8 +4,7 @@
 
 #include "tests/support/testmain.h"
 #include "tests/transferpkg/pkgtestutil.h"
-#include "tests/support/filesizelimit.h"
-#include "tests/support/unwritablefolder.h"
+#include "tests/support/writehindrance.h"
 
 #include "lb/source/data/mimedata.h"
 #include "lb/source/etc/settings.h"
@@ -316,15 +315,8 @@ private slots:
     FileChooser::setSaveFileHandler([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
     bool saved = true;
     {
-      std::unique_ptr<vqtest::UnwritableFolder> locked;
-      std::unique_ptr<vqtest::FileSizeLimit> limit;
-      if (hindrance == "read-only") {
-        locked = std::make_unique<vqtest::UnwritableFolder>(folder.path());
-        QVERIFY(locked->isActive());
-      } else {
-        limit = std::make_unique<vqtest::FileSizeLimit>(16);
-        QVERIFY(limit->isActive());
-      }
+      vqtest::WriteHindrance hindered(hindrance, folder.path(), 16);
+      QVERIFY(hindered.isActive());
       saved = view->save();
     }
     recordSaveDialogs();
