@@ -258,16 +258,18 @@ bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination, Q
   for (const QFileInfo &file : files) {
     const QString target = destination.absoluteFilePath(file.fileName());
     if (!file.exists()) {
-      ok = failed(target, QStringLiteral("%1 could not be read: %2")
-                              .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
-                                   QString::fromLocal8Bit(std::strerror(ENOENT))));
+      ok = false;
+      failed(target, QStringLiteral("%1 could not be read: %2")
+                         .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                              QString::fromLocal8Bit(std::strerror(ENOENT))));
       continue;
     }
     // A folder must not be copied into itself.
     if (file.isDir()) {
       const QString src = QDir::cleanPath(file.absoluteFilePath()) + QLatin1Char('/');
       if ((QDir::cleanPath(target) + QLatin1Char('/')).startsWith(src)) {
-        ok = failed(target, QStringLiteral("a folder cannot be copied into itself"));
+        ok = false;
+        failed(target, QStringLiteral("a folder cannot be copied into itself"));
         continue;
       }
     }
