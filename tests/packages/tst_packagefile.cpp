@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/resource.h>
 
 #include "lb/source/data/datacategory.h"
@@ -18,6 +21,7 @@
 #include "lb/source/file/packagefile.h"
 #include "tests/packages/ziptestutil.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
 
 using kiv::lorb::file::PackageFile;
 using namespace vqpkg;
@@ -531,6 +535,42 @@ private slots:
     QVERIFY(!PackageFile({{"MELODY", 1}}, "RT-9K").save(dir.filePath("no/such.QPK")));
 
     QCOMPARE(filesBelow(dir.path()), QStringList{"keep.QPK"});
+  }
+
+  // A package saved over an older file that is read-only.  A package is
+  // only ever written beside it and renamed over it, so when the folder
+  // takes no new file the folder is the cause and is named; in a folder
+  // that does, the read-only file is.  The older file keeps its bytes.
+  void saveOverReadOnlyFileNamesTheCause_data() {
+    QTest::addColumn<bool>("folderLocked");
+    QTest::addColumn<QString>("reason"); // <folder> and <file> stand for the paths
+    QTest::newRow("read-only folder")
+        << true << QStringLiteral("the folder <folder> is not writable: ") + QString::fromLocal8Bit(strerror(EACCES));
+    QTest::newRow("writable folder") << false << QStringLiteral("Existing file <file> is not writable");
+  }
+  void saveOverReadOnlyFileNamesTheCause() {
+    QFETCH(bool, folderLocked);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("archive");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("Live 2.0.QPK");
+    QVERIFY(writeFile(target, "older"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(target, readOnly));
+    const QFile::Permissions folderBefore = QFile::permissions(folder);
+    if (folderLocked)
+      QVERIFY(QFile::setPermissions(folder, readOnly | QFile::ExeOwner | QFile::ExeUser));
+    bool saved = true;
+    QString error;
+    vqtest::runWithoutPermissionOverride(
+        [&] { saved = PackageFile({{"MELODY", 1}}, "RT-9K").save(target, &error); });
+    QFile::setPermissions(folder, folderBefore);
+    QVERIFY(!saved);
+    reason.replace(QStringLiteral("<folder>"), folder).replace(QStringLiteral("<file>"), target);
+    QCOMPARE(error, target + QStringLiteral(" could not be written: ") + reason);
+    QCOMPARE(readAll(target), QByteArray("older"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Live 2.0.QPK"});
   }
 
   void indexFile() {

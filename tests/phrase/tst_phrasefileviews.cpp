@@ -28,6 +28,7 @@
 #include "platform/virtualmidibackend.h"
 #include "tests/phrase/phrasetestutil.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writehindrance.h"
 
 namespace CommandErrorCode = kiv::lorb::comm::CommandErrorCode;
 using kiv::lorb::comm::PhraseConvertCommandResult;
@@ -338,6 +339,58 @@ private slots:
     QCOMPARE(names(m_phrase->listedPaths()), (QStringList{"longnote.QPH", "multitrack.QPH"}));
     for (const QString &phrase : {QStringLiteral("longnote.QPH"), QStringLiteral("multitrack.QPH")})
       QCOMPARE(phrasetest::readFile(m_data.filePath(phrase)).mid(28, 4), QByteArray("PDRQ"));
+  }
+
+  // Files dragged from another program onto a list whose folder cannot take
+  // them (no write permission, a full disk): MIDI files onto the MIDI list,
+  // phrase files onto the phrase list.  One "File Write Error" names each
+  // file in the folder with the system's reason; nothing is left behind.
+  void failedCopiesNameFileAndReason_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("hindrance");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("error");
+    QTest::newRow("MIDI list, read-only folder") << "midi" << "read-only" << "mid" << EACCES;
+    QTest::newRow("MIDI list, full disk") << "midi" << "size limit" << "mid" << EFBIG;
+    QTest::newRow("phrase list, read-only folder") << "phrase" << "read-only" << "QPH" << EACCES;
+    QTest::newRow("phrase list, full disk") << "phrase" << "size limit" << "QPH" << EFBIG;
+  }
+  void failedCopiesNameFileAndReason() {
+    QFETCH(QString, list);
+    QFETCH(QString, hindrance);
+    QFETCH(QString, suffix);
+    QFETCH(int, error);
+    kiv::lorb::gui::MessageDialog::createInstance();
+    kiv::lorb::gui::MessageDialog::setEnabled(true);
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    const auto oldPresenter = kiv::lorb::gui::MessageDialog::setPresenter(boxes);
+    const QStringList files{"one." + suffix, "two." + suffix};
+    QStringList paths;
+    for (const QString &file : files) {
+      paths << m_elsewhere.filePath(file);
+      QFile out(paths.last());
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(QByteArray(300, 'x'));
+    }
+    QAbstractItemView *view = list == "midi" ? static_cast<QAbstractItemView *>(m_midi.get()) : m_phrase.get();
+    view->resize(300, 300);
+    {
+      vqtest::WriteHindrance hindered(hindrance, m_data.path(), 100);
+      QVERIFY(hindered.isActive());
+      std::unique_ptr<QMimeData> data(urls(paths));
+      drop(view, data.get());
+    }
+    QCoreApplication::processEvents();
+    kiv::lorb::gui::MessageDialog::setPresenter(oldPresenter);
+    QStringList texts;
+    for (const auto &box : boxes->shown)
+      texts << box.text;
+    const QString failure =
+        QStringLiteral("%1 could not be written: ") + QString::fromLocal8Bit(std::strerror(error));
+    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + failure.arg(m_data.filePath(files.at(0))) +
+                                QStringLiteral("\n\n") + failure.arg(m_data.filePath(files.at(1)))});
+    QCOMPARE(m_data.entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
   // A conversion into a data folder that has run full is told with the

@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -146,6 +150,72 @@ private slots:
              m_page->phraseView());
     QCOMPARE(child<QWidget>("settings")->findChild<QWidget *>(QStringLiteral("setting")),
              static_cast<QWidget *>(m_page->settingPanel()));
+  }
+
+  // Every event name of the two filter lists is shown whole, at the size the
+  // page has in the main window at its first size (702 x 504) as well as at
+  // the form's own size: the name fits its row, its row is in view, and no
+  // other control of the page lies over it (where the page scrolls, once the
+  // list is scrolled into view).  The page stands in a plain
+  // host, as in the main window's page stack, which gives it the space
+  // there is whatever it would like to have.
+  void eventNamesShownWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrolls"); // the settings row scrolls sideways
+    QTest::newRow("in the main window at its first size") << QSize(540, 492) << true;
+    QTest::newRow("at the form's size") << QSize(800, 560) << false;
+  }
+  void eventNamesShownWhole() {
+    QFETCH(QSize, size);
+    QFETCH(bool, scrolls);
+    // Some events blocked, so both lists hold names.
+    m_settings->phraseConvert.blockingEvents = {7, 66, 67};
+    QWidget host;
+    host.resize(size);
+    auto *page = new PhraseConverterWidget(&host);
+    page->midiView()->setSettings(m_settings.get());
+    page->phraseView()->setSettings(m_settings.get());
+    page->settingPanel()->setSettings(m_settings.get());
+    page->setGeometry(host.rect());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(page->size(), size);
+    host.grab().save(shotPath(QStringLiteral("page-%1x%2.png").arg(size.width()).arg(size.height())));
+    const QList<QWidget *> others = page->findChildren<QWidget *>();
+    for (const char *name : {"passingEvents", "blockingEvents"}) {
+      auto *list = page->findChild<QListWidget *>(QLatin1String(name));
+      QVERIFY(list);
+      QVERIFY(list->count() > 0);
+      // Where the page scrolls, the list is scrolled into view first.
+      for (QWidget *up = list->parentWidget(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+          area->ensureWidgetVisible(list, 0, 0);
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+      for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        list->scrollToItem(item);
+        const QRect cell = list->visualItemRect(item);
+        const QRect text(cell.left() + margin, cell.top(),
+                         list->fontMetrics().horizontalAdvance(item->text()), cell.height());
+        const QString what = QStringLiteral("%1 \"%2\"").arg(QLatin1String(name), item->text());
+        QVERIFY2(text.right() + margin <= cell.right() && list->viewport()->rect().contains(text),
+                 qPrintable(what + QStringLiteral(" is wider than its row")));
+        QVERIFY2(list->viewport()->visibleRegion().contains(text) &&
+                     QRegion(text).subtracted(list->viewport()->visibleRegion()).isEmpty(),
+                 qPrintable(what + QStringLiteral(" is not wholly in view")));
+        const QRect onPage(list->viewport()->mapTo(page, text.topLeft()), text.size());
+        for (QWidget *other : others) {
+          if (!other->isVisible() || other == list || list->isAncestorOf(other) || other->isAncestorOf(list))
+            continue;
+          const QRect area(other->mapTo(page, QPoint(0, 0)), other->size());
+          QVERIFY2(!area.intersects(onPage),
+                   qPrintable(what + QStringLiteral(" lies under ") + other->objectName()));
+        }
+      }
+    }
+    auto *row = page->findChild<QScrollArea *>(QStringLiteral("settingsScrollArea"));
+    QVERIFY(row);
+    QCOMPARE(row->horizontalScrollBar()->isVisible(), scrolls);
   }
 
   // The button and Ctrl+E reload both lists and the settings panel.

@@ -34,4 +34,11 @@ inline QString refusal(const QString &fileName) {
   return QStringLiteral("File Format Error\n") + fileName;
 }
 
+// What the user is told when a file is refused for a sampling rate above
+// the highest a tone can hold: the refusal and the reason on its own line.
+inline QString rateRefusal(const QString &fileName, quint32 rate) {
+  return refusal(fileName) +
+         QStringLiteral("\nSampling rate %1 Hz is above 65535 Hz, the highest a tone can hold").arg(rate);
+}
+
 } // namespace malformedsamples

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+#include <thread>
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -60,5 +63,26 @@ private:
   QFile::Permissions m_permissions;
   bool m_droppedOverride = false;
 };
+
+// Runs work on a thread of its own that has given up for good the
+// capability that lets root pass over permission bits, from its effective
+// and from its permitted set (root's access() checks go by the latter), so
+// the bits bind there as they do for any user: a read-only file reads as
+// not writable.  The calling thread keeps what it has.
+inline void runWithoutPermissionOverride(const std::function<void()> &work) {
+  std::thread worker([&work] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) == 0) {
+      const __u32 bit = 1u << CAP_DAC_OVERRIDE;
+      data[0].effective &= ~bit;
+      data[0].permitted &= ~bit;
+      data[0].inheritable &= ~bit;
+      syscall(SYS_capset, &header, data);
+    }
+    work();
+  });
+  worker.join();
+}
 
 } // namespace vqtest

@@ -282,18 +282,24 @@ private slots:
   // 3 before the file is touched, as for a source that vanishes mid-read.
   void unusableSourceRefused_data() {
     QTest::addColumn<QByteArray>("replacement"); // new contents; empty: deleted
-    QTest::newRow("no longer a sample") << QByteArray("not a sample");
-    QTest::newRow("deleted") << QByteArray();
+    QTest::addColumn<QString>("reason");         // %1: the source's path
+    const QString unreadable = QStringLiteral("%1 cannot be read");
+    QTest::newRow("no longer a sample") << QByteArray("not a sample") << unreadable;
+    QTest::newRow("deleted") << QByteArray() << unreadable;
     QTest::newRow("too long") << (kiv::lorb::file::wavFileHeaderBytes(786434, 44100, 16, 1) +
-                                  pcm(786434, 30));
-    QTest::newRow("rate above 16 bits") << (kiv::lorb::file::wavFileHeaderBytes(64, 96000, 16, 1) +
-                                            pcm(64, 31));
+                                  pcm(786434, 30))
+                              << unreadable;
+    // Readable, but at a rate the tone cannot hold: the reason is told.
+    QTest::newRow("rate above 16 bits")
+        << (kiv::lorb::file::wavFileHeaderBytes(64, 96000, 16, 1) + pcm(64, 31))
+        << QStringLiteral("%1 cannot be used: sampling rate 96000 Hz is above 65535 Hz, the highest a tone can hold");
     // Malformed headers: the check every reader of sample files applies.
     for (const QString &file : malformedsamples::files())
-      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file);
+      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file) << unreadable;
   }
   void unusableSourceRefused() {
     QFETCH(QByteArray, replacement);
+    QFETCH(QString, reason);
     QVERIFY(makeWav(tmp.filePath("u0.wav"), pcm(100, 32)));
     QVERIFY(makeWav(tmp.filePath("u1.wav"), pcm(100, 33)));
     QVERIFY(makeWav(tmp.filePath("u2.wav"), pcm(100, 34)));
@@ -307,7 +313,16 @@ private slots:
     g.setParameterSets(sets);
     g.setWaveSources({src(0, tmp.filePath("u0.wav"), "A"), src(1, tmp.filePath("u1.wav"), "B"),
                       src(2, tmp.filePath("u2.wav"), "C")});
-    QCOMPARE(generateCode(g, tmp.filePath("Unusable")), int(Err::SourceUnreadable));
+    int code = -1;
+    QString told;
+    try {
+      g.generate(tmp.filePath("Unusable"));
+    } catch (const Err &e) {
+      code = e.code();
+      told = e.reason();
+    }
+    QCOMPARE(code, int(Err::SourceUnreadable));
+    QCOMPARE(told, reason.arg(tmp.filePath("u1.wav")));
     QCOMPARE(readAll(tmp.filePath("Unusable.qtn")), old);
     QCOMPARE(QDir(tmp.path()).entryList({"*Unusable*"}, QDir::Files | QDir::Hidden).size(), 1);
     QVERIFY(g.parameterSets().empty());

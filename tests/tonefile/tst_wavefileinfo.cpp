@@ -103,6 +103,9 @@ private slots:
     QTest::newRow("8-bit") << "mono8_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 1 << 44100;
     QTest::newRow("24-bit") << "mono24_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 1 << 44100;
     QTest::newRow("3 channels") << "three16_44k.wav" << int(WaveFileInfo::InvalidFile) << 0 << 3 << 44100;
+    QTest::newRow("96k wav") << "mono16_96k.wav"
+                             << int(WaveFileInfo::InvalidFile | WaveFileInfo::UnsupportedRate) << 0 << 1
+                             << 96000;
   }
   void flagsOfFixtures() {
     QFETCH(QString, file);
@@ -116,6 +119,9 @@ private slots:
     QCOMPARE(info.channels(), channels);
     QCOMPARE(info.sampleRate(), rate);
     QCOMPARE(info.fileSize(), QFileInfo(fixture(file)).size());
+    // A rate above what a tone holds is told as the reason of the refusal.
+    if (rate > 65535)
+      QCOMPARE(info.refusalText(), malformedsamples::rateRefusal(file, quint32(rate)));
   }
 
   // A malformed file (a block size that is not channels x 2 bytes, a byte
@@ -341,26 +347,31 @@ private slots:
 
   // WAVEPARAM_SAMPLING_RATE holds 16 bits: a rate it cannot hold makes the
   // file unusable (refused where it is placed) instead of storing a cut rate.
+  // The refusal of a rate above what the tone holds says so.
   void rateMustFitTheTone_data() {
     QTest::addColumn<quint32>("rate");
     QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("refusal");
     const int other = WaveFileInfo::UnsupportedRate;
     const int invalid = WaveFileInfo::InvalidFile | other;
-    QTest::newRow("8 kHz") << 8000u << other;
-    QTest::newRow("44.1 kHz") << 44100u << 0;
-    QTest::newRow("65535 Hz, the highest held") << 65535u << other;
-    QTest::newRow("65536 Hz, stored as 0") << 65536u << invalid;
-    QTest::newRow("96 kHz, stored as 30464") << 96000u << invalid;
-    QTest::newRow("0 Hz") << 0u << invalid;
+    const auto above = [](quint32 rate) { return malformedsamples::rateRefusal("rate.wav", rate); };
+    QTest::newRow("8 kHz") << 8000u << other << QString();
+    QTest::newRow("44.1 kHz") << 44100u << 0 << QString();
+    QTest::newRow("65535 Hz, the highest held") << 65535u << other << QString();
+    QTest::newRow("65536 Hz, stored as 0") << 65536u << invalid << above(65536);
+    QTest::newRow("96 kHz, stored as 30464") << 96000u << invalid << above(96000);
+    QTest::newRow("0 Hz") << 0u << invalid << malformedsamples::refusal("rate.wav");
   }
   void rateMustFitTheTone() {
     QFETCH(quint32, rate);
     QFETCH(int, flags);
+    QFETCH(QString, refusal);
     const QString path = tmp.filePath("rate.wav");
     QVERIFY(writeAll(path, kiv::lorb::file::wavFileHeaderBytes(8, rate, 16, 1) + QByteArray(8, 'x')));
     const WaveFileInfo info(path);
     QCOMPARE(info.flags(), flags);
     QCOMPARE(info.isUsable(), (flags & WaveFileInfo::InvalidFile) == 0);
+    QCOMPARE(info.refusalText(), refusal);
   }
 
   // The AIFF rate as the user meets it: the extended number cut to whole
@@ -406,8 +417,10 @@ private slots:
     const WaveFileInfo info(path);
     QCOMPARE(info.sampleRate(), sampleRate);
     QCOMPARE(info.flags(), flags);
-    QCOMPARE(info.refusalText(),
-             (flags & WaveFileInfo::InvalidFile) ? malformedsamples::refusal("rate.aif") : QString());
+    const QString refusal = sampleRate > 65535 ? malformedsamples::rateRefusal("rate.aif", quint32(sampleRate))
+                            : (flags & WaveFileInfo::InvalidFile) ? malformedsamples::refusal("rate.aif")
+                                                                  : QString();
+    QCOMPARE(info.refusalText(), refusal);
   }
 
   // A file that disappears after its header was read cannot be read: the

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "lb/source/data/datacategory.h"
@@ -23,6 +25,7 @@
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/transfer/localtreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
+#include "tests/support/writehindrance.h"
 #include "tests/transferpc/transfertestutil.h"
 
 using namespace kiv::lorb;
@@ -292,6 +295,52 @@ private slots:
     QCOMPARE(transfertest::readFile(m_data.filePath("a.QPH")), result);
     QCOMPARE(transfertest::readFile(m_data.filePath("b.QPH")), QByteArray("b"));
     QCOMPARE(m_data.entryList(QDir::Files).size(), 2); // no temporary left
+  }
+
+  // Files from the file manager that cannot be written into the folder (no
+  // write permission, a full disk): one "File Write Error" names each file
+  // in the folder with the system's reason; an older file that was to be
+  // replaced keeps its bytes, and nothing else is left behind.
+  void failedCopiesNameFileAndReason_data() {
+    QTest::addColumn<QString>("hindrance");
+    QTest::addColumn<bool>("older"); // a.QPH is in the folder already
+    QTest::addColumn<QString>("reason");
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString full = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("read-only folder") << "read-only" << false << denied;
+    QTest::newRow("full disk") << "size limit" << false << full;
+    QTest::newRow("full disk, replacing") << "size limit" << true << full;
+  }
+  void failedCopiesNameFileAndReason() {
+    QFETCH(QString, hindrance);
+    QFETCH(bool, older);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(m_data.path()));
+    if (older)
+      QVERIFY(writeFile(m_data.filePath("a.QPH"), "old"));
+    QVERIFY(writeFile(m_outside.filePath("a.QPH"), QByteArray(300, 'a')));
+    QVERIFY(writeFile(m_outside.filePath("b.QPH"), QByteArray(300, 'b')));
+    m_view->reload(phrase());
+    m_messages->answers << QMessageBox::Yes;
+    std::unique_ptr<QMimeData> data(fileUrls({m_outside.filePath("a.QPH"), m_outside.filePath("b.QPH")}));
+    {
+      vqtest::WriteHindrance hindered(hindrance, m_data.path(), 100);
+      QVERIFY(hindered.isActive());
+      QVERIFY(transfertest::dropOn(m_view.get(), data.get()));
+    }
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const auto &box : m_messages->shown)
+      texts << box.text;
+    if (older)
+      texts.removeFirst(); // the question before the replacement
+    const QString failure = QStringLiteral("%1 could not be written: ") + reason;
+    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + failure.arg(m_data.filePath("a.QPH")) +
+                                QStringLiteral("\n\n") + failure.arg(m_data.filePath("b.QPH"))});
+    QStringList inFolder = m_data.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(inFolder, older ? QStringList{"a.QPH"} : QStringList());
+    if (older)
+      QCOMPARE(transfertest::readFile(m_data.filePath("a.QPH")), QByteArray("old"));
   }
 
   // Dragging files out: the payload carries the paths and the same URLs.

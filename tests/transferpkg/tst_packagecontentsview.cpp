@@ -4,8 +4,7 @@
 
 #include "tests/support/testmain.h"
 #include "tests/transferpkg/pkgtestutil.h"
-#include "tests/support/filesizelimit.h"
-#include "tests/support/unwritablefolder.h"
+#include "tests/support/writehindrance.h"
 
 #include "lb/source/data/mimedata.h"
 #include "lb/source/etc/settings.h"
@@ -13,6 +12,7 @@
 #include "lb/source/gui/filechooser.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/file/packagefile.h"
 #include "lb/source/gui/transfer/datapackagecontentstreeview.h"
 
 #include <QDate>
@@ -315,15 +315,8 @@ private slots:
     FileChooser::setSaveFileHandler([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
     bool saved = true;
     {
-      std::unique_ptr<vqtest::UnwritableFolder> locked;
-      std::unique_ptr<vqtest::FileSizeLimit> limit;
-      if (hindrance == "read-only") {
-        locked = std::make_unique<vqtest::UnwritableFolder>(folder.path());
-        QVERIFY(locked->isActive());
-      } else {
-        limit = std::make_unique<vqtest::FileSizeLimit>(16);
-        QVERIFY(limit->isActive());
-      }
+      vqtest::WriteHindrance hindered(hindrance, folder.path(), 16);
+      QVERIFY(hindered.isActive());
       saved = view->save();
     }
     recordSaveDialogs();
@@ -332,6 +325,46 @@ private slots:
     QCOMPARE(vqpkg::readAll(path), QByteArray("older"));
     QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"Live 2.0.QPK"});
     QVERIFY(view->isChanged());
+  }
+
+  // A package that holds nothing, whether New was pressed or not: Save
+  // either writes a package that opens again and says nothing, or writes
+  // nothing and says why; never a file together with an error.
+  void savingAnEmptyPackage_data() {
+    QTest::addColumn<bool>("pressNew");
+    QTest::newRow("page as started") << false;
+    QTest::newRow("after New") << true;
+  }
+  void savingAnEmptyPackage() {
+    QFETCH(bool, pressNew);
+    const QString path = QDir(dataDir->path()).absoluteFilePath("fresh.QPK");
+    auto view = std::make_unique<DataPackageContentsTreeView>();
+    if (pressNew)
+      view->initialize();
+    view->reload(melody);
+    QString proposed;
+    FileChooser::setSaveFileHandler([&](QWidget *, const QString &, const QString &offered, const QString &) {
+      proposed = offered;
+      return path;
+    });
+    const bool saved = view->save();
+    recordSaveDialogs();
+    const QStringList told = messages();
+    QCOMPARE(saved, QFile::exists(path));
+    if (saved) {
+      QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral(" | "))));
+      // The name offered is that of the package written.
+      QCOMPARE(QFileInfo(proposed).fileName(),
+               QStringLiteral("RT-9K_%1.QPK").arg(QDate::currentDate().toString("yyMMdd")));
+      file::PackageFile reread;
+      QVERIFY(reread.open(path));
+      QCOMPARE(reread.modelName(), QString("RT-9K"));
+      QVERIFY(reread.isEmpty());
+      QVERIFY(!view->isChanged());
+    } else {
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(!told.first().startsWith("File Format Error"), qPrintable(told.first()));
+    }
   }
 
   // Opening a file that is no package: message 4, an empty package for the

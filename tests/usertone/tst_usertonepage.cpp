@@ -771,23 +771,37 @@ void TestUserTonePage::failedConvertRestoresTheArrangement() {
 void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("refusal");
   const char *kinds[] = {"melody", "drum", "tessel layer"};
-  for (int kind = 0; kind < 3; ++kind)
+  for (int kind = 0; kind < 3; ++kind) {
     for (const QString &file : malformedsamples::files())
-      QTest::newRow(qPrintable(QString(kinds[kind]) + ", " + file)) << kind << file;
+      QTest::newRow(qPrintable(QString(kinds[kind]) + ", " + file))
+          << kind << file << malformedsamples::path(file) << malformedsamples::refusal(file);
+    // A rate above what a tone holds: the refusal says so.
+    QTest::newRow(qPrintable(QString(kinds[kind]) + ", 96 kHz 16-bit mono"))
+        << kind << "s96k16.wav" << fixture("tonefile/mono16_96k.wav")
+        << malformedsamples::rateRefusal("s96k16.wav", 96000);
+  }
 }
 
 void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
   QFETCH(int, kind);
   QFETCH(QString, file);
-  const QString refusal = malformedsamples::refusal(file);
+  QFETCH(QString, source);
+  QFETCH(QString, refusal);
+  // Dropped under the name the row gives it.
+  const QString dropped = m_data->filePath("dropped/" + file);
+  QVERIFY(QDir().mkpath(QFileInfo(dropped).path()));
+  QFile::remove(dropped);
+  QVERIFY(QFile::copy(source, dropped));
   auto page = makePage();
   Ui::ToneEditorWidgetForPublish *ui = page->form();
   chooseKind(*page, kind);
   WaveLayout *map = page->waveLayout();
   const QPointF at(100, kind == 0 ? 200 : 70);
 
-  dropUrls(*map, {QUrl::fromLocalFile(malformedsamples::path(file))}, at);
+  dropUrls(*map, {QUrl::fromLocalFile(dropped)}, at);
   QCOMPARE(boxTexts(page.get()), QStringList{refusal});
   QVERIFY(map->waveAreas().isEmpty());
   closeBoxes(page.get());
@@ -803,7 +817,7 @@ void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
     QVERIFY(map->waveAreas().isEmpty());
   }
   QVERIFY(QFile::remove(placed));
-  QVERIFY(QFile::copy(malformedsamples::path(file), placed));
+  QVERIFY(QFile::copy(source, placed));
   QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
   QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
   QCOMPARE(boxTexts(page.get()), QStringList{refusal});

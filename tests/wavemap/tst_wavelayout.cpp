@@ -246,8 +246,13 @@ void TestWaveLayout::dropMessages_data() {
                                  << false;
   QTest::newRow("2^32 Hz AIFF") << 2 << "aiffRate:401F8000000000000000" << format("rate.aif")
                                 << false;
-  QTest::newRow("96 kHz AIFF") << 0 << "aiffRate:400FBB80000000000000" << format("rate.aif")
-                               << false;
+  // A rate above what the tone holds is refused with that reason.
+  QTest::newRow("96 kHz AIFF") << 0 << "aiffRate:400FBB80000000000000"
+                               << malformedsamples::rateRefusal("rate.aif", 96000) << false;
+  for (int mode = 0; mode < 3; ++mode)
+    QTest::newRow(QByteArray(kinds[mode]) + ", 96 kHz 16-bit mono WAV")
+        << mode << "tonefile/mono16_96k.wav" << malformedsamples::rateRefusal("mono16_96k.wav", 96000)
+        << false;
   QTest::newRow("22254.5454... Hz AIFF") << 0 << "aiffRate:400DADDD1745D1745D17" << rate << true;
 }
 

@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 namespace kiv {
 namespace lorb {
@@ -27,18 +26,6 @@ namespace {
 // The queue level of the keyboard lists' area reads, ahead of the long
 // transfers.
 constexpr int ReadPriority = 3;
-
-// Whether a new file can be made in the folder (the probe is removed
-// again); when not, *reason is the system's text.
-bool folderIsWritable(const QDir &folder, QString *reason) {
-  // A missing folder, or a file where a folder should be, fails the probe
-  // with the system's own reason.
-  QTemporaryFile probe(folder.filePath(QStringLiteral("XXXXXXXX.dummy")));
-  if (probe.open())
-    return true;
-  *reason = probe.errorString();
-  return false;
-}
 
 } // namespace
 
@@ -85,7 +72,7 @@ void BackupDataReceiveButton::receiveAll() {
     return;
   }
   QString reason;
-  if (!folderIsWritable(folder, &reason)) {
+  if (!etc::folderTakesNewFiles(folder.path(), &reason)) {
     // Named as the backup would have been named now.
     const QString base =
         file::validFileName(backupBaseName(model->modelName(), QDateTime::currentDateTime()));

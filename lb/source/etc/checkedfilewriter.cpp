@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QVariant>
 
@@ -28,6 +29,19 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_done = false;
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
     fail(QStringLiteral("cannot be created"));
+    // An existing file that is read-only is refused before anything is
+    // tried, but a file is only ever replaced through a new one beside it:
+    // when its folder takes no new file, the folder is the cause.
+    const QFileInfo target(fileName());
+    QString folderReason;
+    if (target.exists() && !target.isWritable() &&
+        !folderTakesNewFiles(target.absolutePath(), &folderReason)) {
+      m_reason = QStringLiteral("the folder %1 is not writable")
+                     .arg(QDir::toNativeSeparators(target.absolutePath()));
+      if (!folderReason.isEmpty())
+        m_reason += QStringLiteral(": ") + folderReason;
+      m_error = QStringLiteral("%1 cannot be created: %2").arg(fileName(), m_reason);
+    }
     return false;
   }
   return true;
@@ -135,6 +149,47 @@ QString couldNotWriteText(const QString &path, const QString &reason) {
   const QString file = QDir::toNativeSeparators(path);
   return reason.isEmpty() ? QStringLiteral("%1 could not be written").arg(file)
                           : QStringLiteral("%1 could not be written: %2").arg(file, reason);
+}
+
+bool folderTakesNewFiles(const QString &folder, QString *reason) {
+  // A missing folder, or a file where a folder should be, fails the probe
+  // with the system's own reason.
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("XXXXXXXX.dummy")));
+  if (probe.open())
+    return true;
+  if (reason)
+    *reason = probe.errorString();
+  return false;
+}
+
+bool copyFileChecked(const QString &source, const QString &target, QString *error) {
+  const auto failed = [&](const QString &reason) {
+    if (error)
+      *error = couldNotWriteText(target, reason);
+    return false;
+  };
+  QFile in(source);
+  const auto unreadable = [&] {
+    return QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+  };
+  if (!in.open(QIODevice::ReadOnly))
+    return failed(unreadable());
+  CheckedFileWriter out(target);
+  if (!out.open())
+    return failed(out.reason());
+  // In pieces, so a large file is never held in memory at once.
+  for (;;) {
+    const QByteArray piece = in.read(1 << 20);
+    if (piece.isEmpty())
+      break;
+    if (!out.write(piece))
+      return failed(out.reason());
+  }
+  if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+    out.cancel();
+    return failed(unreadable());
+  }
+  return out.commit() || failed(out.reason());
 }
 
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error,

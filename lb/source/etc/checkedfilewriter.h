@@ -32,7 +32,9 @@ public:
   CheckedFileWriter &operator=(const CheckedFileWriter &) = delete;
 
   // Opens the temporary file.  mode may add QIODevice::Text; WriteOnly is
-  // always set.  False (with errorString()) when it cannot be created.
+  // always set.  False (with errorString()) when it cannot be created; for
+  // an existing read-only file in a folder that takes no new file, the
+  // reason names the folder, which is what stops the write.
   bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
@@ -79,6 +81,15 @@ private:
 // How a failed write is told: "<path> could not be written: <reason>", the
 // path in the platform's form; without the reason when there is none.
 QString couldNotWriteText(const QString &path, const QString &reason);
+
+// Whether a new file can be made in folder (a probe file is made and
+// removed at once); when not, *reason is the system's text.
+bool folderTakesNewFiles(const QString &folder, QString *reason);
+
+// Copies the file source to target as one checked write: target is made or
+// replaced whole, or left as it was.  False on any failure, with
+// couldNotWriteText of target and the reason in *error when given.
+bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr);
 
 // Writes bytes to path as one checked write.  False on any failure, with the
 // reason in *error when given; the older file is kept then.

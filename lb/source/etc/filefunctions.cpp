@@ -1,5 +1,6 @@
 #include "lb/source/etc/filefunctions.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filenamerules.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,20 +23,33 @@ namespace etc {
 namespace {
 
 // Copies one file or a whole folder tree to target; never replaces an
-// existing entry.  Returns false when anything could not be copied.
-bool copyEntry(const QFileInfo &source, const QString &target) {
+// existing entry.  Returns false when anything could not be copied, and
+// adds to *failures (when given) one text per item that was not, naming it
+// and the reason.
+bool copyEntry(const QFileInfo &source, const QString &target, QStringList *failures) {
+  const auto failed = [&](const QString &reason) {
+    if (failures)
+      *failures << couldNotWriteText(target, reason);
+    return false;
+  };
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    return failed(QStringLiteral("a file of that name exists"));
+  if (!source.isDir()) {
+    QString error;
+    if (copyFileChecked(source.absoluteFilePath(), target, &error))
+      return true;
+    if (failures)
+      *failures << error;
     return false;
-  if (!source.isDir())
-    return QFile::copy(source.absoluteFilePath(), target); // writes via a temporary
-  if (!QDir().mkdir(target))
-    return false;
+  }
+  if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+    return failed(QString::fromLocal8Bit(std::strerror(errno)));
   bool ok = true;
   const QDir sourceDir(source.absoluteFilePath());
   const QFileInfoList entries =
       sourceDir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo &entry : entries)
-    ok = copyEntry(entry, QDir(target).filePath(entry.fileName())) && ok;
+    ok = copyEntry(entry, QDir(target).filePath(entry.fileName()), failures) && ok;
   return ok;
 }
 
@@ -226,27 +241,39 @@ bool moveToTrash(const QString &path, const QString &homeTrash) {
   return false;
 }
 
-bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination) {
+bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination, QStringList *failures) {
   if (files.isEmpty())
     return false;
-  if (!destination.exists())
+  const auto failed = [&](const QString &path, const QString &reason) {
+    if (failures)
+      *failures << couldNotWriteText(path, reason);
     return false;
+  };
+  if (!destination.exists()) {
+    for (const QFileInfo &file : files)
+      failed(destination.absoluteFilePath(file.fileName()), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    return false;
+  }
   bool ok = true;
   for (const QFileInfo &file : files) {
+    const QString target = destination.absoluteFilePath(file.fileName());
     if (!file.exists()) {
       ok = false;
+      failed(target, QStringLiteral("%1 could not be read: %2")
+                         .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                              QString::fromLocal8Bit(std::strerror(ENOENT))));
       continue;
     }
-    const QString target = destination.absoluteFilePath(file.fileName());
     // A folder must not be copied into itself.
     if (file.isDir()) {
       const QString src = QDir::cleanPath(file.absoluteFilePath()) + QLatin1Char('/');
       if ((QDir::cleanPath(target) + QLatin1Char('/')).startsWith(src)) {
         ok = false;
+        failed(target, QStringLiteral("a folder cannot be copied into itself"));
         continue;
       }
     }
-    ok = copyEntry(file, target) && ok;
+    ok = copyEntry(file, target, failures) && ok;
   }
   return ok;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfoList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace kiv {
 namespace lorb {
@@ -43,8 +44,12 @@ bool moveToTrash(const QString &path, const QString &homeTrash);
 // Copies files (and folders with their contents) into destination.  An
 // existing item of the same name in the destination is never overwritten:
 // that item is skipped and the result is false.  False at once for an empty
-// list.  True when every item was copied.
-bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination);
+// list.  True when every item was copied.  Each file is written whole or
+// not at all; for every item that could not be copied *failures (when
+// given) gets one text naming the item in the destination and the reason
+// (see couldNotWriteText).
+bool copyFilesToDirectory(const QFileInfoList &files, const QDir &destination,
+                          QStringList *failures = nullptr);
 
 // Renames a file or folder.  Refused (false, nothing touched) when the new
 // file name is a dot name or one character (see isRefusedRenameName), when

@@ -403,8 +403,12 @@ std::vector<WaveWork> UserWaveToneGenerator::collectWaves() {
     // A placed source that is no longer usable would shift every later wave
     // onto the wrong WAVEPARAM set: the write is refused instead.
     const QString unreadable = QStringLiteral("%1 cannot be read").arg(source.path());
-    if (!info.isUsable())
-      throw generate_error(generate_error::SourceUnreadable, unreadable);
+    if (!info.isUsable()) {
+      const QString reason = info.refusalReason();
+      throw generate_error(generate_error::SourceUnreadable,
+                           reason.isEmpty() ? unreadable
+                                            : QStringLiteral("%1 cannot be used: %2").arg(source.path(), reason));
+    }
     if (source.waveIndex >= waveParams.size() || !waveParams[source.waveIndex])
       throw generate_error(generate_error::WaveIndexOutOfRange,
                            QStringLiteral("wave %1 has no wave parameters").arg(source.waveIndex));

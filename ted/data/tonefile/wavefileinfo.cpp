@@ -98,10 +98,27 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
 WaveFileInfo::~WaveFileInfo() = default;
 
 QString WaveFileInfo::refusalText() const {
-  if (m_flags & InvalidFile)
-    return QStringLiteral("File Format Error\n") + QFileInfo(m_path).fileName();
+  if (m_flags & InvalidFile) {
+    QString text = QStringLiteral("File Format Error\n") + QFileInfo(m_path).fileName();
+    QString reason = refusalReason();
+    if (!reason.isEmpty()) {
+      reason[0] = reason.at(0).toUpper();
+      text += QLatin1Char('\n') + reason;
+    }
+    return text;
+  }
   if (m_flags & TooLong)
     return QStringLiteral("File Too Large");
+  return QString();
+}
+
+QString WaveFileInfo::refusalReason() const {
+  // The rate as the header gives it (kept in the signed field unchanged).
+  const quint32 rate = quint32(m_sampleRate);
+  if ((m_flags & InvalidFile) && rate > MaxStoredRate)
+    return QStringLiteral("sampling rate %1 Hz is above %2 Hz, the highest a tone can hold")
+        .arg(rate)
+        .arg(MaxStoredRate);
   return QString();
 }
 

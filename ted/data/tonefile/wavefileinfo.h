@@ -44,8 +44,12 @@ public:
   // Usable in a tone file: neither InvalidFile nor TooLong.
   bool isUsable() const { return (m_flags & (InvalidFile | TooLong)) == 0; }
   // What the user is told when the file is refused: "File Format Error" and
-  // the file's name, or "File Too Large"; empty for a usable file.
+  // the file's name (and, on a line of its own, refusalReason() when there
+  // is one), or "File Too Large"; empty for a usable file.
   QString refusalText() const;
+  // Why a refused file cannot be used, where the format alone does not say
+  // it: a sampling rate above MaxStoredRate.  Empty otherwise.
+  QString refusalReason() const;
   qint64 fileSize() const { return m_fileSize; }
   quint32 dataLength() const { return m_dataLength; }
   quint32 dataOffset() const { return m_dataOffset; }

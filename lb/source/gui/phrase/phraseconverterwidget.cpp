@@ -6,6 +6,9 @@
 #include "lb/source/gui/smallcontrols.h"
 #include "ui_phraseconverterwidget.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace kiv {
 namespace lorb {
 namespace gui {
@@ -25,6 +28,19 @@ PhraseConverterWidget::PhraseConverterWidget(QWidget *parent)
           &PhraseConverterWidget::disableMidiTreeView);
   connect(ui->pcPhraseTreeView, &PhraseFileTreeView::dragEnded, this,
           &PhraseConverterWidget::enableMidiTreeView);
+  // A page narrower than the settings panel (the main window at its first
+  // size) scrolls the settings row sideways; squeezed instead, the panel
+  // would lay its buttons over its event lists and cut the event names.
+  connect(ui->settingsScrollArea->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          &PhraseConverterWidget::fitSettingsRowHeight);
+  fitSettingsRowHeight();
+}
+
+void PhraseConverterWidget::fitSettingsRowHeight() {
+  const QScrollBar *bar = ui->settingsScrollArea->horizontalScrollBar();
+  const int scrollBar = bar->maximum() > bar->minimum() ? bar->sizeHint().height() : 0;
+  ui->settingsScrollArea->setFixedHeight(ui->settings->minimumSizeHint().height() + scrollBar +
+                                         2 * ui->settingsScrollArea->frameWidth());
 }
 
 PhraseConverterWidget::~PhraseConverterWidget() = default;

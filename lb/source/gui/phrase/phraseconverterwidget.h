@@ -51,6 +51,10 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  // The settings row is as tall as the panel, and as its scroll bar while
+  // the page is too narrow for the panel and the row scrolls sideways.
+  void fitSettingsRowHeight();
+
   std::unique_ptr<Ui::PhraseConverterWidget> ui;
   bool m_shownOnce = false;
 };

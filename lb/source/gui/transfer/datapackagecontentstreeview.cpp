@@ -91,6 +91,12 @@ void DataPackageContentsTreeView::openFileWithConfirm() {
 }
 
 bool DataPackageContentsTreeView::save() {
+  // The page as started holds a package that was never made: it has no
+  // keyboard model, and a package without one opens nowhere, not even
+  // here.  It holds nothing either, so it is made for the current model
+  // first, as New makes it; the name offered and the file then agree.
+  if (m_session.package().modelName().isEmpty())
+    initialize();
   const QDir folder(dataFolder());
   const QString proposed = m_session.proposedSavePath(folder, QDate::currentDate());
   const QString chosen =

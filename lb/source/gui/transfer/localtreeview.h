@@ -82,7 +82,9 @@ public:
 
   // Copies the files with an acceptable suffix into the folder.  A file of
   // the same name there is never replaced without asking; a data file
-  // larger than its category allows is refused before it is copied.
+  // larger than its category allows is refused before it is copied.  The
+  // files that could not be copied are told in one "File Write Error", each
+  // with its path in the folder and the system's reason.
   void copyFilesHere(const QStringList &paths);
   // Queues the receive of one keyboard area into the folder.
   void beginBulkReceive(const data::DataCategory *category, int areaNumber,
@@ -143,8 +145,6 @@ private:
   // Whether the folder takes a new file (a probe file is made and removed);
   // when not, *reason is the system's text.
   bool folderIsWritable(QString *reason) const;
-  // Copies one file over an existing one through a temporary beside it.
-  static bool replaceFile(const QString &source, const QString &target);
 
   LocalTreeViewSortFilterProxyModel *m_proxy;
   QPointer<comm::KeyboardCommunicator> m_communicator;

@@ -100,27 +100,14 @@ void LocalTreeView::handleDrop(const QModelIndex &, const QMimeData *data) {
 
 // ----- Copies
 
-bool LocalTreeView::replaceFile(const QString &source, const QString &target) {
-  // Through a temporary beside the target: a failed copy keeps the old file.
-  const QFileInfo info(target);
-  const QString temporary = file::randomFilePath(info.dir(), QStringLiteral("tmp"), false);
-  if (temporary.isEmpty() || !QFile::copy(source, temporary))
-    return false;
-  QFile old(target);
-  if (!old.remove() || !QFile::rename(temporary, target)) {
-    QFile::remove(temporary);
-    return false;
-  }
-  return true;
-}
-
 void LocalTreeView::copyFilesHere(const QStringList &paths) {
   const QDir destination = folder();
   const QString modelName = data::KeyboardInfo::currentOrDefault()
                                 ? data::KeyboardInfo::currentOrDefault()->modelName()
                                 : QString();
   QFileInfoList fresh;
-  bool failed = false;
+  // Each file that could not be copied, named with the system's reason.
+  QStringList failures;
   for (const QString &path : paths) {
     const QFileInfo info(path);
     const QString suffix = QLatin1Char('.') + info.suffix();
@@ -140,15 +127,18 @@ void LocalTreeView::copyFilesHere(const QStringList &paths) {
     // The file itself, dropped back into its own folder.
     if (QFileInfo(target).canonicalFilePath() == info.canonicalFilePath())
       continue;
-    // Never replaced without asking; "No" skips the file.
+    // Never replaced without asking; "No" skips the file.  A failed copy
+    // keeps the old file whole.
+    QString error;
     if (MessageDialog::confirm(QStringLiteral("Replace ") + QLatin1Char('"') + info.fileName() +
-                               QLatin1Char('"') + QStringLiteral(",\nSure?")))
-      failed = !replaceFile(path, target) || failed;
+                               QLatin1Char('"') + QStringLiteral(",\nSure?")) &&
+        !etc::copyFileChecked(path, target, &error))
+      failures << error;
   }
   if (!fresh.isEmpty())
-    failed = !etc::copyFilesToDirectory(fresh, destination) || failed;
-  if (failed)
-    MessageDialog::request(MessageDialog::FileWriteError);
+    etc::copyFilesToDirectory(fresh, destination, &failures);
+  if (!failures.isEmpty())
+    MessageDialog::request(MessageDialog::FileWriteError, failures.join(QStringLiteral("\n\n")));
 }
 
 // ----- Receiving keyboard areas
