@@ -385,11 +385,15 @@ private slots:
     sw->setState(true);
     emu->clearReceivedMessages();
     sw->setState(false);
-    QVERIFY(emu->waitForReceived(2));
-    bool found = false;
-    for (const QByteArray &m : emu->receivedMessages())
-      found = found || m == QByteArray::fromHex("e20040");
-    QVERIFY(found);
+    // The centred bend may come after the switch's own writes: wait for it,
+    // not for a count of messages.
+    const auto centred = [emu] {
+      for (const QByteArray &m : emu->receivedMessages())
+        if (m == QByteArray::fromHex("e20040"))
+          return true;
+      return false;
+    };
+    QTRY_VERIFY(centred());
   }
 
   // A drum tone reaches zone 1 only, a Tessel Layer tone zones 1 and 2, a
