@@ -50,6 +50,9 @@ struct Action {
   std::function<void(EditorFormBase *)> run;
 };
 
+// How a set is shown again with the values it holds.
+enum class Again { ReloadList, OtherRow, SavedOtherRow };
+
 enum class Road {
   WaveSplitTyped40,
   WaveSplitTyped120,
@@ -167,9 +170,26 @@ Values heldPairs() {
   return values;
 }
 
+// The user opens the box's list and clicks its entry at `index`; the list
+// closes again whether the entry took the click or not.
+void chooseEntry(QComboBox *box, int index) {
+  QVERIFY(box);
+  box->showPopup();
+  QAbstractItemView *view = box->view();
+  const QModelIndex entry = view->model()->index(index, box->modelColumn());
+  view->scrollTo(entry);
+  const QPoint at = view->visualRect(entry).center();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  if (view->isVisible())
+    box->hidePopup();
+  QCoreApplication::processEvents();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Again)
 
 class TstUndoRoads : public QObject {
   Q_OBJECT
@@ -239,7 +259,8 @@ class TstUndoRoads : public QObject {
   // Runs the actions on the shown set, then Undo back to the start, Redo
   // to the end and Undo to the start again, checking each state; then
   // "Save Overwrite" must write the set as it was shown.
-  void runActions(EditorFormBase *form, const QList<Action> &actions) {
+  void runActions(EditorFormBase *form, const QList<Action> &actions,
+                  const std::function<void()> &between = {}) {
     PsDataContainer *c = form->psDataContainer();
     QCoreApplication::processEvents();
     m_keyboard.takeWrites();
@@ -254,6 +275,11 @@ class TstUndoRoads : public QObject {
       keys.removeDuplicates();
       states << c->values;
       stepKeys << keys;
+    }
+    if (between) {
+      between();
+      if (QTest::currentTestFailed())
+        return;
     }
     const int n = actions.size();
     const auto check = [&](const char *command, int state, int step) {
@@ -285,14 +311,31 @@ class TstUndoRoads : public QObject {
              QString::fromUtf8(fileTextOf(c->category, states.first())));
   }
 
+  // Shows set a (row 0) again by the road.
+  static void showAgain(EditorFormBase *form, Again road) {
+    switch (road) {
+    case Again::ReloadList:
+      QVERIFY(trigger(form, "Reload List Items"));
+      break;
+    case Again::SavedOtherRow:
+      QVERIFY(trigger(form, "Save Overwrite"));
+      Q_FALLTHROUGH();
+    case Again::OtherRow:
+      form->selectPsFile(1);
+      form->selectPsFile(0);
+      break;
+    }
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+  }
+
   // The form of the category on set a (row 0; set b is row 1).
-  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a, const Values &b = {}) {
+  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a, const Values &b = {},
+                                         bool show = false) {
     env.writeDeveloperLists();
     env.list(category, 0, "a\nb\n", 2);
     writeFile(env.writeSet(category, "a", {}), fileTextOf(category, a));
     writeFile(env.writeSet(category, "b", {}), fileTextOf(category, b));
-    std::unique_ptr<EditorFormBase> form(
-        openEditorForm(PS::Category(category), nullptr, false));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, show));
     memTypeBox(form.get())->setCurrentIndex(0);
     form->selectPsFile(0);
     return form;
@@ -514,6 +557,158 @@ private slots:
                         a->trigger();
                       }};
     runActions(form.get(), actions);
+  }
+
+  // The zone's MIDI Out Ch box offers the channels 1..48 while the item
+  // holds 0..15.  The user chooses channel 6, then tries channel 37, then
+  // the set is shown again: nothing outside the range is stored or sent,
+  // showing the set again changes nothing and keeps its history, and
+  // Undo and Redo then give back the set before and after channel 6.
+  void outOfRangeEntryNeverStored_data() {
+    QTest::addColumn<Again>("road");
+    QTest::newRow("Reload List Items") << Again::ReloadList;
+    QTest::newRow("another row and back") << Again::OtherRow;
+    QTest::newRow("Save Overwrite, another row and back") << Again::SavedOtherRow;
+  }
+
+  void outOfRangeEntryNeverStored() {
+    QFETCH(Again, road);
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, PS::PATCH, {{QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0"), QStringLiteral("1")}}, {}, true);
+    PsDataContainer *c = form->psDataContainer();
+    auto *box = control<LookupComboBox>(zoneUnit(form.get(), 0), "midiOutCh");
+    QVERIFY(box);
+    const QString key = box->ownerEditor->partKey(box);
+    const auto &range = c->rangeOf(key, int(box->psId()));
+    QCOMPARE(box->count(), 48);
+    QCOMPARE(int(range.maximum), 15);
+    const auto onKeyboard = [&] {
+      return m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));
+    };
+    const QList<Action> actions{
+        {QStringLiteral("channel 6 chosen"), [box](EditorFormBase *) { chooseEntry(box, 5); }}};
+    runActions(form.get(), actions, [&] {
+      QStringList wrong;
+      chooseEntry(box, 36);
+      m_keyboard.takeWrites();
+      const qint64 held = c->intValueForKey(key);
+      if (held < qint64(range.minimum) || held > qint64(range.maximum))
+        wrong << QStringLiteral("choosing channel 37 stored \"%1\" (%2)").arg(c->valueForKey(key)).arg(held);
+      if (onKeyboard() > range.maximum)
+        wrong << QStringLiteral("the keyboard got %1").arg(onKeyboard());
+      const ValueMap before = c->values;
+      const bool history = form->screen()->canUndo();
+      showAgain(form.get(), road);
+      m_keyboard.takeWrites();
+      if (c->values != before)
+        wrong << QStringLiteral("shown again, the set holds ") + differences(c->values, before);
+      if (history && !form->screen()->canUndo())
+        wrong << QStringLiteral("shown again, the set lost its undo history");
+      if (onKeyboard() != quint32(c->intValueForKey(key)))
+        wrong << QStringLiteral("the keyboard holds %1, the set reads %2").arg(onKeyboard()).arg(c->intValueForKey(key));
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
+    });
+  }
+
+  // A set holds a value outside its item's range that a screen wrote: shown
+  // again, it holds what it held (nothing brings the value into the range
+  // behind the user's back), keeps its undo history, and Undo still gives
+  // back the set as it was.
+  void shownAgainAsItHolds_data() { outOfRangeEntryNeverStored_data(); }
+
+  void shownAgainAsItHolds() {
+    QFETCH(Again, road);
+    Env env;
+    const QString key = QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0");
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{key, QStringLiteral("1")}}, {}, true);
+    PsDataContainer *c = form->psDataContainer();
+    auto *box = control<LookupComboBox>(zoneUnit(form.get(), 0), "midiOutCh");
+    QVERIFY(box);
+    const QList<Action> actions{
+        {QStringLiteral("channel 6 chosen"), [box](EditorFormBase *) { chooseEntry(box, 5); }}};
+    runActions(form.get(), actions, [&] {
+      c->setValueForKey(QStringLiteral("37"), key);
+      const ValueMap before = c->values;
+      showAgain(form.get(), road);
+      QVERIFY2(c->values == before, qPrintable(QStringLiteral("shown again, the set holds ") + differences(c->values, before)));
+      QVERIFY2(form->screen()->canUndo(), "shown again, the set lost its undo history");
+      QCOMPARE(box->valueString(), QStringLiteral("37"));
+    });
+  }
+
+  // Every box of every form whose entries name values outside its item's
+  // range: those entries cannot be chosen, and clicking one stores and
+  // sends nothing.
+  void boxEntriesOutsideTheRange_data() {
+    QTest::addColumn<int>("category");
+    for (const auto &form : editorForms())
+      QTest::newRow(qPrintable(form.second)) << form.first;
+  }
+
+  void boxEntriesOutsideTheRange() {
+    QFETCH(int, category);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOnNewSet(env, category, true);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    QStringList wrong;
+    int boxes = 0;
+    for (EditorPartsMixin *part : form->screen()->allParts()) {
+      auto *box = dynamic_cast<EditorPartsComboBox *>(part);
+      EditorWidgetBase *owner = part->ownerEditor;
+      if (!box || !owner || owner->psDataContainer() != c || !part->isBound())
+        continue;
+      const QString key = owner->partKey(box);
+      const auto &range = c->rangeOf(key, int(part->psId()));
+      if (!range.isAssigned() || range.minimum > range.maximum)
+        continue;
+      QList<int> outside;
+      QList<int> selectable;
+      for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        int value = 0;
+        if (!c->numberOfText(owner->storedValue(part, text), int(part->psId()), keyBlocks(c, key),
+                             part->psIndex(), &value))
+          continue;
+        if (qint64(quint32(value)) < qint64(range.minimum) || qint64(quint32(value)) > qint64(range.maximum)) {
+          outside << i;
+          if (box->model()->flags(box->model()->index(i, box->modelColumn())) & Qt::ItemIsEnabled)
+            selectable << i;
+        }
+      }
+      if (outside.isEmpty())
+        continue;
+      ++boxes;
+      QString what = QStringLiteral("%1 (%2, %3..%4): %5 of %6 entries outside")
+                         .arg(box->objectName(), key)
+                         .arg(range.minimum)
+                         .arg(range.maximum)
+                         .arg(outside.size())
+                         .arg(box->count());
+      bool bad = !selectable.isEmpty();
+      if (bad)
+        what += QStringLiteral(", %1 of them selectable").arg(selectable.size());
+      if (box->isVisibleTo(form.get()) && box->isEnabled()) {
+        const ValueMap before = c->values;
+        m_keyboard.takeWrites();
+        chooseEntry(box, outside.first());
+        const QStringList sent = writtenKeys(c);
+        if (c->values != before || sent.contains(key)) {
+          bad = true;
+          what += QStringLiteral(", choosing \"%1\" stored %2 and sent %3")
+                      .arg(box->itemText(outside.first()), c->valueForKey(key))
+                      .arg(m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber)));
+          c->values = before;
+        }
+      }
+      qInfo().noquote() << what;
+      if (bad)
+        wrong << what;
+    }
+    if (boxes == 0)
+      QSKIP("no box offers values outside its item's range");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
   }
 };
 
