@@ -30,7 +30,9 @@
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
 #include "ted/data/container/devutilities.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <functional>
@@ -52,6 +54,18 @@ struct Action {
 
 // How a set is shown again with the values it holds.
 enum class Again { ReloadList, OtherRow, SavedOtherRow };
+
+// The roads by which a box's entry can be chosen.
+enum class Choice {
+  ListClicked,    // its entry in the opened list clicked
+  ArrowKey,       // the Down key on the box
+  Wheel,          // the wheel turned down over the box
+  TypedCandidate, // typed into the box's field, its candidate taken with Return
+  TypedReturn,    // typed into the field of the box without focus, Return
+  ScreenSelects,  // a screen selects the entry
+  VariantChange,  // a change given as a number, as a user's
+  RelativeStep,   // a synchronised partner stepped relatively
+};
 
 enum class Road {
   WaveSplitTyped40,
@@ -190,6 +204,7 @@ void chooseEntry(QComboBox *box, int index) {
 
 Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Again)
+Q_DECLARE_METATYPE(Choice)
 
 class TstUndoRoads : public QObject {
   Q_OBJECT
@@ -611,30 +626,81 @@ private slots:
     });
   }
 
-  // A set holds a value outside its item's range that a screen wrote: shown
-  // again, it holds what it held (nothing brings the value into the range
-  // behind the user's back), keeps its undo history, and Undo still gives
-  // back the set as it was.
-  void shownAgainAsItHolds_data() { outOfRangeEntryNeverStored_data(); }
+  // Zone 1's MIDI Out Ch shows channel 16, the last its item holds: no road
+  // chooses channel 17 or above, stores or sends it, or makes a step.
+  void outOfRangeChannelOnEveryRoad_data() {
+    QTest::addColumn<Choice>("road");
+    QTest::newRow("list entry clicked") << Choice::ListClicked;
+    QTest::newRow("Down key") << Choice::ArrowKey;
+    QTest::newRow("wheel down") << Choice::Wheel;
+    QTest::newRow("typed 37, candidate taken with Return") << Choice::TypedCandidate;
+    QTest::newRow("typed 37, Return without the candidate list") << Choice::TypedReturn;
+    QTest::newRow("selected by a screen") << Choice::ScreenSelects;
+    QTest::newRow("changed as a number") << Choice::VariantChange;
+    QTest::newRow("stepped by 5 as a relative sync partner") << Choice::RelativeStep;
+  }
 
-  void shownAgainAsItHolds() {
-    QFETCH(Again, road);
+  void outOfRangeChannelOnEveryRoad() {
+    QFETCH(Choice, road);
     Env env;
     const QString key = QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0");
-    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{key, QStringLiteral("1")}}, {}, true);
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{key, QStringLiteral("16")}}, {}, true);
     PsDataContainer *c = form->psDataContainer();
     auto *box = control<LookupComboBox>(zoneUnit(form.get(), 0), "midiOutCh");
     QVERIFY(box);
-    const QList<Action> actions{
-        {QStringLiteral("channel 6 chosen"), [box](EditorFormBase *) { chooseEntry(box, 5); }}};
-    runActions(form.get(), actions, [&] {
-      c->setValueForKey(QStringLiteral("37"), key);
-      const ValueMap before = c->values;
-      showAgain(form.get(), road);
-      QVERIFY2(c->values == before, qPrintable(QStringLiteral("shown again, the set holds ") + differences(c->values, before)));
-      QVERIFY2(form->screen()->canUndo(), "shown again, the set lost its undo history");
-      QCOMPARE(box->valueString(), QStringLiteral("37"));
-    });
+    QCOMPARE(box->valueString(), QStringLiteral("16"));
+    m_keyboard.takeWrites();
+    switch (road) {
+    case Choice::ListClicked:
+      chooseEntry(box, 36);
+      break;
+    case Choice::ArrowKey:
+      QTest::keyClick(box, Qt::Key_Down);
+      break;
+    case Choice::Wheel: {
+      // The pointer over the box: the wheel turns the box, not the page.
+      QEvent enter(QEvent::Enter);
+      QCoreApplication::sendEvent(box, &enter);
+      const QPoint at = box->rect().center();
+      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(box, &wheel);
+      break;
+    }
+    case Choice::TypedCandidate:
+      QApplication::setActiveWindow(form.get());
+      box->setFocus();
+      QVERIFY(box->hasFocus());
+      // The whole text at once (typed key by key, the box takes the entry
+      // "3" as the candidate list opens).
+      box->lineEdit()->setText(QStringLiteral("37"));
+      QVERIFY(box->isCandidateListShown());
+      QTest::keyClick(box, Qt::Key_Return);
+      break;
+    case Choice::TypedReturn:
+      QVERIFY(!box->hasFocus());
+      box->lineEdit()->setText(QStringLiteral("37"));
+      QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+      QVERIFY(!box->isCandidateListShown());
+      break;
+    case Choice::ScreenSelects:
+      box->setCurrentIndex(36);
+      break;
+    case Choice::VariantChange:
+      box->setValueFromVariant(36);
+      break;
+    case Choice::RelativeStep:
+      box->setValueFromString(box->steppedValue(box->valueString(), 5));
+      break;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(c->valueForKey(key), QStringLiteral("16"));
+    // A change given as a number announces the value shown all the same.
+    const auto where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
+      QVERIFY2(!(w.first == where) || w.second == 15, qPrintable(QStringLiteral("%1 was sent").arg(w.second)));
+    QCOMPARE(box->valueString(), QStringLiteral("16"));
+    QVERIFY2(!form->screen()->canUndo(), "a step was recorded");
   }
 
   // Every box of every form whose entries name values outside its item's
@@ -642,39 +708,42 @@ private slots:
   // sends nothing.
   void boxEntriesOutsideTheRange_data() {
     QTest::addColumn<int>("category");
+    QTest::addColumn<int>("boxesOutside"); // boxes that offer such entries
+    // The stage setting's four zones each offer the MIDI Out Ch 1..48.
     for (const auto &form : editorForms())
-      QTest::newRow(qPrintable(form.second)) << form.first;
+      QTest::newRow(qPrintable(form.second)) << form.first << (form.first == PS::PATCH ? 4 : 0);
   }
 
   void boxEntriesOutsideTheRange() {
     QFETCH(int, category);
+    QFETCH(int, boxesOutside);
     Env env;
     std::unique_ptr<EditorFormBase> form = openOnNewSet(env, category, true);
     QVERIFY(form);
-    PsDataContainer *c = form->psDataContainer();
     QStringList wrong;
     int boxes = 0;
     for (EditorPartsMixin *part : form->screen()->allParts()) {
       auto *box = dynamic_cast<EditorPartsComboBox *>(part);
       EditorWidgetBase *owner = part->ownerEditor;
-      if (!box || !owner || owner->psDataContainer() != c || !part->isBound())
+      // A screen may edit a set of another category beside the form's.
+      PsDataContainer *c = owner ? owner->psDataContainer() : nullptr;
+      if (!box || !c || !part->isBound())
         continue;
       const QString key = owner->partKey(box);
       const auto &range = c->rangeOf(key, int(part->psId()));
       if (!range.isAssigned() || range.minimum > range.maximum)
         continue;
       QList<int> outside;
-      QList<int> selectable;
+      QList<int> choosable;
       for (int i = 0; i < box->count(); ++i) {
-        const QString text = box->itemText(i);
         int value = 0;
-        if (!c->numberOfText(owner->storedValue(part, text), int(part->psId()), keyBlocks(c, key),
+        if (!c->numberOfText(owner->storedValue(part, box->itemText(i)), int(part->psId()), keyBlocks(c, key),
                              part->psIndex(), &value))
           continue;
         if (qint64(quint32(value)) < qint64(range.minimum) || qint64(quint32(value)) > qint64(range.maximum)) {
           outside << i;
           if (box->model()->flags(box->model()->index(i, box->modelColumn())) & Qt::ItemIsEnabled)
-            selectable << i;
+            choosable << i;
         }
       }
       if (outside.isEmpty())
@@ -686,29 +755,25 @@ private slots:
                          .arg(range.maximum)
                          .arg(outside.size())
                          .arg(box->count());
-      bool bad = !selectable.isEmpty();
+      bool bad = !choosable.isEmpty();
       if (bad)
-        what += QStringLiteral(", %1 of them selectable").arg(selectable.size());
+        what += QStringLiteral(", %1 of them can be chosen").arg(choosable.size());
       if (box->isVisibleTo(form.get()) && box->isEnabled()) {
         const ValueMap before = c->values;
-        m_keyboard.takeWrites();
+        writtenKeys(c);
         chooseEntry(box, outside.first());
-        const QStringList sent = writtenKeys(c);
-        if (c->values != before || sent.contains(key)) {
+        if (c->values != before || writtenKeys(c).contains(key)) {
           bad = true;
-          what += QStringLiteral(", choosing \"%1\" stored %2 and sent %3")
+          what += QStringLiteral(", choosing \"%1\" stored \"%2\" and sent %3")
                       .arg(box->itemText(outside.first()), c->valueForKey(key))
                       .arg(m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber)));
-          c->values = before;
         }
       }
-      qInfo().noquote() << what;
       if (bad)
         wrong << what;
     }
-    if (boxes == 0)
-      QSKIP("no box offers values outside its item's range");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
+    QCOMPARE(boxes, boxesOutside);
   }
 };
 

@@ -133,20 +133,8 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
       warnUnreadableBuffer(baseName);
     return false;
   }
-  // What the form itself last held for the set (its unsaved changes, or
-  // its file as the form saved it) is shown as it is: bringing its values
-  // into their items' ranges would change the set without a step of its
-  // own and part it from its undo history.  A file that another program or
-  // form wrote is read as before.
-  const auto known = shownSetDigest.constFind(baseName);
-  QByteArray saved;
-  const bool heldBefore =
-      fromBuffer || (known != shownSetDigest.constEnd() && readHolding(path, known.value(), &saved));
-  const bool keeps = container->keepsValuesAsWritten;
-  container->keepsValuesAsWritten = keeps || heldBefore;
   try {
     container->load(path, baseName, currentMemType(), currentRow());
-    container->keepsValuesAsWritten = keeps;
     if (container == psData)
       noteShownSet(baseName);
     // The temporary file of a set's unsaved changes is no name the user
@@ -156,7 +144,6 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
                         container);
     return true;
   } catch (...) {
-    container->keepsValuesAsWritten = keeps;
     container->restoreBackup(false);
     logEditorError(PS::categoryInfo(category()).name, QStringLiteral("File Not Found: ") + path);
     return false;

@@ -35,6 +35,7 @@ EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent) {
     }
     m_unlisted.clear();
     m_shownIndex = index;
+    m_shownText.clear();
     emitPsDataChangeRequired(entryValueText(index));
   });
   if (QStyle *fusion = kiv::lorb::gui::sharedFusionStyle())
@@ -149,19 +150,17 @@ void EditorPartsComboBox::displayUnlisted(const QString &text) {
   }
   m_unlisted = isEditable() ? QString() : text;
   m_shownIndex = -1;
+  m_shownText = text;
   update();
 }
 
 void EditorPartsComboBox::refuseEntry() {
-  const QSignalBlocker quiet(this);
-  if (m_shownIndex >= 0 && m_shownIndex < count()) {
-    setCurrentIndex(m_shownIndex);
+  if (m_shownIndex < 0 || m_shownIndex >= count()) {
+    displayUnlisted(m_shownText);
     return;
   }
-  const QString shown = m_unlisted;
-  setCurrentIndex(-1);
-  if (isEditable())
-    setEditText(shown);
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(m_shownIndex);
 }
 
 qint64 EditorPartsComboBox::entryValue(int index, const QList<int> &listValues) const {

@@ -90,7 +90,9 @@ private:
   // The item's range; none while the maximum lies below the minimum.
   qint64 m_minimum = 0;
   qint64 m_maximum = -1;
-  int m_shownIndex = -1; // the entry the box last showed or reported
+  // What the box last showed or reported: an entry, else (-1) a text.
+  int m_shownIndex = -1;
+  QString m_shownText;
 };
 
 class EditorPartsCheckBox : public QCheckBox, public EditorPartsMixin {
