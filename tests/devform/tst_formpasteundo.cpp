@@ -7,6 +7,7 @@
 // belongs to the same step; so does a single change of the algorithm.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/formsteps.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -36,55 +37,6 @@ namespace {
 const int kAlgorithmId = 78; // TONE_TONE_DSP_ALGORITHM
 const int kParameter7Id = 79; // TONE_TONE_DSP_PARAMETER7
 const int kPanningId = 75;   // TONE_TONE_DYNAMIC_PANNING
-const QString kAlgorithm = QStringLiteral("|TONE_TONE_DSP_ALGORITHM|0");
-
-QString parameter7(int j) { return QStringLiteral("|TONE_TONE_DSP_PARAMETER7|%1").arg(j); }
-
-// A DSP block: the algorithm and the 7-bit entries from 0 on.
-Pairs dspBlock(const QString &algorithm, const QList<int> &entries) {
-  Pairs pairs{{kAlgorithm, algorithm}};
-  for (int j = 0; j < entries.size(); ++j)
-    pairs.append({parameter7(j), QString::number(entries.at(j))});
-  return pairs;
-}
-
-QList<int> run(int first, int count, int step = 1) {
-  QList<int> values;
-  for (int i = 0; i < count; ++i)
-    values << first + i * step;
-  return values;
-}
-
-
-// The keys whose state differs: "key: held text -> expected text".
-QString differences(const PsDataContainer::ValueMap &held, const PsDataContainer::ValueMap &expected) {
-  QStringList keys = held.keys() + expected.keys();
-  keys.removeDuplicates();
-  QStringList lines;
-  const auto text = [](const PsDataContainer::ValueMap &m, const QString &key) {
-    return m.contains(key) ? QLatin1Char('"') + m.value(key) + QLatin1Char('"') : QStringLiteral("(not held)");
-  };
-  for (const QString &key : keys)
-    if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
-      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") + text(expected, key);
-  return lines.join(QLatin1String("; "));
-}
-
-QAction *screenAction(EditorFormBase *form, const QString &text) {
-  for (QAction *a : form->screen()->findChildren<QAction *>())
-    if (a->text() == text)
-      return a;
-  return nullptr;
-}
-
-bool triggerScreenAction(EditorFormBase *form, const QString &text) {
-  QAction *a = screenAction(form, text);
-  if (!a)
-    return false;
-  a->trigger();
-  QCoreApplication::processEvents();
-  return true;
-}
 
 QStringList sendErrors(Env &env) {
   QCoreApplication::processEvents(); // the box is told once the change is done
@@ -132,10 +84,10 @@ class TstFormPasteUndo : public QObject {
       }
     }
     auto *dsp = form->screen()->findChild<DspEditorWidget *>();
-    if (!dsp || dsp->algorithmCombo()->currentText() != c->valueForKey(kAlgorithm)) {
+    if (!dsp || dsp->algorithmCombo()->currentText() != c->valueForKey(dspAlgorithmKey())) {
       qWarning("%s: the algorithm box shows \"%s\", the set holds \"%s\"", qPrintable(when),
                dsp ? qPrintable(dsp->algorithmCombo()->currentText()) : "(no DSP editor)",
-               qPrintable(c->valueForKey(kAlgorithm)));
+               qPrintable(c->valueForKey(dspAlgorithmKey())));
       return false;
     }
     const auto units = dsp->parameter7UnitList();
@@ -151,7 +103,7 @@ class TstFormPasteUndo : public QObject {
       default:
         continue;
       }
-      const QString key = parameter7(j);
+      const QString key = dspParameter7(j);
       if (c->toIntValueForKey(shown->valueString(), key) != c->intValueForKey(key)) {
         qWarning("%s: entry %d shows \"%s\", the set holds \"%s\"", qPrintable(when), j,
                  qPrintable(shown->valueString()), qPrintable(c->valueForKey(key)));
@@ -219,7 +171,7 @@ private slots:
       QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
     }
     form->selectPsFile(0);
-    QCOMPARE(c->valueForKey(kAlgorithm), target.first().second);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), target.first().second);
     m_keyboard.takeWrites();
     const PsDataContainer::ValueMap before = c->values;
 
@@ -231,9 +183,9 @@ private slots:
       dsp->algorithmCombo()->setValueFromString(QStringLiteral("Delay"));
       QCoreApplication::processEvents();
     }
-    QCOMPARE(c->valueForKey(kAlgorithm), QStringLiteral("Delay"));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Delay"));
     for (int j = 0; j < changed.size(); ++j)
-      QCOMPARE(c->intValueForKey(parameter7(j)), changed.at(j));
+      QCOMPARE(c->intValueForKey(dspParameter7(j)), changed.at(j));
     const PsDataContainer::ValueMap after = c->values;
     QVERIFY(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), "changed"));
     QCOMPARE(sendErrors(env), QStringList());
@@ -250,7 +202,7 @@ private slots:
       QVERIFY2(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), when), qPrintable(when));
       QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when + ": " + sendErrors(env).join(" / ")));
     }
-    QCOMPARE(c->valueForKey(kAlgorithm), target.first().second);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), target.first().second);
     for (int j = 1; j < target.size(); ++j)
       QCOMPARE(c->valueForKey(target.at(j).first), target.at(j).second);
 
@@ -280,7 +232,7 @@ private slots:
     const PsDataContainer::ValueMap before = c->values;
     QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
     const PsDataContainer::ValueMap after = c->values;
-    QCOMPARE(c->valueForKey(kAlgorithm), QStringLiteral("Delay"));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Delay"));
     QVERIFY(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), "pasted"));
 
     bool undone = false;
@@ -324,9 +276,9 @@ private slots:
     std::unique_ptr<EditorFormBase> reopened(openEditorForm(PS::TONE, nullptr, false));
     memTypeBox(reopened.get())->setCurrentIndex(0);
     reopened->selectPsFile(0);
-    QCOMPARE(reopened->psDataContainer()->valueForKey(kAlgorithm), QStringLiteral("Distortion"));
+    QCOMPARE(reopened->psDataContainer()->valueForKey(dspAlgorithmKey()), QStringLiteral("Distortion"));
     for (int j = 0; j < 11; ++j)
-      QCOMPARE(reopened->psDataContainer()->intValueForKey(parameter7(j)), 11 + j);
+      QCOMPARE(reopened->psDataContainer()->intValueForKey(dspParameter7(j)), 11 + j);
   }
 };
 

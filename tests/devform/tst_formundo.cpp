@@ -10,6 +10,7 @@
 // screen and the keyboard.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
 #include "tests/support/testmain.h"
 
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace formtest;
@@ -78,13 +78,6 @@ void turnDials(EditorFormBase *form, int chorus, int reverb) {
   dial(form, "reverbSend")->setValue(reverb);
 }
 
-QAction *screenAction(EditorFormBase *form, const QString &text) {
-  for (QAction *a : form->screen()->findChildren<QAction *>())
-    if (a->text() == text)
-      return a;
-  return nullptr;
-}
-
 // How a set is shown again with the values it holds.
 enum class Again {
   OtherRow,          // another row, then its row again
@@ -93,46 +86,6 @@ enum class Again {
   RewrittenReordered, // saved, another program writes its lines in reverse order, shown again
   BufferAfterFileWritten // unsaved; another program writes its file; shown again from its buffer
 };
-
-// Controls whose value their screen shows itself, so a change of them is
-// no single stored and shown value.
-bool showsItself(int category, const QWidget *w) {
-  const char *pattern = category == PS::TONE ? "lfoWaveList"
-                        : category == PS::SPEC ? "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*"
-                                               : nullptr;
-  return pattern && QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(pattern)))
-                        .match(w->objectName())
-                        .hasMatch();
-}
-
-// A value of the control a few steps from the shown one that is none of
-// `taken`; the shown one when there is none.
-QString anotherValue(EditorPartsMixin *part, const QStringList &taken) {
-  const QString shown = part->valueString();
-  for (int steps : {1, -1, 2, -2, 3, -3}) {
-    const QString v = part->steppedValue(shown, steps);
-    if (!taken.contains(v))
-      return v;
-  }
-  return shown;
-}
-
-// The first bound control of the form's set that a user reaches and that
-// takes two values besides the shown one.
-EditorPartsMixin *firstEditableControl(EditorFormBase *form) {
-  PsDataContainer *c = form->psDataContainer();
-  for (EditorPartsMixin *part : form->screen()->allParts()) {
-    if (!part->ownerEditor || part->ownerEditor->psDataContainer() != c || !part->isBound() ||
-        !part->widget()->isVisibleTo(form) || !part->widget()->isEnabled() ||
-        showsItself(c->category, part->widget()))
-      continue;
-    const QString shown = part->valueString();
-    const QString one = anotherValue(part, {shown});
-    if (one != shown && anotherValue(part, {shown, one}) != shown)
-      return part;
-  }
-  return nullptr;
-}
 
 // Another program writes the file: the same lines, the last first.
 bool rewriteReversed(const QString &path) {

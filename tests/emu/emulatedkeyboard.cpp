@@ -60,6 +60,12 @@ void EmulatedKeyboard::setValue(const ParameterKey &key, quint32 value) {
   m_store[key] = value;
 }
 
+void EmulatedKeyboard::forgetValues(int category) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (auto it = m_store.begin(); it != m_store.end();)
+    it = it->first.category == category ? m_store.erase(it) : std::next(it);
+}
+
 void EmulatedKeyboard::setValues(const ParameterKey &key, const QList<quint32> &values) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   ParameterKey k = key;

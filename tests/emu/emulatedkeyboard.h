@@ -106,6 +106,9 @@ public:
   void setValues(const ParameterKey &key, const QList<quint32> &values);
   quint32 value(const ParameterKey &key) const;
   bool hasValue(const ParameterKey &key) const;
+  // Forgets every value stored for the category: each reads as its default
+  // again, as on a keyboard that never received one.
+  void forgetValues(int category);
   // `count` values from key.index on.
   QList<quint32> values(const ParameterKey &key, int count) const;
 

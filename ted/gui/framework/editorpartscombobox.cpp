@@ -1,15 +1,21 @@
 #include "ted/gui/framework/editorpartscombobox.h"
 
 #include "lb/source/gui/fusionstyle.h"
+#include "ted/data/container/psitemstringtable.h"
+#include "ted/gui/framework/bindingrows.h"
+#include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QDebug>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 namespace kiv {
 namespace ted {
 namespace gui {
+
+using kiv::ted::data::PsItemStringTable;
 
 bool isUncheckedWord(const QString &text) {
   static const QSet<QString> words{QString(""),    QStringLiteral("false"),
@@ -23,7 +29,13 @@ bool isUncheckedWord(const QString &text) {
 
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent) : QComboBox(parent) {
   connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    if (!isEntryChoosable(index)) {
+      refuseEntry();
+      return;
+    }
     m_unlisted.clear();
+    m_shownIndex = index;
+    m_shownText.clear();
     emitPsDataChangeRequired(entryValueText(index));
   });
   if (QStyle *fusion = kiv::lorb::gui::sharedFusionStyle())
@@ -67,6 +79,12 @@ void EditorPartsComboBox::setValueFromString(const QString &text) {
     qDebug() << "throw from EditorPartsComboBox::setValueFromString";
     throw trimmed;
   }
+  // A value outside the item's range is shown as the set holds it, but
+  // its entry is not chosen.
+  if (!isEntryChoosable(index)) {
+    displayUnlisted(trimmed);
+    return;
+  }
   if (index < 0 && currentIndex() < 0)
     displayUnlisted(QString()); // nothing selected: no text shown either
   setCurrentIndex(index);
@@ -104,6 +122,7 @@ void EditorPartsComboBox::setValueTextList(const QStringList &names) {
     setCurrentIndex(index < 0 ? -1 : exactIndex(text));
   if (!unlisted.isEmpty() && currentIndex() < 0)
     displayUnlisted(unlisted);
+  markEntriesInRange();
 }
 
 QString EditorPartsComboBox::valueString() const {
@@ -130,7 +149,57 @@ void EditorPartsComboBox::displayUnlisted(const QString &text) {
       setEditText(text);
   }
   m_unlisted = isEditable() ? QString() : text;
+  m_shownIndex = -1;
+  m_shownText = text;
   update();
+}
+
+void EditorPartsComboBox::refuseEntry() {
+  if (m_shownIndex < 0 || m_shownIndex >= count()) {
+    displayUnlisted(m_shownText);
+    return;
+  }
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(m_shownIndex);
+}
+
+qint64 EditorPartsComboBox::entryValue(int index, const QList<int> &listValues) const {
+  return index < listValues.size() ? qint64(listValues.at(index)) : qint64(index);
+}
+
+bool EditorPartsComboBox::isEntryChoosable(int index) const {
+  if (index < 0 || index >= count())
+    return true; // selecting nothing chooses no value
+  const QModelIndex entry = model()->index(index, modelColumn(), rootModelIndex());
+  return model()->flags(entry).testFlag(Qt::ItemIsEnabled);
+}
+
+void EditorPartsComboBox::markEntriesInRange() {
+  auto *entries = qobject_cast<QStandardItemModel *>(model());
+  if (!entries)
+    return;
+  // The value an entry names is its position, unless the item's list
+  // gives values of its own (then the box shows that list).  A box whose
+  // shown values are converted before they are stored cannot tell.
+  QList<int> listValues;
+  bool judged = m_maximum >= m_minimum && isBound();
+  if (judged && ownerEditor) {
+    judged = !ownerEditor->partConversion(this);
+    const int category = int(ownerEditor->psCategory());
+    const int id = int(psId());
+    if (judged && PsItemStringTable::hasValues(category, id) &&
+        PsItemStringTable::names(category, id).size() == count())
+      listValues = PsItemStringTable::values(category, id);
+  }
+  for (int i = 0; i < count(); ++i) {
+    QStandardItem *item = entries->item(i, modelColumn());
+    if (!item)
+      continue;
+    const qint64 value = entryValue(i, listValues);
+    const bool inRange = !judged || (value >= m_minimum && value <= m_maximum);
+    if (item->isEnabled() != inRange)
+      item->setEnabled(inRange);
+  }
 }
 
 void EditorPartsComboBox::paintEvent(QPaintEvent *event) {
@@ -148,7 +217,12 @@ void EditorPartsComboBox::paintEvent(QPaintEvent *event) {
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
-void EditorPartsComboBox::setParameterAttrib(const PsParameterAttrib *) {}
+void EditorPartsComboBox::setParameterAttrib(const PsParameterAttrib *attrib) {
+  const bool ranged = attrib && attrib->isAssigned() && attrib->minimum <= attrib->maximum;
+  m_minimum = ranged ? qint64(attrib->minimum) : 0;
+  m_maximum = ranged ? qint64(attrib->maximum) : -1;
+  markEntriesInRange();
+}
 
 int EditorPartsComboBox::valueDistance(const QString &from, const QString &to) const {
   const int a = exactIndex(from);
@@ -160,7 +234,11 @@ QString EditorPartsComboBox::steppedValue(const QString &value, int steps) const
   const int a = exactIndex(value);
   if (a < 0)
     return value;
-  return itemText(qBound(0, a + steps, count() - 1));
+  // Entries outside the item's range are passed over back towards `value`.
+  int target = qBound(0, a + steps, count() - 1);
+  while (target != a && !isEntryChoosable(target))
+    target += target > a ? -1 : 1;
+  return itemText(target);
 }
 
 bool EditorPartsComboBox::stepIndexWithin(EditorPartsComboBox *changed,

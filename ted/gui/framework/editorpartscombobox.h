@@ -37,7 +37,12 @@ public:
   bool showUnlistedValue(const QString &text) override;
   // The list is what a list file that cannot be read gives.
   bool isUnreadableList() const;
+  // Takes the item's range: an entry that names a value outside it cannot
+  // be chosen (the list may name more values than the item holds).
   void setParameterAttrib(const PsParameterAttrib *attrib) override;
+  // Whether the entry names a value of the item's range: only such an
+  // entry is ever selected as a change.
+  bool isEntryChoosable(int index) const;
   int valueDistance(const QString &from, const QString &to) const override;
   QString steppedValue(const QString &value, int steps) const override;
 
@@ -70,7 +75,24 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
+  // The value the entry at `index` names: its position, or the value the
+  // item's list gives it.
+  qint64 entryValue(int index, const QList<int> &listValues) const;
+  // Makes the entries outside the item's range unselectable, the others
+  // selectable.
+  void markEntriesInRange();
+  // A change to an entry outside the range (set by a screen, or by the
+  // box's own edit field) is refused: the box shows what it showed before
+  // and reports nothing.
+  void refuseEntry();
+
   QString m_unlisted; // shown by a non-editable box while no entry is selected
+  // The item's range; none while the maximum lies below the minimum.
+  qint64 m_minimum = 0;
+  qint64 m_maximum = -1;
+  // What the box last showed or reported: an entry, else (-1) a text.
+  int m_shownIndex = -1;
+  QString m_shownText;
 };
 
 class EditorPartsCheckBox : public QCheckBox, public EditorPartsMixin {

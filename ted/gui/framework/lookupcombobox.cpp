@@ -92,8 +92,9 @@ void LookupComboBox::hideCandidates() {
 }
 
 void LookupComboBox::decideCurrentCandidate() {
+  // An entry outside the item's range is offered greyed, never chosen.
   const QModelIndex source = m_filter->mapToSource(m_candidates->currentIndex());
-  if (source.isValid())
+  if (source.isValid() && isEntryChoosable(source.row()))
     setCurrentIndex(source.row());
   hideCandidates();
 }
