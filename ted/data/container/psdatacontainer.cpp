@@ -630,7 +630,10 @@ void PsDataContainer::sendIps(const QString &text, int id,
     // A name no present list gives stands for no number: sending the
     // item's default in its place would change the keyboard's value.
     if (PsItemStringTable::contains(category, id)) {
-      emit valueNotSent(makeKey(id, blocks, index), text);
+      const QString key = makeKey(id, blocks, index);
+      for (ChangeJournal *journal : journals)
+        journal->noteNotSent(key);
+      emit valueNotSent(key, text);
       return;
     }
     v = defaultIntValue(makeKey(id, blocks, index));
@@ -845,6 +848,11 @@ void ChangeJournal::noteSent(const QString &key) {
   auto it = m_seen.constFind(key);
   if (it != m_seen.constEnd())
     m_entries[it.value()].sent = true;
+}
+
+void ChangeJournal::noteNotSent(const QString &key) {
+  if (!m_notSent.contains(key))
+    m_notSent.append(key);
 }
 
 QList<ChangeJournal::Change> ChangeJournal::changes() const {

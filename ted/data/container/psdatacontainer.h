@@ -287,11 +287,17 @@ public:
   // Called by the set before it changes a key, and after it sent one.
   void note(const QString &key, const State &before);
   void noteSent(const QString &key);
+  // Called by the set when a value was not sent because its text names no
+  // entry of the item's list as it was then (a timbre number written before
+  // its timbre type): the action sends it again once it is complete.
+  void noteNotSent(const QString &key);
+  const QStringList &notSent() const { return m_notSent; }
 
 private:
   QPointer<PsDataContainer> m_container;
   QList<Entry> m_entries;
   QHash<QString, int> m_seen; // key: its entry
+  QStringList m_notSent;
 };
 
 // Equal when both byte images have the same length and bytes.

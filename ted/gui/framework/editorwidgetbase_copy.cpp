@@ -136,6 +136,9 @@ EditorWidgetBase::UndoStep::~UndoStep() {
     return;
   // What the screens left for the end of the action is part of it.
   m_history->runStepEndWork();
+  // A name whose list did not hold it while the action was half done goes
+  // out now that the action is complete.
+  resendNotSent(m_journal->container(), *m_journal);
   m_history->setStepOpen(false);
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())

@@ -97,7 +97,18 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
     if (!rewrote)
       break;
   }
+  // A name its item's list did not hold while the set was half written (a
+  // timbre number written before its timbre type) goes out now.
+  resendNotSent(c, journal);
   return true;
+}
+
+void resendNotSent(PsDataContainer *c, const ChangeJournal &journal) {
+  if (!c)
+    return;
+  const QStringList keys = journal.notSent();
+  for (const QString &key : keys)
+    c->sendKey(key);
 }
 
 void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> &later) {

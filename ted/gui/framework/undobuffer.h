@@ -23,6 +23,7 @@
 namespace kiv {
 namespace ted {
 namespace data {
+class ChangeJournal;
 class PsDataContainer;
 }
 namespace gui {
@@ -98,6 +99,10 @@ public:
 // whether anything was written.
 bool restoreKeyStates(kiv::ted::data::PsDataContainer *container,
                       const QList<KeyChangeRecord> &records, bool redo);
+// Sends again every value of the set that the journal saw left unsent
+// because its name was not in its item's list at the time of its write.
+void resendNotSent(kiv::ted::data::PsDataContainer *container,
+                   const kiv::ted::data::ChangeJournal &journal);
 // Adds the changes of a later part of one action to `into`: a key already
 // there keeps its state before and takes the later state after; keys that
 // end as they began are dropped.
