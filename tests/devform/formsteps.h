@@ -49,7 +49,8 @@ inline QString differences(const kiv::ted::data::PsDataContainer::ValueMap &held
   };
   for (const QString &key : keys)
     if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
-      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") + text(expected, key);
+      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") +
+                   text(expected, key);
   return lines.join(QLatin1String("; "));
 }
 

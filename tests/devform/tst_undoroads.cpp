@@ -15,20 +15,20 @@
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/devutilities.h"
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/dsp/dspeditorwidget.h"
 #include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorwidgetbase.h"
-#include "ted/gui/framework/simplefader.h"
-#include "ted/gui/dsp/dspeditorwidget.h"
-#include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/simplefader.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 #include "ted/gui/patch/patchzoneunitwidget.h"
 #include "ted/gui/split/wavespliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
-#include "ted/data/container/devutilities.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -286,7 +286,10 @@ class TstUndoRoads : public QObject {
       if (QTest::currentTestFailed())
         return;
       QCoreApplication::processEvents();
-      QStringList keys = writtenKeys(c) + changedKeys(states.last(), c->values);
+      // The writes first: waiting for them lets a screen's pass that the
+      // action started run before the state is taken.
+      QStringList keys = writtenKeys(c);
+      keys += changedKeys(states.last(), c->values);
       keys.removeDuplicates();
       states << c->values;
       stepKeys << keys;
@@ -431,8 +434,8 @@ private slots:
     }
     case Road::DspEnableOffOnDelay: {
       form = openOn(env, PS::TONE,
-                    dspBlock("Distortion", run(11, 11)) << qMakePair(QStringLiteral("|TONE_TONE_DYNAMIC_PANNING|0"),
-                                                                     QStringLiteral("1")));
+                    dspBlock("Distortion", run(11, 11))
+                        << qMakePair(QStringLiteral("|TONE_TONE_DYNAMIC_PANNING|0"), QStringLiteral("1")));
       const auto enable = [](EditorFormBase *f) {
         auto *dsp = f->screen()->findChild<DspEditorWidget *>();
         QVERIFY(dsp);
@@ -448,15 +451,18 @@ private slots:
     }
     case Road::FilterHighKeyFollowBase:
       // The low base E 5 lies above C 4.
-      form = openOn(env, PS::LAYERTONE, heldPairs() << qMakePair(oscKey(2, "FILTER_KEY_FOLLOW_BASE"), QStringLiteral("E  5")));
+      form = openOn(env, PS::LAYERTONE,
+                    heldPairs() << qMakePair(oscKey(2, "FILTER_KEY_FOLLOW_BASE"), QStringLiteral("E  5")));
       for (int note : {89, 60})
         actions << Action{kiv::ted::data::midiNoteNames().at(note), [note](EditorFormBase *f) {
-                            chooseNote(control<EditorPartsComboBox>(oscUnit(f, 2), "filterHighKeyFollowBase"), note);
+                            chooseNote(control<EditorPartsComboBox>(oscUnit(f, 2), "filterHighKeyFollowBase"),
+                                       note);
                           }};
       break;
     case Road::VelocityRangeLow:
       // The high end 25 lies below 26.
-      form = openOn(env, PS::LAYERTONE, heldPairs() << qMakePair(oscKey(3, "VELOCITY_RANGE_HIGH"), QStringLiteral("25")));
+      form = openOn(env, PS::LAYERTONE,
+                    heldPairs() << qMakePair(oscKey(3, "VELOCITY_RANGE_HIGH"), QStringLiteral("25")));
       actions << Action{"Velocity Range Low 26", [](EditorFormBase *f) {
                           auto *dial = control<EditorPartsDial2>(oscUnit(f, 3), "velocityRangeLow");
                           QVERIFY(dial);
@@ -469,7 +475,8 @@ private slots:
       form->selectPsFile(1);
       QVERIFY(triggerScreenAction(form.get(), "Copy Osc 4"));
       form->selectPsFile(0);
-      actions << Action{"Paste Osc 4", [](EditorFormBase *f) { QVERIFY(triggerScreenAction(f, "Paste Osc 4")); }}
+      actions << Action{"Paste Osc 4",
+                        [](EditorFormBase *f) { QVERIFY(triggerScreenAction(f, "Paste Osc 4")); }}
               << Action{"Key Range High C 3", [](EditorFormBase *f) {
                           chooseNote(control<EditorPartsComboBox>(oscUnit(f, 3), "keyRangeHigh"), 48);
                         }};
@@ -492,10 +499,12 @@ private slots:
       form->selectPsFile(1);
       QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
       form->selectPsFile(0);
-      actions << Action{"Paste All Tone", [](EditorFormBase *f) { QVERIFY(triggerScreenAction(f, "Paste All Tone")); }};
+      actions << Action{"Paste All Tone",
+                        [](EditorFormBase *f) { QVERIFY(triggerScreenAction(f, "Paste All Tone")); }};
       if (road == Road::KeyOnTimbreNumberAfterPaste)
         actions << Action{"key-on timbre number 105", [](EditorFormBase *f) {
-                            auto *box = f->screen()->findChild<EditorPartsComboBox *>(QStringLiteral("keyOnTimbreNumber"));
+                            auto *box = f->screen()->findChild<EditorPartsComboBox *>(
+                                QStringLiteral("keyOnTimbreNumber"));
                             QVERIFY(box);
                             box->setCurrentIndex(105);
                           }};
@@ -516,7 +525,8 @@ private slots:
     case Road::PianoLfoVibAutoDelay:
       form = openOnNewSet(env, PS::PIANO);
       actions << Action{"lfoVibAutoDelay 1", [](EditorFormBase *f) {
-                          auto *fader = f->screen()->findChild<SimpleFader *>(QStringLiteral("lfoVibAutoDelay"));
+                          auto *fader =
+                              f->screen()->findChild<SimpleFader *>(QStringLiteral("lfoVibAutoDelay"));
                           QVERIFY(fader);
                           QCOMPARE(fader->value(), quint64(0));
                           typeInto(fader, QStringLiteral("1"));
@@ -621,7 +631,9 @@ private slots:
       if (history && !form->screen()->canUndo())
         wrong << QStringLiteral("shown again, the set lost its undo history");
       if (onKeyboard() != quint32(c->intValueForKey(key)))
-        wrong << QStringLiteral("the keyboard holds %1, the set reads %2").arg(onKeyboard()).arg(c->intValueForKey(key));
+        wrong << QStringLiteral("the keyboard holds %1, the set reads %2")
+                     .arg(onKeyboard())
+                     .arg(c->intValueForKey(key));
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
     });
   }

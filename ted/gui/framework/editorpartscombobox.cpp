@@ -2,7 +2,6 @@
 
 #include "lb/source/gui/fusionstyle.h"
 #include "ted/data/container/psitemstringtable.h"
-#include "ted/gui/framework/bindingrows.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QDebug>
