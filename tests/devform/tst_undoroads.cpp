@@ -281,6 +281,7 @@ class TstUndoRoads : public QObject {
     m_keyboard.takeWrites();
     QList<ValueMap> states{c->values};
     QList<QStringList> stepKeys{QStringList()};
+    QStringList stepNames{QString()};
     for (const Action &action : actions) {
       action.run(form);
       if (QTest::currentTestFailed())
@@ -291,22 +292,31 @@ class TstUndoRoads : public QObject {
       QStringList keys = writtenKeys(c);
       keys += changedKeys(states.last(), c->values);
       keys.removeDuplicates();
+      if (c->values == states.last()) {
+        // An action that changed nothing records no step; what it wrote
+        // (and sent) must still agree with the set after the step before
+        // it is undone or redone.
+        stepKeys.last() += keys;
+        stepKeys.last().removeDuplicates();
+        continue;
+      }
       states << c->values;
       stepKeys << keys;
+      stepNames << action.name;
     }
     if (between) {
       between();
       if (QTest::currentTestFailed())
         return;
     }
-    const int n = actions.size();
+    const int n = states.size() - 1;
     const auto check = [&](const char *command, int state, int step) {
       QVERIFY2(trigger(form, QLatin1String(command)), command);
       QCoreApplication::processEvents();
       writtenKeys(c);
       const QString wrong = wrongState(form, states.at(state), stepKeys.at(step));
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of \"%2\": %3")
-                                               .arg(QLatin1String(command), actions.at(step - 1).name, wrong)));
+                                               .arg(QLatin1String(command), stepNames.at(step), wrong)));
     };
     for (int round = 0; round < 2; ++round) {
       for (int i = n; i >= 1; --i) {
