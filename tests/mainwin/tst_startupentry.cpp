@@ -420,7 +420,8 @@ private slots:
   // developer settings file: a byte-order mark right before the first key
   // is read as no mark, and a typed value claiming a list of 268,435,456
   // entries (which Qt's own parser reserves room for, ending the process)
-  // is dropped.  The program shows it has read its files by making the
+  // is dropped, and so is each line Qt's writer could not write back as it
+  // was read.  The program shows it has read its files by making the
   // data folder's backup folder, or by writing the developer file whole;
   // then it runs on until ended here.
   void programStartsOverDamagedFiles_data() {
@@ -445,19 +446,20 @@ private slots:
     QTest::newRow("developer user file, a list claiming 268,435,456 entries")
         << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
         << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
-    // Typed values Qt's parser does not survive (or whose value its writer
-    // cannot write back), in each of the files.
-    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues()) {
-      const QByteArray line = QByteArray("k=") + v.text + '\n';
-      QTest::addRow("settings, %s", v.name)
+    // Typed values Qt's parser does not survive, and lines whose value or
+    // key its writer cannot write back as it was read, in each of the files.
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
+      const QByteArray line = d.line + '\n';
+      const char *name = d.name.constData();
+      QTest::addRow("settings, %s", name)
           << "settings.ini" << "[General]\n" + data + line << QStringList() << QString();
-      QTest::addRow("edit state, %s", v.name)
+      QTest::addRow("edit state, %s", name)
           << "last_edit_status.ini" << "[General]\n" + line + "version=1.1.0.0\n" << QStringList()
           << QString();
-      QTest::addRow("developer shared file, %s", v.name)
+      QTest::addRow("developer shared file, %s", name)
           << "velmora-qpn.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
           << "Tone_Directory=Data";
-      QTest::addRow("developer user file, %s", v.name)
+      QTest::addRow("developer user file, %s", name)
           << "velmora-qpn.user.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
           << "SourceOutputPath=Source";
     }
@@ -488,6 +490,9 @@ private slots:
     env.insert(QStringLiteral("HOME"), top.filePath("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), top.filePath("config"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), top.filePath("run"));
+    // A system zone this system does not know: Qt's settings writer ends the
+    // process on a date and time read in that zone.
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Nowhere/Unknown"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(top.filePath("home"));
     program.start(QStringLiteral(VQ_PROGRAM_PATH), arguments);
