@@ -2,7 +2,6 @@
 // tail that only reaches the disk at the end, reports failure and leaves the
 // older file byte for byte as it was; a good write replaces it whole.
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QPointF>
@@ -58,15 +57,6 @@ struct SystemZone {
   const QByteArray old;
   const bool set;
 };
-
-// Qt's serialised form of a value: a value holding a number that is not a
-// number is the same as another when both serialise alike.
-QByteArray serialised(const QVariant &value) {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  out << value;
-  return bytes;
-}
 
 } // namespace
 
@@ -347,7 +337,7 @@ private slots:
       QCOMPARE(file.status, QSettings::NoError);
       QCOMPARE(file.values.keys(),
                (QStringList{"DataDirectory", "Extra/value", "Midi/OutWaitTime"}));
-      QCOMPARE(serialised(file.values.value("Extra/value")), serialised(expected));
+      QCOMPARE(vqtest::serialised(file.values.value("Extra/value")), vqtest::serialised(expected));
     }
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }

@@ -14,7 +14,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QDataStream>
 #include <QDir>
 #include <QDateTime>
 #include <QEasingCurve>
@@ -126,17 +125,10 @@ bool reachable(const QString &key) {
   return !key.isEmpty() && !key.split(QLatin1Char('/')).contains(QString());
 }
 
-QByteArray serialised(const QVariant &value) {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  out << value;
-  return bytes;
-}
-
 // Equal, or (a value holding a number that is not a number equals nothing)
 // serialised alike.
 bool same(const QVariant &a, const QVariant &b) {
-  return a == b || serialised(a) == serialised(b);
+  return a == b || vqtest::serialised(a) == vqtest::serialised(b);
 }
 
 // The file's settings as a parser that has never seen the text reads it.

@@ -4,6 +4,7 @@
 // and may answer from it without reading the file again, so the file is
 // copied to a name of its own first.
 
+#include <QDataStream>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
@@ -21,6 +22,15 @@ struct SettingsFile {
   QSettings::Status status = QSettings::AccessError;
   QMap<QString, QVariant> values;
 };
+
+// Qt's serialised form of a value: a value holding a number that is not a
+// number equals nothing, itself included, but serialises as it did.
+inline QByteArray serialised(const QVariant &value) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << value;
+  return bytes;
+}
 
 inline SettingsFile readSettingsFile(const QString &path) {
   SettingsFile file;

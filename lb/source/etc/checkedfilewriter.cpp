@@ -233,28 +233,26 @@ bool isMap(const QVariant &v) {
 // (a float, a point's coordinate) never equals itself, although Qt's writer
 // writes it back bit for bit: such a value is the same when Qt serialises
 // both alike, and a list or a map when each of its entries is the same.
+bool readsBackAs(const QVariant &read, const QVariant &set);
+
+bool sameEntries(const QVariantList &read, const QVariantList &set) {
+  if (read.size() != set.size())
+    return false;
+  for (int i = 0; i < read.size(); ++i)
+    if (!readsBackAs(read.at(i), set.at(i)))
+      return false;
+  return true;
+}
+
 bool readsBackAs(const QVariant &read, const QVariant &set) {
   if (read == set || serialised(read) == serialised(set))
     return true;
-  if (isList(read) && isList(set)) {
-    const QVariantList a = read.toList();
-    const QVariantList b = set.toList();
-    if (a.size() != b.size())
-      return false;
-    for (int i = 0; i < a.size(); ++i)
-      if (!readsBackAs(a.at(i), b.at(i)))
-        return false;
-    return true;
-  }
+  if (isList(read) && isList(set))
+    return sameEntries(read.toList(), set.toList());
   if (isMap(read) && isMap(set)) {
     const QVariantMap a = read.toMap();
     const QVariantMap b = set.toMap();
-    if (a.keys() != b.keys())
-      return false;
-    for (auto it = a.cbegin(); it != a.cend(); ++it)
-      if (!readsBackAs(it.value(), b.value(it.key())))
-        return false;
-    return true;
+    return a.keys() == b.keys() && sameEntries(a.values(), b.values());
   }
   return false;
 }
