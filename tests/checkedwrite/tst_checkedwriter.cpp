@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <ctime>
+#include <limits>
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "tests/support/filesizelimit.h"
@@ -32,6 +36,27 @@ QStringList others(const QTemporaryDir &dir, const QString &keep) {
   names.removeAll(keep);
   return names;
 }
+
+// The system's zone named by TZ while it lives (none: left as it is).
+struct SystemZone {
+  explicit SystemZone(const QByteArray &zone) : old(qgetenv("TZ")), set(!zone.isEmpty()) {
+    if (set) {
+      qputenv("TZ", zone);
+      tzset();
+    }
+  }
+  ~SystemZone() {
+    if (!set)
+      return;
+    if (old.isNull())
+      qunsetenv("TZ");
+    else
+      qputenv("TZ", old);
+    tzset();
+  }
+  const QByteArray old;
+  const bool set;
+};
 
 } // namespace
 
@@ -215,21 +240,28 @@ private slots:
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }
 
-  // A typed value Qt's parser does not survive, or one Qt's writer could
-  // not write back, is left out of the write; every other key is kept, and
-  // the next write goes as well.
+  // A typed value Qt's parser does not survive, or a line Qt's writer could
+  // not write back as it was read, is left out of the write; every other
+  // key is kept, and the next write goes as well.  So also where the
+  // system's zone is one this system does not know.
   void damagedTypedValuesAreLeftOut_data() {
-    QTest::addColumn<QByteArray>("value");
-    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues())
-      QTest::newRow(v.name) << QByteArray(v.text);
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("zone"); // TZ; empty: as it is
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
+      QTest::addRow("%s", d.name.constData()) << d.line << QByteArray();
+      QTest::addRow("%s, TZ naming an unknown zone", d.name.constData())
+          << d.line << QByteArray("Nowhere/Unknown");
+    }
   }
   void damagedTypedValuesAreLeftOut() {
-    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, zone);
+    const SystemZone systemZone(zone);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));
     {
       QFile f(path);
-      const QByteArray text = "[General]\nDataDirectory=/d\njunk=" + value + "\n[Midi]\nIn=Port A\n";
+      const QByteArray text = "[General]\nDataDirectory=/d\n" + line + "\n[Midi]\nIn=Port A\n";
       QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
     }
     for (int round = 0; round < 2; ++round) {
@@ -245,6 +277,67 @@ private slots:
                                              {"Midi/In", "Port A"},
                                              {"Midi/OutWaitTime", QString::number(round)}};
       QCOMPARE(file.values, expected);
+    }
+    QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // A value holding a float that is not a number equals nothing, itself
+  // included, but Qt's writer writes it back bit for bit: from the file and
+  // set by the caller, it is written and kept, each time.
+  void notANumberIsWrittenBack_data() {
+    QTest::addColumn<QByteArray>("line");  // in the file; empty: none
+    QTest::addColumn<QVariant>("value");   // set by the caller; invalid: none
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("in the file, as Qt writes a float that is not a number")
+        << QByteArray("@Variant(\\0\\0\\0\\x87\\x7f\\xc0\\0\\0)") << QVariant();
+    QTest::newRow("in the file, in a list with a number")
+        << QByteArray("@Variant(\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\x87\\x7f\\xc0\\0\\0"
+                      "\\0\\0\\0\\x2\\0\\0\\0\\x1)")
+        << QVariant();
+    QTest::newRow("set, a float") << QByteArray() << QVariant(nan);
+    QTest::newRow("set, a point") << QByteArray() << QVariant(QPointF(double(nan), 1));
+    QTest::newRow("set, a list with a number") << QByteArray() << QVariant(QVariantList{nan, 1});
+    QTest::newRow("set, a map") << QByteArray() << QVariant(QVariantMap{{"a", nan}, {"b", 2}});
+  }
+  void notANumberIsWrittenBack() {
+    QFETCH(QByteArray, line);
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.ini"));
+    {
+      QFile f(path);
+      const QByteArray text = "[General]\nDataDirectory=/d\n" +
+                              (line.isEmpty() ? QByteArray() : "[Extra]\nvalue=" + line + '\n');
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    }
+    // What Qt's own writer and parser make of the value (a list of numbers
+    // reads back as a list of texts).
+    const QString own = dir.filePath(QStringLiteral("own.ini"));
+    {
+      QSettings s(own, QSettings::IniFormat);
+      s.setValue(QStringLiteral("Extra/value"),
+                 value.isValid() ? value
+                                 : vqtest::readSettingsFile(path).values.value("Extra/value"));
+    }
+    const QVariant expected = vqtest::readSettingsFile(own).values.value("Extra/value");
+    QFile::remove(own);
+    QVERIFY(expected.isValid());
+    for (int round = 0; round < 2; ++round) {
+      QString error;
+      QVERIFY2(writeSettingsChecked(
+                   path,
+                   [&value, round](QSettings &s) {
+                     s.setValue(QStringLiteral("Midi/OutWaitTime"), round);
+                     if (value.isValid())
+                       s.setValue(QStringLiteral("Extra/value"), value);
+                   },
+                   &error),
+               qPrintable(error));
+      const vqtest::SettingsFile file = vqtest::readSettingsFile(path);
+      QCOMPARE(file.status, QSettings::NoError);
+      QCOMPARE(file.values.keys(),
+               (QStringList{"DataDirectory", "Extra/value", "Midi/OutWaitTime"}));
+      QCOMPARE(vqtest::serialised(file.values.value("Extra/value")), vqtest::serialised(expected));
     }
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
   }

@@ -441,6 +441,7 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys_data() {
   QTest::addColumn<QString>("writer");
   QTest::addColumn<QByteArray>("damaged");
   QTest::addColumn<int>("readable"); // keys the parser reads from it
+  QTest::addColumn<QByteArray>("line"); // a line the reader leaves out, set in whole; or empty
   // Each writer's file as a whole, starting with a section header.
   const QByteArray application =
       "[General]\nDataDirectory=/home/u/Data\nLastConnectedModel=QP-N7\n"
@@ -464,9 +465,10 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys_data() {
     const int keys = whole.count('=');
     const int firstLine = whole.indexOf('\n') + 1;
     const int secondLine = whole.indexOf('\n', firstLine) + 1;
-    const auto row = [&](const char *shape, const QByteArray &bytes, int readable) {
+    const auto row = [&](const char *shape, const QByteArray &bytes, int readable,
+                         const QByteArray &line = QByteArray()) {
       QTest::newRow(qPrintable(w.first + QStringLiteral(", ") + QLatin1String(shape)))
-          << w.first << bytes << readable;
+          << w.first << bytes << readable << line;
     };
     row("byte-order mark", "\xEF\xBB\xBF" + whole, keys);
     row("comment line", whole.left(secondLine) + "# a comment\n" + whole.mid(secondLine), keys);
@@ -474,10 +476,11 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys_data() {
     row("last line cut inside its key", whole + "NextKe", keys);
     row("section header cut short", whole + "[Phrase", keys);
     row("binary junk", noise(300), 0);
-    // A typed value Qt's parser does not survive, or whose value Qt's
-    // writer cannot write back: its line alone is lost.
-    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues())
-      row(v.name, whole.left(secondLine) + "junk=" + v.text + '\n' + whole.mid(secondLine), keys);
+    // A typed value Qt's parser does not survive, or a line Qt's writer
+    // cannot write back as it was read: that line alone is lost.
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines())
+      row(d.name.constData(), whole.left(secondLine) + d.line + '\n' + whole.mid(secondLine), keys,
+          d.line);
   }
 }
 
@@ -485,6 +488,7 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys() {
   QFETCH(QString, writer);
   QFETCH(QByteArray, damaged);
   QFETCH(int, readable);
+  QFETCH(QByteArray, line);
   using kiv::ted::data::ToneEditorSettings;
   const bool toneEditor = writer.startsWith("tone-editor");
   const bool user = writer.contains("user");
@@ -529,17 +533,21 @@ void TestWritersFull::damagedSettingsFileKeepsReadableKeys() {
 
   const QString target = path(fileName);
   QVERIFY(writePlain(target, damaged));
-  // Qt's parser does not survive a damaged typed value: the keys it could
-  // read are those of the text without that value's line, which the
-  // program's parser leaves out.
-  const int typedLine = damaged.indexOf("\njunk=@");
+  // Qt's parser does not survive some damaged typed values, and others
+  // read as what Qt's writer cannot write back: the keys that can be read
+  // are those of the text without that line, which the program's parser
+  // leaves out.
   vqtest::SettingsFile before;
-  if (typedLine >= 0) {
-    const QList<int> dropped = kiv::lorb::etc::parseSettingsText(damaged).droppedLines;
-    QCOMPARE(dropped, QList<int>{damaged.left(typedLine).count('\n') + 2});
-    const QString readablePart = path("without-typed-value.ini");
-    QVERIFY(writePlain(readablePart, damaged.left(typedLine) +
-                                         damaged.mid(damaged.indexOf('\n', typedLine + 1))));
+  if (!line.isEmpty()) {
+    const int at = damaged.indexOf('\n' + line + '\n');
+    QVERIFY(at >= 0);
+    QList<int> dropped;
+    for (const kiv::lorb::etc::DroppedLine &d : kiv::lorb::etc::parseSettingsText(damaged).droppedLines)
+      dropped << d.number;
+    // The line that sets the key "junk".
+    QCOMPARE(dropped, QList<int>{damaged.left(damaged.indexOf("junk", at)).count('\n') + 1});
+    const QString readablePart = path("without-damaged-line.ini");
+    QVERIFY(writePlain(readablePart, damaged.left(at) + damaged.mid(at + line.size() + 1)));
     before = vqtest::readSettingsFile(readablePart);
     QFile::remove(readablePart);
     QCOMPARE(before.status, QSettings::NoError);

@@ -420,10 +420,21 @@ private slots:
   // developer settings file: a byte-order mark right before the first key
   // is read as no mark, and a typed value claiming a list of 268,435,456
   // entries (which Qt's own parser reserves room for, ending the process)
-  // is dropped.  The program shows it has read its files by making the
+  // is dropped, and so is each line Qt's writer could not write back as it
+  // was read.  The program shows it has read its files by making the
   // data folder's backup folder, or by writing the developer file whole;
-  // then it runs on until ended here.
-  void programStartsOverDamagedFiles_data() {
+  // then it runs on until ended here.  The developer files (which the
+  // program writes as it starts) are a test of their own, so that each
+  // stays well within a test function's time.
+  void programStartsOverDamagedFiles_data() { damagedFileRows(false); }
+  void programStartsOverDamagedFiles() { startOverDamagedFile(); }
+  void programStartsOverDamagedDeveloperFiles_data() { damagedFileRows(true); }
+  void programStartsOverDamagedDeveloperFiles() { startOverDamagedFile(); }
+
+private:
+  // The rows of either test: the developer files, or the settings file and
+  // the edit state.
+  static void damagedFileRows(bool developer) {
     QTest::addColumn<QString>("file");   // in the configuration folder
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("arguments");
@@ -431,38 +442,46 @@ private slots:
                                           // empty: the backup folder under "DataDirectory"
     const QByteArray list("@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
     const QByteArray data("DataDirectory=<DATA>\n");
-    QTest::newRow("settings, a byte-order mark before the first key")
-        << "settings.ini" << QByteArray("\xEF\xBB\xBF") + data + "[Midi]\nAutoSearch=false\n"
-        << QStringList() << QString();
-    QTest::newRow("settings, a list claiming 268,435,456 entries")
-        << "settings.ini" << "[General]\n" + data + "k=" + list + "\n" << QStringList() << QString();
-    QTest::newRow("edit state, a list claiming 268,435,456 entries")
-        << "last_edit_status.ini" << "[General]\nk=" + list + "\nversion=1.1.0.0\n" << QStringList()
-        << QString();
-    QTest::newRow("developer shared file, a list claiming 268,435,456 entries")
-        << "velmora-qpn.ini" << "[General]\nk=" + list + "\n" << QStringList{"--editor", "TONE"}
-        << "Tone_Directory=Data";
-    QTest::newRow("developer user file, a list claiming 268,435,456 entries")
-        << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
-        << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
-    // Typed values Qt's parser does not survive (or whose value its writer
-    // cannot write back), in each of the files.
-    for (const vqtest::DamagedTypedValue &v : vqtest::damagedTypedValues()) {
-      const QByteArray line = QByteArray("k=") + v.text + '\n';
-      QTest::addRow("settings, %s", v.name)
-          << "settings.ini" << "[General]\n" + data + line << QStringList() << QString();
-      QTest::addRow("edit state, %s", v.name)
-          << "last_edit_status.ini" << "[General]\n" + line + "version=1.1.0.0\n" << QStringList()
+    if (!developer) {
+      QTest::newRow("settings, a byte-order mark before the first key")
+          << "settings.ini" << QByteArray("\xEF\xBB\xBF") + data + "[Midi]\nAutoSearch=false\n"
+          << QStringList() << QString();
+      QTest::newRow("settings, a list claiming 268,435,456 entries")
+          << "settings.ini" << "[General]\n" + data + "k=" + list + "\n" << QStringList() << QString();
+      QTest::newRow("edit state, a list claiming 268,435,456 entries")
+          << "last_edit_status.ini" << "[General]\nk=" + list + "\nversion=1.1.0.0\n" << QStringList()
           << QString();
-      QTest::addRow("developer shared file, %s", v.name)
+    } else {
+      QTest::newRow("developer shared file, a list claiming 268,435,456 entries")
+          << "velmora-qpn.ini" << "[General]\nk=" + list + "\n" << QStringList{"--editor", "TONE"}
+          << "Tone_Directory=Data";
+      QTest::newRow("developer user file, a list claiming 268,435,456 entries")
+          << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
+          << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
+    }
+    // Typed values Qt's parser does not survive, and lines whose value or
+    // key its writer cannot write back as it was read, in each of the files.
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
+      const QByteArray line = d.line + '\n';
+      const char *name = d.name.constData();
+      if (!developer) {
+        QTest::addRow("settings, %s", name)
+            << "settings.ini" << "[General]\n" + data + line << QStringList() << QString();
+        QTest::addRow("edit state, %s", name)
+            << "last_edit_status.ini" << "[General]\n" + line + "version=1.1.0.0\n" << QStringList()
+            << QString();
+        continue;
+      }
+      QTest::addRow("developer shared file, %s", name)
           << "velmora-qpn.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
           << "Tone_Directory=Data";
-      QTest::addRow("developer user file, %s", v.name)
+      QTest::addRow("developer user file, %s", name)
           << "velmora-qpn.user.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
           << "SourceOutputPath=Source";
     }
   }
-  void programStartsOverDamagedFiles() {
+  // Runs the program over the row's damaged file.
+  void startOverDamagedFile() {
     QFETCH(QString, file);
     QFETCH(QByteArray, text);
     QFETCH(QStringList, arguments);
@@ -488,6 +507,9 @@ private slots:
     env.insert(QStringLiteral("HOME"), top.filePath("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), top.filePath("config"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), top.filePath("run"));
+    // A system zone this system does not know: Qt's settings writer ends the
+    // process on a date and time read in that zone.
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Nowhere/Unknown"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(top.filePath("home"));
     program.start(QStringLiteral(VQ_PROGRAM_PATH), arguments);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFont>
 #include <QKeySequence>
+#include <QPointF>
 #include <QPolygon>
 #include <QRandomGenerator>
 #include <QRect>
@@ -32,6 +33,8 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVector3D>
+
+#include <limits>
 
 using kiv::lorb::etc::DetachableTabSettings;
 using kiv::lorb::etc::Settings;
@@ -108,14 +111,24 @@ bool holdsBrush(const QVariant &v) {
   return false;
 }
 
-// The values under the keys a settings object looks them up by: empty
-// parts of a key ("k/", "/k", "a//b") do not count.
-Values byKey(const Values &values) {
-  Values out;
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    out.insert(it.key().split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')),
-               it.value());
-  return out;
+// Whether a value read is a list (of texts or of values) and empty: Qt's
+// writer writes it as no value, so the reader leaves it out.
+bool emptyList(const QVariant &v) {
+  return (v.userType() == QMetaType::QVariantList || v.userType() == QMetaType::QStringList) &&
+         v.toList().isEmpty();
+}
+
+// Whether a key as Qt's parser names it is reached by Qt's lookups: a name
+// with an empty part ("k/", "/k", "a//b") is not, and the reader leaves it
+// out.
+bool reachable(const QString &key) {
+  return !key.isEmpty() && !key.split(QLatin1Char('/')).contains(QString());
+}
+
+// Equal, or (a value holding a number that is not a number equals nothing)
+// serialised alike.
+bool same(const QVariant &a, const QVariant &b) {
+  return a == b || vqtest::serialised(a) == vqtest::serialised(b);
 }
 
 // The file's settings as a parser that has never seen the text reads it.
@@ -182,7 +195,7 @@ private slots:
             : r == QLatin1String("developer user file")
                 ? QByteArray("[General]\nSourceOutputPath=MySource\nMidiInDevice=Port A\n")
                 : QByteArray("[General]\nTone_Directory=MyData\nPatch_Directory=PatchData\n");
-        QTest::addRow("%s, %s", reader, shape.name) << r << shape.make(clean);
+        QTest::addRow("%s, %s", reader, shape.name.constData()) << r << shape.make(clean);
       }
   }
   void damagedFileKeepsReadableKeys() {
@@ -329,11 +342,19 @@ private slots:
         << QByteArray("; c1\n;c2=x\n  ; c3\nk=1 ; c\n[S] ; c\nl=\"a;b\" ; c \"\nm=2\n");
     QTest::newRow("repeated keys and sections")
         << QByteArray("[S]\na=1\n[T]\nb=1\n[S]\na=2\nc=3\n[T]\nb=@Size(1 2)\n");
+    // (A list cut short reads as an empty list, which Qt's writer cannot
+    // write back: it is among the damaged typed values.)
     QTest::newRow("a short but harmless typed value")
         << QByteArray("s=@Variant(\\0\\0\\0\\n\\xff\\xff\\xff\\xfe)\n"
                       "u=@Variant(\\0\\0\\0\\x11\\xff\\xff\\xff\\xfe)\n"
-                      "m=@Variant(\\0\\0\\0\\b\\xff\\xff\\xff\\xff)\n"
-                      "l=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");
+                      "m=@Variant(\\0\\0\\0\\b\\xff\\xff\\xff\\xff)\n");
+    QTest::newRow("typed values in a list, empty ones among them")
+        << QByteArray("a=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0), x\n"
+                      "b=@Variant(\\0\\0\\0\\v\\0\\0\\0\\0),\n"
+                      "c=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\t\\0\\0\\0\\0)\n"
+                      "d=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n");
+    QTest::newRow("keys whose names Qt's lookups reach")
+        << QByteArray("[a%2Fb]\nc=1\n[ General ]\nd=2\n[%General]\ne=3\n[x]\n%2=4\n%U00=5\n");
   }
   void readsWhatQtReads() {
     QFETCH(QByteArray, text);
@@ -353,7 +374,8 @@ private slots:
   // Random texts from the shapes users' files hold: what the reader reads is
   // what Qt's parser reads, less every line holding a typed value the reader
   // leaves out (a brush stands for them here: the reader does not walk one,
-  // and Qt reads a plain one harmlessly).  So each typed value Qt deserialises was
+  // and Qt reads a plain one harmlessly), a value that is an empty list, or a
+  // key Qt's lookups do not reach.  So each typed value Qt deserialises was
   // found and judged.  A file with a byte-order mark reads as Qt reads the
   // text after it in UTF-8.
   void randomTextsReadAsQtReadsThem() {
@@ -404,20 +426,72 @@ private slots:
       QFile::remove(path);
       const QByteArray shown = text.toPercentEncoding(" =;,\"[]/@()\\");
       QVERIFY2(!ours.unread, shown.constData());
-      // Keys as a settings object looks them up ("k/" is "k").
-      const Values oursByKey = byKey(ours.values);
-      const Values qtByKey = byKey(qt);
-      for (auto it = oursByKey.cbegin(); it != oursByKey.cend(); ++it) {
-        QVERIFY2(!holdsBrush(it.value()), shown.constData());
-        QVERIFY2(qtByKey.contains(it.key()), shown.constData());
+      for (auto it = ours.values.cbegin(); it != ours.values.cend(); ++it) {
+        QVERIFY2(!holdsBrush(it.value()) && !emptyList(it.value()), shown.constData());
+        QVERIFY2(reachable(it.key()) && qt.contains(it.key()), shown.constData());
       }
-      for (auto it = qtByKey.cbegin(); it != qtByKey.cend(); ++it)
-        if (!holdsBrush(it.value()))
-          QVERIFY2(oursByKey.value(it.key()) == it.value(), shown.constData());
+      for (auto it = qt.cbegin(); it != qt.cend(); ++it)
+        if (!holdsBrush(it.value()) && !emptyList(it.value()) && reachable(it.key()))
+          QVERIFY2(ours.values.contains(it.key()) && ours.values.value(it.key()) == it.value(),
+                   shown.constData());
       QVERIFY2(ours.damaged == (formatError || !ours.droppedLines.isEmpty()), shown.constData());
       dropped += ours.droppedLines.size();
     }
     QVERIFY(dropped > 100); // the brushes were there to be found
+  }
+
+  // Random names of sections and keys, spelt in the ways a hand may: the
+  // reader reads every key Qt's lookups reach, with its value, and leaves
+  // out each line whose key they do not reach ("/k", "a//b", any key under
+  // "[]"), telling why.
+  void randomKeyNamesReadAsQtReadsThem() {
+    QRandomGenerator random(105);
+    const auto pick = [&random](const QList<QByteArray> &pieces) {
+      return pieces.at(random.bounded(pieces.size()));
+    };
+    const auto name = [&](const QList<QByteArray> &pieces) {
+      QByteArray out;
+      for (int n = random.bounded(4); n > 0; --n)
+        out += pick(pieces);
+      return out;
+    };
+    const QList<QByteArray> sectionPieces = {
+        "a", "General", "general", " General ", "%General", "%general", "/", "\\", "%2F", "%2f",
+        "%U002F", "%U002f", "%u002f", " ", "%20", "%", "%2", "%U00", "x y", "%5C", "%U0047eneral"};
+    const QList<QByteArray> keyPieces = {"k", "/", "\\", "%2F", "%2f", "%U002F", " ", "\t", "%20", "%",
+                                         "%2", "%U", "%u002f", "a b", "%41", "%%2F", "%5C", "\\\\"};
+    int unreached = 0;
+    for (int round = 0; round < 2000; ++round) {
+      QByteArray text;
+      for (int l = random.bounded(1, 7); l > 0; --l) {
+        if (random.bounded(3) == 0)
+          text += '[' + name(sectionPieces) + "]\n";
+        else
+          text += name(keyPieces) + '=' + QByteArray::number(l) + '\n';
+      }
+      const kiv::lorb::etc::ParsedSettings ours = kiv::lorb::etc::parseSettingsText(text);
+      bool formatError = false;
+      const QString path = dir.filePath(QStringLiteral("names-%1.ini").arg(round));
+      const Values qt = readByQt(path, text, false, &formatError);
+      QFile::remove(path);
+      const QByteArray shown = text.toPercentEncoding(" =[]/\\%");
+      QVERIFY2(ours.damaged == (formatError || !ours.droppedLines.isEmpty()), shown.constData());
+      for (auto it = ours.values.cbegin(); it != ours.values.cend(); ++it)
+        QVERIFY2(reachable(it.key()) && qt.contains(it.key()), shown.constData());
+      bool anyUnreached = false;
+      for (auto it = qt.cbegin(); it != qt.cend(); ++it) {
+        if (reachable(it.key()))
+          QVERIFY2(ours.values.value(it.key()) == it.value(), shown.constData());
+        else
+          anyUnreached = true;
+      }
+      QVERIFY2(ours.droppedLines.isEmpty() == !anyUnreached, shown.constData());
+      for (const kiv::lorb::etc::DroppedLine &line : ours.droppedLines)
+        QVERIFY2(line.reason == kiv::lorb::etc::DroppedLineReason::UnreachableKey,
+                 shown.constData());
+      unreached += ours.droppedLines.size();
+    }
+    QVERIFY(unreached > 500);
   }
 
   // Qt re-reads a path only when the file's size or time changed, and the
@@ -450,12 +524,22 @@ private slots:
   }
 
   // A sound typed value of a type the reader knows only as fixed in size, or
-  // as a list whose count it checks, is read and kept by the next save.
+  // as a list whose count it checks, is read and kept by the next save.  So
+  // is a value holding a float that is not a number, which equals nothing
+  // (itself included) but which Qt's writer writes back bit for bit.
   void soundTypedValuesSurviveReadAndSave_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QVariant>("value");
-    for (const char *reader : {"application settings", "checked writer", "edit state"})
-      for (const auto &v : otherTypedValues())
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QList<QPair<const char *, QVariant>> values = otherTypedValues();
+    values << QPair<const char *, QVariant>("a float that is not a number", nan)
+           << QPair<const char *, QVariant>("a point whose x is not a number",
+                                            QPointF(double(nan), 1))
+           << QPair<const char *, QVariant>("a map holding a float that is not a number",
+                                            QVariantMap{{"a", nan}, {"b", 2}});
+    for (const char *reader : {"application settings", "developer shared file",
+                               "developer user file", "checked writer", "edit state"})
+      for (const auto &v : values)
         QTest::addRow("%s, %s", reader, v.first) << QString::fromLatin1(reader) << v.second;
   }
   void soundTypedValuesSurviveReadAndSave() {
@@ -463,7 +547,11 @@ private slots:
     QFETCH(QVariant, value);
     const QString folder = dir.filePath(QString::number(++fileNumber));
     QVERIFY(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    const QString shared = QDir(folder).filePath(QStringLiteral("velmora-qpn.ini"));
+    const QString path = reader == QLatin1String("developer shared file") ? shared
+                         : reader == QLatin1String("developer user file")
+                             ? QDir(folder).filePath(QStringLiteral("velmora-qpn.user.ini"))
+                             : QDir(folder).filePath(QStringLiteral("settings.ini"));
     QVERIFY(writeBytes(path, writtenByQt(folder, {{"DataDirectory", "/data/here"},
                                                   {"Extra/value", value}})));
 
@@ -471,9 +559,18 @@ private slots:
     const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
     QVERIFY(readable);
     QVERIFY(!read.damaged);
-    QCOMPARE(read.values.value(QStringLiteral("Extra/value")), value);
+    QVERIFY(same(read.values.value(QStringLiteral("Extra/value")), value));
 
-    if (reader == QLatin1String("application settings")) {
+    // A key the road writes, when it writes.
+    QString writtenKey;
+    if (reader.startsWith(QLatin1String("developer"))) {
+      if (path != shared)
+        QVERIFY(writeBytes(shared, QByteArray()));
+      // Reads both files and writes each that lacks a key.
+      ToneEditorSettings settings(shared, true);
+      writtenKey = path == shared ? QStringLiteral("Tone_Directory")
+                                  : QStringLiteral("SourceOutputPath");
+    } else if (reader == QLatin1String("application settings")) {
       Settings s(path);
       QCOMPARE(s.dataDirectory, QStringLiteral("/data/here"));
       QVERIFY2(s.save(), qPrintable(s.writeError()));
@@ -485,14 +582,85 @@ private slots:
     } else {
       // The edit state's road: a settings object of the program's format.
       QSettings state(path, kiv::lorb::etc::readableIniFormat());
-      QCOMPARE(state.value(QStringLiteral("Extra/value")), value);
+      QVERIFY(same(state.value(QStringLiteral("Extra/value")), value));
       QCOMPARE(state.status(), QSettings::NoError);
     }
     const vqtest::SettingsFile written = vqtest::readSettingsFile(path);
     QCOMPARE(written.status, QSettings::NoError);
-    QCOMPARE(written.values.value(QStringLiteral("Extra/value")), value);
+    QVERIFY(same(written.values.value(QStringLiteral("Extra/value")), value));
+    if (!writtenKey.isEmpty())
+      QVERIFY2(written.values.contains(writtenKey), qPrintable(writtenKey));
     QCOMPARE(written.values.value(QStringLiteral("DataDirectory")).toString(),
              QStringLiteral("/data/here"));
+  }
+
+  // Each line left out is told once by the readers, by its number and why,
+  // and the other keys are read.
+  void droppedLinesAreTold_data() {
+    using Reason = kiv::lorb::etc::DroppedLineReason;
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<QList<int>>("reasons");
+    QTest::addColumn<QStringList>("told"); // after "<file>: "
+    const auto reasons = [](std::initializer_list<Reason> list) {
+      QList<int> out;
+      for (Reason r : list)
+        out << int(r);
+      return out;
+    };
+    const QString unsafe = QStringLiteral("holds a typed value whose sizes its text cannot hold");
+    const QString unwritable =
+        QStringLiteral("holds a value that Qt's settings writer cannot write back as it was read");
+    const QString unreachable =
+        QStringLiteral("sets a key whose name has an empty part, which no lookup reaches");
+    const auto told = [](const QString &lines, const QString &why) {
+      return QStringLiteral("line %1 %2; it is not read").arg(lines, why);
+    };
+    QTest::newRow("a key under a section without a name")
+        << QByteArray("a=1\n[]\nk=1\n[General]\nb=2\n") << QList<int>{3}
+        << reasons({Reason::UnreachableKey}) << QStringList{told("3", unreachable)};
+    QTest::newRow("keys whose names start with a slash, plain and escaped")
+        << QByteArray("a=1\n/k=1\n[S]\n%2Fk=1\n[General]\nb=2\n") << QList<int>{2, 4}
+        << reasons({Reason::UnreachableKey, Reason::UnreachableKey})
+        << QStringList{told("2, 4", unreachable)};
+    QTest::newRow("an empty list, a float that is not a number")
+        << QByteArray("a=1\nk=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)\n"
+                      "n=@Variant(\\0\\0\\0\\x87\\x7f\\xc0\\0\\0)\nb=2\n")
+        << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    QTest::newRow("a date-time stream holding the type number 1025")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\x4\\x1\\0\\0\\0\\0\\x1x)\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnsafeValue}) << QStringList{told("2", unsafe)};
+    QTest::newRow("one of each")
+        << QByteArray("a=1\nk=@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)\nb=2\n"
+                      "l=@Variant(\\0\\0\\0\\v\\0\\0\\0\\0)\n/m=1\n")
+        << QList<int>{2, 4, 5}
+        << reasons({Reason::UnsafeValue, Reason::UnwritableValue, Reason::UnreachableKey})
+        << QStringList{told("2", unsafe), told("4", unwritable), told("5", unreachable)};
+  }
+  void droppedLinesAreTold() {
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, lines);
+    QFETCH(QList<int>, reasons);
+    QFETCH(QStringList, told);
+    const kiv::lorb::etc::ParsedSettings parsed = kiv::lorb::etc::parseSettingsText(text);
+    QVERIFY(parsed.damaged);
+    QList<int> numbers;
+    QList<int> why;
+    for (const kiv::lorb::etc::DroppedLine &line : parsed.droppedLines) {
+      numbers << line.number;
+      why << int(line.reason);
+    }
+    QCOMPARE(numbers, lines);
+    QCOMPARE(why, reasons);
+
+    const QString path = dir.filePath(QStringLiteral("told%1.ini").arg(++fileNumber));
+    QVERIFY(writeBytes(path, text));
+    for (const QString &message : told)
+      QTest::ignoreMessage(QtWarningMsg, qPrintable(path + QStringLiteral(": ") + message));
+    const QSettings s(path, kiv::lorb::etc::readableIniFormat());
+    QCOMPARE(s.value(QStringLiteral("a")).toString(), QStringLiteral("1"));
+    QCOMPARE(s.value(QStringLiteral("b")).toString(), QStringLiteral("2"));
+    QCOMPARE(s.status(), QSettings::NoError);
   }
 
   // Memory files need no folder.  Without them the text goes through a

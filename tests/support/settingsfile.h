@@ -4,6 +4,7 @@
 // and may answer from it without reading the file again, so the file is
 // copied to a name of its own first.
 
+#include <QDataStream>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
@@ -12,6 +13,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 namespace vqtest {
 
 struct SettingsFile {
@@ -19,6 +22,15 @@ struct SettingsFile {
   QSettings::Status status = QSettings::AccessError;
   QMap<QString, QVariant> values;
 };
+
+// Qt's serialised form of a value: a value holding a number that is not a
+// number equals nothing, itself included, but serialises as it did.
+inline QByteArray serialised(const QVariant &value) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << value;
+  return bytes;
+}
 
 inline SettingsFile readSettingsFile(const QString &path) {
   SettingsFile file;
@@ -51,8 +63,8 @@ inline QByteArray noise(int count, quint32 seed = 7) {
 // Every key of the clean file stays readable in each of them; the lines
 // they add hold nothing that may be read.
 struct DamagedSettingsShape {
-  const char *name;
-  QByteArray (*make)(const QByteArray &clean);
+  QByteArray name;
+  std::function<QByteArray(const QByteArray &clean)> make;
 };
 
 namespace detail {
@@ -92,15 +104,49 @@ inline const QVector<DamagedTypedValue> &damagedTypedValues() {
       {"a date and time of a kind of zone Qt does not know",
        "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\a)"},
       {"a type number past the signed range", "@Variant(\\x80\\0\\0\\0)"},
+      // Qt's writer writes an empty list as no value at all; a list the
+      // reader stops in reads as empty.
+      {"an empty list", "@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)"},
+      {"an empty text list", "@Variant(\\0\\0\\0\\v\\0\\0\\0\\0)"},
+      {"a list of two numbers cut after the first",
+       "@Variant(\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\x2\\0\\0\\0\\x1)"},
+      // Qt reads a type's name only after the number 1024; it takes 1025
+      // as a type registered in the process.
+      {"a date-time stream holding the type number 1025",
+       "@DateTime(\\0\\0\\x4\\x1\\0\\0\\0\\0\\x1x)"},
+      // Read in the system's zone; Qt's writer ends the process on it when
+      // that zone is unknown.
+      {"a date and time in an offset-from-UTC zone without a name",
+       "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x8e\\x1\\x18&\\xc0\\x3\\0\\0\\0\\x1a"
+       "\\0O\\0\\x66\\0\\x66\\0s\\0\\x65\\0t\\0\\x46\\0r\\0o\\0m\\0U\\0t\\0\\x63\\0\\0\\0\\0"
+       "\\0\\0\\xe\\x10\\0\\0\\0\\b\\0N\\0\\x61\\0m\\0\\x65\\0\\0\\0\\b\\0\\x41\\0\\x62\\0\\x62\\0r"
+       "\\0\\0\\0\\0\\xff\\xff\\xff\\xff)"},
   };
   return values;
 }
 
-namespace detail {
-template <int I> QByteArray withTypedValue(const QByteArray &clean) {
-  return withLine(clean, QByteArray("junk=") + damagedTypedValues().at(I).text);
+// Lines of a settings file that a reader leaves out, each setting the key
+// "junk" in the "[General]" section (and leaving that section open): the
+// key set to each typed value above, and the key under names with an empty
+// part, which no lookup of Qt reaches and Qt's writer writes under another
+// name.
+struct DamagedLine {
+  QByteArray name;
+  QByteArray line;
+};
+
+inline const QVector<DamagedLine> &damagedLines() {
+  static const QVector<DamagedLine> lines = [] {
+    QVector<DamagedLine> out;
+    for (const DamagedTypedValue &v : damagedTypedValues())
+      out.append(DamagedLine{v.name, QByteArray("junk=") + v.text});
+    out.append(DamagedLine{"a key under a section without a name", "[]\njunk=1\n[General]"});
+    out.append(DamagedLine{"a key whose name starts with a slash", "/junk=1"});
+    out.append(DamagedLine{"a key whose name ends in an escaped slash", "junk%2F=1"});
+    return out;
+  }();
+  return lines;
 }
-} // namespace detail
 
 inline const QVector<DamagedSettingsShape> &damagedSettingsShapes() {
   static const QVector<DamagedSettingsShape> shapes = {
@@ -138,19 +184,14 @@ inline const QVector<DamagedSettingsShape> &damagedSettingsShapes() {
       {"lists nested 100,000 deep",
        [](const QByteArray &clean) { return detail::withLine(clean, detail::nestedLists(100000)); }},
   };
-  // And a line "junk=" with each of the typed values above.
+  // And each of the damaged lines above.
   static const QVector<DamagedSettingsShape> all = [] {
     QVector<DamagedSettingsShape> out = shapes;
-    const QVector<DamagedSettingsShape> typed = {
-        {damagedTypedValues().at(0).name, detail::withTypedValue<0>},
-        {damagedTypedValues().at(1).name, detail::withTypedValue<1>},
-        {damagedTypedValues().at(2).name, detail::withTypedValue<2>},
-        {damagedTypedValues().at(3).name, detail::withTypedValue<3>},
-        {damagedTypedValues().at(4).name, detail::withTypedValue<4>},
-        {damagedTypedValues().at(5).name, detail::withTypedValue<5>},
-        {damagedTypedValues().at(6).name, detail::withTypedValue<6>}};
-    Q_ASSERT(typed.size() == damagedTypedValues().size());
-    return out + typed;
+    for (const DamagedLine &d : damagedLines()) {
+      const QByteArray line = d.line;
+      out.append({d.name, [line](const QByteArray &clean) { return detail::withLine(clean, line); }});
+    }
+    return out;
   }();
   return all;
 }

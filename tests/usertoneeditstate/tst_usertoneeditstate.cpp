@@ -1147,11 +1147,12 @@ void TestUserToneEditState::damagedStateIsNotRestored_data() {
       << 0 << "\\nmelodyCutoff=[^\\n]*" << "\nmelodyCutoff=<LIST>" << parser;
   QTest::newRow("drum, a key claiming a list of 268,435,456 entries")
       << 1 << "\\nversion=" << "\njunk=<LIST>\nversion=" << parser;
-  // "<TYPED n>" stands for the typed value n of those Qt's parser does not
-  // survive, or whose value Qt's writer cannot write back.
-  for (int i = 0; i < vqtest::damagedTypedValues().size(); ++i)
-    QTest::addRow("melody, a key holding %s", vqtest::damagedTypedValues().at(i).name)
-        << 0 << "\\nversion=" << QStringLiteral("\njunk=<TYPED %1>\nversion=").arg(i) << parser;
+  // "<LINE n>" stands for the damaged line n: a key holding a typed value
+  // Qt's parser does not survive, or a line whose value or key Qt's writer
+  // cannot write back as it was read.
+  for (int i = 0; i < vqtest::damagedLines().size(); ++i)
+    QTest::addRow("melody, %s", vqtest::damagedLines().at(i).name.constData())
+        << 0 << "\\nversion=" << QStringLiteral("\n<LINE %1>\nversion=").arg(i) << parser;
   QTest::newRow("melody, a wave record after a gap")
       << 0 << "\\nwave1([A-Z])" << "\nwave3\\1"
       << "The wave \"wave3\" is stored, but not the wave \"wave1\".";
@@ -1205,9 +1206,8 @@ void TestUserToneEditState::damagedStateIsNotRestored() {
     QByteArray bytes = text.toLatin1();
     bytes.replace("<BOM>", "\xEF\xBB\xBF");
     bytes.replace("<LIST>", "@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
-    for (int i = 0; i < vqtest::damagedTypedValues().size(); ++i)
-      bytes.replace(QStringLiteral("<TYPED %1>").arg(i).toLatin1(),
-                    vqtest::damagedTypedValues().at(i).text);
+    for (int i = 0; i < vqtest::damagedLines().size(); ++i)
+      bytes.replace(QStringLiteral("<LINE %1>").arg(i).toLatin1(), vqtest::damagedLines().at(i).line);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QVERIFY(f.write(bytes) == bytes.size());
   }

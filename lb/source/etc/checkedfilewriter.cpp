@@ -2,6 +2,7 @@
 
 #include "lb/source/etc/settingsfiletext.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +265,53 @@ QString reasonOfFailedWrite(const QFileInfo &target, ScratchFiles &scratch) {
   return writer.reason();
 }
 
+// Qt's serialised form of a value, in one stream version.
+QByteArray serialised(const QVariant &value) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_5_15);
+  out << value;
+  return bytes;
+}
+
+bool isList(const QVariant &v) {
+  return v.userType() == QMetaType::QVariantList || v.userType() == QMetaType::QStringList;
+}
+
+bool isMap(const QVariant &v) {
+  return v.userType() == QMetaType::QVariantMap || v.userType() == QMetaType::QVariantHash;
+}
+
+// Whether a value read back is the value that was set.  Qt's comparison
+// says so for most (a number set reads back as its text, a list of numbers
+// as a list of texts), but a value holding a number that is not a number
+// (a float, a point's coordinate) never equals itself, although Qt's writer
+// writes it back bit for bit: such a value is the same when Qt serialises
+// both alike, and a list or a map when each of its entries is the same.
+bool readsBackAs(const QVariant &read, const QVariant &set);
+
+bool sameEntries(const QVariantList &read, const QVariantList &set) {
+  if (read.size() != set.size())
+    return false;
+  for (int i = 0; i < read.size(); ++i)
+    if (!readsBackAs(read.at(i), set.at(i)))
+      return false;
+  return true;
+}
+
+bool readsBackAs(const QVariant &read, const QVariant &set) {
+  if (read == set || serialised(read) == serialised(set))
+    return true;
+  if (isList(read) && isList(set))
+    return sameEntries(read.toList(), set.toList());
+  if (isMap(read) && isMap(set)) {
+    const QVariantMap a = read.toMap();
+    const QVariantMap b = set.toMap();
+    return a.keys() == b.keys() && sameEntries(a.values(), b.values());
+  }
+  return false;
+}
+
 // Why a copy whose file the disk took does not hold what was set: Qt's
 // parser could not read it whole, or a key is missing or reads back
 // otherwise (a value Qt's writer cannot write as it is).  Empty when it
@@ -275,7 +323,7 @@ QString reasonOfDifference(const QSettings &reread, const QMap<QString, QVariant
   for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
     if (!read.contains(it.key()))
       return QStringLiteral("the key \"%1\" is missing when the file is read back").arg(it.key());
-    if (read.value(it.key()) != it.value())
+    if (!readsBackAs(read.value(it.key()), it.value()))
       return QStringLiteral("the value of \"%1\" does not read back as it was set").arg(it.key());
   }
   for (auto it = read.cbegin(); it != read.cend(); ++it)

@@ -104,10 +104,12 @@ bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *err
 // back by a fresh parser and compared, and only then its bytes replace the
 // real file through the checked writer.  A file the parser reports damaged
 // (a comment or a line without "=", a line cut short, binary junk, a typed
-// value whose sizes its text cannot hold), or one beginning with a
-// byte-order mark, keeps every key that can still be read (see
-// parseSettingsText): the copy starts from those keys, and only what cannot
-// be read is lost.  False (with *error: the file's
+// value whose sizes its text cannot hold, a line Qt's writer cannot write
+// back as it was read), or one beginning with a byte-order mark, keeps
+// every key that can still be read (see parseSettingsText): the copy
+// starts from those keys, and only what cannot be read is lost.  A value
+// reads back as it was set when Qt's comparison says so, or when Qt
+// serialises both alike (a float that is not a number equals nothing).  False (with *error: the file's
 // path and the system's reason) when the file could not be written whole;
 // the older file is kept then.
 bool writeSettingsChecked(const QString &path, const std::function<void(QSettings &)> &fill,

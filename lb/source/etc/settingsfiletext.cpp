@@ -38,22 +38,40 @@ const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 // must fit in the bytes left, and nesting stays shallow.  Types of fixed
 // size, and those that read their data in pieces (texts, byte arrays), are
 // safe whatever their bytes; a type whose reading this walk cannot follow is
-// not, and neither is a value the reader accepts but Qt's writer cannot
-// write back (a date and time in a zone this system does not know).  Where
-// the bytes run out the reader stops and reads nothing more, and so does
-// this walk.  A text whose byte length is odd is damaged: the reader takes
-// its length alone and reads on from there, and so does this walk.
+// not.  Nor is a value the reader accepts but Qt's writer cannot write back
+// as it was read: a date and time in a zone this system does not know (or
+// in the system's zone, which may be unknown too), and a value that is a
+// list and nothing else when that list is empty, which the writer writes as
+// no value.  Where the bytes run out the reader stops and reads nothing
+// more, and so does this walk.  A text whose byte length is odd is damaged:
+// the reader takes its length alone and reads on from there, and so does
+// this walk.  Either way a list being read when the reader stops is read
+// as empty.
 
 constexpr int kMaxDepth = 32;
+
+enum class Verdict { Safe, Unsafe, Unwritable };
 
 class TypedValueWalk {
 public:
   // qt56: the stream of a "@DateTime(...)" value; else of a "@Variant(...)".
-  TypedValueWalk(const QByteArray &bytes, bool qt56) : m_bytes(bytes), m_qt56(qt56) {}
+  // alone: the value is this typed value alone (not an element of a list).
+  TypedValueWalk(const QByteArray &bytes, bool qt56, bool alone)
+      : m_bytes(bytes), m_qt56(qt56), m_alone(alone) {}
 
-  bool safe() { return variant(0); }
+  Verdict verdict() {
+    if (variant(0))
+      return Verdict::Safe;
+    return m_unwritable ? Verdict::Unwritable : Verdict::Unsafe;
+  }
 
 private:
+  // Not safe because Qt's writer cannot write the value back.
+  bool unwritable() {
+    m_unwritable = true;
+    return false;
+  }
+
   int left() const { return m_bytes.size() - m_pos; }
 
   // False once the bytes have run out: the reader stops there.
@@ -97,8 +115,12 @@ private:
   // length is read as the next item.
   QByteArray text() {
     quint32 n = 0;
-    if (!u32(n) || n == 0xFFFFFFFFu || n % 2 != 0)
+    if (!u32(n) || n == 0xFFFFFFFFu)
       return QByteArray();
+    if (n % 2 != 0) {
+      m_corrupt = true;
+      return QByteArray();
+    }
     const int from = m_pos;
     return skip(n) ? m_bytes.mid(from, int(n)) : QByteArray();
   }
@@ -141,8 +163,13 @@ private:
       quint8 isNull = 0;
       if (!u8(isNull))
         return true;
-      if (stored >= QMetaType::User)
+      // Only this number is followed by a name; the reader takes a larger
+      // one as the number of a type registered in this process, whose data
+      // this walk cannot judge (and which Qt cannot load where none is).
+      if (stored == QMetaType::User)
         return namedType(depth);
+      if (stored > QMetaType::User)
+        return false;
     } else {
       if (stored == 127)
         return namedType(depth);
@@ -253,7 +280,7 @@ private:
         return false;
       for (quint32 k = 0; k < n && !m_ended; ++k)
         type == QMetaType::QStringList ? text() : blob();
-      return true;
+      return type == QMetaType::QByteArrayList || writtenBack(n, depth);
     }
     case QMetaType::QVariantList: {
       quint32 n = 0;
@@ -262,7 +289,7 @@ private:
       for (quint32 k = 0; k < n && !m_ended; ++k)
         if (!variant(depth + 1))
           return false;
-      return true;
+      return writtenBack(n, depth);
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
@@ -281,6 +308,15 @@ private:
     }
   }
 
+  // Whether Qt's writer writes back a list of texts or values of n entries
+  // just read: as the whole value it must not be empty, and the reader
+  // empties a list it stops in.
+  bool writtenBack(quint32 n, int depth) {
+    if (depth > 0 || !m_alone)
+      return true;
+    return (n > 0 && !m_ended && !m_corrupt) || unwritable();
+  }
+
   bool dateTime() {
     if (!m_qt56) {
       skip(9);
@@ -292,16 +328,17 @@ private:
     if (spec == Qt::OffsetFromUTC)
       skip(4);
     if (spec == Qt::TimeZone)
-      return timeZone();
+      return timeZone() || unwritable();
     // The reader takes any other number as a zone it does not know.
     return spec <= Qt::TimeZone;
   }
 
   // A zone's name; a zone of a fixed offset follows with its own name, the
   // offset, its two display names, a country and a comment.  The reader
-  // accepts a name no zone of this system has (or none at all, taking the
-  // system's zone, which may be unknown too), but Qt's writer cannot write
-  // such a date and time back: it is not safe.
+  // accepts a name no zone of this system has, and a zone of a fixed offset
+  // without a name of its own, and takes the system's zone for either (or
+  // for no name at all), which may be unknown too: Qt's writer cannot write
+  // such a date and time back (it ends the process), so it is not safe.
   bool timeZone() {
     const QByteArray name = text();
     if (name.isEmpty())
@@ -313,7 +350,8 @@ private:
         fromBigEndian += QChar(qFromBigEndian(c.unicode()));
       return QTimeZone(fromBigEndian.toUtf8()).isValid();
     }
-    text();
+    if (text().isEmpty())
+      return false;
     skip(4);
     text();
     text();
@@ -351,24 +389,31 @@ private:
 
   const QByteArray &m_bytes;
   const bool m_qt56;
+  const bool m_alone;
   int m_pos = 0;
   bool m_ended = false;
+  bool m_corrupt = false;    // a text's length was odd
+  bool m_unwritable = false; // why the value is not safe
 };
 
 // ---------------------------------------------------------------- lines
 // Where Qt's INI format puts lines, keys and values, as far as this module
-// needs it: the lines that set a key, and the text of each element of their
-// values.
+// needs it: the lines that set a key, the parts of the key's name, and the
+// text of each element of their values.
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
 // One line setting a key: its bytes [begin, end) of the text, the value from
-// valueBegin (after the "=").
+// valueBegin (after the "="), and the name of the section it is in, the
+// bytes [sectionBegin, sectionEnd) (-1 when the text names no section
+// before it).
 struct KeyLine {
   int begin;
   int valueBegin;
   int end;
+  int sectionBegin;
+  int sectionEnd;
 };
 
 // Every line of the text that sets a key.  A line starts at its first
@@ -378,11 +423,14 @@ struct KeyLine {
 // A line ends at a line break or a ";" outside quotes; from such a ";", and
 // in a line that starts with one, the rest of the physical line is a
 // comment.  Its first "=" outside quotes starts the value; a line starting
-// with "[" names a section.
+// with "[" names a section: what follows up to the first "]" (or the line's
+// end).
 QList<KeyLine> keyLines(const QByteArray &t) {
   QList<KeyLine> lines;
   const int n = t.size();
   int i = 0;
+  int sectionBegin = -1;
+  int sectionEnd = -1;
   while (i < n) {
     if (isBlank(t.at(i)) || isBreak(t.at(i))) {
       ++i;
@@ -411,10 +459,80 @@ QList<KeyLine> keyLines(const QByteArray &t) {
       }
     }
     i = std::min(i, n);
-    if (equals >= 0 && t.at(begin) != '[')
-      lines.append({begin, equals + 1, i});
+    if (t.at(begin) == '[') {
+      sectionBegin = begin + 1;
+      const int close = t.indexOf(']', sectionBegin);
+      sectionEnd = close >= 0 && close < i ? close : i;
+    } else if (equals >= 0) {
+      lines.append({begin, equals + 1, i, sectionBegin, sectionEnd});
+    }
   }
   return lines;
+}
+
+int digitValue(char c, int base) {
+  const int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+  return v < base ? v : -1;
+}
+
+// The name of a key or a section, the bytes [from, to) of the text, as
+// Qt's parser reads it as far as its parts go: blanks around it do not
+// count, a backslash separates parts as "/" does, and "%XX" and "%UXXXX"
+// stand for the character of that hexadecimal code (a "/" too).  Other
+// bytes stand for themselves here.
+QString nameText(const QByteArray &t, int from, int to) {
+  while (from < to && isBlank(t.at(from)))
+    ++from;
+  while (to > from && isBlank(t.at(to - 1)))
+    --to;
+  const auto code = [&t, to](int at, int digits) {
+    int value = 0;
+    for (int k = at; k < at + digits; ++k) {
+      if (k >= to || digitValue(t.at(k), 16) < 0)
+        return -1;
+      value = value * 16 + digitValue(t.at(k), 16);
+    }
+    return value;
+  };
+  QString name;
+  for (int i = from; i < to; ++i) {
+    const char c = t.at(i);
+    if (c == '\\') {
+      name += QLatin1Char('/');
+    } else if (c == '%' && i + 1 < to && t.at(i + 1) == 'U' && code(i + 2, 4) >= 0) {
+      name += QChar(ushort(code(i + 2, 4)));
+      i += 5;
+    } else if (c == '%' && code(i + 1, 2) >= 0) {
+      name += QChar(ushort(code(i + 1, 2)));
+      i += 2;
+    } else {
+      name += QLatin1Char(c);
+    }
+  }
+  return name;
+}
+
+// Whether Qt's lookups reach the key a line sets.  Qt names it by its
+// section's name, "/" and its own name (its own name alone in the general
+// section, "General" in any case; "%General" names a section called
+// "General"), and looks a key up by that name without its empty parts: a
+// name with an empty part ("/k", "k/", "a//b", any key under "[]") is
+// reached by no lookup, and Qt's writer writes it under another name.
+bool reachableKey(const QByteArray &t, const KeyLine &line) {
+  QString name = nameText(t, line.begin, line.valueBegin - 1);
+  if (line.sectionBegin >= 0) {
+    const QByteArray section =
+        t.mid(line.sectionBegin, line.sectionEnd - line.sectionBegin).trimmed();
+    if (qstricmp(section.constData(), "%general") == 0)
+      name.prepend(QString::fromLatin1(section.mid(1)) + QLatin1Char('/'));
+    else if (qstricmp(section.constData(), "general") != 0)
+      name.prepend(nameText(t, line.sectionBegin, line.sectionEnd) + QLatin1Char('/'));
+  }
+  return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
+         !name.endsWith(QLatin1Char('/')) && !name.contains(QLatin1String("//"));
 }
 
 // The characters a backslash escape names.
@@ -433,14 +551,6 @@ char namedEscape(char c) {
   case '\\': return c;
   default: return 0;
   }
-}
-
-int digitValue(char c, int base) {
-  const int v = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : 99;
-  return v < base ? v : -1;
 }
 
 // The texts of a value's elements (one, or more split at commas outside
@@ -500,20 +610,29 @@ QStringList elementTexts(const QByteArray &t, int from, int to, bool utf8) {
   return elements;
 }
 
-// Whether Qt may turn the text of one element into a value: only
-// "@Variant(...)" and "@DateTime(...)" are deserialised.  Blanks after the
-// ")" are ignored whatever their origin, so that a doubtful element is
-// walked rather than passed.
-bool safeElement(QString text) {
-  while (!text.isEmpty() && (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\t'))))
-    text.chop(1);
-  if (!text.endsWith(QLatin1Char(')')))
-    return true;
-  const bool variant = text.startsWith(QLatin1String("@Variant("));
-  if (!variant && !text.startsWith(QLatin1String("@DateTime(")))
-    return true;
-  const QByteArray bytes = text.mid(variant ? 9 : 10).toLatin1();
-  return TypedValueWalk(bytes, !variant).safe();
+// Whether Qt may turn the texts of a value's elements into a value, and
+// write that back: only "@Variant(...)" and "@DateTime(...)" elements are
+// deserialised.  Blanks after the ")" are ignored whatever their origin, so
+// that a doubtful element is walked rather than passed.
+Verdict valueVerdict(const QStringList &elements) {
+  Verdict verdict = Verdict::Safe;
+  for (QString text : elements) {
+    while (!text.isEmpty() &&
+           (text.endsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char('\t'))))
+      text.chop(1);
+    if (!text.endsWith(QLatin1Char(')')))
+      continue;
+    const bool variant = text.startsWith(QLatin1String("@Variant("));
+    if (!variant && !text.startsWith(QLatin1String("@DateTime(")))
+      continue;
+    const QByteArray bytes = text.mid(variant ? 9 : 10).toLatin1();
+    switch (TypedValueWalk(bytes, !variant, elements.size() == 1).verdict()) {
+    case Verdict::Safe: break;
+    case Verdict::Unsafe: return Verdict::Unsafe;
+    case Verdict::Unwritable: verdict = Verdict::Unwritable; break;
+    }
+  }
+  return verdict;
 }
 
 // ---------------------------------------------------------------- handing over
@@ -671,12 +790,22 @@ bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
   const auto *file = qobject_cast<const QFile *>(&device);
   const QString name = file ? file->fileName() : QStringLiteral("settings");
   const ParsedSettings parsed = parse(device.readAll(), file ? file->handle() : -1);
-  if (!parsed.droppedLines.isEmpty()) {
+  // Each kind of dropped line is told once, with the numbers of its lines.
+  const QList<QPair<DroppedLineReason, const char *>> told = {
+      {DroppedLineReason::UnsafeValue, "holds a typed value whose sizes its text cannot hold"},
+      {DroppedLineReason::UnwritableValue,
+       "holds a value that Qt's settings writer cannot write back as it was read"},
+      {DroppedLineReason::UnreachableKey,
+       "sets a key whose name has an empty part, which no lookup reaches"},
+  };
+  for (const auto &kind : told) {
     QStringList lines;
-    for (int line : parsed.droppedLines)
-      lines << QString::number(line);
-    qWarning("%s: line %s holds a typed value whose sizes its text cannot hold; it is not read",
-             qPrintable(name), qPrintable(lines.join(QStringLiteral(", "))));
+    for (const DroppedLine &line : parsed.droppedLines)
+      if (line.reason == kind.first)
+        lines << QString::number(line.number);
+    if (!lines.isEmpty())
+      qWarning("%s: line %s %s; it is not read", qPrintable(name),
+               qPrintable(lines.join(QStringLiteral(", "))), kind.second);
   }
   if (parsed.unread) {
     qWarning("%s cannot be read: %s", qPrintable(name), qPrintable(parsed.unreadReason));
@@ -718,11 +847,18 @@ ReadableSettingsText readableSettingsText(const QByteArray &fileText) {
   const QByteArray text = out.byteOrderMark ? fileText.mid(kByteOrderMark.size()) : fileText;
   int copied = 0; // text before this is in out.text
   for (const KeyLine &line : keyLines(text)) {
-    const QStringList elements =
-        elementTexts(text, line.valueBegin, line.end, out.byteOrderMark);
-    if (std::all_of(elements.cbegin(), elements.cend(), safeElement))
+    const Verdict value =
+        valueVerdict(elementTexts(text, line.valueBegin, line.end, out.byteOrderMark));
+    DroppedLineReason reason;
+    if (value == Verdict::Unsafe)
+      reason = DroppedLineReason::UnsafeValue;
+    else if (value == Verdict::Unwritable)
+      reason = DroppedLineReason::UnwritableValue;
+    else if (!reachableKey(text, line))
+      reason = DroppedLineReason::UnreachableKey;
+    else
       continue;
-    out.droppedLines << text.left(line.begin).count('\n') + 1;
+    out.droppedLines << DroppedLine{text.left(line.begin).count('\n') + 1, reason};
     out.text += text.mid(copied, line.begin - copied);
     copied = line.end;
   }

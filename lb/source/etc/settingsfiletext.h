@@ -12,6 +12,13 @@
 // line holding such a value is left out; the rest goes to Qt's parser
 // through an anonymous memory file (a scratch file in the temporary folder
 // where there is none), so that reading needs no room on any disk.
+//
+// A line is also left out when Qt's writer cannot write back what it holds
+// as it was read, since every save would then be refused or lose it: a
+// value Qt reads but writes otherwise (an empty list, a date and time in a
+// zone this system does not know), and a key whose name has an empty part
+// ("/k", a key under "[]"), which Qt's lookups never reach and its writer
+// writes under another name.
 
 #include <QByteArray>
 #include <QList>
@@ -24,12 +31,27 @@ namespace kiv {
 namespace lorb {
 namespace etc {
 
+// Why a line of a settings file is left out.
+enum class DroppedLineReason {
+  // A typed value Qt's reader does not survive, or reads in a way that
+  // cannot be followed (its sizes, its nesting, a type it loads by number).
+  UnsafeValue,
+  // A value Qt reads, but its writer cannot write back as it was read.
+  UnwritableValue,
+  // A key whose name has an empty part ("/k", "a//b", any key under "[]").
+  UnreachableKey,
+};
+
+struct DroppedLine {
+  int number; // from 1
+  DroppedLineReason reason;
+};
+
 // A settings file's text as Qt's INI parser may be given it.
 struct ReadableSettingsText {
   QByteArray text;           // without a leading byte-order mark and the dropped lines
   bool byteOrderMark = false; // the file began with a UTF-8 byte-order mark
-  QList<int> droppedLines;   // numbers (from 1) of the lines dropped for a typed value
-                             // whose sizes the text cannot hold
+  QList<DroppedLine> droppedLines; // in the order of the file
 };
 ReadableSettingsText readableSettingsText(const QByteArray &fileText);
 
@@ -42,7 +64,7 @@ struct ParsedSettings {
   // Qt's parser found a line it could not read, or a line was dropped; the
   // values hold every key that could still be read.
   bool damaged = false;
-  QList<int> droppedLines; // as in ReadableSettingsText
+  QList<DroppedLine> droppedLines; // as in ReadableSettingsText
   // The text could not be handed to the parser at all (no memory file, and
   // no scratch file could hold it): values is empty, and nothing may be
   // written over the file on the strength of this reading.
