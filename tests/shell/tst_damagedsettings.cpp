@@ -608,7 +608,7 @@ private slots:
         out << int(r);
       return out;
     };
-    const QString unsafe = QStringLiteral("holds a typed value whose sizes its text cannot hold");
+    const QString unsafe = QStringLiteral("holds a typed value that Qt's reader cannot read safely");
     const QString unwritable =
         QStringLiteral("holds a value that Qt's settings writer cannot write back as it was read");
     const QString unreachable =
@@ -703,7 +703,7 @@ private slots:
     if (unreadable) {
       QVERIFY(read.values.isEmpty());
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-          QStringLiteral("line 2 holds a typed value whose sizes its text cannot hold")));
+          QStringLiteral("line 2 holds a typed value that Qt's reader cannot read safely")));
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
           "settings\\.ini cannot be read: neither a memory file nor a scratch file could hold its "
           "text \\(there is no temporary folder\\)")));
@@ -713,7 +713,7 @@ private slots:
       QCOMPARE(read.values.value(QStringLiteral("Midi/In")).toString(), QStringLiteral("Port A"));
       if (damaged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-            QStringLiteral("line 2 holds a typed value whose sizes its text cannot hold")));
+            QStringLiteral("line 2 holds a typed value that Qt's reader cannot read safely")));
     }
 
     Settings s(path);

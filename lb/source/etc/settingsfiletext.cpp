@@ -792,7 +792,7 @@ bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
   const ParsedSettings parsed = parse(device.readAll(), file ? file->handle() : -1);
   // Each kind of dropped line is told once, with the numbers of its lines.
   const QList<QPair<DroppedLineReason, const char *>> told = {
-      {DroppedLineReason::UnsafeValue, "holds a typed value whose sizes its text cannot hold"},
+      {DroppedLineReason::UnsafeValue, "holds a typed value that Qt's reader cannot read safely"},
       {DroppedLineReason::UnwritableValue,
        "holds a value that Qt's settings writer cannot write back as it was read"},
       {DroppedLineReason::UnreachableKey,
