@@ -29,9 +29,11 @@
 #include "ted/gui/patch/patchzoneunitwidget.h"
 #include "ted/gui/split/wavespliteditorwidget.h"
 #include "ted/gui/stretchtune/stretchtuneeditors.h"
+#include "widgets/radiogroup.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -592,6 +594,54 @@ private slots:
                         a->trigger();
                       }};
     runActions(form.get(), actions);
+  }
+
+  // "Reload List Items" refills every control's choices: afterwards each
+  // control shows what the set holds again (a radio group's buttons are
+  // made anew), and the set is unchanged.
+  void reloadListItemsShowsTheSet_data() { defaultUndoneInEveryForm_data(); }
+
+  void reloadListItemsShowsTheSet() {
+    QFETCH(int, category);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOnNewSet(env, category, true);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    const ValueMap before = c->values;
+    QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
+    QCoreApplication::processEvents();
+    // Showing writes only the marks the screens set on a shown set (the
+    // tone's "changed" mark, the curve screens' node count of a set that
+    // holds none).
+    ValueMap after = c->values;
+    for (const QString &mark : {QStringLiteral("|TONE_TONE_CHANGED|0"), QStringLiteral("0|TABLE_DAMPER|3"),
+                                QStringLiteral("0|EXTTBL_TABLE|3")})
+      if (!before.contains(mark))
+        after.remove(mark);
+    const QString changed = differences(after, before);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    // The controls that take a list: boxes and radio groups.
+    QStringList wrong;
+    for (EditorPartsMixin *part : form->screen()->allParts()) {
+      EditorWidgetBase *owner = part->ownerEditor;
+      QWidget *w = part->widget();
+      if (!owner || owner->psDataContainer() != c || !part->isBound() || !w->isVisibleTo(owner) ||
+          !(qobject_cast<QComboBox *>(w) || qobject_cast<kiv::RadioGroup *>(w)))
+        continue;
+      // The LFO wave lists show the timbre's own wave for "timbre wave".
+      if (w->objectName() == QLatin1String("lfoWaveList"))
+        continue;
+      const QString key = owner->partKey(w);
+      const QString expected = owner->shownValue(part, c->valueForKey(key));
+      const QString shown = part->valueString();
+      // The same text, or a name of the number the set holds.
+      if (shown != expected &&
+          (shown.isEmpty() ||
+           c->toIntValueForKey(owner->storedValue(part, shown), key) != c->intValueForKey(key)))
+        wrong << QStringLiteral("%1 shows \"%2\" for %3, the set holds \"%4\"")
+                     .arg(w->objectName(), part->valueString(), key, expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
   }
 
   // The zone's MIDI Out Ch box offers the channels 1..48 while the item

@@ -371,8 +371,13 @@ void EditorWidgetBase::reloadListItems() {
   if (container)
     container->lock();
   reloadSpecialListItems();
-  for (EditorPartsMixin *p : parts())
+  // A refilled control shows the stored value again (a radio group's
+  // buttons are made anew and none is checked).
+  for (EditorPartsMixin *p : parts()) {
     applyValueListToPart(p);
+    if (container)
+      reloadWidget(p);
+  }
   if (container)
     container->unlock();
   const QList<EditorWidgetBase *> children = childEditors;
