@@ -290,12 +290,15 @@ void EnvelopeEditorWidget::reloadGraph(PS::Category category, uint id) {
   ui->graphWidget->update();
 }
 
+// Raising or lowering every level is one change of the user's: one step.
 void EnvelopeEditorWidget::on_allLevelUp_clicked() {
+  UndoStep step(this);
   for (EnvelopeStepUnitWidget *unit : units)
     unit->increaseLevel();
 }
 
 void EnvelopeEditorWidget::on_allLevelDown_clicked() {
+  UndoStep step(this);
   for (EnvelopeStepUnitWidget *unit : units)
     unit->decreaseLevel();
 }
