@@ -7,6 +7,7 @@
 // belongs to the same step; so does a single change of the algorithm.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/formcontrols.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -53,28 +54,6 @@ QList<int> run(int first, int count, int step = 1) {
   for (int i = 0; i < count; ++i)
     values << first + i * step;
   return values;
-}
-
-
-// The keys whose state differs: "key: held text -> expected text".
-QString differences(const PsDataContainer::ValueMap &held, const PsDataContainer::ValueMap &expected) {
-  QStringList keys = held.keys() + expected.keys();
-  keys.removeDuplicates();
-  QStringList lines;
-  const auto text = [](const PsDataContainer::ValueMap &m, const QString &key) {
-    return m.contains(key) ? QLatin1Char('"') + m.value(key) + QLatin1Char('"') : QStringLiteral("(not held)");
-  };
-  for (const QString &key : keys)
-    if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
-      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") + text(expected, key);
-  return lines.join(QLatin1String("; "));
-}
-
-QAction *screenAction(EditorFormBase *form, const QString &text) {
-  for (QAction *a : form->screen()->findChildren<QAction *>())
-    if (a->text() == text)
-      return a;
-  return nullptr;
 }
 
 bool triggerScreenAction(EditorFormBase *form, const QString &text) {
@@ -246,7 +225,7 @@ private slots:
       QCoreApplication::processEvents();
       const bool undone = QLatin1String(command) == QLatin1String("Undo");
       QVERIFY2(c->values == (undone ? before : after),
-               qPrintable(when + ": " + differences(c->values, undone ? before : after)));
+               qPrintable(when + ": " + valueDifferences(c->values, undone ? before : after)));
       QVERIFY2(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), when), qPrintable(when));
       QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when + ": " + sendErrors(env).join(" / ")));
     }
@@ -257,7 +236,7 @@ private slots:
     QVERIFY(trigger(form.get(), "Save Overwrite"));
     PsDataContainer saved(PS::TONE);
     saved.load(fileA, QStringLiteral("a"), PS::PRESET, 0);
-    QVERIFY2(saved.values == before, qPrintable("the file: " + differences(saved.values, before)));
+    QVERIFY2(saved.values == before, qPrintable("the file: " + valueDifferences(saved.values, before)));
   }
 
   // The paste's step and the form's history together: between the steps
@@ -311,7 +290,7 @@ private slots:
       s.second();
       QCoreApplication::processEvents();
       QVERIFY2(c->values == (undone ? before : after),
-               qPrintable(when + ": " + differences(c->values, undone ? before : after)));
+               qPrintable(when + ": " + valueDifferences(c->values, undone ? before : after)));
       QVERIFY2(keyboardAndScreenHold(form.get(), m_keyboard.takeWrites(), when), qPrintable(when));
       QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when + ": " + sendErrors(env).join(" / ")));
     }
@@ -319,7 +298,7 @@ private slots:
     // second Undo), and a form opened afresh shows it.
     PsDataContainer saved(PS::TONE);
     saved.load(fileA, QStringLiteral("a"), PS::PRESET, 0);
-    QVERIFY2(saved.values == before, qPrintable("the file: " + differences(saved.values, before)));
+    QVERIFY2(saved.values == before, qPrintable("the file: " + valueDifferences(saved.values, before)));
     form.reset();
     std::unique_ptr<EditorFormBase> reopened(openEditorForm(PS::TONE, nullptr, false));
     memTypeBox(reopened.get())->setCurrentIndex(0);
@@ -396,7 +375,7 @@ void TstFormPasteUndo::pasteOverKeysTheSetLacked() {
     QCoreApplication::processEvents();
     const bool undone = QLatin1String(command) == QLatin1String("Undo");
     QVERIFY2(c->values == (undone ? before : after),
-             qPrintable(when + ": " + differences(c->values, undone ? before : after)));
+             qPrintable(when + ": " + valueDifferences(c->values, undone ? before : after)));
     QVERIFY2(drumKeyboardHolds(c, before, after, m_keyboard.takeWrites(), when), qPrintable(when));
   }
   QVERIFY(trigger(form.get(), "Save Overwrite"));

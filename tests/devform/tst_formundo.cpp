@@ -10,6 +10,7 @@
 // screen and the keyboard.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/formcontrols.h"
 #include "tests/devform/keyboardkeys.h"
 #include "tests/support/testmain.h"
 
@@ -78,13 +79,6 @@ void turnDials(EditorFormBase *form, int chorus, int reverb) {
   dial(form, "reverbSend")->setValue(reverb);
 }
 
-QAction *screenAction(EditorFormBase *form, const QString &text) {
-  for (QAction *a : form->screen()->findChildren<QAction *>())
-    if (a->text() == text)
-      return a;
-  return nullptr;
-}
-
 // How a set is shown again with the values it holds.
 enum class Again {
   OtherRow,          // another row, then its row again
@@ -93,17 +87,6 @@ enum class Again {
   RewrittenReordered, // saved, another program writes its lines in reverse order, shown again
   BufferAfterFileWritten // unsaved; another program writes its file; shown again from its buffer
 };
-
-// Controls whose value their screen shows itself, so a change of them is
-// no single stored and shown value.
-bool showsItself(int category, const QWidget *w) {
-  const char *pattern = category == PS::TONE ? "lfoWaveList"
-                        : category == PS::SPEC ? "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*"
-                                               : nullptr;
-  return pattern && QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(pattern)))
-                        .match(w->objectName())
-                        .hasMatch();
-}
 
 // A value of the control a few steps from the shown one that is none of
 // `taken`; the shown one when there is none.
