@@ -2,18 +2,22 @@
 // random sequences of what a developer does: a control changed through the
 // control itself (a dial or slider set or dragged, a box's entry chosen, a
 // number or a name typed, a switch or radio button clicked), "Default", the
-// copy and paste actions of the screen, sync buttons, tabs, note and unit
-// selectors, another row and back, "Reload List Items", "Save Overwrite",
-// "Reset Current Data", Undo and Redo.  The set is recorded after every
-// step; each Undo and Redo must give back the recorded set it steps to, key
-// for key (a key the set did not hold must not be held), every bound control
-// must show the set, the emulated keyboard must hold what the set holds for
-// every item the sequence changed, and at the end every Undo back to the
-// start and every Redo to the end is checked the same way and the file
-// "Save Overwrite" writes must hold the set.  A step that only shows the
-// set (another row and back, a reloaded list, a tab) leaves the set and its
-// history as they were; "Reset Current Data" starts the history afresh when
-// it replaces the set.
+// copy and paste actions of the screen, sync buttons, tabs, windows, note
+// and unit selectors, another row and back, "Reload List Items", "Save
+// Overwrite", "Reset Current Data", Undo and Redo.
+//
+// The set is recorded after every step.  A change of the set is exactly one
+// step of the form's history and a step that changes nothing makes none;
+// showing the set again (another row and back, a reloaded list, a tab, a
+// window, a save) leaves the set and its history as they were; "Reset
+// Current Data" gives the set its file holds and starts the history afresh
+// when it replaced the set.  Each Undo and Redo gives back the recorded set
+// it steps to, key for key (a key the set did not hold is not held), and the
+// emulated keyboard then holds what the set holds for every key of the step
+// that the keyboard was ever sent and every key the Undo or Redo sent.
+// Every bound control of an open window shows the set after every step.  At
+// the end every Undo back to the start and every Redo to the end is checked
+// the same way, and the file "Save Overwrite" writes holds the set.
 //
 // A failure prints the seed and the steps as a script that replays them:
 // run the test with VQ_RANDOM_UNDO_REPLAY naming the script file (the
@@ -67,10 +71,10 @@ namespace {
 // The sequences the suite runs for each form: seeds 1..kSuiteSeeds of
 // kSuiteSteps steps each (a few seconds per form).
 #ifndef VQ_RANDOM_UNDO_SUITE_SEEDS
-#define VQ_RANDOM_UNDO_SUITE_SEEDS 2
+#define VQ_RANDOM_UNDO_SUITE_SEEDS 3
 #endif
 constexpr int kSuiteSeeds = VQ_RANDOM_UNDO_SUITE_SEEDS;
-constexpr int kSuiteSteps = 40;
+constexpr int kSuiteSteps = 50;
 
 int numberFromEnvironment(const char *name, int fallback) {
   bool ok = false;
@@ -191,24 +195,35 @@ QAction *actionOf(QObject *home, const QString &text) {
   return nullptr;
 }
 
-// Buttons of a screen whose click is a user's action: the windows and panels
-// of envelopes, wave splits and DSP, the piano screens' copy and paste of a
-// key's splits, and the stretch-tune "copy to".  Buttons that open other
-// forms or dialogs are left to their own tests.
-bool isActionButton(const QWidget *w) {
-  static const QRegularExpression names(QStringLiteral(
-      "^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton|"
-      "copyButton|pasteButton|pasteRegionButton|copybutton[12])$"));
-  return names.match(w->objectName()).hasMatch();
+// Buttons of a screen whose click is a user's action: those that open the
+// windows and panels of envelopes, wave splits and DSP, and those that act
+// on the set (the piano screens' copy and paste of a key's splits, the
+// stretch-tune "copy to").  Buttons that open other forms or dialogs are
+// left to their own tests.
+bool opensWindow(const QWidget *w) {
+  static const QRegularExpression names(
+      QStringLiteral("^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton)$"));
+  return w && names.match(w->objectName()).hasMatch();
+}
+
+bool actsOnSet(const QWidget *w) {
+  static const QRegularExpression names(QStringLiteral("^(copyButton|pasteButton|pasteRegionButton|copybutton[12])$"));
+  return w && names.match(w->objectName()).hasMatch();
 }
 
 // Keys a screen writes whenever it shows a set, as its Part asks: they are
 // no change of the user's and belong to no undo step (the TONE screen marks
-// every set it shows as changed).
+// every set it shows as changed, each PATCH zone marks its tone data saved
+// and its arpeggio data not).
 QStringList showMarks(int category) {
+  QStringList marks;
   if (category == PS::TONE)
-    return {QStringLiteral("|TONE_TONE_CHANGED|0")};
-  return {};
+    marks << QStringLiteral("|TONE_TONE_CHANGED|0");
+  if (category == PS::PATCH)
+    for (int zone = 0; zone < 4; ++zone)
+      marks << QStringLiteral("%1|PATCH_ETC_ZONE_TONEDATA_SAVED|0").arg(zone)
+            << QStringLiteral("%1|PATCH_ETC_ZONE_ARPDATA_SAVED|0").arg(zone);
+  return marks;
 }
 
 QList<QPair<QString, QString>> pairsOf(const ValueMap &values) {
@@ -261,6 +276,10 @@ public:
 
   // A step a user can take now.
   Step next(Dice &dice);
+  // The first steps of a sequence: some of the screen's windows and panels
+  // opened and some sync buttons switched on, so that what they hold is
+  // within reach from the start.
+  QList<Step> opening(Dice &dice);
   // Runs the step and checks what the form did with it; false on a mismatch.
   bool run(const Step &step);
   // Undo back to where the history starts, Redo to its end, "Save Overwrite".
@@ -275,7 +294,7 @@ private:
   bool fail(const QString &kind, const QString &text);
   bool checkState(const ValueMap &expected, const QString &kind, const QString &what);
   bool checkControls();
-  bool checkKeyboard();
+  bool checkKeyboard(const QSet<QString> &keys);
   bool checkFile();
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
@@ -300,8 +319,8 @@ private:
   int m_current = 0;
   // What the set's file holds (as shown).
   ValueMap m_fileSet;
-  // Every key the sequence changed or sent.
-  QSet<QString> m_touched;
+  // Every key the keyboard was sent since its check started.
+  QSet<QString> m_sent;
   // The keyboard's parameter-store key of each item key of the set, and back.
   QMap<ParameterKey, QString> m_keyOfAddress;
   QStringList m_marks;
@@ -309,6 +328,9 @@ private:
 
 Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
     : m_keyboard(keyboard), m_category(category), m_marks(showMarks(category)) {
+  m_out.trace << QStringLiteral("form %1 seed %2")
+                     .arg(QString(PS::categoryInfo(PS::Category(category)).name))
+                     .arg(seed);
   m_env.writeDeveloperLists();
   m_env.list(category, 0, "a\nb\nc\n", 3);
   for (const char *name : {"a", "b", "c"})
@@ -328,12 +350,10 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   // Sets b and c, to copy from, hold values of their own; a starts from its
   // defaults for even seeds and from values of its own for odd ones.
   Dice dice(seed);
-  for (const char *name : {"b", "c"}) {
+  for (const char *name : {"b", "c"})
     m_env.writeSet(category, QLatin1String(name), pairsOf(randomSet(dice)));
-  }
-  if (seed % 2) {
+  if (seed % 2)
     m_env.writeSet(category, QStringLiteral("a"), pairsOf(randomSet(dice)));
-  }
   m_form->selectPsFile(1);
   m_form->selectPsFile(0);
   settle();
@@ -346,9 +366,8 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   m_history = {c->values};
   m_current = 0;
   m_fileSet = c->values;
-  m_out.trace << QStringLiteral("form %1 seed %2")
-                     .arg(QString(PS::categoryInfo(PS::Category(category)).name))
-                     .arg(seed);
+  // The form shows the set it opened on.
+  checkControls();
 }
 
 // The keyboard holds the set as shown, so every item the sequence leaves
@@ -357,7 +376,7 @@ void Sequence::startKeyboard() {
   PsDataContainer *c = set();
   for (auto it = m_keyOfAddress.constBegin(); it != m_keyOfAddress.constEnd(); ++it)
     m_keyboard.keyboard()->setValue(it.key(), quint32(c->intValueForKey(it.value())));
-  m_touched.clear();
+  m_sent.clear();
 }
 
 void Sequence::settle() {
@@ -408,17 +427,25 @@ QString Sequence::changeText(const ValueMap &before, const ValueMap &after) cons
   return changes.isEmpty() ? QStringLiteral("set unchanged") : changes.join(QLatin1String(", "));
 }
 
-// The kind of a state mismatch: what was checked and the items that differ.
+// The kind of a mismatch: what was checked and the first items (the names
+// of the keys) found wrong.
+QString kindOf(const QString &check, const QStringList &keys) {
+  QStringList items;
+  for (const QString &key : keys)
+    items << key.section(QLatin1Char('|'), 1, 1);
+  items.removeDuplicates();
+  items.sort();
+  return check + QLatin1Char(':') + items.mid(0, 3).join(QLatin1Char(','));
+}
+
 QString Sequence::kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const {
   QStringList keys = held.keys() + expected.keys();
   keys.removeDuplicates();
-  QStringList items;
+  QStringList differing;
   for (const QString &key : keys)
     if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
-      items << key.section(QLatin1Char('|'), 1, 1);
-  items.removeDuplicates();
-  items.sort();
-  return what + QLatin1Char(':') + items.mid(0, 3).join(QLatin1Char(','));
+      differing << key;
+  return kindOf(what, differing);
 }
 
 bool Sequence::checkState(const ValueMap &expected, const QString &kind, const QString &what) {
@@ -434,17 +461,19 @@ bool Sequence::checkControls() {
   PsDataContainer *c = set();
   EditorWidgetBase *screen = m_form->screen();
   QStringList wrong;
-  QStringList items;
+  QStringList keys;
   for (EditorPartsMixin *part : containerParts(screen, c)) {
     QWidget *w = part->widget();
-    if (showsItself(m_category, w) || hiddenByScreen(w, screen))
+    // What a window the user has not opened shows is not looked at (it
+    // shows the set when it opens).
+    if (showsItself(m_category, w) || hiddenByScreen(w, screen) || !w->window()->isVisible())
       continue;
     const QString key = keyOf(part);
     if (auto *edit = dynamic_cast<EditorPartsLineEdit *>(part)) {
       const QString held = edit->normalizedText(part->valueFromPsData(c));
       if (part->valueString() != held) {
         wrong << QStringLiteral("%1 shows \"%2\", the set holds \"%3\"").arg(placeOf(w, screen), part->valueString(), held);
-        items << key.section(QLatin1Char('|'), 1, 1);
+        keys << key;
       }
       continue;
     }
@@ -453,26 +482,22 @@ bool Sequence::checkControls() {
     if (!sameStored(c, key, shown, held)) {
       wrong << QStringLiteral("%1 shows \"%2\" (stores %3) for %4 = %5")
                    .arg(placeOf(w, screen), part->valueString(), shown, key, held);
-      items << key.section(QLatin1Char('|'), 1, 1);
+      keys << key;
     }
   }
-  if (wrong.isEmpty())
-    return true;
-  items.removeDuplicates();
-  items.sort();
-  return fail(QStringLiteral("controls:") + items.mid(0, 3).join(QLatin1Char(',')),
-              QStringLiteral("a control does not show the set: ") + wrong.mid(0, 5).join(QLatin1String("; ")));
+  return wrong.isEmpty() || fail(kindOf(QStringLiteral("controls"), keys),
+                                 QStringLiteral("a control does not show the set: ") +
+                                     wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
-// The keyboard holds what the set holds for every item the sequence changed
-// or sent.
-bool Sequence::checkKeyboard() {
+// The keyboard holds what the set holds for each of the keys.
+bool Sequence::checkKeyboard(const QSet<QString> &keys) {
   PsDataContainer *c = set();
   QStringList wrong;
-  QStringList items;
-  QStringList keys = m_touched.values();
-  keys.sort();
-  for (const QString &key : keys) {
+  QStringList wrongKeys;
+  QStringList sorted = keys.values();
+  sorted.sort();
+  for (const QString &key : sorted) {
     if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key) ||
         c->isUnlistedName(c->valueForKey(key), key))
       continue;
@@ -485,24 +510,23 @@ bool Sequence::checkKeyboard() {
                    .arg(c->intValueForKey(key))
                    .arg(c->contains(key) ? QLatin1Char('"') + c->valueForKey(key) + QLatin1Char('"')
                                          : QStringLiteral("not held"));
-      items << key.section(QLatin1Char('|'), 1, 1);
+      wrongKeys << key;
     }
   }
-  if (wrong.isEmpty())
-    return true;
-  items.removeDuplicates();
-  items.sort();
-  return fail(QStringLiteral("keyboard:") + items.mid(0, 3).join(QLatin1Char(',')),
-              QStringLiteral("the keyboard does not hold the set: ") + wrong.mid(0, 5).join(QLatin1String("; ")));
+  return wrong.isEmpty() || fail(kindOf(QStringLiteral("keyboard"), wrongKeys),
+                                 QStringLiteral("the keyboard does not hold the set: ") +
+                                     wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
 // The file "Save Overwrite" wrote holds the set, line for line.
 bool Sequence::checkFile() {
   ValueMap inFile;
-  for (const QByteArray &line : readFile(m_form->psFilePath(QStringLiteral("a"))).split('\n')) {
-    const QList<QByteArray> fields = line.trimmed().split('\t');
-    if (fields.size() == 2)
-      inFile.insert(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)));
+  for (QByteArray line : readFile(m_form->psFilePath(QStringLiteral("a"))).split('\n')) {
+    if (line.endsWith('\r'))
+      line.chop(1);
+    const int tab = line.indexOf('\t');
+    if (tab >= 0)
+      inFile.insert(QString::fromLocal8Bit(line.left(tab)), QString::fromLocal8Bit(line.mid(tab + 1)));
   }
   const ValueMap held = set()->values;
   if (inFile == held)
@@ -513,7 +537,6 @@ bool Sequence::checkFile() {
 
 QList<EditorPartsMixin *> Sequence::reachableParts() const {
   QList<EditorPartsMixin *> parts;
-  QSet<QString> keys;
   for (EditorPartsMixin *part : containerParts(m_form->screen(), set())) {
     QWidget *w = part->widget();
     if (!reachable(w))
@@ -528,26 +551,22 @@ QList<EditorPartsMixin *> Sequence::reachableParts() const {
   return parts;
 }
 
-// A set of values for a few of the screen's items, each some steps from
-// what its control shows, within the item's range.
+// A set of values for a few of the items the screen shows, each some steps
+// from what its control shows: a set the user could have made there (a
+// control of a window not open, as a DSP parameter of an algorithm not
+// chosen, may take values its item has but the screen would not give).
 ValueMap Sequence::randomSet(Dice &dice) {
   PsDataContainer *c = set();
   ValueMap values;
-  for (EditorPartsMixin *part : containerParts(m_form->screen(), c)) {
+  for (EditorPartsMixin *part : reachableParts()) {
     if (!dice.chance(30) || showsItself(m_category, part->widget()) ||
         dynamic_cast<EditorPartsLineEdit *>(part))
       continue;
     const QString key = keyOf(part);
-    const int steps = int(dice.between(1, 20)) * (dice.chance(50) ? 1 : -1);
-    QString shown = part->steppedValue(part->valueString(), steps);
-    if (shown == part->valueString())
-      shown = part->steppedValue(part->valueString(), -steps);
+    const QString shown = otherValue(part, int(dice.between(1, 20)) * (dice.chance(50) ? 1 : -1));
     const QString stored = part->ownerEditor->storedValue(part, shown);
-    bool number = false;
-    const qint64 n = stored.toLongLong(&number);
-    if (number && c->hasItemId(key) && c->clampedToRange(key, c->itemIdOfKey(key), n) != n)
-      continue;
-    values.insert(key, stored);
+    if (!stored.isEmpty() && withinItemRange(c, key, stored))
+      values.insert(key, stored);
   }
   return values;
 }
@@ -653,6 +672,15 @@ bool Sequence::userEdit(EditorPartsMixin *part, Dice &dice, Step *step) {
   return false;
 }
 
+QList<Step> Sequence::opening(Dice &dice) {
+  QList<Step> steps;
+  for (QWidget *w : m_form->screen()->findChildren<QWidget *>())
+    if (reachable(w) && !insideBoundPart(w, m_form->screen()) &&
+        ((opensWindow(w) && dice.chance(50)) || (dynamic_cast<PartsSyncButton *>(w) && dice.chance(30))))
+      steps.append({QStringLiteral("click"), path(w), QString()});
+  return steps;
+}
+
 Step Sequence::next(Dice &dice) {
   EditorWidgetBase *screen = m_form->screen();
   const QList<EditorPartsMixin *> parts = reachableParts();
@@ -687,7 +715,7 @@ Step Sequence::next(Dice &dice) {
       if (!insideBoundPart(w, screen) && !(qobject_cast<QComboBox *>(w) && static_cast<QComboBox *>(w)->count() < 2) &&
           !(qobject_cast<QRadioButton *>(w) && static_cast<QRadioButton *>(w)->isChecked()))
         switches << w;
-    } else if (qobject_cast<QAbstractButton *>(w) && isActionButton(w) && !insideBoundPart(w, screen)) {
+    } else if (qobject_cast<QAbstractButton *>(w) && (opensWindow(w) || actsOnSet(w)) && !insideBoundPart(w, screen)) {
       buttons << w;
     }
   }
@@ -700,7 +728,7 @@ Step Sequence::next(Dice &dice) {
   const QList<Choice> choices{
       {"edit", 40, !parts.isEmpty()},        {"default", 6, !defaults.isEmpty()},
       {"paste", 8, !pastes.isEmpty()},        {"copy", 3, !copies.isEmpty()},
-      {"copyfrom", 3, !copies.isEmpty()},     {"sync", 3, !syncs.isEmpty()},
+      {"copyfrom", 3, !copies.isEmpty()},     {"sync", 4, !syncs.isEmpty()},
       {"tab", 3, !tabs.isEmpty()},            {"switch", 5, !switches.isEmpty()},
       {"button", 4, !buttons.isEmpty()},      {"close", 1, !windows.isEmpty()},
       {"rowandback", 3, true},                {"reload", 2, true},
@@ -848,13 +876,19 @@ bool Sequence::perform(const Step &s, QString *why) {
     button->click();
     return true;
   }
+  const int index = s.arg.toInt();
   if (s.is("choose")) {
-    if (auto *t = qobject_cast<QTabWidget *>(w))
-      t->setCurrentIndex(s.arg.toInt());
-    else if (auto *box = qobject_cast<QComboBox *>(w))
-      box->setCurrentIndex(s.arg.toInt());
-    else
+    if (auto *t = qobject_cast<QTabWidget *>(w)) {
+      if (index < 0 || index >= t->count())
+        return false;
+      t->setCurrentIndex(index);
+    } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+      if (index < 0 || index >= box->count())
+        return false;
+      box->setCurrentIndex(index);
+    } else {
       return false;
+    }
     return true;
   }
   if (s.is("drag")) {
@@ -887,19 +921,23 @@ bool Sequence::perform(const Step &s, QString *why) {
     return true;
   }
   if (s.is("set")) {
-    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
-      slider->setValue(s.arg.toInt());
-    else if (auto *group = qobject_cast<kiv::RadioGroup *>(w))
-      group->button(s.arg.toInt())->click();
-    else if (auto *box = qobject_cast<QComboBox *>(w))
-      box->setCurrentIndex(s.arg.toInt());
-    else if (auto *switchButton = qobject_cast<kiv::StandardGuiSwitchButton *>(w))
-      switchButton->setState(s.arg.toInt());
-    else
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+      slider->setValue(index);
+    } else if (auto *group = qobject_cast<kiv::RadioGroup *>(w)) {
+      if (group->isOutOfRange(index) || !reachable(group->button(index)))
+        return false;
+      group->button(index)->click();
+    } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+      if (index < 0 || index >= box->count())
+        return false;
+      box->setCurrentIndex(index);
+    } else if (auto *switchButton = qobject_cast<kiv::StandardGuiSwitchButton *>(w)) {
+      switchButton->setState(index);
+    } else {
       return false;
+    }
     return true;
   }
-  *why = QStringLiteral("unknown step");
   return false;
 }
 
@@ -923,13 +961,11 @@ bool Sequence::run(const Step &step) {
   if (!done)
     return why.isEmpty() ? fail(QStringLiteral("perform"), QStringLiteral("the step could not be taken")) : true;
 
-  QStringList keys = before.keys() + after.keys();
-  for (const QString &key : keys)
-    if (before.value(key) != after.value(key) || before.contains(key) != after.contains(key))
-      m_touched.insert(key);
+  QSet<QString> written;
   for (const EmuFormWrites::Write &w : writes)
     if (m_keyOfAddress.contains(w.first))
-      m_touched.insert(m_keyOfAddress.value(w.first));
+      written.insert(m_keyOfAddress.value(w.first));
+  m_sent += written;
 
   const QString what = QStringLiteral("step %1 (%2)").arg(number).arg(step.script());
   // The form's history holds the recorded steps, the same one in effect.
@@ -947,15 +983,24 @@ bool Sequence::run(const Step &step) {
   };
 
   if (step.is("undo") || step.is("redo")) {
-    const bool undo = step.is("undo");
-    if (undo && m_current > 0)
+    const int from = m_current;
+    if (step.is("undo") && m_current > 0)
       --m_current;
-    else if (!undo && m_current < m_history.size() - 1)
+    else if (step.is("redo") && m_current < m_history.size() - 1)
       ++m_current;
     const QString state = QStringLiteral("the set recorded after %1").arg(
         m_current == 0 ? QStringLiteral("the start of the history") : QStringLiteral("the %1. step").arg(m_current));
+    // The keyboard holds the set for every key of the step that the
+    // keyboard was ever sent (a key a screen keeps unsent, as the part's
+    // bend range that a zone's bend dials write, it never was), and for
+    // every key the Undo or Redo sent.
+    QSet<QString> keys = written;
+    const ValueMap a = withoutMarks(m_history.at(from)), b = withoutMarks(m_history.at(m_current));
+    for (const QString &key : QSet<QString>(a.keyBegin(), a.keyEnd()) + QSet<QString>(b.keyBegin(), b.keyEnd()))
+      if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && m_sent.contains(key))
+        keys.insert(key);
     return checkState(m_history.at(m_current), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
-           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls() && checkKeyboard();
+           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls() && checkKeyboard(keys);
   }
   if (step.is("reset")) {
     if (!checkState(m_fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
@@ -979,7 +1024,7 @@ bool Sequence::run(const Step &step) {
                          step.is("close") || step.is("copyfrom") ||
                          (step.is("action") && step.arg.startsWith(QLatin1String("Copy "))) ||
                          (step.is("click") && !boundPart(objectAt(step.path, m_form.get())) &&
-                          !isActionButton(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
+                          !actsOnSet(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
   if (onlyShows) {
     if (!checkState(before, step.verb, what + QStringLiteral(": expected the set as it was")) ||
         !historyHolds(QStringLiteral("the history changed")) || !checkControls())
@@ -1039,6 +1084,9 @@ class TstRandomUndo : public QObject {
     Sequence sequence(m_keyboard, category, seed);
     // The steps' dice differ from the sets' (the seed itself).
     Dice dice(seed * 2654435761u + 97u);
+    for (const Step &step : sequence.opening(dice))
+      if (!sequence.ok() || !sequence.run(step))
+        break;
     for (int i = 0; i < steps && sequence.ok(); ++i)
       sequence.run(sequence.next(dice));
     if (sequence.ok())
@@ -1080,11 +1128,11 @@ class TstRandomUndo : public QObject {
   }
 
   // Prints the run's steps and fails with its mismatch; the steps go to a
-  // script file the replay reads.
+  // script file (in the working folder) the replay reads.
   void report(int category, quint32 seed, const Outcome &o, const QString &label) {
     for (const QString &line : o.trace)
       qInfo("%s", qPrintable(line));
-    const QString file = QDir::temp().filePath(
+    const QString file = QDir::current().absoluteFilePath(
         QStringLiteral("randomundo-%1-%2%3.txt").arg(formName(category)).arg(seed).arg(label));
     QByteArray script = QStringLiteral("form %1 seed %2\n").arg(formName(category)).arg(seed).toUtf8();
     for (const Step &s : o.steps)
