@@ -198,8 +198,9 @@ QAction *actionOf(QObject *home, const QString &text) {
 // Buttons of a screen whose click is a user's action: those that open the
 // windows and panels of envelopes, wave splits and DSP, and those that act
 // on the set (the piano screens' copy and paste of a key's splits, the
-// stretch-tune "copy to").  Buttons that open other forms or dialogs are
-// left to their own tests.
+// stretch-tune "copy to", the DSP Enable switch, an envelope's levels all
+// up or down, the layer tone's Init By Wave switch).  Buttons that open
+// other forms or dialogs are left to their own tests.
 bool opensWindow(const QWidget *w) {
   static const QRegularExpression names(
       QStringLiteral("^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton)$"));
@@ -207,7 +208,8 @@ bool opensWindow(const QWidget *w) {
 }
 
 bool actsOnSet(const QWidget *w) {
-  static const QRegularExpression names(QStringLiteral("^(copyButton|pasteButton|pasteRegionButton|copybutton[12])$"));
+  static const QRegularExpression names(QStringLiteral(
+      "^(copyButton|pasteButton|pasteRegionButton|copybutton[12]|enableButton|allLevel(Up|Down)|overrideFromSplit)$"));
   return w && names.match(w->objectName()).hasMatch();
 }
 
