@@ -879,14 +879,19 @@ bool Sequence::perform(const Step &s, QString *why) {
     return true;
   }
   const int index = s.arg.toInt();
+  // A replayed step whose entry the control does not offer now.
+  const auto noEntry = [why] {
+    *why = QStringLiteral("the control has no such entry");
+    return false;
+  };
   if (s.is("choose")) {
     if (auto *t = qobject_cast<QTabWidget *>(w)) {
       if (index < 0 || index >= t->count())
-        return false;
+        return noEntry();
       t->setCurrentIndex(index);
     } else if (auto *box = qobject_cast<QComboBox *>(w)) {
       if (index < 0 || index >= box->count())
-        return false;
+        return noEntry();
       box->setCurrentIndex(index);
     } else {
       return false;
@@ -927,11 +932,11 @@ bool Sequence::perform(const Step &s, QString *why) {
       slider->setValue(index);
     } else if (auto *group = qobject_cast<kiv::RadioGroup *>(w)) {
       if (group->isOutOfRange(index) || !reachable(group->button(index)))
-        return false;
+        return noEntry();
       group->button(index)->click();
     } else if (auto *box = qobject_cast<QComboBox *>(w)) {
       if (index < 0 || index >= box->count())
-        return false;
+        return noEntry();
       box->setCurrentIndex(index);
     } else if (auto *switchButton = qobject_cast<kiv::StandardGuiSwitchButton *>(w)) {
       switchButton->setState(index);
