@@ -4,7 +4,8 @@
 // number or a name typed, a switch or radio button clicked), "Default", the
 // copy and paste actions of the screen, sync buttons, tabs, windows, note
 // and unit selectors, another row and back, "Reload List Items", "Save
-// Overwrite", "Reset Current Data", Undo and Redo.
+// Overwrite", "Reset Current Data", Undo and Redo.  The screen's windows and
+// panels are open from the start.
 //
 // The set is recorded after every step.  A change of the set is exactly one
 // step of the form's history and a step that changes nothing makes none;
@@ -278,9 +279,7 @@ public:
 
   // A step a user can take now.
   Step next(Dice &dice);
-  // The first steps of a sequence: some of the screen's windows and panels
-  // opened and some sync buttons switched on, so that what they hold is
-  // within reach from the start.
+  // The first steps of a sequence: some sync buttons switched on.
   QList<Step> opening(Dice &dice);
   // Runs the step and checks what the form did with it; false on a mismatch.
   bool run(const Step &step);
@@ -349,6 +348,13 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
     m_out.skipped = true;
     return;
   }
+  // Every window and panel of the screen is open, so that what they hold is
+  // within reach (a step may close a window).
+  for (QAbstractButton *button : m_form->screen()->findChildren<QAbstractButton *>())
+    if (opensWindow(button) && reachable(button) && !insideBoundPart(button, m_form->screen()))
+      button->click();
+  settle();
+  m_out.trace << QStringLiteral("     -- the screen's windows and panels opened");
   // Sets b and c, to copy from, hold values of their own; a starts from its
   // defaults for even seeds and from values of its own for odd ones.
   Dice dice(seed);
@@ -555,8 +561,8 @@ QList<EditorPartsMixin *> Sequence::reachableParts() const {
 
 // A set of values for a few of the items the screen shows, each some steps
 // from what its control shows: a set the user could have made there (a
-// control of a window not open, as a DSP parameter of an algorithm not
-// chosen, may take values its item has but the screen would not give).
+// control the screen hides, as a DSP parameter of an algorithm not chosen,
+// may take values its item has but the screen would not give).
 ValueMap Sequence::randomSet(Dice &dice) {
   PsDataContainer *c = set();
   ValueMap values;
@@ -677,8 +683,7 @@ bool Sequence::userEdit(EditorPartsMixin *part, Dice &dice, Step *step) {
 QList<Step> Sequence::opening(Dice &dice) {
   QList<Step> steps;
   for (QWidget *w : m_form->screen()->findChildren<QWidget *>())
-    if (reachable(w) && !insideBoundPart(w, m_form->screen()) &&
-        ((opensWindow(w) && dice.chance(50)) || (dynamic_cast<PartsSyncButton *>(w) && dice.chance(30))))
+    if (reachable(w) && dynamic_cast<PartsSyncButton *>(w) && dice.chance(30))
       steps.append({QStringLiteral("click"), path(w), QString()});
   return steps;
 }
