@@ -42,26 +42,6 @@ inline bool sameStored(kiv::ted::data::PsDataContainer *c, const QString &key, c
   return a == b || c->toIntValueForKey(a, key) == c->toIntValueForKey(b, key);
 }
 
-// A control value some steps away from the shown one (towards the upper end
-// of the range, else the lower), or the shown one when the control cannot
-// step (a name field).
-inline QString otherValue(kiv::ted::gui::EditorPartsMixin *part, int steps) {
-  const QString shown = part->valueString();
-  QString other = part->steppedValue(shown, steps);
-  if (other == shown)
-    other = part->steppedValue(shown, -steps);
-  return other;
-}
-
-// Whether a stored text lies within its item's range (a text that is no
-// number does).  A control may offer more than its item's range: the zone's
-// Out Ch lists 48 channels of which 16 are the item's.
-inline bool withinItemRange(const kiv::ted::data::PsDataContainer *c, const QString &key, const QString &stored) {
-  bool number = false;
-  const qint64 n = stored.toLongLong(&number);
-  return !number || !c->hasItemId(key) || c->clampedToRange(key, c->itemIdOfKey(key), n) == n;
-}
-
 // Where a widget sits, for messages: its object names up to `top`.
 inline QString placeOf(const QWidget *w, const QWidget *top) {
   QStringList names;

@@ -229,13 +229,6 @@ QStringList showMarks(int category) {
   return marks;
 }
 
-QList<QPair<QString, QString>> pairsOf(const ValueMap &values) {
-  QList<QPair<QString, QString>> pairs;
-  for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-    pairs.append({it.key(), it.value()});
-  return pairs;
-}
-
 // --------------------------------------------------------------------- steps
 
 // One thing the user does, as a line of a script: the verb, the path of the
@@ -290,6 +283,7 @@ private:
   // Does what the step says; false (with the reason) when its control is
   // not there for a user now.
   bool perform(const Step &step, QString *why);
+  bool openForm();
   void settle();
   void startKeyboard();
   bool fail(const QString &kind, const QString &text);
@@ -301,7 +295,6 @@ private:
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
   QString changeText(const ValueMap &before, const ValueMap &after) const;
   QString kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const;
-  ValueMap randomSet(Dice &dice);
   bool userEdit(EditorPartsMixin *part, Dice &dice, Step *step);
   QList<EditorPartsMixin *> reachableParts() const;
   // The form's undo history of the set.
@@ -336,35 +329,31 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   m_env.list(category, 0, "a\nb\nc\n", 3);
   for (const char *name : {"a", "b", "c"})
     m_env.writeSet(category, QLatin1String(name), {});
-  m_form.reset(openEditorForm(PS::Category(category)));
-  settle();
-  if (!m_form || m_form->currentPsName() != QLatin1String("a") || !m_form->screen()->isEnabled()) {
-    fail(QStringLiteral("open"), QStringLiteral("the form did not open on set a"));
+  if (!openForm())
     return;
-  }
-  if (reachableParts().isEmpty()) {
-    // The curve-table screens change a whole curve at once through their
-    // graph, and the SYSTEM screen only opens the RAM monitors.
-    m_out.skipped = true;
-    return;
-  }
-  // Every window and panel of the screen is open, so that what they hold is
-  // within reach (a step may close a window).
-  for (QAbstractButton *button : m_form->screen()->findChildren<QAbstractButton *>())
-    if (opensWindow(button) && reachable(button) && !insideBoundPart(button, m_form->screen()))
-      button->click();
-  settle();
-  m_out.trace << QStringLiteral("     -- the screen's windows and panels opened");
-  // Sets b and c, to copy from, hold values of their own; a starts from its
-  // defaults for even seeds and from values of its own for odd ones.
+  // The sets are made with the form, as a developer makes them: b and c,
+  // to copy from, hold values of their own; a starts from its defaults for
+  // even seeds and from values of its own for odd ones.  Then the form is
+  // opened afresh on a, with no history.
   Dice dice(seed);
-  for (const char *name : {"b", "c"})
-    m_env.writeSet(category, QLatin1String(name), pairsOf(randomSet(dice)));
-  if (seed % 2)
-    m_env.writeSet(category, QStringLiteral("a"), pairsOf(randomSet(dice)));
-  m_form->selectPsFile(1);
-  m_form->selectPsFile(0);
-  settle();
+  for (const int row : seed % 2 ? QList<int>{1, 2, 0} : QList<int>{1, 2}) {
+    m_form->selectPsFile(row);
+    settle();
+    for (int i = 0; i < 12; ++i) {
+      Step edit;
+      QString why;
+      if (userEdit(dice.pick(reachableParts()), dice, &edit))
+        perform(edit, &why);
+      settle();
+    }
+    trigger(m_form.get(), QStringLiteral("Save Overwrite"));
+    settle();
+  }
+  m_keyboard.takeWrites();
+  m_form.reset();
+  if (!openForm())
+    return;
+  m_out.trace << QStringLiteral("     -- the screen's windows and panels opened");
   m_keyboard.takeWrites();
   PsDataContainer *c = set();
   for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(category)))
@@ -376,6 +365,28 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   m_fileSet = c->values;
   // The form shows the set it opened on.
   checkControls();
+}
+
+// The form on set a, every window and panel of the screen open, so that
+// what they hold is within reach (a step may close a window).  False when
+// the form cannot be driven: it did not open on a (a mismatch), or no
+// control of its screen holds one value of the set (the run is skipped).
+bool Sequence::openForm() {
+  m_form.reset(openEditorForm(PS::Category(m_category)));
+  settle();
+  if (!m_form || m_form->currentPsName() != QLatin1String("a") || !m_form->screen()->isEnabled())
+    return fail(QStringLiteral("open"), QStringLiteral("the form did not open on set a"));
+  if (reachableParts().isEmpty()) {
+    // The curve-table screens change a whole curve at once through their
+    // graph, and the SYSTEM screen only opens the RAM monitors.
+    m_out.skipped = true;
+    return false;
+  }
+  for (QAbstractButton *button : m_form->screen()->findChildren<QAbstractButton *>())
+    if (opensWindow(button) && reachable(button) && !insideBoundPart(button, m_form->screen()))
+      button->click();
+  settle();
+  return true;
 }
 
 // The keyboard holds the set as shown, so every item the sequence leaves
@@ -557,26 +568,6 @@ QList<EditorPartsMixin *> Sequence::reachableParts() const {
       parts << part;
   }
   return parts;
-}
-
-// A set of values for a few of the items the screen shows, each some steps
-// from what its control shows: a set the user could have made there (a
-// control the screen hides, as a DSP parameter of an algorithm not chosen,
-// may take values its item has but the screen would not give).
-ValueMap Sequence::randomSet(Dice &dice) {
-  PsDataContainer *c = set();
-  ValueMap values;
-  for (EditorPartsMixin *part : reachableParts()) {
-    if (!dice.chance(30) || showsItself(m_category, part->widget()) ||
-        dynamic_cast<EditorPartsLineEdit *>(part))
-      continue;
-    const QString key = keyOf(part);
-    const QString shown = otherValue(part, int(dice.between(1, 20)) * (dice.chance(50) ? 1 : -1));
-    const QString stored = part->ownerEditor->storedValue(part, shown);
-    if (!stored.isEmpty() && withinItemRange(c, key, stored))
-      values.insert(key, stored);
-  }
-  return values;
 }
 
 // A change of the part as a user makes it, some steps from the shown value

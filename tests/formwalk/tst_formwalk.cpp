@@ -113,6 +113,17 @@ const Exemption *knownFault(int category) {
   return nullptr;
 }
 
+// A control value some steps away from the shown one (towards the upper end
+// of the range, else the lower), or the shown one when the control cannot
+// step (a name field).
+QString otherValue(EditorPartsMixin *part, int steps) {
+  const QString shown = part->valueString();
+  QString other = part->steppedValue(shown, steps);
+  if (other == shown)
+    other = part->steppedValue(shown, -steps);
+  return other;
+}
+
 // The set the keyboard holds: the form's current set with every bound item
 // moved a few steps within its control's range.
 QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c, quint32 seed) {
@@ -128,9 +139,12 @@ QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c,
     if (other == part->valueString())
       continue;
     const QString stored = part->ownerEditor->storedValue(part, other);
-    // The keyboard's set holds values in range, as every value entering the
-    // program is brought there.
-    if (!withinItemRange(c, key, stored))
+    // A control may offer more than its item's range (the zone's Out Ch
+    // lists 48 channels of which 16 are reachable); the keyboard's set holds
+    // values in range, as every value entering the program is brought there.
+    bool number = false;
+    const qint64 n = stored.toLongLong(&number);
+    if (number && c->hasItemId(key) && c->clampedToRange(key, c->itemIdOfKey(key), n) != n)
       continue;
     values.insert(key, stored);
   }
