@@ -288,8 +288,8 @@ private:
   void startKeyboard();
   bool fail(const QString &kind, const QString &text);
   bool checkState(const ValueMap &expected, const QString &kind, const QString &what);
-  bool checkControls();
-  bool checkKeyboard(const QSet<QString> &keys);
+  bool checkControls(const QString &what);
+  bool checkKeyboard(const QSet<QString> &keys, const QString &what);
   bool checkFile();
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
@@ -364,7 +364,7 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   m_current = 0;
   m_fileSet = c->values;
   // The form shows the set it opened on.
-  checkControls();
+  checkControls(QStringLiteral("the form opened"));
 }
 
 // The form on set a, every window and panel of the screen open, so that
@@ -476,7 +476,7 @@ bool Sequence::checkState(const ValueMap &expected, const QString &kind, const Q
 }
 
 // Every bound control the screen shows holds the set's value.
-bool Sequence::checkControls() {
+bool Sequence::checkControls(const QString &what) {
   PsDataContainer *c = set();
   EditorWidgetBase *screen = m_form->screen();
   QStringList wrong;
@@ -505,24 +505,31 @@ bool Sequence::checkControls() {
     }
   }
   return wrong.isEmpty() || fail(kindOf(QStringLiteral("controls"), keys),
-                                 QStringLiteral("a control does not show the set: ") +
+                                 what + QStringLiteral(": a control does not show the set: ") +
                                      wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
 // The keyboard holds what the set holds for each of the keys.
-bool Sequence::checkKeyboard(const QSet<QString> &keys) {
+bool Sequence::checkKeyboard(const QSet<QString> &keys, const QString &what) {
   PsDataContainer *c = set();
   QStringList wrong;
   QStringList wrongKeys;
   QStringList sorted = keys.values();
   sorted.sort();
   for (const QString &key : sorted) {
-    if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key) ||
-        c->isUnlistedName(c->valueForKey(key), key))
+    if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key))
       continue;
     const ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
     const quint32 held = m_keyboard.keyboard()->value(where);
-    if (held != quint32(c->intValueForKey(key))) {
+    // Every list is there: a name none of them gives is a value the set
+    // holds and the keyboard cannot (the number list of another timbre type).
+    if (c->isUnlistedName(c->valueForKey(key), key)) {
+      wrong << QStringLiteral("%1: the set holds \"%2\", a name no present list gives, so it was not sent; "
+                              "the keyboard holds %3")
+                   .arg(key, c->valueForKey(key))
+                   .arg(held);
+      wrongKeys << key;
+    } else if (held != quint32(c->intValueForKey(key))) {
       wrong << QStringLiteral("%1: the keyboard holds %2, the set %3 (%4)")
                    .arg(key)
                    .arg(held)
@@ -533,7 +540,7 @@ bool Sequence::checkKeyboard(const QSet<QString> &keys) {
     }
   }
   return wrong.isEmpty() || fail(kindOf(QStringLiteral("keyboard"), wrongKeys),
-                                 QStringLiteral("the keyboard does not hold the set: ") +
+                                 what + QStringLiteral(": the keyboard does not hold the set: ") +
                                      wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
@@ -1003,7 +1010,7 @@ bool Sequence::run(const Step &step) {
       if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && m_sent.contains(key))
         keys.insert(key);
     return checkState(m_history.at(m_current), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
-           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls() && checkKeyboard(keys);
+           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) && checkKeyboard(keys, what);
   }
   if (step.is("reset")) {
     if (!checkState(m_fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
@@ -1019,7 +1026,7 @@ bool Sequence::run(const Step &step) {
       return fail(QStringLiteral("history:reset"),
                   what + QStringLiteral(": the set was replaced, but its history was kept"));
     }
-    return historyHolds(QStringLiteral("the history changed")) && checkControls();
+    return historyHolds(QStringLiteral("the history changed")) && checkControls(what);
   }
   // Steps that change nothing of the set: copying, showing the set again,
   // another page, unit or note, a sync button, a window, saving.
@@ -1030,7 +1037,7 @@ bool Sequence::run(const Step &step) {
                           !actsOnSet(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
   if (onlyShows) {
     if (!checkState(before, step.verb, what + QStringLiteral(": expected the set as it was")) ||
-        !historyHolds(QStringLiteral("the history changed")) || !checkControls())
+        !historyHolds(QStringLiteral("the history changed")) || !checkControls(what))
       return false;
     if (step.is("save")) {
       m_fileSet = after;
@@ -1045,7 +1052,7 @@ bool Sequence::run(const Step &step) {
     if (made != 0)
       return fail(QStringLiteral("steps:unchanged"),
                   QStringLiteral("%1: the set was left as it was, but the history took %2 step(s)").arg(what).arg(made));
-    return historyHolds(QStringLiteral("the history changed")) && checkControls();
+    return historyHolds(QStringLiteral("the history changed")) && checkControls(what);
   }
   if (made != 1)
     return fail(QStringLiteral("steps:%1").arg(made),
@@ -1054,7 +1061,7 @@ bool Sequence::run(const Step &step) {
     m_history.removeLast();
   m_history << after;
   ++m_current;
-  return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls();
+  return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
 }
 
 void Sequence::finish() {
