@@ -308,6 +308,7 @@ private:
   std::unique_ptr<EditorFormBase> m_form;
   Outcome m_out;
   bool m_finishing = false;
+  int m_stepsRun = 0;
   // The recorded sets of the history and the one in effect.
   QList<ValueMap> m_history;
   int m_current = 0;
@@ -958,7 +959,7 @@ bool Sequence::run(const Step &step) {
   const int boxes = m_env.boxes->shown.size();
   if (!m_finishing)
     m_out.steps << step;
-  const int number = m_out.trace.size();
+  const int number = ++m_stepsRun;
   QString why;
   const bool done = perform(step, &why);
   settle();
