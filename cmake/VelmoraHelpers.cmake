@@ -115,6 +115,23 @@ function(vq_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
 endfunction()
 
+# vq_editor_form_names(<out>)
+# The display names of the developer editor forms, in the order of the
+# editor's own form table (ted/gui/form/editorformtable.h, one row per line),
+# for tests that register one CTest test per form.
+function(vq_editor_form_names out)
+  set(table ${CMAKE_SOURCE_DIR}/ted/gui/form/editorformtable.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(READ ${table} text)
+  string(REGEX MATCHALL "\n *X\\([A-Za-z]+," rows "${text}")
+  set(names)
+  foreach(row ${rows})
+    string(REGEX REPLACE "^\n *X\\(([A-Za-z]+),$" "\\1" name "${row}")
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 # vq_add_bench(<name> SOURCES <files...> LIBS <libraries...>)
 # A benchmark executable: built with the project, never run by CTest.
 function(vq_add_bench name)

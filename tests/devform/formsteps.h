@@ -3,6 +3,8 @@
 // own actions by their text, and the comparison of a set with the state it
 // should be in, key for key (whether each key is held, and its text).
 
+#include "tests/devform/formcontrols.h"
+
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/form/editorformbase.h"
 #include "ted/gui/framework/editorwidgetbase.h"
@@ -19,14 +21,6 @@
 
 namespace formtest {
 
-// The action of the form's screen (or of one of its units) with the text.
-inline QAction *screenAction(kiv::ted::gui::EditorFormBase *form, const QString &text) {
-  for (QAction *a : form->screen()->findChildren<QAction *>())
-    if (a->text() == text)
-      return a;
-  return nullptr;
-}
-
 inline bool triggerScreenAction(kiv::ted::gui::EditorFormBase *form, const QString &text) {
   QAction *a = screenAction(form, text);
   if (!a)
@@ -36,22 +30,10 @@ inline bool triggerScreenAction(kiv::ted::gui::EditorFormBase *form, const QStri
   return true;
 }
 
-// The keys whose state differs: "key: held text, expected text", where a
-// key the set does not hold reads "(not held)".
+// The keys whose state differs (valueDifferences).
 inline QString differences(const kiv::ted::data::PsDataContainer::ValueMap &held,
                            const kiv::ted::data::PsDataContainer::ValueMap &expected) {
-  QStringList keys = held.keys() + expected.keys();
-  keys.removeDuplicates();
-  std::sort(keys.begin(), keys.end());
-  QStringList lines;
-  const auto text = [](const kiv::ted::data::PsDataContainer::ValueMap &m, const QString &key) {
-    return m.contains(key) ? QLatin1Char('"') + m.value(key) + QLatin1Char('"') : QStringLiteral("(not held)");
-  };
-  for (const QString &key : keys)
-    if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
-      lines << key + QStringLiteral(": ") + text(held, key) + QStringLiteral(", expected ") +
-                   text(expected, key);
-  return lines.join(QLatin1String("; "));
+  return valueDifferences(held, expected);
 }
 
 // The keys whose state differs between two states of a set.
@@ -64,18 +46,6 @@ inline QStringList changedKeys(const kiv::ted::data::PsDataContainer::ValueMap &
     if (a.contains(key) != b.contains(key) || a.value(key) != b.value(key))
       changed << key;
   return changed;
-}
-
-// Controls whose value their screen shows itself, so a change of them is
-// no single stored and shown value.
-inline bool showsItself(int category, const QWidget *w) {
-  namespace PS = kiv::lorb::sysex::PS;
-  const char *pattern = category == PS::TONE ? "lfoWaveList"
-                        : category == PS::SPEC ? "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*"
-                                               : nullptr;
-  return pattern && QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(pattern)))
-                        .match(w->objectName())
-                        .hasMatch();
 }
 
 // A value of the control a few steps from the shown one that is none of

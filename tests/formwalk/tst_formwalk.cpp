@@ -9,6 +9,7 @@
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testmain.h"
 
+#include "tests/devform/formcontrols.h"
 #include "tests/devform/formtestutil.h"
 #include "tests/devform/keyboardkeys.h"
 
@@ -62,21 +63,11 @@ bool isRowMessage(QtMsgType type, const QString &text) {
 
 QStringList takeMessages() { return vqtest::MessageRecorder::take(); }
 
-// Where a widget sits, for messages: its object names up to the screen.
-QString placeOf(const QWidget *w, const QWidget *top) {
-  QStringList names;
-  for (const QWidget *p = w; p && p != top; p = p->parentWidget())
-    names.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                            : p->objectName());
-  return names.join('/');
-}
-
 // Controls the walk leaves to the screen's own tests, with the reason.
 struct Exemption {
   int category;
   enum Kind {
     Unbound,    // controls (object names) that bind no item on purpose
-    OwnDisplay, // controls (object names) whose value the screen shows itself
     Logged,     // messages a value list left empty in this system causes
     KnownFault, // messages of a fault left to the screen's owner (expected to fail)
     Clipped,    // widgets (their place) cut off on purpose or by a fault left to its owner
@@ -98,13 +89,9 @@ const Exemption kExemptions[] = {
     {PS::LAYERTONE, Exemption::Unbound, "overrideFromSplit", "the Init By Wave switch, never bound"},
     {PS::TONE, Exemption::Unbound, "(pitch|filter|amp)(Init|Attack|Decay|Release)(Time|Level)",
      "the sub-panel's envelope dials, left unbound and empty"},
-    {PS::TONE, Exemption::OwnDisplay, "lfoWaveList",
-     "an LFO wave of 15 shows the wave the tone's timbre uses, read from the keyboard"},
     {PS::DRUM, Exemption::Unbound, "assignKeySelect", "edit note selector"},
     {PS::SYSTEM, Exemption::Unbound, "areaSelect|adrsEdit|sizeEdit|resoReadKey",
      "the RAM monitors' area, address, size and key selectors"},
-    {PS::SPEC, Exemption::OwnDisplay, "ssfilter[A-Z].*|pedal[12]FilterSwitch|rxFilter.*",
-     "one bit each of a filter item, shown by the screen"},
 };
 
 const Exemption *exemption(int category, Exemption::Kind kind, const QString &text) {
@@ -126,26 +113,6 @@ const Exemption *knownFault(int category) {
   return nullptr;
 }
 
-// The parts of the screen's editor tree that edit the form's container.
-QList<EditorPartsMixin *> containerParts(EditorWidgetBase *screen, PsDataContainer *c) {
-  QList<EditorPartsMixin *> result;
-  for (EditorPartsMixin *part : screen->allParts())
-    if (part->ownerEditor && part->ownerEditor->psDataContainer() == c && part->isBound())
-      result.append(part);
-  return result;
-}
-
-QString keyOf(EditorPartsMixin *part) { return part->ownerEditor->partKey(part->widget()); }
-
-// The stored text the part's shown value stands for.
-QString shownStored(EditorPartsMixin *part) {
-  return part->ownerEditor->storedValue(part, part->valueString());
-}
-
-bool sameStored(PsDataContainer *c, const QString &key, const QString &a, const QString &b) {
-  return a == b || c->toIntValueForKey(a, key) == c->toIntValueForKey(b, key);
-}
-
 // A control value some steps away from the shown one (towards the upper end
 // of the range, else the lower), or the shown one when the control cannot
 // step (a name field).
@@ -165,7 +132,7 @@ QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c,
   QSet<QString> done;
   for (EditorPartsMixin *part : containerParts(screen, c)) {
     const QString key = keyOf(part);
-    if (done.contains(key) || exempt(c->category, Exemption::OwnDisplay, part->widget()))
+    if (done.contains(key) || showsItself(c->category, part->widget()))
       continue;
     done.insert(key);
     const QString other = otherValue(part, 1 + random.bounded(23));
@@ -184,18 +151,6 @@ QMap<QString, QString> keyboardSet(EditorWidgetBase *screen, PsDataContainer *c,
   return values;
 }
 
-// Whether the screen hid the control, or a row or group holding it (a page
-// of a tab or stack and a window of its own are only out of view).
-bool hiddenByScreen(const QWidget *w, const QWidget *screen) {
-  for (; w && w != screen; w = w->parentWidget()) {
-    if (w->isWindow())
-      return false;
-    if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
-      return true;
-  }
-  return false;
-}
-
 // Every reason the screen does not show the container's set: a control of
 // the screen that no editor binds (unless it selects what the others show),
 // or a bound control whose shown value stands for another value than the
@@ -212,7 +167,7 @@ QStringList showProblems(int category, EditorWidgetBase *screen, PsDataContainer
       problems << QStringLiteral("unbound: %1 (%2)").arg(placeOf(w, screen), w->metaObject()->className());
   }
   for (EditorPartsMixin *part : containerParts(screen, c)) {
-    if (exempt(category, Exemption::OwnDisplay, part->widget()) || hiddenByScreen(part->widget(), screen))
+    if (showsItself(category, part->widget()) || hiddenByScreen(part->widget(), screen))
       continue;
     const QString key = keyOf(part);
     const QString held = c->valueForKey(key);
@@ -530,7 +485,7 @@ private slots:
     EditorPartsMixin *changed = nullptr;
     for (EditorPartsMixin *part : containerParts(screen, c))
       if (part->widget()->isVisibleTo(form.get()) && part->widget()->isEnabled() &&
-          !exempt(cat, Exemption::OwnDisplay, part->widget()) &&
+          !showsItself(cat, part->widget()) &&
           otherValue(part, 1) != part->valueString()) {
         changed = part;
         break;

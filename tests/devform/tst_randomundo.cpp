@@ -1,0 +1,1239 @@
+// Every developer editor form with bound controls driven through seeded
+// random sequences of what a developer does: a control changed through the
+// control itself (a dial or slider set or dragged, a box's entry chosen, a
+// number or a name typed, a switch or radio button clicked), "Default", the
+// copy and paste actions of the screen, sync buttons, tabs, windows, note
+// and unit selectors, another row and back, "Reload List Items", "Save
+// Overwrite", "Reset Current Data", Undo and Redo.  The screen's windows and
+// panels are open from the start.
+//
+// The set is recorded after every step.  A change of the set is exactly one
+// step of the form's history and a step that changes nothing makes none;
+// showing the set again (another row and back, a reloaded list, a tab, a
+// window, a save) leaves the set and its history as they were; "Reset
+// Current Data" gives the set its file holds and starts the history afresh
+// when it replaced the set.  Each Undo and Redo gives back the recorded set
+// it steps to, key for key (a key the set did not hold is not held), and the
+// emulated keyboard then holds what the set holds for every key of the step
+// that the keyboard was ever sent and every key the Undo or Redo sent.
+// Every bound control of an open window shows the set after every step.  At
+// the end every Undo back to the start and every Redo to the end is checked
+// the same way, and the file "Save Overwrite" writes holds the set.
+//
+// A failure prints the seed and the steps as a script that replays them:
+// run the test with VQ_RANDOM_UNDO_REPLAY naming the script file (the
+// failure says where it was written).  VQ_RANDOM_UNDO_SEEDS=N runs seeds
+// 1..N of every form instead of the few of the suite, VQ_RANDOM_UNDO_STEPS=M
+// makes each sequence M steps long, and VQ_RANDOM_UNDO_SHRINK=1 makes a
+// failing sequence shorten itself to the fewest steps that still fail the
+// same way.
+
+#include "tests/devform/emuformwrites.h"
+#include "tests/devform/formcontrols.h"
+#include "tests/devform/keyboardkeys.h"
+#include "tests/support/testmain.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/instancekey.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/data/container/psstructcodec.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartslineedit.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/partssynchronizer.h"
+#include "ted/gui/framework/simplefader.h"
+#include "widgets/radiogroup.h"
+#include "widgets/switchbuttons.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <random>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::emu::ParameterKey;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+using ValueMap = PsDataContainer::ValueMap;
+
+namespace {
+
+// The sequences the suite runs for each form: seeds 1..kSuiteSeeds of
+// kSuiteSteps steps each (a few seconds per form).
+#ifndef VQ_RANDOM_UNDO_SUITE_SEEDS
+#define VQ_RANDOM_UNDO_SUITE_SEEDS 3
+#endif
+constexpr int kSuiteSeeds = VQ_RANDOM_UNDO_SUITE_SEEDS;
+constexpr int kSuiteSteps = 50;
+
+int numberFromEnvironment(const char *name, int fallback) {
+  bool ok = false;
+  const int n = qEnvironmentVariableIntValue(name, &ok);
+  return ok && n > 0 ? n : fallback;
+}
+
+// ------------------------------------------------------------------ dice
+
+// The random choices of a sequence, from its seed alone (std::mt19937, the
+// same numbers on every platform; no distribution of the library, whose
+// results the standard leaves open).
+class Dice {
+public:
+  explicit Dice(quint32 seed) : m_gen(seed) {}
+  quint64 next64() { return (quint64(m_gen()) << 32) | quint64(m_gen()); }
+  // 0 .. n-1 (0 for n below 2).
+  int below(int n) { return n < 2 ? 0 : int(next64() % quint64(n)); }
+  // lo .. hi, both included.
+  qint64 between(qint64 lo, qint64 hi) {
+    if (hi <= lo)
+      return lo;
+    const quint64 span = quint64(hi) - quint64(lo) + 1;
+    return span == 0 ? qint64(next64()) : qint64(quint64(lo) + next64() % span);
+  }
+  bool chance(int percent) { return below(100) < percent; }
+  template <typename T> T pick(const QList<T> &list) { return list.at(below(list.size())); }
+
+private:
+  std::mt19937 m_gen;
+};
+
+// ------------------------------------------------------------ where things are
+
+// An object's name in a path: its object name, else its class.
+QString nameOf(const QObject *o) {
+  return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+// A widget or action is found again in a form built the same way by its
+// path: the names from the form down, each with the number of earlier
+// siblings of that name ("frame[2]"), or "~name" for the one object of the
+// form with that object name.
+QString pathOf(const QObject *o, const QObject *root) {
+  if (!o->objectName().isEmpty() && root->findChildren<QObject *>(o->objectName()).size() == 1)
+    return QLatin1Char('~') + o->objectName();
+  QStringList steps;
+  for (; o && o != root; o = o->parent()) {
+    const QString name = nameOf(o);
+    int n = 0;
+    for (const QObject *sibling : o->parent()->children()) {
+      if (sibling == o)
+        break;
+      if (nameOf(sibling) == name)
+        ++n;
+    }
+    steps.prepend(n ? QStringLiteral("%1[%2]").arg(name).arg(n) : name);
+  }
+  return steps.join(QLatin1Char('/'));
+}
+
+QObject *objectAt(const QString &path, QObject *root) {
+  if (path.startsWith(QLatin1Char('~'))) {
+    const QList<QObject *> named = root->findChildren<QObject *>(path.mid(1));
+    return named.size() == 1 ? named.first() : nullptr;
+  }
+  QObject *o = root;
+  for (const QString &step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    QString name = step;
+    int n = 0;
+    const int bracket = step.indexOf(QLatin1Char('['));
+    if (bracket > 0) {
+      name = step.left(bracket);
+      n = step.mid(bracket + 1).chopped(1).toInt();
+    }
+    QObject *next = nullptr;
+    for (QObject *child : o->children())
+      if (nameOf(child) == name && n-- == 0) {
+        next = child;
+        break;
+      }
+    if (!next)
+      return nullptr;
+    o = next;
+  }
+  return o;
+}
+
+// A bound control of a screen (registered, carrying its item).
+EditorPartsMixin *boundPart(QObject *o) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(o);
+  return part && part->ownerEditor && part->isBound() ? part : nullptr;
+}
+
+bool insideBoundPart(const QWidget *w, const QWidget *screen) {
+  for (const QWidget *p = w; p && p != screen; p = p->parentWidget())
+    if (boundPart(const_cast<QWidget *>(p)))
+      return true;
+  return false;
+}
+
+// What a user reaches: shown (its window open) and enabled.
+bool reachable(const QWidget *w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The "Default" action of a part's context menu.
+QAction *defaultAction(EditorPartsMixin *part) {
+  for (QAction *a : part->contextMenu.actions())
+    if (a->text() == QLatin1String("Default"))
+      return a;
+  return nullptr;
+}
+
+// The action with the text among the direct children of `home`.
+QAction *actionOf(QObject *home, const QString &text) {
+  for (QAction *a : home->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+    if (a->text() == text)
+      return a;
+  return nullptr;
+}
+
+// Buttons of a screen whose click is a user's action: those that open the
+// windows and panels of envelopes, wave splits and DSP, and those that act
+// on the set (the piano screens' copy and paste of a key's splits, the
+// stretch-tune "copy to", the DSP Enable switch, an envelope's levels all
+// up or down, the layer tone's Init By Wave switch).  Buttons that open
+// other forms or dialogs are left to their own tests.
+bool opensWindow(const QWidget *w) {
+  static const QRegularExpression names(
+      QStringLiteral("^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton)$"));
+  return w && names.match(w->objectName()).hasMatch();
+}
+
+bool actsOnSet(const QWidget *w) {
+  static const QRegularExpression names(QStringLiteral(
+      "^(copyButton|pasteButton|pasteRegionButton|copybutton[12]|enableButton|allLevel(Up|Down)|overrideFromSplit)$"));
+  return w && names.match(w->objectName()).hasMatch();
+}
+
+// Keys a screen writes whenever it shows a set, as its Part asks: they are
+// no change of the user's and belong to no undo step (the TONE screen marks
+// every set it shows as changed, each PATCH zone marks its tone data saved
+// and its arpeggio data not).
+QStringList showMarks(int category) {
+  QStringList marks;
+  if (category == PS::TONE)
+    marks << QStringLiteral("|TONE_TONE_CHANGED|0");
+  if (category == PS::PATCH)
+    for (int zone = 0; zone < 4; ++zone)
+      marks << QStringLiteral("%1|PATCH_ETC_ZONE_TONEDATA_SAVED|0").arg(zone)
+            << QStringLiteral("%1|PATCH_ETC_ZONE_ARPDATA_SAVED|0").arg(zone);
+  return marks;
+}
+
+// --------------------------------------------------------------------- steps
+
+// One thing the user does, as a line of a script: the verb, the path of the
+// control (or the row), and the value.
+struct Step {
+  QString verb;
+  QString path;
+  QString arg;
+
+  QString script() const { return QStringList{verb, path, arg}.join(QLatin1Char(' ')).trimmed(); }
+  static Step parse(const QString &line) {
+    const QString text = line.section(QLatin1String("  #"), 0, 0).trimmed();
+    Step s;
+    s.verb = text.section(QLatin1Char(' '), 0, 0);
+    s.path = text.section(QLatin1Char(' '), 1, 1);
+    s.arg = text.section(QLatin1Char(' '), 2);
+    return s;
+  }
+  bool is(const char *v) const { return verb == QLatin1String(v); }
+};
+
+// What one run found: the steps, each with what it did, and the first
+// mismatch (empty when none) with its kind, so that a shorter run can be
+// told to fail the same way.
+struct Outcome {
+  QList<Step> steps;     // the steps of the sequence (not the closing walk)
+  QStringList trace;     // every step run, numbered, with what it did
+  QString failure;
+  QString kind;
+  bool skipped = false;
+};
+
+// ------------------------------------------------------------------ sequence
+
+class Sequence {
+public:
+  Sequence(EmuFormWrites &keyboard, int category, quint32 seed);
+
+  bool ok() const { return m_out.failure.isEmpty() && !m_out.skipped; }
+  Outcome outcome() const { return m_out; }
+
+  // A step a user can take now.
+  Step next(Dice &dice);
+  // The first steps of a sequence: some sync buttons switched on.
+  QList<Step> opening(Dice &dice);
+  // Runs the step and checks what the form did with it; false on a mismatch.
+  bool run(const Step &step);
+  // Undo back to where the history starts, Redo to its end, "Save Overwrite".
+  void finish();
+
+private:
+  // Does what the step says; false (with the reason) when its control is
+  // not there for a user now.
+  bool perform(const Step &step, QString *why);
+  bool openForm();
+  void settle();
+  void startKeyboard();
+  bool fail(const QString &kind, const QString &text);
+  bool checkState(const ValueMap &expected, const QString &kind, const QString &what);
+  bool checkControls(const QString &what);
+  bool checkKeyboard(const QSet<QString> &keys, const QString &what);
+  bool checkFile();
+  ValueMap withoutMarks(const ValueMap &values) const;
+  bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
+  QString changeText(const ValueMap &before, const ValueMap &after) const;
+  QString kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const;
+  bool userEdit(EditorPartsMixin *part, Dice &dice, Step *step);
+  QList<EditorPartsMixin *> reachableParts() const;
+  // The form's undo history of the set.
+  UndoBuffer *history() const { return m_form->screen()->undoBuffer(); }
+  QString path(const QObject *o) const { return pathOf(o, m_form.get()); }
+  PsDataContainer *set() const { return m_form->psDataContainer(); }
+
+  EmuFormWrites &m_keyboard;
+  const int m_category;
+  Env m_env;
+  std::unique_ptr<EditorFormBase> m_form;
+  Outcome m_out;
+  bool m_finishing = false;
+  int m_stepsRun = 0;
+  // The recorded sets of the history and the one in effect.
+  QList<ValueMap> m_history;
+  int m_current = 0;
+  // What the set's file holds (as shown).
+  ValueMap m_fileSet;
+  // Every key the keyboard was sent since its check started.
+  QSet<QString> m_sent;
+  // The keyboard's parameter-store key of each item key of the set, and back.
+  QMap<ParameterKey, QString> m_keyOfAddress;
+  QStringList m_marks;
+};
+
+Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
+    : m_keyboard(keyboard), m_category(category), m_marks(showMarks(category)) {
+  m_out.trace << QStringLiteral("form %1 seed %2")
+                     .arg(QString(PS::categoryInfo(PS::Category(category)).name))
+                     .arg(seed);
+  m_env.writeDeveloperLists();
+  m_env.list(category, 0, "a\nb\nc\n", 3);
+  for (const char *name : {"a", "b", "c"})
+    m_env.writeSet(category, QLatin1String(name), {});
+  if (!openForm())
+    return;
+  // The sets are made with the form, as a developer makes them: b and c,
+  // to copy from, hold values of their own; a starts from its defaults for
+  // even seeds and from values of its own for odd ones.  Then the form is
+  // opened afresh on a, with no history.
+  Dice dice(seed);
+  for (const int row : seed % 2 ? QList<int>{1, 2, 0} : QList<int>{1, 2}) {
+    m_form->selectPsFile(row);
+    settle();
+    for (int i = 0; i < 12; ++i) {
+      Step edit;
+      QString why;
+      if (userEdit(dice.pick(reachableParts()), dice, &edit))
+        perform(edit, &why);
+      settle();
+    }
+    trigger(m_form.get(), QStringLiteral("Save Overwrite"));
+    settle();
+  }
+  m_keyboard.takeWrites();
+  m_form.reset();
+  if (!openForm())
+    return;
+  m_out.trace << QStringLiteral("     -- the screen's windows and panels opened");
+  m_keyboard.takeWrites();
+  PsDataContainer *c = set();
+  for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(category)))
+    if (c->hasItemId(key))
+      m_keyOfAddress.insert(keyboardKey(c, key, c->memoryType, c->dataNumber), key);
+  startKeyboard();
+  m_history = {c->values};
+  m_current = 0;
+  m_fileSet = c->values;
+  // The form shows the set it opened on.
+  checkControls(QStringLiteral("the form opened"));
+}
+
+// The form on set a, every window and panel of the screen open, so that
+// what they hold is within reach (a step may close a window).  False when
+// the form cannot be driven: it did not open on a (a mismatch), or no
+// control of its screen holds one value of the set (the run is skipped).
+bool Sequence::openForm() {
+  m_form.reset(openEditorForm(PS::Category(m_category)));
+  settle();
+  if (!m_form || m_form->currentPsName() != QLatin1String("a") || !m_form->screen()->isEnabled())
+    return fail(QStringLiteral("open"), QStringLiteral("the form did not open on set a"));
+  if (reachableParts().isEmpty()) {
+    // The curve-table screens change a whole curve at once through their
+    // graph, and the SYSTEM screen only opens the RAM monitors.
+    m_out.skipped = true;
+    return false;
+  }
+  for (QAbstractButton *button : m_form->screen()->findChildren<QAbstractButton *>())
+    if (opensWindow(button) && reachable(button) && !insideBoundPart(button, m_form->screen()))
+      button->click();
+  settle();
+  return true;
+}
+
+// The keyboard holds the set as shown, so every item the sequence leaves
+// alone agrees from here on.
+void Sequence::startKeyboard() {
+  PsDataContainer *c = set();
+  for (auto it = m_keyOfAddress.constBegin(); it != m_keyOfAddress.constEnd(); ++it)
+    m_keyboard.keyboard()->setValue(it.key(), quint32(c->intValueForKey(it.value())));
+  m_sent.clear();
+}
+
+void Sequence::settle() {
+  // A screen may finish its reaction in a posted call (the wave split's
+  // key-range pass runs once a change is complete).
+  for (int i = 0; i < 4; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+bool Sequence::fail(const QString &kind, const QString &text) {
+  if (m_out.failure.isEmpty()) {
+    m_out.failure = text;
+    m_out.kind = kind;
+  }
+  return false;
+}
+
+ValueMap Sequence::withoutMarks(const ValueMap &values) const {
+  ValueMap v = values;
+  for (const QString &key : m_marks)
+    v.remove(key);
+  return v;
+}
+
+// "key old -> new" for the keys that changed, the first few of them.
+QString Sequence::changeText(const ValueMap &before, const ValueMap &after) const {
+  const ValueMap a = withoutMarks(before), b = withoutMarks(after);
+  QStringList keys = a.keys() + b.keys();
+  keys.removeDuplicates();
+  keys.sort();
+  QStringList changes;
+  int more = 0;
+  for (const QString &key : keys) {
+    if (a.contains(key) == b.contains(key) && a.value(key) == b.value(key))
+      continue;
+    if (changes.size() == 4) {
+      ++more;
+      continue;
+    }
+    changes << QStringLiteral("%1 %2 -> %3")
+                   .arg(key, a.contains(key) ? a.value(key) : QStringLiteral("(none)"),
+                        b.contains(key) ? b.value(key) : QStringLiteral("(none)"));
+  }
+  if (more)
+    changes << QStringLiteral("%1 more").arg(more);
+  return changes.isEmpty() ? QStringLiteral("set unchanged") : changes.join(QLatin1String(", "));
+}
+
+// The kind of a mismatch: what was checked and the first items (the names
+// of the keys) found wrong.
+QString kindOf(const QString &check, const QStringList &keys) {
+  QStringList items;
+  for (const QString &key : keys)
+    items << key.section(QLatin1Char('|'), 1, 1);
+  items.removeDuplicates();
+  items.sort();
+  return check + QLatin1Char(':') + items.mid(0, 3).join(QLatin1Char(','));
+}
+
+QString Sequence::kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const {
+  QStringList keys = held.keys() + expected.keys();
+  keys.removeDuplicates();
+  QStringList differing;
+  for (const QString &key : keys)
+    if (held.contains(key) != expected.contains(key) || held.value(key) != expected.value(key))
+      differing << key;
+  return kindOf(what, differing);
+}
+
+bool Sequence::checkState(const ValueMap &expected, const QString &kind, const QString &what) {
+  const ValueMap held = withoutMarks(set()->values), want = withoutMarks(expected);
+  if (held == want)
+    return true;
+  return fail(kindOfDifference(kind, held, want),
+              QStringLiteral("%1: the set differs: %2").arg(what, valueDifferences(held, want)));
+}
+
+// Every bound control the screen shows holds the set's value.
+bool Sequence::checkControls(const QString &what) {
+  PsDataContainer *c = set();
+  EditorWidgetBase *screen = m_form->screen();
+  QStringList wrong;
+  QStringList keys;
+  for (EditorPartsMixin *part : containerParts(screen, c)) {
+    QWidget *w = part->widget();
+    // What a window the user has not opened shows is not looked at (it
+    // shows the set when it opens).
+    if (showsItself(m_category, w) || hiddenByScreen(w, screen) || !w->window()->isVisible())
+      continue;
+    const QString key = keyOf(part);
+    if (auto *edit = dynamic_cast<EditorPartsLineEdit *>(part)) {
+      const QString held = edit->normalizedText(part->valueFromPsData(c));
+      if (part->valueString() != held) {
+        wrong << QStringLiteral("%1 shows \"%2\", the set holds \"%3\"").arg(placeOf(w, screen), part->valueString(), held);
+        keys << key;
+      }
+      continue;
+    }
+    const QString held = c->valueForKey(key);
+    const QString shown = shownStored(part);
+    if (!sameStored(c, key, shown, held)) {
+      wrong << QStringLiteral("%1 shows \"%2\" (stores %3) for %4 = %5")
+                   .arg(placeOf(w, screen), part->valueString(), shown, key, held);
+      keys << key;
+    }
+  }
+  return wrong.isEmpty() || fail(kindOf(QStringLiteral("controls"), keys),
+                                 what + QStringLiteral(": a control does not show the set: ") +
+                                     wrong.mid(0, 5).join(QLatin1String("; ")));
+}
+
+// The keyboard holds what the set holds for each of the keys.
+bool Sequence::checkKeyboard(const QSet<QString> &keys, const QString &what) {
+  PsDataContainer *c = set();
+  QStringList wrong;
+  QStringList wrongKeys;
+  QStringList sorted = keys.values();
+  sorted.sort();
+  for (const QString &key : sorted) {
+    if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key))
+      continue;
+    const ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    const quint32 held = m_keyboard.keyboard()->value(where);
+    // Every list is there: a name none of them gives is a value the set
+    // holds and the keyboard cannot (the number list of another timbre type).
+    if (c->isUnlistedName(c->valueForKey(key), key)) {
+      wrong << QStringLiteral("%1: the set holds \"%2\", a name no present list gives, so it was not sent; "
+                              "the keyboard holds %3")
+                   .arg(key, c->valueForKey(key))
+                   .arg(held);
+      wrongKeys << key;
+    } else if (held != quint32(c->intValueForKey(key))) {
+      wrong << QStringLiteral("%1: the keyboard holds %2, the set %3 (%4)")
+                   .arg(key)
+                   .arg(held)
+                   .arg(c->intValueForKey(key))
+                   .arg(c->contains(key) ? QLatin1Char('"') + c->valueForKey(key) + QLatin1Char('"')
+                                         : QStringLiteral("not held"));
+      wrongKeys << key;
+    }
+  }
+  return wrong.isEmpty() || fail(kindOf(QStringLiteral("keyboard"), wrongKeys),
+                                 what + QStringLiteral(": the keyboard does not hold the set: ") +
+                                     wrong.mid(0, 5).join(QLatin1String("; ")));
+}
+
+// The file "Save Overwrite" wrote holds the set, line for line.
+bool Sequence::checkFile() {
+  ValueMap inFile;
+  for (QByteArray line : readFile(m_form->psFilePath(QStringLiteral("a"))).split('\n')) {
+    if (line.endsWith('\r'))
+      line.chop(1);
+    const int tab = line.indexOf('\t');
+    if (tab >= 0)
+      inFile.insert(QString::fromLocal8Bit(line.left(tab)), QString::fromLocal8Bit(line.mid(tab + 1)));
+  }
+  const ValueMap held = set()->values;
+  if (inFile == held)
+    return true;
+  return fail(kindOfDifference(QStringLiteral("file"), inFile, held),
+              QStringLiteral("the saved file differs from the set: ") + valueDifferences(inFile, held));
+}
+
+QList<EditorPartsMixin *> Sequence::reachableParts() const {
+  QList<EditorPartsMixin *> parts;
+  for (EditorPartsMixin *part : containerParts(m_form->screen(), set())) {
+    QWidget *w = part->widget();
+    if (!reachable(w))
+      continue;
+    const bool driven = qobject_cast<QAbstractSlider *>(w) || qobject_cast<QComboBox *>(w) ||
+                        qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                        qobject_cast<SimpleFader *>(w) || qobject_cast<kiv::RadioGroup *>(w) ||
+                        qobject_cast<kiv::StandardGuiSwitchButton *>(w);
+    if (driven)
+      parts << part;
+  }
+  return parts;
+}
+
+// A change of the part as a user makes it, some steps from the shown value
+// or anywhere in its range.
+bool Sequence::userEdit(EditorPartsMixin *part, Dice &dice, Step *step) {
+  QWidget *w = part->widget();
+  step->path = path(w);
+  if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+    const int now = slider->value();
+    const auto target = [&] {
+      const int v = dice.chance(50) ? int(qBound<qint64>(slider->minimum(), now + dice.between(-3, 3), slider->maximum()))
+                                    : int(dice.between(slider->minimum(), slider->maximum()));
+      return v;
+    };
+    int v = target();
+    if (v == now)
+      v = target();
+    if (v == now)
+      return false;
+    if (dice.chance(25)) {
+      // A drag: the handle held over a few values and let go on the last.
+      QStringList values;
+      for (int i = int(dice.between(1, 3)); i > 0; --i)
+        values << QString::number(dice.between(slider->minimum(), slider->maximum()));
+      values << QString::number(v);
+      step->verb = QStringLiteral("drag");
+      step->arg = values.join(QLatin1Char(','));
+    } else {
+      step->verb = QStringLiteral("set");
+      step->arg = QString::number(v);
+    }
+    return true;
+  }
+  if (auto *fader = qobject_cast<SimpleFader *>(w)) {
+    if (dice.chance(20)) {
+      step->verb = QStringLiteral("key");
+      step->arg = dice.chance(50) ? QStringLiteral("Up") : QStringLiteral("Down");
+      return true;
+    }
+    const qint64 lo = qint64(fader->minimum()), hi = qint64(fader->maximum());
+    const qint64 now = qint64(fader->value());
+    qint64 v = dice.chance(50) ? qBound(lo, now + dice.between(-3, 3), hi) : dice.between(lo, hi);
+    if (v == now)
+      v = dice.between(lo, hi);
+    if (v == now)
+      return false;
+    const qint64 shown = fader->toDisplayNumber(v);
+    step->verb = QStringLiteral("type");
+    step->arg = fader->numberBase() == 1 ? QString::number(shown, 16).toUpper() : QString::number(shown);
+    return true;
+  }
+  if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ");
+    QString text;
+    const int length = 1 + dice.below(qMax(1, qMin(edit->maxLength(), 12)));
+    for (int i = 0; i < length; ++i)
+      text += letters.at(dice.below(letters.size() - (i == 0 ? 1 : 0)));
+    step->verb = QStringLiteral("type");
+    step->arg = text.trimmed().isEmpty() ? QStringLiteral("X") : text.trimmed();
+    return true;
+  }
+  if (auto *group = qobject_cast<kiv::RadioGroup *>(w)) {
+    QList<int> others;
+    for (int i = 0; i < group->count(); ++i)
+      if (i != group->currentIndex() && group->button(i)->isEnabled())
+        others << i;
+    if (others.isEmpty())
+      return false;
+    step->verb = QStringLiteral("set");
+    step->arg = QString::number(dice.pick(others));
+    return true;
+  }
+  if (auto *box = qobject_cast<QComboBox *>(w)) {
+    QList<int> others;
+    for (int i = 0; i < box->count(); ++i)
+      if (i != box->currentIndex() && (box->model()->flags(box->model()->index(i, 0)) & Qt::ItemIsEnabled))
+        others << i;
+    if (others.isEmpty())
+      return false;
+    // Mostly a neighbour of the shown entry, as a list's arrow keys or the
+    // mouse in its open list reach it; else any entry.
+    int index = dice.pick(others);
+    if (dice.chance(50)) {
+      const int near = box->currentIndex() + int(dice.between(-3, 3));
+      if (others.contains(near))
+        index = near;
+    }
+    step->verb = QStringLiteral("set");
+    step->arg = QString::number(index);
+    return true;
+  }
+  if (auto *switchButton = qobject_cast<kiv::StandardGuiSwitchButton *>(w)) {
+    step->verb = QStringLiteral("set");
+    step->arg = QString::number(1 - switchButton->state());
+    return true;
+  }
+  if (qobject_cast<QAbstractButton *>(w)) {
+    step->verb = QStringLiteral("click");
+    return true;
+  }
+  return false;
+}
+
+QList<Step> Sequence::opening(Dice &dice) {
+  QList<Step> steps;
+  for (QWidget *w : m_form->screen()->findChildren<QWidget *>())
+    if (reachable(w) && dynamic_cast<PartsSyncButton *>(w) && dice.chance(30))
+      steps.append({QStringLiteral("click"), path(w), QString()});
+  return steps;
+}
+
+Step Sequence::next(Dice &dice) {
+  EditorWidgetBase *screen = m_form->screen();
+  const QList<EditorPartsMixin *> parts = reachableParts();
+  QList<EditorPartsMixin *> defaults;
+  for (EditorPartsMixin *part : parts)
+    if (part->hasDefaultAction() && defaultAction(part))
+      defaults << part;
+  QList<QAction *> copies, pastes;
+  for (QAction *a : screen->findChildren<QAction *>()) {
+    auto *home = qobject_cast<QWidget *>(a->parent());
+    if (!home || !reachable(home) || !a->isEnabled())
+      continue;
+    if (a->text().startsWith(QLatin1String("Copy ")))
+      copies << a;
+    else if (a->text().startsWith(QLatin1String("Paste ")))
+      pastes << a;
+  }
+  QList<QWidget *> syncs, tabs, switches, buttons, windows;
+  for (QWidget *w : screen->findChildren<QWidget *>()) {
+    if (w->isWindow() && w->isVisible()) {
+      windows << w;
+      continue;
+    }
+    if (!reachable(w) || w->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    if (dynamic_cast<PartsSyncButton *>(w)) {
+      syncs << w;
+    } else if (auto *t = qobject_cast<QTabWidget *>(w)) {
+      if (t->count() > 1)
+        tabs << w;
+    } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+      if (!insideBoundPart(w, screen) && !(qobject_cast<QComboBox *>(w) && static_cast<QComboBox *>(w)->count() < 2) &&
+          !(qobject_cast<QRadioButton *>(w) && static_cast<QRadioButton *>(w)->isChecked()))
+        switches << w;
+    } else if (qobject_cast<QAbstractButton *>(w) && (opensWindow(w) || actsOnSet(w)) && !insideBoundPart(w, screen)) {
+      buttons << w;
+    }
+  }
+
+  struct Choice {
+    const char *kind;
+    int weight;
+    bool possible;
+  };
+  const QList<Choice> choices{
+      {"edit", 40, !parts.isEmpty()},        {"default", 6, !defaults.isEmpty()},
+      {"paste", 8, !pastes.isEmpty()},        {"copy", 3, !copies.isEmpty()},
+      {"copyfrom", 3, !copies.isEmpty()},     {"sync", 4, !syncs.isEmpty()},
+      {"tab", 3, !tabs.isEmpty()},            {"switch", 5, !switches.isEmpty()},
+      {"button", 4, !buttons.isEmpty()},      {"close", 1, !windows.isEmpty()},
+      {"rowandback", 3, true},                {"reload", 2, true},
+      {"save", 3, true},                      {"reset", 1, true},
+      {"undo", 10, true},                     {"redo", 5, true}};
+  int total = 0;
+  for (const Choice &c : choices)
+    total += c.possible ? c.weight : 0;
+  for (;;) {
+    int roll = dice.below(total);
+    QString kind;
+    for (const Choice &c : choices) {
+      if (!c.possible)
+        continue;
+      if (roll < c.weight) {
+        kind = QLatin1String(c.kind);
+        break;
+      }
+      roll -= c.weight;
+    }
+    Step step;
+    if (kind == QLatin1String("edit")) {
+      if (userEdit(dice.pick(parts), dice, &step))
+        return step;
+      continue;
+    }
+    if (kind == QLatin1String("default"))
+      return {QStringLiteral("default"), path(dice.pick(defaults)->widget()), QString()};
+    if (kind == QLatin1String("paste") || kind == QLatin1String("copy")) {
+      QAction *a = dice.pick(kind == QLatin1String("paste") ? pastes : copies);
+      return {QStringLiteral("action"), path(a->parent()), a->text()};
+    }
+    if (kind == QLatin1String("copyfrom")) {
+      QAction *a = dice.pick(copies);
+      return {QStringLiteral("copyfrom"), path(a->parent()),
+              QString::number(1 + dice.below(2)) + QLatin1Char(' ') + a->text()};
+    }
+    if (kind == QLatin1String("sync") || kind == QLatin1String("button"))
+      return {QStringLiteral("click"), path(dice.pick(kind == QLatin1String("sync") ? syncs : buttons)), QString()};
+    if (kind == QLatin1String("tab")) {
+      auto *t = static_cast<QTabWidget *>(dice.pick(tabs));
+      int index = dice.below(t->count() - 1);
+      if (index >= t->currentIndex())
+        ++index;
+      return {QStringLiteral("choose"), path(t), QString::number(index)};
+    }
+    if (kind == QLatin1String("switch")) {
+      QWidget *w = dice.pick(switches);
+      if (auto *box = qobject_cast<QComboBox *>(w)) {
+        int index = dice.below(box->count() - 1);
+        if (index >= box->currentIndex())
+          ++index;
+        return {QStringLiteral("choose"), path(w), QString::number(index)};
+      }
+      return {QStringLiteral("click"), path(w), QString()};
+    }
+    if (kind == QLatin1String("close"))
+      return {QStringLiteral("close"), path(dice.pick(windows)), QString()};
+    if (kind == QLatin1String("rowandback"))
+      return {QStringLiteral("rowandback"), QString::number(1 + dice.below(2)), QString()};
+    return {kind, QString(), QString()};
+  }
+}
+
+bool Sequence::perform(const Step &s, QString *why) {
+  EditorFormBase *form = m_form.get();
+  if (s.is("undo"))
+    return trigger(form, QStringLiteral("Undo"));
+  if (s.is("redo"))
+    return trigger(form, QStringLiteral("Redo"));
+  if (s.is("save"))
+    return trigger(form, QStringLiteral("Save Overwrite"));
+  if (s.is("reset"))
+    return trigger(form, QStringLiteral("Reset Current Data"));
+  if (s.is("reload")) {
+    if (!trigger(form, QStringLiteral("Reload List Items")))
+      return false;
+    settle();
+    if (form->currentPsName() != QLatin1String("a"))
+      form->selectPsFile(0);
+    return true;
+  }
+  if (s.is("rowandback")) {
+    form->selectPsFile(s.path.toInt());
+    settle();
+    form->selectPsFile(0);
+    return true;
+  }
+  if (s.is("copyfrom")) {
+    const int row = s.arg.section(QLatin1Char(' '), 0, 0).toInt();
+    const QString text = s.arg.section(QLatin1Char(' '), 1);
+    form->selectPsFile(row);
+    settle();
+    auto *home = qobject_cast<QWidget *>(objectAt(s.path, form));
+    QAction *a = home ? actionOf(home, text) : nullptr;
+    if (a && reachable(home))
+      a->trigger();
+    settle();
+    form->selectPsFile(0);
+    if (!a || !reachable(home))
+      *why = QStringLiteral("the action is not there");
+    return a && reachable(home);
+  }
+  QObject *o = objectAt(s.path, form);
+  QWidget *w = qobject_cast<QWidget *>(o);
+  if (!w) {
+    *why = QStringLiteral("no such control");
+    return false;
+  }
+  if (s.is("close")) {
+    if (!w->isWindow() || !w->isVisible()) {
+      *why = QStringLiteral("the window is not open");
+      return false;
+    }
+    w->close();
+    return true;
+  }
+  if (!reachable(w)) {
+    *why = QStringLiteral("the control is not shown or not enabled");
+    return false;
+  }
+  if (s.is("action")) {
+    QAction *a = actionOf(w, s.arg);
+    if (!a || !a->isEnabled()) {
+      *why = QStringLiteral("the action is not there");
+      return false;
+    }
+    a->trigger();
+    return true;
+  }
+  if (s.is("default")) {
+    EditorPartsMixin *part = boundPart(w);
+    QAction *a = part ? defaultAction(part) : nullptr;
+    if (!a) {
+      *why = QStringLiteral("no Default action");
+      return false;
+    }
+    a->trigger();
+    return true;
+  }
+  if (s.is("click")) {
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (!button)
+      return false;
+    button->click();
+    return true;
+  }
+  const int index = s.arg.toInt();
+  // A replayed step whose entry the control does not offer now.
+  const auto noEntry = [why] {
+    *why = QStringLiteral("the control has no such entry");
+    return false;
+  };
+  if (s.is("choose")) {
+    if (auto *t = qobject_cast<QTabWidget *>(w)) {
+      if (index < 0 || index >= t->count())
+        return noEntry();
+      t->setCurrentIndex(index);
+    } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+      if (index < 0 || index >= box->count())
+        return noEntry();
+      box->setCurrentIndex(index);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  if (s.is("drag")) {
+    auto *slider = qobject_cast<QAbstractSlider *>(w);
+    if (!slider)
+      return false;
+    slider->setSliderDown(true);
+    for (const QString &v : s.arg.split(QLatin1Char(',')))
+      slider->setValue(v.toInt());
+    slider->setSliderDown(false);
+    return true;
+  }
+  if (s.is("key")) {
+    auto *fader = qobject_cast<SimpleFader *>(w);
+    if (!fader)
+      return false;
+    QTest::keyClick(fader->lineEdit(), s.arg == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
+    return true;
+  }
+  if (s.is("type")) {
+    QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+    if (auto *fader = qobject_cast<SimpleFader *>(w))
+      edit = fader->lineEdit();
+    if (!edit)
+      return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, s.arg);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+  }
+  if (s.is("set")) {
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+      slider->setValue(index);
+    } else if (auto *group = qobject_cast<kiv::RadioGroup *>(w)) {
+      if (group->isOutOfRange(index) || !reachable(group->button(index)))
+        return noEntry();
+      group->button(index)->click();
+    } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+      if (index < 0 || index >= box->count())
+        return noEntry();
+      box->setCurrentIndex(index);
+    } else if (auto *switchButton = qobject_cast<kiv::StandardGuiSwitchButton *>(w)) {
+      switchButton->setState(index);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Sequence::run(const Step &step) {
+  PsDataContainer *c = set();
+  ValueMap before = c->values;
+  const int indexBefore = history()->currentIndex();
+  const int boxes = m_env.boxes->shown.size();
+  if (!m_finishing)
+    m_out.steps << step;
+  const int number = ++m_stepsRun;
+  QString why;
+  const bool done = perform(step, &why);
+  settle();
+  const auto writes = m_keyboard.takeWrites();
+  const ValueMap after = c->values;
+  QString note = why.isEmpty() ? changeText(before, after) : QStringLiteral("skipped: ") + why;
+  for (int i = boxes; i < m_env.boxes->shown.size(); ++i)
+    note += QStringLiteral("; box \"%1\": %2").arg(m_env.boxes->shown.at(i).title, m_env.boxes->shown.at(i).text);
+  m_out.trace << QStringLiteral("%1. %2  # %3").arg(number, 3).arg(step.script(), note);
+  if (!done)
+    return why.isEmpty() ? fail(QStringLiteral("perform"), QStringLiteral("the step could not be taken")) : true;
+
+  QSet<QString> written;
+  for (const EmuFormWrites::Write &w : writes)
+    if (m_keyOfAddress.contains(w.first))
+      written.insert(m_keyOfAddress.value(w.first));
+  m_sent += written;
+
+  const QString what = QStringLiteral("step %1 (%2)").arg(number).arg(step.script());
+  // The LM piano's key selection writes what the split controls show to the
+  // newly selected key, as its Part asks: keys the set did not hold become
+  // held at the values shown.  That is part of showing the key and belongs
+  // to no step: every recorded state takes those keys.
+  if (m_category == PS::LMPIANO && step.path.contains(QLatin1String("keySelect"))) {
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+      if (before.contains(it.key()))
+        continue;
+      before.insert(it.key(), it.value());
+      for (ValueMap &state : m_history)
+        if (!state.contains(it.key()))
+          state.insert(it.key(), it.value());
+    }
+  }
+  // The form's history holds the recorded steps, the same one in effect.
+  const auto historyHolds = [&](const QString &text) {
+    const UndoBuffer *h = history();
+    if (h->currentIndex() == m_current && h->count() == m_history.size())
+      return true;
+    return fail(QStringLiteral("history:") + step.verb,
+                QStringLiteral("%1: %2 (the history holds %3 step(s), the %4. in effect; %5 were recorded, the %6. in effect)")
+                    .arg(what, text)
+                    .arg(h->count() - 1)
+                    .arg(h->currentIndex())
+                    .arg(m_history.size() - 1)
+                    .arg(m_current));
+  };
+
+  if (step.is("undo") || step.is("redo")) {
+    const int from = m_current;
+    if (step.is("undo") && m_current > 0)
+      --m_current;
+    else if (step.is("redo") && m_current < m_history.size() - 1)
+      ++m_current;
+    const QString state = QStringLiteral("the set recorded after %1").arg(
+        m_current == 0 ? QStringLiteral("the start of the history") : QStringLiteral("the %1. step").arg(m_current));
+    // The keyboard holds the set for every key of the step that the
+    // keyboard was ever sent (a key a screen keeps unsent, as the part's
+    // bend range that a zone's bend dials write, it never was), and for
+    // every key the Undo or Redo sent.
+    QSet<QString> keys = written;
+    const ValueMap a = withoutMarks(m_history.at(from)), b = withoutMarks(m_history.at(m_current));
+    for (const QString &key : QSet<QString>(a.keyBegin(), a.keyEnd()) + QSet<QString>(b.keyBegin(), b.keyEnd()))
+      if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && m_sent.contains(key))
+        keys.insert(key);
+    return checkState(m_history.at(m_current), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
+           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) && checkKeyboard(keys, what);
+  }
+  if (step.is("reset")) {
+    if (!checkState(m_fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
+      return false;
+    if (history()->count() == 1) {
+      // The set's history starts afresh.  The form loads the file without
+      // sending it, so the keyboard keeps what the sequence sent before:
+      // the check of the keyboard starts afresh too.
+      m_history = {after};
+      m_current = 0;
+      startKeyboard();
+    } else if (!sameSet(before, after)) {
+      return fail(QStringLiteral("history:reset"),
+                  what + QStringLiteral(": the set was replaced, but its history was kept"));
+    }
+    return historyHolds(QStringLiteral("the history changed")) && checkControls(what);
+  }
+  // Steps that change nothing of the set: copying, showing the set again,
+  // another page, unit or note, a sync button, a window, saving.
+  const bool onlyShows = step.is("rowandback") || step.is("reload") || step.is("save") || step.is("choose") ||
+                         step.is("close") || step.is("copyfrom") ||
+                         (step.is("action") && step.arg.startsWith(QLatin1String("Copy "))) ||
+                         (step.is("click") && !boundPart(objectAt(step.path, m_form.get())) &&
+                          !actsOnSet(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
+  if (onlyShows) {
+    if (!checkState(before, step.verb, what + QStringLiteral(": expected the set as it was")) ||
+        !historyHolds(QStringLiteral("the history changed")) || !checkControls(what))
+      return false;
+    if (step.is("save")) {
+      m_fileSet = after;
+      return checkFile();
+    }
+    return true;
+  }
+  // A user's change: exactly one step when it changed the set, none when it
+  // did not.
+  const int made = history()->currentIndex() - indexBefore;
+  if (sameSet(before, after)) {
+    if (made != 0)
+      return fail(QStringLiteral("steps:unchanged"),
+                  QStringLiteral("%1: the set was left as it was, but the history took %2 step(s)").arg(what).arg(made));
+    return historyHolds(QStringLiteral("the history changed")) && checkControls(what);
+  }
+  if (made != 1)
+    return fail(QStringLiteral("steps:%1").arg(made),
+                QStringLiteral("%1: the change of the set made %2 undo step(s)").arg(what).arg(made));
+  while (m_history.size() > m_current + 1)
+    m_history.removeLast();
+  m_history << after;
+  ++m_current;
+  return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
+}
+
+void Sequence::finish() {
+  m_finishing = true;
+  m_out.trace << QStringLiteral("     -- every Undo back to the start, every Redo to the end, Save Overwrite");
+  while (ok() && m_current > 0)
+    run({QStringLiteral("undo"), QString(), QString()});
+  while (ok() && m_current < m_history.size() - 1)
+    run({QStringLiteral("redo"), QString(), QString()});
+  if (ok())
+    run({QStringLiteral("save"), QString(), QString()});
+}
+
+QString formName(int category) { return QString(PS::categoryInfo(PS::Category(category)).name); }
+
+int formCategory(const QString &name) {
+  for (const auto &form : editorForms())
+    if (form.second.compare(name, Qt::CaseInsensitive) == 0)
+      return form.first;
+  return -1;
+}
+
+} // namespace
+
+class TstRandomUndo : public QObject {
+  Q_OBJECT
+  EmuFormWrites m_keyboard;
+
+  Outcome randomRun(int category, quint32 seed, int steps) {
+    Sequence sequence(m_keyboard, category, seed);
+    // The steps' dice differ from the sets' (the seed itself).
+    Dice dice(seed * 2654435761u + 97u);
+    for (const Step &step : sequence.opening(dice))
+      if (!sequence.ok() || !sequence.run(step))
+        break;
+    for (int i = 0; i < steps && sequence.ok(); ++i)
+      sequence.run(sequence.next(dice));
+    if (sequence.ok())
+      sequence.finish();
+    return sequence.outcome();
+  }
+
+  Outcome scriptRun(int category, quint32 seed, const QList<Step> &steps) {
+    Sequence sequence(m_keyboard, category, seed);
+    for (const Step &step : steps)
+      if (!sequence.ok() || !sequence.run(step))
+        break;
+    if (sequence.ok())
+      sequence.finish();
+    return sequence.outcome();
+  }
+
+  // The fewest steps of `steps` found to fail with the same kind of
+  // mismatch: chunks of steps left out, then single steps.
+  QList<Step> shrink(int category, quint32 seed, QList<Step> steps, const QString &kind) {
+    int runs = 0;
+    for (int chunk = qMax(1, steps.size() / 2); chunk >= 1 && runs < 600;) {
+      bool shorter = false;
+      for (int start = 0; start < steps.size() && runs < 600;) {
+        QList<Step> candidate = steps.mid(0, start) + steps.mid(start + chunk);
+        ++runs;
+        const Outcome o = scriptRun(category, seed, candidate);
+        if (!o.failure.isEmpty() && o.kind == kind) {
+          steps = candidate;
+          shorter = true;
+        } else {
+          start += chunk;
+        }
+      }
+      if (!shorter)
+        chunk /= 2;
+    }
+    return steps;
+  }
+
+  // Prints the run's steps and fails with its mismatch; the steps go to a
+  // script file (in the working folder) the replay reads.
+  void report(int category, quint32 seed, const Outcome &o, const QString &label) {
+    for (const QString &line : o.trace)
+      qInfo("%s", qPrintable(line));
+    const QString file = QDir::current().absoluteFilePath(
+        QStringLiteral("randomundo-%1-%2%3.txt").arg(formName(category)).arg(seed).arg(label));
+    QByteArray script = QStringLiteral("form %1 seed %2\n").arg(formName(category)).arg(seed).toUtf8();
+    for (const Step &s : o.steps)
+      script += s.script().toUtf8() + '\n';
+    writeFile(file, script);
+    QFAIL(qPrintable(QStringLiteral("%1 seed %2%3: %4 [%5]; replay: VQ_RANDOM_UNDO_REPLAY=%6")
+                         .arg(formName(category))
+                         .arg(seed)
+                         .arg(label, o.failure, o.kind, file)));
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(m_keyboard.install(true)); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() { m_keyboard.clear(); }
+
+  void randomSequences_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<int>("steps");
+    const int seeds = numberFromEnvironment("VQ_RANDOM_UNDO_SEEDS", kSuiteSeeds);
+    const int steps = numberFromEnvironment("VQ_RANDOM_UNDO_STEPS", kSuiteSteps);
+    for (const auto &form : editorForms())
+      for (int seed = 1; seed <= seeds; ++seed)
+        QTest::addRow("%s-%d", qPrintable(form.second), seed) << form.first << uint(seed) << steps;
+  }
+
+  void randomSequences() {
+    QFETCH(int, category);
+    QFETCH(uint, seed);
+    QFETCH(int, steps);
+    const Outcome o = randomRun(category, seed, steps);
+    if (o.skipped)
+      QSKIP("no control of the screen holds one value of the set");
+    if (o.failure.isEmpty())
+      return;
+    if (qEnvironmentVariableIsSet("VQ_RANDOM_UNDO_SHRINK")) {
+      const QList<Step> fewest = shrink(category, seed, o.steps, o.kind);
+      const Outcome shrunk = scriptRun(category, seed, fewest);
+      qInfo("the sequence as it ran:");
+      for (const QString &line : o.trace)
+        qInfo("%s", qPrintable(line));
+      qInfo("the fewest steps that fail the same way:");
+      report(category, seed, shrunk, QStringLiteral("-shrunk"));
+      return;
+    }
+    report(category, seed, o, QString());
+  }
+
+  // Runs the script VQ_RANDOM_UNDO_REPLAY names: a line "form <Name> seed
+  // <n>", then one step per line as a failure prints them.
+  void replay() {
+    const QString file = qEnvironmentVariable("VQ_RANDOM_UNDO_REPLAY");
+    if (file.isEmpty())
+      QSKIP("VQ_RANDOM_UNDO_REPLAY names no script");
+    const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty(), qPrintable(file));
+    const QStringList head = lines.first().split(QLatin1Char(' '));
+    QCOMPARE(head.value(0), QStringLiteral("form"));
+    const int category = formCategory(head.value(1));
+    QVERIFY2(category >= 0, qPrintable(head.value(1)));
+    const quint32 seed = head.value(3).toUInt();
+    QList<Step> steps;
+    for (const QString &line : lines.mid(1))
+      steps << Step::parse(line);
+    const Outcome o = scriptRun(category, seed, steps);
+    if (o.skipped)
+      QSKIP("no control of the screen holds one value of the set");
+    if (!o.failure.isEmpty()) {
+      report(category, seed, o, QStringLiteral("-replayed"));
+      return;
+    }
+    for (const QString &line : o.trace)
+      qInfo("%s", qPrintable(line));
+  }
+};
+
+VQ_TEST_MAIN(TstRandomUndo)
+#include "tst_randomundo.moc"
