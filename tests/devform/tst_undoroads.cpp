@@ -33,7 +33,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -654,6 +656,25 @@ private slots:
     QTest::newRow("Reload List Items") << Again::ReloadList;
     QTest::newRow("another row and back") << Again::OtherRow;
     QTest::newRow("Save Overwrite, another row and back") << Again::SavedOtherRow;
+  }
+
+  // The zone's MIDI Out Ch list as the user sees it: the channels past the
+  // item's range are greyed.  Written only when VQ_SHOTS names a folder.
+  void midiOutChannelListPicture() {
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
+    if (dir.isEmpty())
+      QSKIP("set VQ_SHOTS to a folder to write the picture");
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {}, {}, true);
+    auto *box = control<LookupComboBox>(zoneUnit(form.get(), 0), "midiOutCh");
+    QVERIFY(box);
+    form->show();
+    box->showPopup();
+    // Channels 12 to 21: the last ones of the range and the first past it.
+    box->view()->scrollTo(box->model()->index(20, 0), QAbstractItemView::PositionAtBottom);
+    QCoreApplication::processEvents();
+    QVERIFY(box->view()->window()->grab().save(QDir(dir).filePath(QStringLiteral("midi-out-ch-list.png"))));
+    box->hidePopup();
   }
 
   void outOfRangeEntryNeverStored() {
