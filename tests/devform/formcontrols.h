@@ -65,8 +65,8 @@ inline bool hiddenByScreen(const QWidget *w, const QWidget *screen) {
 
 // Controls whose value their screen shows itself, so a change of them is
 // no single stored and shown value: an LFO wave of 15 shows the wave the
-// tone's timbre uses, read from the keyboard; the SPEC filter switches show
-// one bit each of a filter item.
+// tone's timbre uses, read from the keyboard; the filter switches of the
+// model settings screen show one bit each of a filter item.
 inline bool showsItself(int category, const QWidget *w) {
   namespace PS = kiv::lorb::sysex::PS;
   const char *pattern = category == PS::TONE ? "lfoWaveList"
