@@ -476,7 +476,6 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
       // beside them are stored only).
       if (send && sendEnable >= 0 && isItemInstance(key, id)) {
         sendIps(held, id, blocks, index);
-        noteSent(key);
         emit sent(category, uint(id), blocks, index);
       }
       if (old != held)
@@ -503,11 +502,6 @@ void PsDataContainer::noteBeforeChange(const QString &key) const {
   const ChangeJournal::State before = ChangeJournal::stateOf(this, key);
   for (ChangeJournal *journal : journals)
     journal->note(key, before);
-}
-
-void PsDataContainer::noteSent(const QString &key) const {
-  for (ChangeJournal *journal : journals)
-    journal->noteSent(key);
 }
 
 void PsDataContainer::removeKey(const QString &key, bool send) {
@@ -554,7 +548,6 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
       // The keyboard takes what the set reads now, as for any write.
       if (send && sendEnable >= 0 && isInstanceKey(this, key)) {
         sendIps(valueForKey(key), id, blocks, index);
-        noteSent(key);
         emit sent(category, uint(id), blocks, index);
       }
       emitChangedKey(id, blocks, index, key);
@@ -841,13 +834,7 @@ void ChangeJournal::note(const QString &key, const State &before) {
   if (m_seen.contains(key))
     return;
   m_seen.insert(key, m_entries.size());
-  m_entries.append({key, before, false});
-}
-
-void ChangeJournal::noteSent(const QString &key) {
-  auto it = m_seen.constFind(key);
-  if (it != m_seen.constEnd())
-    m_entries[it.value()].sent = true;
+  m_entries.append({key, before});
 }
 
 void ChangeJournal::noteNotSent(const QString &key) {
@@ -860,7 +847,7 @@ QList<ChangeJournal::Change> ChangeJournal::changes() const {
   for (const Entry &e : m_entries) {
     const State after = stateOf(m_container, e.key);
     if (after != e.before)
-      result.append({e.key, e.before, after, e.sent});
+      result.append({e.key, e.before, after});
   }
   return result;
 }

@@ -231,8 +231,6 @@ private:
   void removeKeyGuarded(const QString &key, bool send, QSet<const PsDataContainer *> *visited);
   // Tells the open journals the key's state before it changes.
   void noteBeforeChange(const QString &key) const;
-  // Tells the open journals the key's value was sent.
-  void noteSent(const QString &key) const;
   void emitChangedKey(int id, const BlockNumber &blocks, uint index,
                       const QString &key);
   // The text a value is held as: a placeholder entry of the item's list
@@ -262,14 +260,12 @@ public:
   struct Entry {
     QString key;
     State before;
-    bool sent = false; // a write of the key was sent to the keyboard
   };
   // One key's change: its state before and now.
   struct Change {
     QString key;
     State before;
     State after;
-    bool sent = false;
   };
 
   explicit ChangeJournal(PsDataContainer *container);
@@ -284,9 +280,8 @@ public:
   QList<Change> changes() const;
   // The key's state in the set now.
   static State stateOf(const PsDataContainer *container, const QString &key);
-  // Called by the set before it changes a key, and after it sent one.
+  // Called by the set before it changes a key.
   void note(const QString &key, const State &before);
-  void noteSent(const QString &key);
   // Called by the set when a value was not sent because its text names no
   // entry of the item's list as it was then (a timbre number written before
   // its timbre type): the action sends it again once it is complete.

@@ -524,8 +524,8 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
 
 // ------------------------------------------------------------------- undo
 
-UndoBuffer *EditorWidgetBase::undoBuffer() {
-  EditorWidgetBase *root = this;
+EditorWidgetBase *EditorWidgetBase::historyOwnerWidget() const {
+  EditorWidgetBase *root = const_cast<EditorWidgetBase *>(this);
   // Follow the undo owners up to the editor that owns itself.
   for (int guard = 0; guard < 1000; ++guard) {
     EditorWidgetBase *next = root->undoOwnerWidget();
@@ -533,6 +533,11 @@ UndoBuffer *EditorWidgetBase::undoBuffer() {
       break;
     root = next;
   }
+  return root;
+}
+
+UndoBuffer *EditorWidgetBase::undoBuffer() {
+  EditorWidgetBase *root = historyOwnerWidget();
   const QString name = root->container ? root->container->name : QString();
   QSharedPointer<UndoBuffer> &slot = root->undoBuffers[name];
   if (!slot) {

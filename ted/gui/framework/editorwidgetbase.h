@@ -196,6 +196,9 @@ public:
 
   // ---- undo
   UndoBuffer *undoBuffer();
+  // The editor that keeps the history of this editor's tree (the end of the
+  // chain of undo owners).
+  EditorWidgetBase *historyOwnerWidget() const;
   // A screen whose one change writes more than its parts show widens the
   // step to all of it (and calls the base).
   virtual void pushUndoItem(const UndoBufferItem &item);

@@ -96,20 +96,6 @@ void EditorWidgetBase::pasteData() {
   pasteCopyBuffer(action->property("CopyDataKey").toString());
 }
 
-namespace {
-// The editor whose history holds the steps of the editor's tree.
-EditorWidgetBase *historyOwner(EditorWidgetBase *editor) {
-  EditorWidgetBase *root = editor;
-  for (int guard = 0; guard < 1000; ++guard) {
-    EditorWidgetBase *next = root->undoOwnerWidget();
-    if (next == root)
-      break;
-    root = next;
-  }
-  return root;
-}
-} // namespace
-
 EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin *part)
     : m_part(part), m_partWidget(part ? part->widget() : nullptr) {
   if (!editor || !editor->container)
@@ -147,7 +133,7 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   m_journal.reset();
   // The step belongs to the editor that owns the tree's history: undo
   // shows the whole tree again.
-  EditorWidgetBase *shown = m_editor ? historyOwner(m_editor) : nullptr;
+  EditorWidgetBase *shown = m_editor ? m_editor->historyOwnerWidget() : nullptr;
   const bool controlChange = m_part && m_partWidget;
   if (!controlChange) {
     if (records.isEmpty() || !shown)

@@ -7,13 +7,9 @@
 #include "widgets/switchbuttons.h"
 
 #include <QAbstractButton>
-#include <QPair>
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
-
-#include <memory>
-#include <vector>
 
 namespace kiv {
 namespace ted {
@@ -121,7 +117,6 @@ void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> 
     }
     it->newHeld = r.newHeld;
     it->newValue = r.newValue;
-    it->sent = it->sent || r.sent;
   }
   into->erase(std::remove_if(into->begin(), into->end(),
                              [](const KeyChangeRecord &e) {

@@ -41,9 +41,6 @@ struct KeyChangeRecord {
   QString newValue;
   bool oldHeld = true;
   bool newHeld = true;
-  // The change sent the key's value to the keyboard: undo and redo do too
-  // (a value a screen keeps unsent stays unsent).
-  bool sent = true;
 
   // The record of one change a set's journal noted (a ChangeJournal::Change).
   template <typename Change> static KeyChangeRecord of(const Change &change) {
@@ -53,7 +50,6 @@ struct KeyChangeRecord {
     r.oldHeld = change.before.held;
     r.newValue = change.after.text;
     r.newHeld = change.after.held;
-    r.sent = change.sent;
     return r;
   }
 };

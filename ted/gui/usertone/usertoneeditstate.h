@@ -88,8 +88,8 @@ const kiv::ted::data::DspAlgorithmList &dspAlgorithms();
 
 // Why the state file must not be restored, or an empty text when it may be.
 // A file is restored whole or not at all: one that the parser reports
-// damaged or cannot read (a typed value whose sizes its text cannot hold
-// included), a wave record of the stored kind that lacks one of its keys, a
+// damaged or cannot read (a line Qt's reader cannot read safely, a line
+// Qt's writer cannot write back as it was read, included), a wave record of the stored kind that lacks one of its keys, a
 // wave record after a gap in the numbering of its list (records were lost),
 // or a value that does not read as its kind (a number, a text, the path of a
 // sample file) is damaged, since reading part of it would place silent waves
