@@ -81,6 +81,7 @@ enum class Road {
   KeyRangeHighAfterPaste,
   KeyOnTimbreNumberAfterPaste,
   KeyOffTimbreNumberPasted,
+  KeyOffTimbreTypeUnderNumber,
   BendRangeDownThenZonePaste,
   PianoLfoVibAutoDelay,
   StretchTuneCopyTo,
@@ -412,6 +413,8 @@ private slots:
     QTest::newRow("osc 4 pasted, then Key Range High below its low") << Road::KeyRangeHighAfterPaste;
     QTest::newRow("Paste All Tone, then key-on timbre number 105") << Road::KeyOnTimbreNumberAfterPaste;
     QTest::newRow("Paste All Tone with key-off timbre number Drum 003") << Road::KeyOffTimbreNumberPasted;
+    QTest::newRow("key-off timbre type Drum under Melody 003, then number 10")
+        << Road::KeyOffTimbreTypeUnderNumber;
     QTest::newRow("zone 4 Bend Range Down 11, then Paste Zone 4 onto itself")
         << Road::BendRangeDownThenZonePaste;
     QTest::newRow("new PIANO set, lfoVibAutoDelay 0 to 1") << Road::PianoLfoVibAutoDelay;
@@ -522,6 +525,22 @@ private slots:
                             QVERIFY(box);
                             box->setCurrentIndex(105);
                           }};
+      break;
+    }
+    case Road::KeyOffTimbreTypeUnderNumber: {
+      // Set a plays melody 3 at key off; another type is chosen, then
+      // another number: undoing the number gives a number the keyboard
+      // can be sent.
+      form = openOn(env, PS::TONE,
+                    {{QStringLiteral("|TONE_TONE_KEYOFF_TIMBRE_TYPE|0"), QStringLiteral("Melody")},
+                     {QStringLiteral("|TONE_TONE_KEYOFF_TIMBRE_NUM|0"), QStringLiteral("Melody 003")}});
+      const auto choose = [](EditorFormBase *f, const char *name, int index) {
+        auto *box = f->screen()->findChild<EditorPartsComboBox *>(QLatin1String(name));
+        QVERIFY(box);
+        box->setCurrentIndex(index);
+      };
+      actions << Action{"key-off timbre type Drum", [choose](EditorFormBase *f) { choose(f, "keyOffTimbreType", 1); }}
+              << Action{"key-off timbre number 10", [choose](EditorFormBase *f) { choose(f, "keyOffTimbreNumber", 10); }};
       break;
     }
     case Road::BendRangeDownThenZonePaste:

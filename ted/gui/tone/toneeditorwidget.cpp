@@ -164,6 +164,30 @@ void ToneEditorWidget::reloadSpecialListItems() {
   reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
 }
 
+// A timbre number is held as a name of its type's list.  When the user
+// chooses another type, a number the new list does not name is written as
+// the same number named in the new list (or plainly), in the same step: the
+// set never holds a name that stands for no number, which could not be
+// sent (after an undo, say), and the keyboard keeps the number it holds.
+void ToneEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+  PsDataContainer *c = psDataContainer();
+  const uint numberItem = partWidget == ui->keyOnTimbreType    ? KeyOnTimbreNumber
+                          : partWidget == ui->keyOffTimbreType ? KeyOffTimbreNumber
+                                                               : 0;
+  if (!c || numberItem == 0) {
+    EditorWidgetBase::setPsDataValue(partWidget, value);
+    return;
+  }
+  const BlockNumber none;
+  const QString numberKey = c->makeKey(int(numberItem), none, 0);
+  int number = 0;
+  const bool named = c->contains(numberKey) &&
+                     c->numberOfText(c->valueForKey(numberKey), int(numberItem), none, 0, &number);
+  EditorWidgetBase::setPsDataValue(partWidget, value);
+  if (named && c->isUnlistedName(c->valueForKey(numberKey), numberKey))
+    c->setIntValue(number, int(numberItem), none, 0, true);
+}
+
 void ToneEditorWidget::reloadKeyOnTimbreNumberWidget(const QString &typeText) {
   reloadTimbreNumberWidget(KeyOnTimbreNumber, ui->keyOnTimbreNumber, typeText);
 }

@@ -40,6 +40,7 @@ public:
   void setPsDataContainer(PsDataContainer *container) override;
   void adaptToParameterEditor() override;
   void reloadSpecialListItems() override;
+  void setPsDataValue(QWidget *partWidget, const QString &value) override;
   Category psCategory() const override { return Category(3); }
 
   // The 22 bound controls in the order they are bound (not the form's).
