@@ -677,6 +677,33 @@ private slots:
     QTest::newRow("Save Overwrite, another row and back") << Again::SavedOtherRow;
   }
 
+  // Another set shown and this one again: each zone's range controls show
+  // what the set holds, whatever range the set shown in between held (the
+  // range rules are the user's, not the showing's).
+  void zoneRangesShownAsHeld() {
+    Env env;
+    const Values a{{QStringLiteral("0|PATCH_ETC_ZONE_VELRANGE_LOW|0"), QStringLiteral("120")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_VELRANGE_HI|0"), QStringLiteral("127")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_KEYRANGE_LOW|0"), QStringLiteral("100")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_KEYRANGE_HI|0"), QStringLiteral("110")}};
+    const Values b{{QStringLiteral("0|PATCH_ETC_ZONE_VELRANGE_LOW|0"), QStringLiteral("1")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_VELRANGE_HI|0"), QStringLiteral("114")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_KEYRANGE_LOW|0"), QStringLiteral("10")},
+                   {QStringLiteral("0|PATCH_ETC_ZONE_KEYRANGE_HI|0"), QStringLiteral("20")}};
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, a, b);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    const ValueMap held = c->values;
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QCOMPARE(differences(c->values, held), QString());
+    auto *veloLow = control<EditorPartsDial2>(zoneUnit(form.get(), 0), "mixerVeloRangeLow");
+    auto *keyHigh = control<EditorPartsComboBox>(zoneUnit(form.get(), 0), "mixerKeyRangeHi");
+    QVERIFY(veloLow && keyHigh);
+    QCOMPARE(veloLow->value(), 120);
+    QCOMPARE(keyHigh->currentIndex(), 110);
+  }
+
   // The zone's MIDI Out Ch list as the user sees it: the channels past the
   // item's range are greyed.  Written only when VQ_SHOTS names a folder.
   void midiOutChannelListPicture() {

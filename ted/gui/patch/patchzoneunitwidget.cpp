@@ -396,14 +396,24 @@ bool PatchZoneUnitWidget::stepRangeEnd(QWidget *changed) {
   return false;
 }
 
+// The range rules hold for the user's changes.  A set being shown (its
+// container locked) is shown as it is: its ends arrive one after the other,
+// and a rule would hold one end against the other end of the set shown
+// before.
+bool PatchZoneUnitWidget::showingSet() const {
+  return psDataContainer() && psDataContainer()->isLocked();
+}
+
 void PatchZoneUnitWidget::on_mixerKeyRangeLow_currentIndexChanged(int) {
-  ui->mixerKeyRangeLow->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeLow));
+  if (!showingSet())
+    ui->mixerKeyRangeLow->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeLow));
   if (m_zoneWidget)
     m_zoneWidget->refreshKeyboard();
 }
 
 void PatchZoneUnitWidget::on_mixerKeyRangeHi_currentIndexChanged(int) {
-  ui->mixerKeyRangeHi->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeHi));
+  if (!showingSet())
+    ui->mixerKeyRangeHi->setCurrentIndex(keyRangeRuleIndex(ui->mixerKeyRangeHi));
   if (m_zoneWidget)
     m_zoneWidget->refreshKeyboard();
 }
@@ -414,11 +424,13 @@ void PatchZoneUnitWidget::on_zoneEnable_clicked() {
 }
 
 void PatchZoneUnitWidget::on_mixerVeloRangeHi_valueChanged(int) {
-  ui->mixerVeloRangeHi->setValue(velocityRangeRuleValue(ui->mixerVeloRangeHi));
+  if (!showingSet())
+    ui->mixerVeloRangeHi->setValue(velocityRangeRuleValue(ui->mixerVeloRangeHi));
 }
 
 void PatchZoneUnitWidget::on_mixerVeloRangeLow_valueChanged(int) {
-  ui->mixerVeloRangeLow->setValue(velocityRangeRuleValue(ui->mixerVeloRangeLow));
+  if (!showingSet())
+    ui->mixerVeloRangeLow->setValue(velocityRangeRuleValue(ui->mixerVeloRangeLow));
 }
 
 void PatchZoneUnitWidget::arpggioTargetSelect(const QString &text) {

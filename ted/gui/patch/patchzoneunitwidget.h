@@ -103,6 +103,8 @@ private:
   // (its own value when the range is in order).
   int keyRangeRuleIndex(const QWidget *changed) const;
   int velocityRangeRuleValue(const QWidget *changed) const;
+  // Whether the set is being shown (its container locked), not changed.
+  bool showingSet() const;
   // Steps a range end that passed the other end back; true when it did.
   bool stepRangeEnd(QWidget *changed);
   void storePartBendRange();
