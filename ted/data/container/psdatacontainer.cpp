@@ -624,8 +624,15 @@ void PsDataContainer::sendIps(const QString &text, int id,
     // item's default in its place would change the keyboard's value.
     if (PsItemStringTable::contains(category, id)) {
       const QString key = makeKey(id, blocks, index);
-      for (ChangeJournal *journal : journals)
-        journal->noteNotSent(key);
+      // While an action is under way (a journal is open) the name may
+      // still come to stand for a number (a timbre number written before
+      // its timbre type): the action sends it again once it is complete,
+      // and only that send tells what is still not sent.
+      if (!journals.isEmpty()) {
+        for (ChangeJournal *journal : journals)
+          journal->noteNotSent(key);
+        return;
+      }
       emit valueNotSent(key, text);
       return;
     }

@@ -219,7 +219,9 @@ signals:
   void changed(kiv::ted::data::PsDataContainer *, QString key);
   // A value was to be sent but its text is a name that no present list of
   // its item gives (isUnlistedName): nothing was sent, so the keyboard
-  // keeps its own value for the item.
+  // keeps its own value for the item.  While a journal is open the journal
+  // notes the key instead (ChangeJournal::noteNotSent), and the signal
+  // comes when the action's own send after its end still cannot send it.
   void valueNotSent(QString key, QString text);
 
 private:
@@ -284,7 +286,8 @@ public:
   void note(const QString &key, const State &before);
   // Called by the set when a value was not sent because its text names no
   // entry of the item's list as it was then (a timbre number written before
-  // its timbre type): the action sends it again once it is complete.
+  // its timbre type): the action sends it again once it is complete and its
+  // journal is closed (resendNotSent), which tells what still cannot go.
   void noteNotSent(const QString &key);
   const QStringList &notSent() const { return m_notSent; }
 

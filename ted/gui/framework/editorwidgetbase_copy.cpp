@@ -122,15 +122,16 @@ EditorWidgetBase::UndoStep::~UndoStep() {
     return;
   // What the screens left for the end of the action is part of it.
   m_history->runStepEndWork();
-  // A name whose list did not hold it while the action was half done goes
-  // out now that the action is complete.
-  resendNotSent(m_journal->container(), *m_journal);
   m_history->setStepOpen(false);
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
     records.append(KeyChangeRecord::of(change));
   kiv::ted::data::PsDataContainer *c = m_journal->container();
+  const QStringList notSent = m_journal->notSent();
   m_journal.reset();
+  // A name whose list did not hold it while the action was half done goes
+  // out now that the action is complete; what still cannot go is told.
+  resendNotSent(c, notSent);
   // The step belongs to the editor that owns the tree's history: undo
   // shows the whole tree again.
   EditorWidgetBase *shown = m_editor ? m_editor->historyOwnerWidget() : nullptr;

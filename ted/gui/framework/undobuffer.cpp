@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace kiv {
 namespace ted {
@@ -72,7 +73,7 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
     wanted.insert(r.key, s);
   }
   // Sees every key the writes change, their own and what they set off.
-  ChangeJournal journal(c);
+  auto journal = std::make_unique<ChangeJournal>(c);
   for (const KeyChangeRecord &r : records)
     writeKeyState(c, r.key, wanted.value(r.key));
   // A write may make a screen write again (a change of DSP algorithm writes
@@ -81,8 +82,8 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
   // rewrite may set off writes too.
   for (int round = 0; round < 8; ++round) {
     bool rewrote = false;
-    for (int i = 0; i < journal.entries().size(); ++i) {
-      const ChangeJournal::Entry entry = journal.entries().at(i);
+    for (int i = 0; i < journal->entries().size(); ++i) {
+      const ChangeJournal::Entry entry = journal->entries().at(i);
       const auto it = wanted.constFind(entry.key);
       const State want = it != wanted.constEnd() ? it.value() : entry.before;
       if (ChangeJournal::stateOf(c, entry.key) == want)
@@ -94,15 +95,17 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
       break;
   }
   // A name its item's list did not hold while the set was half written (a
-  // timbre number written before its timbre type) goes out now.
-  resendNotSent(c, journal);
+  // timbre number written before its timbre type) goes out now, after the
+  // journal is closed: what still cannot be sent is told.
+  const QStringList notSent = journal->notSent();
+  journal.reset();
+  resendNotSent(c, notSent);
   return true;
 }
 
-void resendNotSent(PsDataContainer *c, const ChangeJournal &journal) {
+void resendNotSent(PsDataContainer *c, const QStringList &keys) {
   if (!c)
     return;
-  const QStringList keys = journal.notSent();
   for (const QString &key : keys)
     c->sendKey(key);
 }

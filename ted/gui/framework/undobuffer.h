@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -95,10 +96,11 @@ public:
 // whether anything was written.
 bool restoreKeyStates(kiv::ted::data::PsDataContainer *container,
                       const QList<KeyChangeRecord> &records, bool redo);
-// Sends again every value of the set that the journal saw left unsent
-// because its name was not in its item's list at the time of its write.
-void resendNotSent(kiv::ted::data::PsDataContainer *container,
-                   const kiv::ted::data::ChangeJournal &journal);
+// Sends again the keys a journal saw left unsent (ChangeJournal::notSent)
+// because their names were not in their items' lists at the time of their
+// writes.  Called once that journal is closed, so that a key whose name
+// still stands for no number is told (PsDataContainer::valueNotSent).
+void resendNotSent(kiv::ted::data::PsDataContainer *container, const QStringList &keys);
 // Adds the changes of a later part of one action to `into`: a key already
 // there keeps its state before and takes the later state after; keys that
 // end as they began are dropped.

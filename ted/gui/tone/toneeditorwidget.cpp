@@ -10,6 +10,7 @@
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/undobuffer.h"
 #include "ted/gui/tone/toneeditorwidgetsub.h"
 #include "ted/gui/tone/toneparameternamedelegate.h"
 
@@ -27,7 +28,9 @@ using kiv::ted::data::ToneEditorSettings;
 
 namespace {
 
+constexpr uint KeyOnTimbreType = 1;
 constexpr uint KeyOnTimbreNumber = 2;
+constexpr uint KeyOffTimbreType = 19;
 constexpr uint KeyOffTimbreNumber = 20;
 constexpr uint LineSelect = 40;
 constexpr uint ToneChanged = 74;
@@ -164,28 +167,92 @@ void ToneEditorWidget::reloadSpecialListItems() {
   reloadKeyOnTimbreNumberWidget(ui->keyOnTimbreType->currentText());
 }
 
-// A timbre number is held as a name of its type's list.  When the user
-// chooses another type, a number the new list does not name is written as
-// the same number named in the new list (or plainly), in the same step: the
-// set never holds a name that stands for no number, which could not be
-// sent (after an undo, say), and the keyboard keeps the number it holds.
-void ToneEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+// The two timbres of the set: type item, number item and their boxes.
+QList<ToneEditorWidget::Timbre> ToneEditorWidget::timbres() const {
+  return {{KeyOnTimbreType, KeyOnTimbreNumber, ui->keyOnTimbreType, ui->keyOnTimbreNumber},
+          {KeyOffTimbreType, KeyOffTimbreNumber, ui->keyOffTimbreType, ui->keyOffTimbreNumber}};
+}
+
+// A timbre number is held as a name of its type's list, so a change of the
+// type changes what the number stands for.  Whatever road changes a type
+// (its box, "Default", a paste), the number follows once the action is
+// complete, in its step (settleTimbreNumbers).  An undo or a redo gives back
+// the states its step recorded, the number's with them; the number goes
+// out with its type all the same, so that a number the restored type names
+// reaches the keyboard and one it does not name is told.
+void ToneEditorWidget::timbreTypeChanged(uint typeItem) {
   PsDataContainer *c = psDataContainer();
-  const uint numberItem = partWidget == ui->keyOnTimbreType    ? KeyOnTimbreNumber
-                          : partWidget == ui->keyOffTimbreType ? KeyOffTimbreNumber
-                                                               : 0;
-  if (!c || numberItem == 0) {
-    EditorWidgetBase::setPsDataValue(partWidget, value);
+  if (!c)
+    return;
+  if (m_settleQueued)
+    return;
+  if (runAtStepEnd([this] {
+        m_settleQueued = false;
+        settleTimbreNumbers();
+      })) {
+    m_settleQueued = true;
     return;
   }
+  if (!UndoBuffer::isApplyingItem())
+    return; // not the user's action (a value received from the keyboard)
+  for (const Timbre &t : timbres()) {
+    const QString numberKey = c->makeKey(int(t.numberItem), BlockNumber(), 0);
+    if (t.typeItem == typeItem && c->contains(numberKey))
+      c->sendKey(numberKey);
+  }
+}
+
+// The number a timbre-number text stands for under the timbre type `typeText`.
+bool ToneEditorWidget::timbreNumberUnder(uint typeItem, const QString &typeText, uint numberItem,
+                                         const QString &numberText, int *number) const {
   const BlockNumber none;
-  const QString numberKey = c->makeKey(int(numberItem), none, 0);
-  int number = 0;
-  const bool named = c->contains(numberKey) &&
-                     c->numberOfText(c->valueForKey(numberKey), int(numberItem), none, 0, &number);
-  EditorWidgetBase::setPsDataValue(partWidget, value);
-  if (named && c->isUnlistedName(c->valueForKey(numberKey), numberKey))
-    c->setIntValue(number, int(numberItem), none, 0, true);
+  PsDataContainer types(PS::TONE);
+  types.values.insert(types.makeKey(int(typeItem), none, 0), typeText);
+  const bool named = types.numberOfText(numberText, int(numberItem), none, 0, number);
+  // The number's names follow the set's own type again.
+  PsItemStringTable::update(PS::TONE, int(numberItem), psDataContainer(), none, 0);
+  return named;
+}
+
+// For every timbre whose type the action at hand changed: a number the new
+// type's list does not name is written as the number it stood for under
+// the type before (the same number named in the new list, or plainly), so
+// the set never holds a name that stands for no number while the keyboard
+// holds that number; a number that stood for none under the type before
+// and names one now is sent, as the keyboard holds nothing of it yet.
+void ToneEditorWidget::settleTimbreNumbers() {
+  PsDataContainer *c = psDataContainer();
+  if (!c || c->journals.isEmpty())
+    return;
+  // The first journal open on the set is the one of the step at hand.
+  const kiv::ted::data::ChangeJournal *journal = c->journals.first();
+  const BlockNumber none;
+  for (const Timbre &t : timbres()) {
+    const QString typeKey = c->makeKey(int(t.typeItem), none, 0);
+    QString typeBefore = c->valueForKey(typeKey);
+    for (const kiv::ted::data::ChangeJournal::Entry &e : journal->entries())
+      if (e.key == typeKey)
+        typeBefore = e.before.held ? e.before.text : c->defaultValue(typeKey);
+    if (typeBefore == c->valueForKey(typeKey))
+      continue;
+    const QString numberKey = c->makeKey(int(t.numberItem), none, 0);
+    // A number the set does not hold reads as the default under every type.
+    if (!c->contains(numberKey))
+      continue;
+    const QString numberText = c->valueForKey(numberKey);
+    int now = 0;
+    int before = 0;
+    const bool namedNow = c->numberOfText(numberText, int(t.numberItem), none, 0, &now);
+    const bool namedBefore =
+        timbreNumberUnder(t.typeItem, typeBefore, t.numberItem, numberText, &before);
+    if (!namedNow && namedBefore)
+      c->setIntValue(before, int(t.numberItem), none, 0, true);
+    else if (namedNow && !namedBefore)
+      c->sendKey(numberKey);
+    else
+      continue;
+    reloadTimbreNumberWidget(t.numberItem, t.numberBox, t.typeBox->currentText());
+  }
 }
 
 void ToneEditorWidget::reloadKeyOnTimbreNumberWidget(const QString &typeText) {
@@ -269,6 +336,8 @@ void ToneEditorWidget::onPsDataChanged(PS::Category category, uint psId, BlockNu
   PsDataContainer *c = psDataContainer();
   if (category != PS::TONE || !c)
     return;
+  if (psId == KeyOnTimbreType || psId == KeyOffTimbreType)
+    timbreTypeChanged(psId);
   if (psId == LineSelect)
     emit dspLineSelectChanged(c->intValue(int(psId), block, index) != 0);
   else

@@ -15,6 +15,7 @@
 
 #include <QList>
 
+class QComboBox;
 class QLineEdit;
 
 namespace Ui {
@@ -40,7 +41,6 @@ public:
   void setPsDataContainer(PsDataContainer *container) override;
   void adaptToParameterEditor() override;
   void reloadSpecialListItems() override;
-  void setPsDataValue(QWidget *partWidget, const QString &value) override;
   Category psCategory() const override { return Category(3); }
 
   // The 22 bound controls in the order they are bound (not the form's).
@@ -79,9 +79,23 @@ private:
   void reloadTimbreNumberWidget(uint numberItem, EditorPartsMixin *numberBox,
                                 const QString &typeText);
 
+  struct Timbre {
+    uint typeItem;
+    uint numberItem;
+    QComboBox *typeBox;
+    EditorPartsMixin *numberBox;
+  };
+  QList<Timbre> timbres() const;
+  void timbreTypeChanged(uint typeItem);
+  bool timbreNumberUnder(uint typeItem, const QString &typeText, uint numberItem,
+                         const QString &numberText, int *number) const;
+  void settleTimbreNumbers();
+
   Ui::ToneEditorWidget *ui;
   QList<EnvelopeEditorWidget *> m_envelopes;
   ToneEditorWidgetSub *m_subPanel = nullptr;
+  // The timbre numbers wait to follow their types at the end of the step.
+  bool m_settleQueued = false;
 };
 
 } // namespace gui

@@ -1,0 +1,353 @@
+// The timbre numbers of a TONE set on every road that changes a timbre type
+// or number in the Tone editor form: the type box, its "Default" action,
+// "Paste All Tone", Undo and Redo, and showing a set.  A timbre number is a
+// name of its type's list; when the type changes, the number that the set
+// holds follows it in the same step, so the set never holds a name that
+// stands for no number while the keyboard holds a number, and a number that
+// comes to stand for one is sent.  A "Send Error" box tells only what is
+// still not sent once the step is complete.  Each state is checked in the
+// set, on the emulated keyboard and in the boxes the form showed.
+
+#include "tests/devform/emuformwrites.h"
+#include "tests/devform/formsteps.h"
+#include "tests/devform/keyboardkeys.h"
+#include "tests/support/testmain.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartscombobox.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/lookupcombobox.h"
+
+#include <QtTest>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+using Values = QList<QPair<QString, QString>>;
+using ValueMap = PsDataContainer::ValueMap;
+
+namespace {
+
+enum class Road {
+  TypeBox,     // the user chooses the type in its box
+  TypeDefault, // "Default" of the type box's context menu
+  PasteAll,    // "Paste All Tone" of set b
+};
+
+QString typeKey(bool keyOff) {
+  return keyOff ? QStringLiteral("|TONE_TONE_KEYOFF_TIMBRE_TYPE|0") : QStringLiteral("|TONE_TONE_KEYON_TIMBRE_TYPE|0");
+}
+QString numberKey(bool keyOff) {
+  return keyOff ? QStringLiteral("|TONE_TONE_KEYOFF_TIMBRE_NUM|0") : QStringLiteral("|TONE_TONE_KEYON_TIMBRE_NUM|0");
+}
+const char *typeBoxName(bool keyOff) { return keyOff ? "keyOffTimbreType" : "keyOnTimbreType"; }
+const char *numberBoxName(bool keyOff) { return keyOff ? "keyOffTimbreNumber" : "keyOnTimbreNumber"; }
+
+// A timbre of one end of the key: its type and, when not empty, its number.
+Values timbre(bool keyOff, const QString &type, const QString &number = QString()) {
+  Values values{{typeKey(keyOff), type}};
+  if (!number.isEmpty())
+    values.append({numberKey(keyOff), number});
+  return values;
+}
+
+QByteArray fileTextOf(const ValueMap &values) {
+  PsDataContainer set{PS::TONE};
+  set.values = values;
+  return set.fileText();
+}
+
+QByteArray fileTextOf(const Values &values) {
+  ValueMap map;
+  for (const auto &v : values)
+    map.insert(v.first, v.second);
+  return fileTextOf(map);
+}
+
+// The texts of the "Send Error" boxes shown since the last look.
+QStringList sendErrors(Env &env) {
+  QCoreApplication::processEvents(); // the box is told once the change is done
+  QStringList texts;
+  for (const auto &spec : env.boxes->shown)
+    if (spec.title == QLatin1String("Send Error"))
+      texts << spec.text;
+  env.boxes->shown.clear();
+  return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
+class TstTimbreRoads : public QObject {
+  Q_OBJECT
+  EmuFormWrites m_keyboard;
+
+  quint32 onKeyboard(PsDataContainer *c, const QString &key) {
+    m_keyboard.takeWrites(); // every write queued so far has arrived
+    return m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));
+  }
+
+  // The keyboard holds what set a reads for every timbre key it can send,
+  // as after the set was sent.
+  void primeKeyboard(PsDataContainer *c) {
+    for (bool keyOff : {false, true})
+      for (const QString &key : {typeKey(keyOff), numberKey(keyOff)}) {
+        int v = 0;
+        if (c->numberOfText(c->valueForKey(key), c->itemIdOfKey(key), {}, 0, &v))
+          m_keyboard.keyboard()->setValue(keyboardKey(c, key, c->memoryType, c->dataNumber), quint32(v));
+      }
+    m_keyboard.takeWrites();
+  }
+
+  // What the number box shows differs from what the set reads.
+  static QString numberBoxWrong(EditorFormBase *form, bool keyOff) {
+    PsDataContainer *c = form->psDataContainer();
+    auto *box = form->screen()->findChild<EditorPartsComboBox *>(QLatin1String(numberBoxName(keyOff)));
+    if (!box)
+      return QStringLiteral("no number box");
+    const QString key = numberKey(keyOff);
+    if (c->toIntValueForKey(box->valueString(), key) != c->intValueForKey(key))
+      return QStringLiteral("the number box shows \"%1\", the set holds \"%2\"")
+          .arg(box->valueString(), c->valueForKey(key));
+    return QString();
+  }
+
+  // The form on set a (row 0; set b is row 1), with the developer's lists,
+  // where the PIANO list names p0, p1 and the DRUM list d0, d1, d2 first.
+  std::unique_ptr<EditorFormBase> openOn(Env &env, const Values &a, const Values &b = {}) {
+    env.writeDeveloperLists();
+    env.list(PS::PIANO, 0, "p0\np1\n", 2);
+    env.list(PS::DRUM, 0, "d0\nd1\nd2\n", 3);
+    env.list(PS::TONE, 0, "a\nb\n", 2);
+    writeFile(env.writeSet(PS::TONE, "a", {}), fileTextOf(a));
+    writeFile(env.writeSet(PS::TONE, "b", {}), fileTextOf(b));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  void undoRedo(EditorFormBase *form, const char *command) {
+    QVERIFY2(trigger(form, QLatin1String(command)), command);
+    QCoreApplication::processEvents();
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(m_keyboard.install(true)); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() {
+    m_keyboard.clear();
+    m_keyboard.keyboard()->forgetValues(PS::TONE);
+  }
+
+  // Set a holds one timbre, set b another, both with a number its type
+  // names (or one no list gives); "Paste All Tone" of b onto a writes the
+  // number before its type.  Only a number that stays unsent once the step
+  // is complete is told, after the paste, its Undo and its Redo; the
+  // keyboard holds each number the set can send.
+  void sendErrorTellsOnlyWhatStaysUnsent_data() {
+    QTest::addColumn<bool>("keyOff");
+    QTest::addColumn<QString>("pastedNumber"); // set b's, under type Piano
+    QTest::addColumn<int>("afterPaste");       // the keyboard's number after the paste and its Redo
+    for (bool keyOff : {true, false}) {
+      const QString end = keyOff ? "key-off" : "key-on";
+      QTest::addRow("%s Piano p1 pasted over Drum d2", qPrintable(end)) << keyOff << "p1" << 1;
+      // A name no list gives is not sent: the keyboard keeps d2.
+      QTest::addRow("%s Piano p7 pasted over Drum d2", qPrintable(end)) << keyOff << "p7" << 2;
+    }
+  }
+
+  void sendErrorTellsOnlyWhatStaysUnsent() {
+    QFETCH(bool, keyOff);
+    QFETCH(QString, pastedNumber);
+    QFETCH(int, afterPaste);
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, timbre(keyOff, "Drum", "d2"), timbre(keyOff, "Piano", pastedNumber));
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    form->selectPsFile(1);
+    QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+    form->selectPsFile(0);
+    primeKeyboard(c);
+    sendErrors(env);
+    const bool told = pastedNumber == QLatin1String("p7");
+
+    QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+    for (const char *command : {"", "Undo", "Redo"}) {
+      if (*command)
+        undoRedo(form.get(), command);
+      const bool undone = QLatin1String(command) == QLatin1String("Undo");
+      const QString when = *command ? QLatin1String(command) : QStringLiteral("Paste All Tone");
+      QCOMPARE(c->valueForKey(numberKey(keyOff)), undone ? QStringLiteral("d2") : pastedNumber);
+      QCOMPARE(c->valueForKey(typeKey(keyOff)), undone ? QStringLiteral("Drum") : QStringLiteral("Piano"));
+      const QStringList errors = sendErrors(env);
+      if (told && !undone) {
+        QVERIFY2(errors.size() == 1 && errors.first().contains("\"" + pastedNumber + "\"") &&
+                     !errors.first().contains("\"d2\""),
+                 qPrintable(when + ": " + errors.join(" | ")));
+      } else {
+        QVERIFY2(errors.isEmpty(), qPrintable(when + ": " + errors.join(" | ")));
+      }
+      QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(undone ? 2 : afterPaste));
+      QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(undone ? 2 : 1)); // Drum 2, Piano 1
+    }
+  }
+
+  // A type changed by any road takes its number along in the same step: a
+  // number the new type's list does not name becomes the number it stood
+  // for (named in the new list, or plainly) and is sent; a number that
+  // stood for none and names one under the new type is sent.  The step is
+  // one; Undo gives back set a exactly (telling a number the old type does
+  // not name, which the keyboard then keeps), Redo the step's state.
+  void numberFollowsItsType_data() {
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<bool>("keyOff");
+    QTest::addColumn<Values>("a");
+    QTest::addColumn<Values>("b"); // the set pasted
+    QTest::addColumn<QString>("typeAfter");
+    QTest::addColumn<QString>("numberAfter");
+    QTest::addColumn<int>("keyboardNumber"); // after the step and its Redo
+    QTest::addColumn<bool>("undoTells");     // set a's number stands for none
+    for (bool keyOff : {false, true}) {
+      const char *end = keyOff ? "key-off" : "key-on";
+      // The number of a Melody timbre, the type changed to one whose list
+      // does not name it.
+      const Values melody745 = timbre(keyOff, "Melody", "Melody 745");
+      QTest::addRow("%s Melody 745, Piano chosen in the box", end)
+          << Road::TypeBox << keyOff << melody745 << Values() << "Piano" << "745" << 745 << false;
+      QTest::addRow("%s Melody 745, Paste All Tone of a Piano set without a number", end)
+          << Road::PasteAll << keyOff << melody745 << timbre(keyOff, "Piano") << "Piano" << "745" << 745
+          << false;
+      QTest::addRow("%s Drum d2, Default type", end)
+          << Road::TypeDefault << keyOff << timbre(keyOff, "Drum", "d2") << Values() << "Melody"
+          << "Melody 002" << 2 << false;
+      // Set a holds a number its type does not name; the type changed to
+      // the one that names it.
+      const Values drumMelody011 = timbre(keyOff, "Drum", "Melody 011");
+      QTest::addRow("%s Drum with Melody 011, Melody chosen in the box", end)
+          << Road::TypeBox << keyOff << drumMelody011 << Values() << "Melody" << "Melody 011" << 11 << true;
+      QTest::addRow("%s Drum with Melody 011, Paste All Tone of a Melody set without a number", end)
+          << Road::PasteAll << keyOff << drumMelody011 << timbre(keyOff, "Melody") << "Melody"
+          << "Melody 011" << 11 << true;
+      QTest::addRow("%s Drum with Melody 011, Default type", end)
+          << Road::TypeDefault << keyOff << drumMelody011 << Values() << "Melody" << "Melody 011" << 11
+          << true;
+    }
+  }
+
+  void numberFollowsItsType() {
+    QFETCH(Road, road);
+    QFETCH(bool, keyOff);
+    QFETCH(Values, a);
+    QFETCH(Values, b);
+    QFETCH(QString, typeAfter);
+    QFETCH(QString, numberAfter);
+    QFETCH(int, keyboardNumber);
+    QFETCH(bool, undoTells);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, a, b);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    if (road == Road::PasteAll) {
+      form->selectPsFile(1);
+      QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+      form->selectPsFile(0);
+    }
+    const ValueMap before = c->values;
+    const int typeBefore = c->intValueForKey(typeKey(keyOff));
+    primeKeyboard(c);
+    sendErrors(env);
+
+    auto *typeBox = form->screen()->findChild<EditorPartsComboBox *>(QLatin1String(typeBoxName(keyOff)));
+    QVERIFY(typeBox);
+    switch (road) {
+    case Road::TypeBox:
+      typeBox->setCurrentIndex(typeBox->findText(typeAfter));
+      break;
+    case Road::TypeDefault: {
+      QAction *action = defaultAction(typeBox);
+      QVERIFY(action);
+      action->trigger();
+      break;
+    }
+    case Road::PasteAll:
+      QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+      break;
+    }
+    QCoreApplication::processEvents();
+    const ValueMap after = c->values;
+    const int typeValueAfter = c->intValueForKey(typeKey(keyOff));
+
+    for (const char *command : {"", "Undo", "Redo"}) {
+      if (*command)
+        undoRedo(form.get(), command);
+      const bool undone = QLatin1String(command) == QLatin1String("Undo");
+      const QString when = *command ? QLatin1String(command) : QStringLiteral("the step");
+      const QStringList errors = sendErrors(env);
+      if (undone) {
+        QVERIFY2(c->values == before, qPrintable(when + ": " + differences(c->values, before)));
+        QVERIFY2(!form->screen()->canUndo(), "the step was more than one");
+        QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(typeBefore));
+        if (undoTells) {
+          // The keyboard keeps the number: set a's stands for none.
+          QVERIFY2(errors.size() == 1 && errors.first().contains(numberKey(keyOff)),
+                   qPrintable(when + ": " + errors.join(" | ")));
+          QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(keyboardNumber));
+          continue;
+        }
+      } else {
+        QCOMPARE(c->valueForKey(typeKey(keyOff)), typeAfter);
+        QCOMPARE(c->valueForKey(numberKey(keyOff)), numberAfter);
+        QVERIFY2(c->values == after, qPrintable(when + ": " + differences(c->values, after)));
+        QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(typeValueAfter));
+      }
+      QVERIFY2(errors.isEmpty(), qPrintable(when + ": " + errors.join(" | ")));
+      QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(c->intValueForKey(numberKey(keyOff))));
+      const QString shown = numberBoxWrong(form.get(), keyOff);
+      QVERIFY2(shown.isEmpty(), qPrintable(when + ": " + shown));
+    }
+    QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(keyboardNumber));
+    // The redone step is what "Save Overwrite" writes.
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    QCOMPARE(QString::fromUtf8(readFile(form->psFilePath(form->currentPsName()))),
+             QString::fromUtf8(fileTextOf(after)));
+  }
+
+  // Showing a set whose numbers its types do not name, again by another
+  // row and by "Reload List Items", writes no timbre and sends nothing of
+  // it, and makes no step (the screen marks a set it shows changed).
+  void showingASetWritesNothing() {
+    Env env;
+    const Values a = timbre(false, "Drum", "Melody 011") + timbre(true, "Piano", "Melody 745");
+    std::unique_ptr<EditorFormBase> form = openOn(env, a);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    m_keyboard.takeWrites();
+    ValueMap before = c->values;
+    before.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
+    QCoreApplication::processEvents();
+    ValueMap shown = c->values;
+    shown.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+    QVERIFY2(shown == before, qPrintable(differences(shown, before)));
+    QVERIFY(!form->screen()->canUndo());
+    QStringList sent;
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
+      if (w.first.category == PS::TONE && (w.first.id == 2 || w.first.id == 20 || w.first.id == 1 ||
+                                           w.first.id == 19))
+        sent << QString::number(w.first.id);
+    QVERIFY2(sent.isEmpty(), qPrintable("sent: " + sent.join(", ")));
+    QVERIFY(sendErrors(env).isEmpty());
+  }
+};
+
+VQ_TEST_MAIN(TstTimbreRoads)
+#include "tst_timbreroads.moc"
