@@ -20,6 +20,8 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/lookupcombobox.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace formtest;
@@ -281,6 +283,13 @@ private slots:
       break;
     }
     QCoreApplication::processEvents();
+    // The timbre's boxes after the step, when VQ_SHOTS names a folder.
+    const QString shots = qEnvironmentVariable("VQ_SHOTS");
+    if (!shots.isEmpty()) {
+      const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                              .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+      QVERIFY(typeBox->parentWidget()->grab().save(QDir(shots).filePath("timbre-" + tag + ".png")));
+    }
     const ValueMap after = c->values;
     const int typeValueAfter = c->intValueForKey(typeKey(keyOff));
 
