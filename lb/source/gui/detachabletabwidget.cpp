@@ -64,6 +64,7 @@ void DetachableTabWidget::detachTab(int index, bool show) {
   placeholderLabels.insert(window, label);
 
   window->setMinimumSize(minimumSizeHint() + QSize(70, 70));
+  emit tabDetached(index, window);
   window->setVisible(show);
 }
 
