@@ -41,4 +41,21 @@ inline QString rateRefusal(const QString &fileName, quint32 rate) {
          QStringLiteral("\nSampling rate %1 Hz is above 65535 Hz, the highest a tone can hold").arg(rate);
 }
 
+// What the user is told when a file is refused for its sample size or its
+// channel count: the refusal and what the tone holds, on a line of its own.
+inline QString bitsRefusal(const QString &fileName, int bits) {
+  return refusal(fileName) +
+         QStringLiteral("\nSample size %1 bits, a tone holds 16-bit samples only").arg(bits);
+}
+
+inline QString channelsRefusal(const QString &fileName, int channels) {
+  return refusal(fileName) +
+         QStringLiteral("\n%1 channels, a tone holds mono or stereo samples only").arg(channels);
+}
+
+// What the user is told when a sample's file is not there.
+inline QString missing(const QString &fileName) {
+  return QStringLiteral("Waveform files does not exist.\n") + fileName;
+}
+
 } // namespace malformedsamples

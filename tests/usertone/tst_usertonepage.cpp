@@ -18,6 +18,7 @@
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/delegates/timbreeditdelegate.h"
+#include "ted/data/tonefile/usertonefilereader.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
@@ -108,6 +109,27 @@ int readRequestsReceived(EmulatedKeyboard &keyboard) {
   return n;
 }
 
+// The waves of a Tessel Layer tone file as the tone-file reader finds them;
+// -1 when the file is missing or does not read.
+int layerToneWaveCount(const QString &file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly))
+    return -1;
+  kiv::lorb::file::QpnLayerToneFile reader;
+  if (reader.parse(f.readAll()) != kiv::lorb::file::FileOk)
+    return -1;
+  int waves = 0;
+  for (const auto &block : reader.blocks())
+    if (block.first == PS::WAVEDATA)
+      ++waves;
+  return waves;
+}
+
+QByteArray fileBytes(const QString &file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString suffixOf(int kind) {
   return kind == 1 ? QStringLiteral(".qdr") : kind == 2 ? QStringLiteral(".qlt")
                                                          : QStringLiteral(".qtn");
@@ -142,6 +164,11 @@ private slots:
   void malformedSampleIsRefusedByDropAndConvert_data();
   void malformedSampleIsRefusedByDropAndConvert();
   void onePollTimer();
+  void layerWaveWithAnUnusableFileIsKept_data();
+  void layerWaveWithAnUnusableFileIsKept();
+  void saveRefusesWhileASampleIsMissing();
+  void samplesTheToneCannotHoldAreToldWhy_data();
+  void samplesTheToneCannotHoldAreToldWhy();
   void layersKeepTheirWaves();
   void seventeenthLayerWaveIsNotAvailable();
   void perWaveValues();
@@ -825,6 +852,224 @@ void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
   QVERIFY(!page->delegate().isWaiting());
   QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files), QStringList());
   closeBoxes(page.get());
+}
+
+// ---------------------------------------------------------------- waves whose file went
+
+// A Tessel Layer tone with A.wav on layer 1 and B.wav on layer 2, converted
+// into T2.qlt; then B's file goes (moved away, or the page's own copy of it
+// after Open removed) or is changed into a sample no tone can hold.  Every
+// road that reads the layers keeps B: showing its layer (marked, and told
+// what is wrong with the file), storing the layers, the data size, the edit
+// state saved and read back; Convert refuses and T2.qlt stays as written.
+// Once the file is back, Convert writes both waves.
+void TestUserTonePage::layerWaveWithAnUnusableFileIsKept_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("shown");   // the box of showing layer 2
+  QTest::addColumn<QString>("convert"); // the box of Convert
+  const QString missing = "Waveform files does not exist.";
+  QTest::newRow("moved away") << "move" << missing + "\nB.wav" << missing;
+  QTest::newRow("own copy after Open removed") << "copy" << "" << missing;
+  const QString changed = malformedsamples::bitsRefusal("B.wav", 24);
+  QTest::newRow("changed into 24 bits") << "change" << changed << changed;
+}
+
+void TestUserTonePage::layerWaveWithAnUnusableFileIsKept() {
+  QFETCH(QString, how);
+  QFETCH(QString, shown);
+  QFETCH(QString, convert);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  const QString a = folder + "/A.wav";
+  QString b = folder + "/B.wav";
+  QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), a));
+  QVERIFY(QFile::copy(fixture("tonefile/stereo16_44k.wav"), b));
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  WaveLayout *map = page->waveLayout();
+  chooseKind(*page, 2);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("T2"));
+  dropUrls(*map, {QUrl::fromLocalFile(a)}, QPointF(100, 70));
+  QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+  dropUrls(*map, {QUrl::fromLocalFile(b)}, QPointF(100, 70));
+  QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  const QString file = m_data->filePath("data/T2.qlt");
+  QCOMPARE(layerToneWaveCount(file), 2);
+  QVERIFY(waitArmed());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  if (how == "copy") {
+    // Open the tone: its layers take the page's own copies of the waves.
+    m_answers << QMessageBox::Yes;
+    QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+    chooseKind(*page, 0);
+    ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return file; });
+    QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    QCOMPARE(page->layerWaveList(1).size(), 1);
+    b = page->layerWaveList(1).first().url.toLocalFile();
+    QVERIFY(b != folder + "/B.wav");
+    shown = "Waveform files does not exist.\n" + QFileInfo(b).fileName();
+  }
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  const QString sizeBefore = ui->dataSizeLabel->text();
+  QVERIFY(sizeBefore != "- Byte");
+  const QByteArray written = fileBytes(file);
+
+  const QString away = m_data->filePath("B moved away.wav");
+  if (how == "change") {
+    QVERIFY(QFile::remove(b));
+    QVERIFY(QFile::copy(fixture("tonefile/mono24_44k.wav"), b));
+  } else {
+    QVERIFY(QFile::rename(b, away));
+  }
+  const auto convertRefuses = [&] {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{convert});
+    closeBoxes(page.get());
+    QVERIFY(!page->isConverted());
+    QCOMPARE(fileBytes(file), written);
+    QCOMPARE(layerToneWaveCount(file), 2);
+  };
+  convertRefuses();
+
+  // Showing layer 2 keeps B, marked, and says what is wrong with its file.
+  QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{shown});
+  closeBoxes(page.get());
+  QCOMPARE(map->waveAreas().size(), 1);
+  QCOMPARE(map->waveAreas().first()->url().toLocalFile(), b);
+  QVERIFY(map->waveAreas().first()->isFileUnusable());
+  // Selecting it stores the layer: B stays in it.
+  map->waveAreas().first()->selectExclusively();
+  QCOMPARE(page->layerWaveList(1).size(), 1);
+  // The tone's size cannot be known without B's samples.
+  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+  QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
+  vqtest::shoot(*map, QStringLiteral("usertone_unusable_layer_wave_%1").arg(how));
+
+  QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QCOMPARE(page->layerWaveList(1).size(), 1);
+  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+  QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
+  // Convert itself refuses too, whatever its button shows.
+  ui->outputEditTargetToneFileButton->setEnabled(true);
+  convertRefuses();
+
+  // The edit state keeps B, and a page that reads it back has B on layer 2.
+  QVERIFY(page->saveEditState());
+  QCOMPARE(usertonetest::editStateFile()->value("layer2wave1DataPath").toUrl().toLocalFile(), b);
+  {
+    auto again = makePage();
+    again->onAppInitializeFinished();
+    QCOMPARE(again->layerWaveList(1).size(), 1);
+    QCOMPARE(again->layerWaveList(1).first().url.toLocalFile(), b);
+    QCOMPARE(again->form()->dataSizeLabel->text(), QStringLiteral("- Byte"));
+    closeBoxes(again.get());
+  }
+
+  // The file back: B is shown unmarked, and Convert writes both waves.
+  QVERIFY(how == "change" ? QFile::remove(b) && QFile::copy(fixture("tonefile/stereo16_44k.wav"), b)
+                          : QFile::rename(away, b));
+  QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QVERIFY(!map->waveAreas().first()->isFileUnusable());
+  QCOMPARE(ui->dataSizeLabel->text(), sizeBefore);
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()),
+           QStringList{"The procedure completed successfully.\nLoad the file into QPN by using "
+                       "USB Flash drive."});
+  closeBoxes(page.get());
+  QCOMPARE(layerToneWaveCount(file), 2);
+  QVERIFY(waitArmed());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+// Live editing of a converted Tessel Layer tone, then a sample of it goes:
+// Save writes nothing, asks the keyboard for nothing and says why.
+void TestUserTonePage::saveRefusesWhileASampleIsMissing() {
+  const QString b = m_data->filePath("B.wav");
+  QVERIFY(QFile::copy(fixture("tonefile/stereo16_44k.wav"), b));
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  chooseKind(*page, 2);
+  ui->toneFileNameLineEdit->setText(QStringLiteral("T2"));
+  dropFixture(*page, "tonefile/mono16_44k.wav", QPointF(100, 70));
+  QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+  dropUrls(*page->waveLayout(), {QUrl::fromLocalFile(b)}, QPointF(100, 70));
+  QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+  closeBoxes(page.get());
+  const QString file = m_data->filePath("data/T2.qlt");
+  QVERIFY(waitArmed());
+  QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+  const QByteArray written = fileBytes(file);
+  const int reloads = m_hs->reloadRequests().size();
+
+  QVERIFY(QFile::remove(b));
+  QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist."});
+  closeBoxes(page.get());
+  QCOMPARE(fileBytes(file), written);
+  QCOMPARE(layerToneWaveCount(file), 2);
+  barrier();
+  QCOMPARE(m_hs->reloadRequests().size(), reloads);
+  QVERIFY(page->delegate().isLiveEditing());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+// A sample whose sample size or channel count no tone holds is refused with
+// "File Format Error", its name and what the tone cannot hold, on every road
+// that adds a sample: a drop on each kind's map, and a layer's wave shown
+// again after its file was changed into it (kept there, marked).
+void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
+  QTest::addColumn<QString>("road");
+  QTest::addColumn<QString>("sample");
+  QTest::addColumn<QString>("refusal");
+  const QList<std::pair<QString, QString>> samples = {
+      {"mono24_44k.wav", malformedsamples::bitsRefusal("%1", 24)},
+      {"mono24_44k.aif", malformedsamples::bitsRefusal("%1", 24)},
+      {"mono8_44k.wav", malformedsamples::bitsRefusal("%1", 8)},
+      {"mono8_44k.aif", malformedsamples::bitsRefusal("%1", 8)},
+      {"mono32_44k.wav", malformedsamples::bitsRefusal("%1", 32)},
+      {"mono32f_44k.wav", malformedsamples::bitsRefusal("%1", 32)},
+      {"three16_44k.wav", malformedsamples::channelsRefusal("%1", 3)},
+      {"mono16_96k.wav", malformedsamples::rateRefusal("%1", 96000)}};
+  for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "layer shown again"})
+    for (const auto &s : samples)
+      QTest::newRow(qPrintable(road + ", " + s.first))
+          << road << s.first << QString(s.second).arg(s.first);
+}
+
+void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
+  QFETCH(QString, road);
+  QFETCH(QString, sample);
+  QFETCH(QString, refusal);
+  const int kind = road.startsWith("melody") ? 0 : road.startsWith("drum") ? 1 : 2;
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  WaveLayout *map = page->waveLayout();
+  chooseKind(*page, kind);
+  const QPointF at(100, kind == 0 ? 200 : 70);
+  const QString placed = m_data->filePath(sample);
+  if (road != "layer shown again") {
+    QVERIFY(QFile::copy(fixture("tonefile/" + sample), placed));
+    dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
+    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QVERIFY(map->waveAreas().isEmpty());
+    return;
+  }
+  QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), placed));
+  dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
+  QCOMPARE(map->waveAreas().size(), 1);
+  QVERIFY(QFile::remove(placed));
+  QVERIFY(QFile::copy(fixture("tonefile/" + sample), placed));
+  QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+  QCOMPARE(map->waveAreas().size(), 1);
+  QVERIFY(map->waveAreas().first()->isFileUnusable());
 }
 
 void TestUserTonePage::onePollTimer() {

@@ -662,6 +662,8 @@ void TestUserToneEditState::otherVersionsAreNotRead() {
 
 // ---------------------------------------------------------------- samples
 
+// A melody or drum sample whose file is gone is skipped at the restore; a
+// Tessel Layer layer keeps it (marked).
 void TestUserToneEditState::missingSampleFilesAreSkipped() {
   const QString gone = m_samples->filePath("mono16_44k.wav");
   for (int kind : {0, 1, 2}) {
@@ -676,14 +678,23 @@ void TestUserToneEditState::missingSampleFilesAreSkipped() {
     writeState(keys);
     auto page = makePage();
     page->onAppInitializeFinished();
-    const QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+    QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+    if (kind == 2) {
+      // A Tessel Layer layer keeps the wave, marked, as showing the layer
+      // does: the tone is not written without it.
+      QCOMPARE(areas.size(), 2);
+      QCOMPARE(areas.first()->url().toLocalFile(), gone);
+      QVERIFY(areas.first()->isFileUnusable());
+      QCOMPARE(page->records().value(areas.first()).volume, qint16(101));
+      QCOMPARE(page->layerWaveList(0).size(), 2);
+      QVERIFY(!areas.last()->isFileUnusable());
+      areas.removeFirst();
+    }
     QCOMPARE(areas.size(), 1);
     QCOMPARE(areas.first()->url().toLocalFile(), m_samples->filePath("mono16_44k.aif"));
     QCOMPARE(areas.first()->range().keyLow, 20);
     if (kind != 1)
       QCOMPARE(page->records().value(areas.first()).volume, qint16(102));
-    if (kind == 2)
-      QCOMPARE(page->layerWaveList(0).size(), 1);
   }
 }
 

@@ -120,6 +120,7 @@ private slots:
   void copyDisarmedOnEveryRemoval_data();
   void copyDisarmedOnEveryRemoval();
   void removedAreasOutliveTheirSignals();
+  void keptWaveWithAnUnusableFileIsMarked();
   void flaggedKeysAreShaded();
   void render();
 
@@ -221,7 +222,8 @@ void TestWaveLayout::dropMessages_data() {
   for (int mode = 0; mode < 3; ++mode) {
     const QByteArray kind = kinds[mode];
     QTest::newRow(kind + ", 8-bit WAV") << mode << "tonefile/mono8_44k.wav"
-                                        << format("mono8_44k.wav") << false;
+                                        << malformedsamples::bitsRefusal("mono8_44k.wav", 8)
+                                        << false;
     QTest::newRow(kind + ", too large") << mode << "tooLarge" << large << false;
     QTest::newRow(kind + ", 22,050 Hz AIFF") << mode << "tonefile/stereo16_22k.aif" << rate << true;
     // Malformed headers: the check every reader of sample files applies.
@@ -229,15 +231,24 @@ void TestWaveLayout::dropMessages_data() {
       QTest::newRow(qPrintable(kind + ", " + file)) << mode << "malformed/" + file << format(file)
                                                     << false;
   }
-  QTest::newRow("three channels") << 0 << "tonefile/three16_44k.wav" << format("three16_44k.wav")
-                                  << false;
-  QTest::newRow("24-bit") << 1 << "tonefile/mono24_44k.wav" << format("mono24_44k.wav") << false;
+  // What the tone cannot hold is said.
+  QTest::newRow("three channels") << 0 << "tonefile/three16_44k.wav"
+                                  << malformedsamples::channelsRefusal("three16_44k.wav", 3) << false;
+  QTest::newRow("24-bit") << 1 << "tonefile/mono24_44k.wav"
+                          << malformedsamples::bitsRefusal("mono24_44k.wav", 24) << false;
+  QTest::newRow("24-bit AIFF") << 2 << "tonefile/mono24_44k.aif"
+                               << malformedsamples::bitsRefusal("mono24_44k.aif", 24) << false;
+  QTest::newRow("8-bit AIFF") << 0 << "tonefile/mono8_44k.aif"
+                              << malformedsamples::bitsRefusal("mono8_44k.aif", 8) << false;
+  QTest::newRow("32-bit WAV") << 1 << "tonefile/mono32_44k.wav"
+                              << malformedsamples::bitsRefusal("mono32_44k.wav", 32) << false;
   QTest::newRow("not a sample") << 2 << "tonefile/mono16_44k.wav.raw"
                                 << format("mono16_44k.wav.raw") << false;
-  QTest::newRow("file gone") << 0 << "tonefile/no such file.wav" << format("no such file.wav")
-                             << false;
+  QTest::newRow("file gone") << 0 << "tonefile/no such file.wav"
+                             << malformedsamples::missing("no such file.wav") << false;
   QTest::newRow("too large and 8-bit: format only")
-      << 0 << "tooLargeAndInvalid" << format("too_large_8bit.wav") << false;
+      << 0 << "tooLargeAndInvalid" << malformedsamples::bitsRefusal("too_large_8bit.wav", 8)
+      << false;
   QTest::newRow("48 kHz WAV") << 0 << "tonefile/mono16_48k.wav" << rate << true;
   // An AIFF whose 80-bit rate is no sample rate, or one the tone cannot hold.
   QTest::newRow("infinite rate AIFF") << 0 << "aiffRate:7FFF8000000000000000" << format("rate.aif")
@@ -315,6 +326,43 @@ void TestWaveLayout::sampleRateWarningOncePerRun() {
   // addWave neither selects nor reports.
   QVERIFY(melody->scene()->selectedItems().isEmpty());
   closeBoxes(*melody);
+}
+
+// A wave the tone holds is placed again whatever became of its file: a
+// missing or unusable one is placed all the same, marked, and told once
+// while its box shows; a new sample of that file is still refused.
+void TestWaveLayout::keptWaveWithAnUnusableFileIsMarked() {
+  auto map = makeMap(WaveLayout::TesselLayerMode);
+  const QString path = m_tmp.filePath("kept.wav");
+  QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), path));
+  const QUrl url = QUrl::fromLocalFile(path);
+  WaveArea *first = map->addWave(WaveRange{0, 9, 116, 127}, url, WaveLayout::KeepUnusable);
+  QVERIFY(first && !first->isFileUnusable());
+  QVERIFY(boxes(*map).isEmpty());
+  QVERIFY(map->markUnusableWaves());
+
+  QVERIFY(QFile::remove(path));
+  QVERIFY(!map->markUnusableWaves());
+  QVERIFY(first->isFileUnusable());
+  WaveArea *second = map->addWave(WaveRange{20, 29, 116, 127}, url, WaveLayout::KeepUnusable);
+  QVERIFY(second && second->isFileUnusable());
+  QVERIFY(map->addWave(WaveRange{40, 49, 116, 127}, url, WaveLayout::KeepUnusable));
+  QCOMPARE(boxTexts(*map), QStringList{malformedsamples::missing("kept.wav")});
+  QVERIFY(!map->addWave(WaveRange{60, 69, 116, 127}, url));
+  QCOMPARE(map->waveAreas().size(), 3);
+  closeBoxes(*map);
+
+  QVERIFY(QFile::copy(fixture("tonefile/mono24_44k.wav"), path));
+  QVERIFY(!map->markUnusableWaves());
+  QVERIFY(map->addWave(WaveRange{60, 69, 116, 127}, url, WaveLayout::KeepUnusable));
+  QCOMPARE(boxTexts(*map), QStringList{malformedsamples::bitsRefusal("kept.wav", 24)});
+  closeBoxes(*map);
+
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), path));
+  QVERIFY(map->markUnusableWaves());
+  for (WaveArea *area : map->waveAreas())
+    QVERIFY(!area->isFileUnusable());
 }
 
 void TestWaveLayout::dropsThatDoNothing() {

@@ -24,6 +24,9 @@ struct AreaStyle {
   QBrush brush{QColor(127, 127, 127), Qt::SolidPattern};
   QPen selectedPen{QBrush(QColor(0, 0, 127)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
   QPen pen{QBrush(QColor(63, 63, 63)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
+  // Over an area whose file is missing or unusable.
+  QBrush unusableBrush{QColor(230, 0, 0), Qt::DiagCrossPattern};
+  QPen unusablePen{QBrush(QColor(230, 0, 0)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
 };
 
 const AreaStyle &areaStyle() {
@@ -52,9 +55,21 @@ void WaveArea::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
   painter->setPen(isSelected() ? s.selectedPen : s.pen);
   const QRect r(int(m_rect.x()), int(m_rect.y()), int(m_rect.width()), int(m_rect.height()));
   painter->drawRects(&r, 1);
+  if (m_fileUnusable) {
+    painter->setBrush(s.unusableBrush);
+    painter->setPen(s.unusablePen);
+    painter->drawRects(&r, 1);
+  }
 }
 
 void WaveArea::setUrl(const QUrl &url) { m_url = url; }
+
+void WaveArea::setFileUnusable(bool unusable) {
+  if (unusable == m_fileUnusable)
+    return;
+  m_fileUnusable = unusable;
+  update();
+}
 
 QUrl WaveArea::url() const { return m_url; }
 

@@ -45,6 +45,12 @@ public:
   void setUrl(const QUrl &url);
   QUrl url() const;
 
+  // The sample behind the area is missing, or no longer one a tone can
+  // hold: the area stays on the map (the tone still takes the wave) and is
+  // drawn hatched in red until its file is found usable again.
+  void setFileUnusable(bool unusable);
+  bool isFileUnusable() const { return m_fileUnusable; }
+
   // Takes the width and height of r; the position stays.
   void setRect(const QRectF &r);
   QRectF rect() const { return m_rect; }
@@ -130,6 +136,7 @@ private:
   QRectF m_savedRect;
   QPointF m_savedScenePos;
   QUrl m_url;
+  bool m_fileUnusable = false;
 };
 
 Q_DECLARE_METATYPE(WaveArea *)

@@ -53,14 +53,16 @@ WaveLayout::~WaveLayout() {
 // ---------------------------------------------------------------------------
 // Areas
 
-WaveArea *WaveLayout::addWave(const WaveRange &range, const QUrl &url) {
+WaveArea *WaveLayout::addWave(const WaveRange &range, const QUrl &url, FileCheck check) {
   const kiv::ted::data::WaveFileInfo info(url.toLocalFile());
   const int flags = info.flags();
   if (!info.isUsable()) {
     showFileProblem(info.refusalText());
-    return nullptr;
+    if (check == RefuseUnusable)
+      return nullptr;
   }
-  if ((flags & kiv::ted::data::WaveFileInfo::UnsupportedRate) && !g_sampleRateWarned) {
+  if (info.isUsable() && (flags & kiv::ted::data::WaveFileInfo::UnsupportedRate) &&
+      !g_sampleRateWarned) {
     showFileProblem(QStringLiteral("Warning:\nUnsupported Sampling Rate"));
     g_sampleRateWarned = true;
   }
@@ -75,10 +77,26 @@ WaveArea *WaveLayout::addWave(const WaveRange &range, const QUrl &url) {
     return nullptr;
   }
   area->setUrl(url);
+  area->setFileUnusable(!info.isUsable());
   return area;
 }
 
+bool WaveLayout::markUnusableWaves() {
+  bool allUsable = true;
+  for (WaveArea *area : waveAreas()) {
+    const bool usable = kiv::ted::data::WaveFileInfo(area->url().toLocalFile()).isUsable();
+    area->setFileUnusable(!usable);
+    allUsable = allUsable && usable;
+  }
+  return allUsable;
+}
+
 void WaveLayout::showFileProblem(const QString &text) {
+  // Told once: a box still showing the same text (the same file, found
+  // again while a layer is rebuilt) stands for this one.
+  for (const QMessageBox *shown : findChildren<QMessageBox *>())
+    if (shown->isVisible() && shown->text() == text)
+      return;
   // Non-modal: the caller does not wait, and the box deletes itself once the
   // user closes it.
   auto *box = new QMessageBox(QMessageBox::Critical, QString(), text, QMessageBox::Ok, this,

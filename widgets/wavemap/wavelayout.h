@@ -62,9 +62,24 @@ public:
   explicit WaveLayout(QWidget *parent = nullptr);
   ~WaveLayout() override;
 
+  // What addWave does with a file no tone can take (missing, or refused by
+  // its header).
+  enum FileCheck {
+    // A new sample: refused, nothing is placed.
+    RefuseUnusable,
+    // A wave the tone already holds, shown again: placed all the same and
+    // marked (WaveArea::isFileUnusable), so it is neither lost nor written.
+    KeepUnusable
+  };
+
   // Checks the file's header and places a new area over range; null when the
   // file is refused (with a message) or the placement is invalid (silently).
-  WaveArea *addWave(const WaveRange &range, const QUrl &url);
+  // With KeepUnusable the message is shown and the area placed, marked.
+  WaveArea *addWave(const WaveRange &range, const QUrl &url, FileCheck check = RefuseUnusable);
+
+  // Reads every area's file again and marks the areas whose sample is
+  // missing or unusable (and unmarks the others); true when none is.
+  bool markUnusableWaves();
 
   // Takes an area off the map: the copy of it ends and the object is
   // destroyed once control is back in the event loop, so receivers of

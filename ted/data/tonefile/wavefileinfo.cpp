@@ -40,7 +40,8 @@ inline void putLE(char *out, qint16 v) {
 
 WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
   const QFileInfo fi(path);
-  m_fileSize = fi.exists() ? fi.size() : 0;
+  m_exists = fi.exists();
+  m_fileSize = m_exists ? fi.size() : 0;
 
   QByteArray head;
   {
@@ -73,9 +74,10 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
 
   // The samples are read only on the frame grid the header gives and from
   // data the file holds: the check every reader of sample files applies.
-  if (header->parse(fi.absoluteFilePath()) != lorb::file::WaveFileHeader::ParseOk ||
-      !header->hasWholeFrames())
+  m_headerRead = header->parse(fi.absoluteFilePath()) == lorb::file::WaveFileHeader::ParseOk;
+  if (!m_headerRead || !header->hasWholeFrames())
     m_flags |= InvalidFile;
+  m_bitsPerSample = header->bitsPerSample();
   m_channels = header->channels();
   if (m_channels != 1 && m_channels != 2)
     m_flags |= InvalidFile;
@@ -97,11 +99,33 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
 
 WaveFileInfo::~WaveFileInfo() = default;
 
+QStringList WaveFileInfo::refusalReasons() const {
+  QStringList reasons;
+  if (!(m_flags & InvalidFile))
+    return reasons;
+  // The rate as the header gives it (kept in the signed field unchanged).
+  const quint32 rate = quint32(m_sampleRate);
+  if (rate > MaxStoredRate)
+    reasons << QStringLiteral("sampling rate %1 Hz is above %2 Hz, the highest a tone can hold")
+                   .arg(rate)
+                   .arg(MaxStoredRate);
+  // A header that could not be read whole says nothing sure about these.
+  if (m_headerRead && m_bitsPerSample != 16)
+    reasons << QStringLiteral("sample size %1 bits, a tone holds 16-bit samples only")
+                   .arg(m_bitsPerSample);
+  if (m_headerRead && m_channels != 1 && m_channels != 2)
+    reasons << QStringLiteral("%1 channels, a tone holds mono or stereo samples only")
+                   .arg(m_channels);
+  return reasons;
+}
+
 QString WaveFileInfo::refusalText() const {
+  const QString name = QFileInfo(m_path).fileName();
+  if (!m_exists)
+    return QStringLiteral("Waveform files does not exist.\n") + name;
   if (m_flags & InvalidFile) {
-    QString text = QStringLiteral("File Format Error\n") + QFileInfo(m_path).fileName();
-    QString reason = refusalReason();
-    if (!reason.isEmpty()) {
+    QString text = QStringLiteral("File Format Error\n") + name;
+    for (QString reason : refusalReasons()) {
       reason[0] = reason.at(0).toUpper();
       text += QLatin1Char('\n') + reason;
     }
@@ -113,13 +137,7 @@ QString WaveFileInfo::refusalText() const {
 }
 
 QString WaveFileInfo::refusalReason() const {
-  // The rate as the header gives it (kept in the signed field unchanged).
-  const quint32 rate = quint32(m_sampleRate);
-  if ((m_flags & InvalidFile) && rate > MaxStoredRate)
-    return QStringLiteral("sampling rate %1 Hz is above %2 Hz, the highest a tone can hold")
-        .arg(rate)
-        .arg(MaxStoredRate);
-  return QString();
+  return refusalReasons().join(QStringLiteral("; "));
 }
 
 quint32 WaveFileInfo::pcmSize() const {

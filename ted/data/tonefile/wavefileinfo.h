@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -43,13 +44,20 @@ public:
   qint32 flags() const { return m_flags; }
   // Usable in a tone file: neither InvalidFile nor TooLong.
   bool isUsable() const { return (m_flags & (InvalidFile | TooLong)) == 0; }
-  // What the user is told when the file is refused: "File Format Error" and
-  // the file's name (and, on a line of its own, refusalReason() when there
-  // is one), or "File Too Large"; empty for a usable file.
+  // What the user is told when the file is refused: for a file that is not
+  // there "Waveform files does not exist." and its name; else "File Format
+  // Error" and the file's name (and, each on a line of its own, the reasons
+  // of refusalReason(), when there are any), or "File Too Large"; empty for
+  // a usable file.
   QString refusalText() const;
   // Why a refused file cannot be used, where the format alone does not say
-  // it: a sampling rate above MaxStoredRate.  Empty otherwise.
+  // it: what the header holds that a tone cannot (a sampling rate above
+  // MaxStoredRate, a sample size other than 16 bits, a channel count other
+  // than 1 or 2), reasons joined by "; ".  Empty otherwise, and for a
+  // header that could not be read.
   QString refusalReason() const;
+  // The file is there (a file that is gone is refused too).
+  bool exists() const { return m_exists; }
   qint64 fileSize() const { return m_fileSize; }
   quint32 dataLength() const { return m_dataLength; }
   quint32 dataOffset() const { return m_dataOffset; }
@@ -94,6 +102,9 @@ public:
   bool operator!=(const WaveFileInfo &other) const { return !(*this == other); }
 
 private:
+  // The reasons refusalReason() joins, each starting in lower case.
+  QStringList refusalReasons() const;
+
   QString m_path;
   qint32 m_flags = 0;
   qint64 m_fileSize = 0;
@@ -102,6 +113,11 @@ private:
   qint32 m_channels = 1;
   qint32 m_containerKind = Unknown;
   qint32 m_sampleRate = 44100;
+  bool m_exists = false;
+  // The header was read whole: its sample size and channel count are facts
+  // of the file, which a refusal may name.
+  bool m_headerRead = false;
+  quint16 m_bitsPerSample = 16;
   mutable QByteArray m_md5Cache;
 };
 

@@ -175,6 +175,11 @@ public:
   // write): a new file, the page's own file (the one it last wrote or
   // opened), or another file the user agrees to replace.
   bool mayWriteToneFile(const QString &path);
+  // Whether every sample file the tone takes is there and one a tone can
+  // hold; the first that is not is told ("Waveform files does not exist.",
+  // or the file's refusal) and the answer is false.  Convert and Save write
+  // nothing, and send nothing, unless it is true.
+  bool samplesUsable(const QStringList &paths);
   QString ownToneFilePath() const { return ownToneFile; }
   // Called by the delegate's loadCompleted(): live editing begins.
   void on_syncPushButton_clicked();
@@ -185,6 +190,8 @@ public:
   int shownLayer() const { return currentLayer; }
   int melodyWaveNumber(WaveArea *area) const { return melodyWaveNumbers.value(area, -1); }
   void storeLayerWaves(int layer);
+  // Shows the layer's stored waves on the map; a wave whose file is missing
+  // or no longer usable is shown all the same, marked, and told.
   void showLayerWaves(int layer);
   void refreshWaveLayoutInfo();
   void listenSelectedWave();

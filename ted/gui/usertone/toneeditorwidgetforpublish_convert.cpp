@@ -66,6 +66,23 @@ QMessageBox *ToneEditorWidgetForPublish::showToneFileWriteError(int result) {
   }
 }
 
+bool ToneEditorWidgetForPublish::samplesUsable(const QStringList &paths) {
+  for (const QString &path : paths) {
+    if (!QFileInfo::exists(path)) {
+      showNote(QMessageBox::Critical, tr_("Waveform files does not exist."));
+      return false;
+    }
+    // The check every reader of sample files applies; the refusal names
+    // the file as a drop of it would.
+    const kiv::ted::data::WaveFileInfo info(path);
+    if (!info.isUsable()) {
+      showNote(QMessageBox::Critical, info.refusalText());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ToneEditorWidgetForPublish::mayWriteToneFile(const QString &path) {
   const QFileInfo target(path);
   if (!target.exists() || target.absoluteFilePath() == ownToneFile)
@@ -198,8 +215,7 @@ void ToneEditorWidgetForPublish::on_outputEditTargetToneFileButton_clicked() {
   }
   // Every sample the tone takes, those of the layers not shown too: a file
   // gone or changed since it was placed stops Convert before anything is
-  // rearranged or written (showing a layer again would drop such a wave
-  // from it with the map's refusal, and the tone would lack it).
+  // rearranged or written.
   QList<QUrl> samples;
   if (mode == ToneEditDelegate::TesselLayer) {
     storeLayerWaves(currentLayer);
@@ -210,19 +226,11 @@ void ToneEditorWidgetForPublish::on_outputEditTargetToneFileButton_clicked() {
     for (WaveArea *area : map->waveAreas())
       samples << area->url();
   }
-  for (const QUrl &url : samples) {
-    if (!QFileInfo::exists(url.toLocalFile())) {
-      showNote(QMessageBox::Critical, tr_("Waveform files does not exist."));
-      return;
-    }
-    // The check every reader of sample files applies; the refusal names
-    // the file as a drop of it would.
-    const kiv::ted::data::WaveFileInfo info(url.toLocalFile());
-    if (!info.isUsable()) {
-      showNote(QMessageBox::Critical, info.refusalText());
-      return;
-    }
-  }
+  QStringList paths;
+  for (const QUrl &url : samples)
+    paths << url.toLocalFile();
+  if (!samplesUsable(paths))
+    return;
 
   // What Convert rearranges, so a failed write gives the user's map back.
   const auto layersBefore = layerWaves;
@@ -295,6 +303,14 @@ void ToneEditorWidgetForPublish::enterConverted() {
 }
 
 void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
+  // The file takes the samples of the last Convert again: one gone or
+  // changed since would leave its wave out, or the write would fail after
+  // the keyboard was told to load.  Nothing is written or sent.
+  QStringList paths;
+  for (const WaveSource &s : toneEditDelegate.waveSources())
+    paths << s.path();
+  if (!samplesUsable(paths))
+    return;
   const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
   kiv::lorb::etc::makePathIfMissing(folder);
   const QString path = toneFilePathWithoutSuffix();

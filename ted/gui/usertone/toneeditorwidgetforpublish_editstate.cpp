@@ -490,19 +490,21 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
 // ---------------------------------------------------------------- placed samples
 
 void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
-  // Each kind's list ends at the first number without a "DataPath"; a
-  // sample whose file is gone is skipped and the numbering goes on.
+  // Each kind's list ends at the first number without a "DataPath".  A
+  // melody or drum sample whose file is gone is skipped and the numbering
+  // goes on; a Tessel Layer layer keeps such a wave, marked, as showing the
+  // layer does (keepMissing).
   const Values state = editStateValues();
   WaveLayout *map = ui->waveLayout;
-  const auto readWaves = [&state](const QString &base, const std::function<void(const QString &,
-                                                                                 const QUrl &)> &add) {
+  const auto readWaves = [&state](const QString &base, bool keepMissing,
+                                  const std::function<void(const QString &, const QUrl &)> &add) {
     for (int n = 1;; ++n) {
       const QString prefix = base + QString::number(n);
       const QVariant path = state.value(prefix + key("DataPath"));
       if (!path.isValid())
         return;
       const QUrl url = path.toUrl();
-      if (fileExists(url))
+      if (keepMissing || fileExists(url))
         add(prefix, url);
     }
   };
@@ -510,13 +512,14 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
   // A range edited by hand or damaged is put in order and kept on the map;
   // one wholly off the map is dropped, as the map drops an area that leaves
   // it.
-  const auto place = [map](WaveRange range, const QUrl &url) -> WaveArea * {
-    return fitRangeToMap(range) ? map->addWave(range, url) : nullptr;
+  const auto place = [map](WaveRange range, const QUrl &url,
+                           WaveLayout::FileCheck check = WaveLayout::RefuseUnusable) -> WaveArea * {
+    return fitRangeToMap(range) ? map->addWave(range, url, check) : nullptr;
   };
 
   switch (map->mode()) {
   case Delegate::Drum:
-    readWaves(QStringLiteral("wave"), [&](const QString &prefix, const QUrl &url) {
+    readWaves(QStringLiteral("wave"), false, [&](const QString &prefix, const QUrl &url) {
       const int k = number(prefix + key("Key"));
       if (WaveArea *area = place({k, k, 116, 127}, url))
         drumKeyByArea.insert(area, k);
@@ -525,11 +528,11 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
   case Delegate::TesselLayer:
     for (int l = 0; l < LayerCount; ++l) {
       showLayerWaves(l);
-      readWaves(QStringLiteral("layer%1wave").arg(l + 1),
+      readWaves(QStringLiteral("layer%1wave").arg(l + 1), true,
                 [&](const QString &prefix, const QUrl &url) {
                   const WaveRange range{number(prefix + key("KeyLow")),
                                         number(prefix + key("KeyHigh")), 116, 127};
-                  if (WaveArea *area = place(range, url))
+                  if (WaveArea *area = place(range, url, WaveLayout::KeepUnusable))
                     waveAreaRecords.insert(area, recordFrom(state, prefix, true));
                 });
       storeLayerWaves(l);
@@ -537,7 +540,7 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
     showLayerWaves(0);
     break;
   default:
-    readWaves(QStringLiteral("wave"), [&](const QString &prefix, const QUrl &url) {
+    readWaves(QStringLiteral("wave"), false, [&](const QString &prefix, const QUrl &url) {
       const WaveRange range{number(prefix + key("KeyLow")), number(prefix + key("KeyHigh")),
                             number(prefix + key("VelocityLow")),
                             number(prefix + key("VelocityHigh"))};

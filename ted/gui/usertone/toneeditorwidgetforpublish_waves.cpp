@@ -5,11 +5,13 @@
 
 #include "ui_toneeditorwidgetforpublish.h"
 
+#include "ted/data/tonefile/wavefileinfo.h"
 #include "widgets/wavemap/wavekeynames.h"
 
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QPalette>
+#include <QSet>
 
 #include <map>
 
@@ -325,7 +327,9 @@ void ToneEditorWidgetForPublish::showLayerWaves(int layer) {
     range.keyHigh = w.keyHigh;
     range.velocityLow = w.velocityLow;
     range.velocityHigh = w.velocityHigh;
-    if (WaveArea *area = ui->waveLayout->addWave(range, w.url))
+    // The tone holds the wave whatever became of its file: it stays in the
+    // layer, marked, and the map tells what is wrong with the file.
+    if (WaveArea *area = ui->waveLayout->addWave(range, w.url, WaveLayout::KeepUnusable))
       waveAreaRecords.insert(area, w.record());
   }
   if (!ui->waveLayout->acceptDrops())
@@ -338,6 +342,8 @@ void ToneEditorWidgetForPublish::selectLayer(int layer) {
   currentLayer = layer;
   showLayerWaves(currentLayer);
   loadLayerParameters(currentLayer);
+  // Showing the layer read its files again: the size follows what it found.
+  refreshWaveLayoutInfo();
 }
 
 void ToneEditorWidgetForPublish::on_layer1SelectRadioButton_clicked() { selectLayer(0); }
@@ -495,6 +501,23 @@ void ToneEditorWidgetForPublish::waveLayoutChanged(bool valid, WaveLayout::Melod
     melodyWaveNumbers = numbers;
     break;
   }
+  }
+  // A wave whose file is missing or no longer usable has no size the tone
+  // could be given, and the tone cannot be written: the map marks it, the
+  // size is not available and Convert stays off until the file is back.
+  bool usable = map->markUnusableWaves();
+  QSet<QString> checked;
+  for (const WaveSource &s : sources) {
+    if (!usable)
+      break;
+    if (!checked.contains(s.path())) {
+      checked.insert(s.path());
+      usable = kiv::ted::data::WaveFileInfo(s.path()).isUsable();
+    }
+  }
+  if (!usable) {
+    setNotAvailable();
+    return;
   }
   setSizeLabels(toneEditDelegate.requiredMemorySize(sources));
 }
