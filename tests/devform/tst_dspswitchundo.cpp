@@ -32,6 +32,7 @@
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -354,6 +355,24 @@ private slots:
       form->selectPsFile(0);
     }
     runActions(form.get(), actions);
+  }
+
+  // The DSP window after Delay, off, on and Undo: the switch off and the
+  // box greyed on "Through".  Written only when VQ_SHOTS names a folder.
+  void switchAfterUndoPicture() {
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
+    if (dir.isEmpty())
+      QSKIP("set VQ_SHOTS to a folder to write the picture");
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, PS::TONE, dspBlock(QStringLiteral("Distortion"), run(11, 11)));
+    for (const Action &a : {chooseAlgorithm("Delay"), pressEnable(), pressEnable()})
+      a.run(form.get());
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCoreApplication::processEvents();
+    DspEditorWidget *dsp = dspScreen(form.get());
+    QVERIFY(dsp->enableButton()->isChecked());
+    QVERIFY(dsp->window()->grab().save(QDir(dir).filePath(QStringLiteral("dsp-switch-after-undo.png"))));
   }
 
   // Osc 1 of a layer tone: one end of a pair stepped past its partner by
