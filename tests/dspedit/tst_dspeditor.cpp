@@ -316,10 +316,19 @@ private slots:
       QCOMPARE(stored(screen, false, j), def);
       QVERIFY(host.expectSent(host.container()->makeKey(79, BN(), uint(j)), def));
     }
+    // The entries beyond keep their values.  One held as a name of Delay's
+    // list ("Cross", "1/4") is held as its number from now on, since no
+    // list of Tremolo gives that name; a number stays as it was.
     for (int j = 5; j < 12; ++j) {
-      QCOMPARE(host.container()->value(79, BN(), uint(j)), before.at(j));
-      QCOMPARE(host.keyboard()->value(keyboardKey(j)), onKeyboard.at(j));
-      QVERIFY(host.writesOf(host.container()->makeKey(79, BN(), uint(j))).isEmpty());
+      const QString key = host.container()->makeKey(79, BN(), uint(j));
+      bool isNumber = false;
+      before.at(j).toInt(&isNumber);
+      QCOMPARE(host.container()->value(79, BN(), uint(j)),
+               isNumber ? before.at(j) : QString::number(onKeyboard.at(j)));
+      QCOMPARE(quint32(host.container()->intValue(79, BN(), uint(j))), onKeyboard.at(j));
+      QTRY_COMPARE(host.keyboard()->value(keyboardKey(j)), onKeyboard.at(j));
+      if (isNumber)
+        QVERIFY(host.writesOf(key).isEmpty());
       QCOMPARE(screen->parameter7UnitList().at(j)->shows(), Shows::Empty);
     }
     // The change of algorithm is one undo step; the defaults add none.

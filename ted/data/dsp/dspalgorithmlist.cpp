@@ -4,6 +4,20 @@ namespace kiv {
 namespace ted {
 namespace data {
 
+bool DspParameter::valueOfName(const QString &name, int *value) const {
+  if (!type || !type->hasValueNames() || name.isEmpty())
+    return false;
+  // Position p of the names belongs to the stored value valueAt(p).
+  for (int position = 0; position <= maximum - minimum; ++position) {
+    if (type->valueName(position) != name)
+      continue;
+    if (value)
+      *value = type->valueAt(position);
+    return true;
+  }
+  return false;
+}
+
 void DspAlgorithmList::fill() {
   clear();
   int row = 0;

@@ -24,6 +24,9 @@ struct DspParameter {
   bool isLong = false;
 
   void setTypeName(const QString &name) { type = DspParameterType::fromName(name); }
+  // The stored value that `name`, one of the parameter's value names,
+  // stands for; false when the parameter shows numbers or has no such name.
+  bool valueOfName(const QString &name, int *value) const;
 };
 
 struct DspAlgorithm {

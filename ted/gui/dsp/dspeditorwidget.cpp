@@ -166,6 +166,7 @@ void DspEditorWidget::applyAlgorithm(bool applyDefaults) {
   const kiv::ted::data::DspAlgorithm *algorithm = currentAlgorithm();
   if (!algorithm)
     return;
+  unitsAlgorithm = algorithm->displayName;
   for (int j = 0; j < parameter7Units.size(); ++j)
     parameter7Units[j]->setParameter(
         j < algorithm->parameters7.size() ? &algorithm->parameters7.at(j) : nullptr,
@@ -206,7 +207,25 @@ void DspEditorWidget::onPsDataChanged(kiv::lorb::sysex::PS::Category category, u
     return;
   }
   updateDynamicPanning();
+  if (const kiv::ted::data::DspAlgorithm *previous = algorithms.findByDisplayName(unitsAlgorithm)) {
+    const kiv::ted::data::DspAlgorithm *now = currentAlgorithm();
+    writeNamesAsNumbers(*previous, now ? now->parameters7.size() : 0);
+  }
   algorithmChanged();
+}
+
+void DspEditorWidget::writeNamesAsNumbers(const kiv::ted::data::DspAlgorithm &previous, int first) {
+  if (!container)
+    return;
+  const kiv::lorb::sysex::BlockNumber none;
+  for (int j = first; j < previous.parameters7.size() && j < parameter7Count(); ++j) {
+    const QString key = container->makeKey(parameter7ItemId(), none, uint(j));
+    if (!container->contains(key))
+      continue;
+    int value = 0;
+    if (previous.parameters7.at(j).valueOfName(container->valueForKey(key), &value))
+      container->setValueForKey(QString::number(value), key);
+  }
 }
 
 void DspEditorWidget::algorithmChanged() {
@@ -217,10 +236,16 @@ void DspEditorWidget::algorithmChanged() {
 }
 
 void DspEditorWidget::on_enableButton_clicked() {
-  // Switching the effect off or on again is one step, whatever it writes.
+  // Switching the effect off or on again is one step, whatever it writes,
+  // and the step keeps what the switch keeps beside the set: undo and redo
+  // show the switch and the box as they were, and the next press saves or
+  // gives back what it did before.
   UndoStep step(this);
+  const bool off = ui->enableButton->isChecked();
+  SwitchState before = switchState();
+  before.off = !off;
   const kiv::lorb::sysex::BlockNumber none;
-  if (ui->enableButton->isChecked()) {
+  if (off) {
     // Save the whole block, then run it "Through".
     copyItemsToClipboard(none, blockItemPrefix(), QLatin1String(kClipboardName));
     ui->dspAlgorithm->setValueFromString(QLatin1String(kThrough));
@@ -232,6 +257,26 @@ void DspEditorWidget::on_enableButton_clicked() {
     pasteItemsFromClipboard(none, QLatin1String(kClipboardName));
     reloadFromPsData();
   }
+  const SwitchState after = switchState();
+  const QPointer<DspEditorWidget> self(this);
+  keepScreenStateInStep([self, before, after](bool redo) {
+    if (self)
+      self->showSwitchState(redo ? after : before);
+  });
+}
+
+DspEditorWidget::SwitchState DspEditorWidget::switchState() {
+  SwitchState state;
+  state.off = ui->enableButton->isChecked();
+  state.boxEnabled = ui->dspAlgorithm->isEnabled();
+  state.savedBlock = copyBufferEntry(QLatin1String(kClipboardName));
+  return state;
+}
+
+void DspEditorWidget::showSwitchState(const SwitchState &state) {
+  ui->enableButton->setChecked(state.off);
+  ui->dspAlgorithm->setEnabled(state.boxEnabled);
+  setCopyBufferEntry(QLatin1String(kClipboardName), state.savedBlock);
 }
 
 void DspEditorWidget::reloadAlgorithmList(uint timbre) {

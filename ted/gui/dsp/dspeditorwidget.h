@@ -89,6 +89,20 @@ protected:
   virtual void updateDynamicPanning() {}
 
 private:
+  // What the enable switch keeps beside the set: whether it is off, whether
+  // the algorithm box takes input, and the block it saved.
+  struct SwitchState {
+    bool off = false;
+    bool boxEnabled = true;
+    KeyValueList savedBlock;
+  };
+  SwitchState switchState();
+  void showSwitchState(const SwitchState &state);
+  // Entries from `first` on that the algorithm the set now holds gives no
+  // parameter keep their values; one held as a name of `previous`'s list is
+  // written as the number it stands for (on the keyboard too), since no
+  // list gives that name under the algorithm now held.
+  void writeNamesAsNumbers(const kiv::ted::data::DspAlgorithm &previous, int first);
   void applyAlgorithm(bool applyDefaults);
   // Tells the units the stored algorithm's parameters and shows their
   // stored values; writes nothing.
@@ -100,6 +114,8 @@ private:
   kiv::ted::data::DspAlgorithmList algorithms;
   QList<DspParameter7UnitWidget *> parameter7Units;
   QList<DspParameter16UnitWidget *> parameter16Units;
+  // The display name of the algorithm the units were last set to.
+  QString unitsAlgorithm;
   // The algorithm text last sent to the keyboard, until its change.
   QString sentAlgorithm;
   bool algorithmWasSent = false;

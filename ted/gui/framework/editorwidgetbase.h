@@ -250,6 +250,12 @@ public:
   // it (a pass over values an action writes one after the other); false,
   // running nothing, when no step is open.
   bool runAtStepEnd(const std::function<void()> &work);
+  // Makes state the screen keeps beside the set (a switch's position,
+  // values it saved to give back later) part of the step open on the
+  // editor's history: undo calls `restore(false)`, redo `restore(true)`.
+  // A step that changes only such state is a step all the same.  False,
+  // keeping nothing, when no step is open (the history is suspended).
+  bool keepScreenStateInStep(const ScreenStateRestore &restore);
   // Appends the change still waiting for a held control to be let go.
   void finishHeldChange();
 
@@ -290,6 +296,8 @@ public:
   virtual bool keepsBesideInstances(const QString &key) const;
   // The root's copy-buffer entry (created empty when there is none).
   KeyValueList copyBufferEntry(const QString &copyKey);
+  // Puts the pairs into the root's copy buffer under copyKey.
+  void setCopyBufferEntry(const QString &copyKey, const KeyValueList &pairs);
   // Prepares the "Copy <name>" / "Paste <name>" actions of a parameter
   // group (sharedAction) with the properties copyData/pasteData read.
   void addCopyPasteActions(QObject *target, const QString &name,

@@ -61,6 +61,10 @@ EditorWidgetBase::KeyValueList EditorWidgetBase::copyBufferEntry(const QString &
   return rootEditorWidget()->copyBuffers[copyKey];
 }
 
+void EditorWidgetBase::setCopyBufferEntry(const QString &copyKey, const KeyValueList &pairs) {
+  rootEditorWidget()->copyBuffers[copyKey] = pairs;
+}
+
 bool EditorWidgetBase::keepsBesideInstances(const QString &) const { return false; }
 
 bool EditorWidgetBase::copiesKey(const QString &key) const {
@@ -126,6 +130,8 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
     records.append(KeyChangeRecord::of(change));
+  // A change of what a screen keeps beside the set is a change all the same.
+  const QList<ScreenStateRestore> screenStates = m_history->takeStepScreenStates();
   kiv::ted::data::PsDataContainer *c = m_journal->container();
   const QStringList notSent = m_journal->notSent();
   m_journal.reset();
@@ -137,10 +143,11 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   EditorWidgetBase *shown = m_editor ? m_editor->historyOwnerWidget() : nullptr;
   const bool controlChange = m_part && m_partWidget;
   if (!controlChange) {
-    if (records.isEmpty() || !shown)
+    if ((records.isEmpty() && screenStates.isEmpty()) || !shown)
       return;
     CopyAndPasteUndoBufferItem item(shown);
     item.records = records;
+    item.screenStates = screenStates;
     m_history->append(item);
     return;
   }
@@ -149,15 +156,16 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   item.keyContainer = c;
   item.keyRecords = records;
   item.heavy = m_part->heavyUndo;
+  item.screenStates = screenStates;
   if (!m_part->isEditingFinished()) {
     // The control is still held: the drag goes on.
-    if (!records.isEmpty())
+    if (!records.isEmpty() || !screenStates.isEmpty())
       m_history->holdPendingItem(item, m_partWidget.data());
     return;
   }
   if (m_history->pendingWidget() == m_partWidget)
     m_history->takePendingInto(&item);
-  if (!item.keyRecords.isEmpty())
+  if (!item.keyRecords.isEmpty() || !item.screenStates.isEmpty())
     m_history->append(item);
 }
 
@@ -166,6 +174,14 @@ bool EditorWidgetBase::runAtStepEnd(const std::function<void()> &work) {
   if (!history || !history->isStepOpen())
     return false;
   history->queueStepEndWork(work);
+  return true;
+}
+
+bool EditorWidgetBase::keepScreenStateInStep(const ScreenStateRestore &restore) {
+  UndoBuffer *history = undoBuffer();
+  if (!history || !history->isStepOpen())
+    return false;
+  history->noteStepScreenState(restore);
   return true;
 }
 

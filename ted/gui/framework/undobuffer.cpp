@@ -110,6 +110,14 @@ void resendNotSent(PsDataContainer *c, const QStringList &keys) {
     c->sendKey(key);
 }
 
+void restoreScreenStates(const QList<ScreenStateRestore> &states, bool redo) {
+  for (int i = 0; i < states.size(); ++i) {
+    const ScreenStateRestore &restore = states.at(redo ? i : states.size() - 1 - i);
+    if (restore)
+      restore(redo);
+  }
+}
+
 void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> &later) {
   for (const KeyChangeRecord &r : later) {
     auto it = std::find_if(into->begin(), into->end(),
@@ -175,7 +183,7 @@ UndoBufferItem *EditorPartsUndoBufferItem::clone() const {
 }
 
 bool EditorPartsUndoBufferItem::isValid() const {
-  bool differs = !keyRecords.isEmpty();
+  bool differs = !keyRecords.isEmpty() || !screenStates.isEmpty();
   for (int i = 0; i < records.size(); ++i) {
     const EditorPartsMixin *part = partAt(i);
     if (part && !part->isEditingFinished())
@@ -237,6 +245,7 @@ void EditorPartsUndoBufferItem::apply(bool redo) {
     }
     if (restoreKeyStates(keyContainer, keyRecords, redo))
       showAgain(editors);
+    restoreScreenStates(screenStates, redo);
   }
   g_partsItemApplying = wasApplying;
 }
@@ -253,6 +262,7 @@ void CopyAndPasteUndoBufferItem::apply(bool redo) {
   OwnerSuspension suspension(owner);
   restoreKeyStates(editor->psDataContainer(), records, redo);
   showAgain({editor.data()});
+  restoreScreenStates(screenStates, redo);
 }
 
 UndoBufferItem *SynchronizerUndoBufferItem::clone() const {
@@ -395,6 +405,7 @@ void UndoBuffer::replaceItem(int index, const UndoBufferItem &item) {
 void UndoBuffer::holdPendingItem(const EditorPartsUndoBufferItem &item, QWidget *control) {
   if (m_pending && m_pendingWidget == control) {
     mergeKeyRecords(&m_pending->keyRecords, item.keyRecords);
+    m_pending->screenStates += item.screenStates;
     if (!m_pending->keyContainer)
       m_pending->keyContainer = item.keyContainer;
     return;
@@ -413,6 +424,7 @@ void UndoBuffer::takePendingInto(EditorPartsUndoBufferItem *item) {
   if (!item->keyContainer)
     item->keyContainer = m_pending->keyContainer;
   item->heavy = item->heavy || m_pending->heavy;
+  item->screenStates = m_pending->screenStates + item->screenStates;
   m_pending.reset();
   m_pendingWidget = nullptr;
 }
@@ -439,6 +451,12 @@ bool UndoBuffer::runStepEndWork() {
   }
   m_stepEndWork.clear();
   return ran;
+}
+
+QList<ScreenStateRestore> UndoBuffer::takeStepScreenStates() {
+  QList<ScreenStateRestore> states;
+  states.swap(m_stepScreenStates);
+  return states;
 }
 
 bool UndoBuffer::isApplyingItem() { return g_applyingItems > 0; }

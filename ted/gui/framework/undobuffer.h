@@ -101,6 +101,15 @@ bool restoreKeyStates(kiv::ted::data::PsDataContainer *container,
 // writes.  Called once that journal is closed, so that a key whose name
 // still stands for no number is told (PsDataContainer::valueNotSent).
 void resendNotSent(kiv::ted::data::PsDataContainer *container, const QStringList &keys);
+// State a screen keeps beside the set that a step changes (a switch's
+// position, values the screen saved to give back later): called with false
+// to give back the state before the step, with true for the state after it.
+// Undo and redo call it once the set's keys are given back and the screens
+// show the set again.
+using ScreenStateRestore = std::function<void(bool redo)>;
+// Gives back the screen states of a step: those of the state after it in
+// their order (redo), those of the state before it last first (undo).
+void restoreScreenStates(const QList<ScreenStateRestore> &states, bool redo);
 // Adds the changes of a later part of one action to `into`: a key already
 // there keeps its state before and takes the later state after; keys that
 // end as they began are dropped.
@@ -148,6 +157,8 @@ public:
   // Undo and redo show the please-wait window (a part with heavyUndo made
   // the change).
   bool heavy = false;
+  // What the change did to state the screens keep beside the set.
+  QList<ScreenStateRestore> screenStates;
 };
 
 // A paste, or another action of a screen that is no single control's
@@ -164,6 +175,8 @@ public:
 
   QPointer<EditorWidgetBase> editor;
   QList<Record> records;
+  // What the action did to state the screens keep beside the set.
+  QList<ScreenStateRestore> screenStates;
 };
 
 // Switch states of sync buttons before and after.
@@ -236,6 +249,10 @@ public:
   void queueStepEndWork(const std::function<void()> &work) { m_stepEndWork.append(work); }
   // Runs the queued work (and what it queues) once; whether any ran.
   bool runStepEndWork();
+  // State a screen keeps beside the set that the open step changes: the
+  // step's item gives it back on undo and redo.
+  void noteStepScreenState(const ScreenStateRestore &restore) { m_stepScreenStates.append(restore); }
+  QList<ScreenStateRestore> takeStepScreenStates();
   // True while an item of any history applies (an undo or a redo).
   static bool isApplyingItem();
   // The change of a control still held down (a slider dragged) waits here
@@ -259,6 +276,7 @@ private:
   int m_suspendCount = 0;
   bool m_stepOpen = false;
   QList<std::function<void()>> m_stepEndWork;
+  QList<ScreenStateRestore> m_stepScreenStates;
   QSharedPointer<EditorPartsUndoBufferItem> m_pending;
   QPointer<QWidget> m_pendingWidget;
 };

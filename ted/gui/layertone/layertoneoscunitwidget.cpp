@@ -278,7 +278,8 @@ void LayerToneOscUnitWidget::setupParts() {
 void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
   // Range pairs stay ordered (equal allowed): a low end chosen above the
   // high end, or a high end below the low end, writes nothing; the changed
-  // control moves to the other end, and that move writes the value.
+  // control moves to the other end, and that move writes the value, unless
+  // the set already holds it there (a refused step, which changes nothing).
   auto pair = [this, partWidget](const char *low, const char *high) -> QPair<QWidget *, QWidget *> {
     QWidget *l = findChild<QWidget *>(QLatin1String(low));
     QWidget *h = findChild<QWidget *>(QLatin1String(high));
@@ -290,7 +291,9 @@ void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
     auto *h = static_cast<QComboBox *>(keys.second);
     if (h->currentIndex() < l->currentIndex()) {
       QComboBox *moved = partWidget == l ? l : h;
-      moved->setCurrentIndex(partWidget == l ? h->currentIndex() : l->currentIndex());
+      const int index = partWidget == l ? h->currentIndex() : l->currentIndex();
+      if (!refuseMoveBack(moved, moved->itemText(index)))
+        moved->setCurrentIndex(index);
       return;
     }
   }
@@ -300,21 +303,47 @@ void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
     auto *h = static_cast<EditorPartsDial2 *>(velocity.second);
     if (h->value() < l->value()) {
       EditorPartsDial2 *moved = partWidget == l ? l : h;
-      moved->setValue(partWidget == l ? h->value() : l->value());
+      const int to = partWidget == l ? h->value() : l->value();
+      if (!refuseMoveBack(moved, QString::number(to)))
+        moved->setValue(to);
       return;
     }
   }
   const auto *info = kiv::lorb::data::KeyboardInfo::currentOrDefault();
   if (info && info->hasHighKeyFollow()) {
     for (const auto &bases : {pair("filterKeyFollowBase", "filterHighKeyFollowBase"),
-                              pair("ampKeyFollowBase", "ampHighKeyFollowBase")})
-      if (bases.first &&
-          EditorPartsComboBox::stepIndexWithin(static_cast<EditorPartsComboBox *>(partWidget),
-                                               static_cast<EditorPartsComboBox *>(bases.first),
-                                               static_cast<EditorPartsComboBox *>(bases.second), true))
+                              pair("ampKeyFollowBase", "ampHighKeyFollowBase")}) {
+      if (!bases.first)
+        continue;
+      auto *low = static_cast<EditorPartsComboBox *>(bases.first);
+      auto *high = static_cast<EditorPartsComboBox *>(bases.second);
+      if (low->currentIndex() > high->currentIndex()) {
+        auto *changed = static_cast<EditorPartsComboBox *>(partWidget);
+        const int index = changed == low ? high->currentIndex() : low->currentIndex();
+        if (refuseMoveBack(changed, changed->itemText(index)))
+          return;
+      }
+      if (EditorPartsComboBox::stepIndexWithin(static_cast<EditorPartsComboBox *>(partWidget), low, high, true))
         return;
+    }
   }
   EditorWidgetBase::setPsDataValue(partWidget, value);
+}
+
+bool LayerToneOscUnitWidget::refuseMoveBack(QWidget *changed, const QString &shownAfter) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(changed);
+  if (!container || !part)
+    return false;
+  const QString key = partKey(changed);
+  if (container->toIntValueForKey(storedValue(part, shownAfter), key) != container->intValueForKey(key))
+    return false;
+  // Shown under the lock: what the control reports while it is set is
+  // dropped.
+  container->lock();
+  reloadWidget(part);
+  part->lastValue = part->valueString();
+  container->unlock();
+  return true;
 }
 
 void LayerToneOscUnitWidget::reloadSpecialListItems() {

@@ -66,6 +66,12 @@ public slots:
   void renewChangedPsData();
 
 private:
+  // A move of one end of an ordered pair past the other is put back to
+  // `shownAfter` (the text the control shows at the other end).  When that
+  // is the value the set holds for the control, the move is refused: the
+  // control shows the set again and nothing is written, sent or recorded.
+  // Whether it refused.
+  bool refuseMoveBack(QWidget *changed, const QString &shownAfter);
   void togglePanel(QWidget *panel, QAbstractButton *button, int height, QWidget *group,
                    QWidget *section);
 
