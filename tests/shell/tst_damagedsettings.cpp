@@ -687,6 +687,40 @@ private slots:
     QCOMPARE(s.status(), QSettings::NoError);
   }
 
+  // Without memory files and scratch files the file itself is read as it
+  // is, but no other text can be handed to the parser to find the line of
+  // a key no lookup reaches: that key is still left out, and told by its
+  // name; the save goes through.
+  void unreachedKeyWithoutRoomIsToldByName() {
+    const QString folder = dir.filePath(QString::number(++fileNumber));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeBytes(path, "[General]\nDataDirectory=/data/here\n%U+02Fk=1\n[Midi]\nIn=A\n"));
+    {
+      NoRoomToRead noRoom(folder, false, false);
+      bool readable = false;
+      const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
+      QVERIFY(readable);
+      QVERIFY(read.damaged);
+      QCOMPARE(read.values.keys(), (QStringList{"DataDirectory", "Midi/In"}));
+      QCOMPARE(read.droppedLines.size(), 1);
+      QCOMPARE(read.droppedLines.first().number, 0);
+      QCOMPARE(read.droppedLines.first().key, QStringLiteral("/k"));
+      QTest::ignoreMessage(QtWarningMsg,
+                           qPrintable(path + QStringLiteral(": the key \"/k\" has a name with an "
+                                                            "empty part, which no lookup reaches; it "
+                                                            "is not read")));
+      Settings s(path);
+      QCOMPARE(s.dataDirectory, QStringLiteral("/data/here"));
+      QVERIFY2(s.save(), qPrintable(s.writeError()));
+    }
+    const vqtest::SettingsFile written = vqtest::readSettingsFile(path);
+    QCOMPARE(written.status, QSettings::NoError);
+    // Qt's writer would write "/k" as "k".
+    QVERIFY(!written.values.contains(QStringLiteral("k")));
+    QCOMPARE(written.values.value(QStringLiteral("Midi/In")).toString(), QStringLiteral("A"));
+  }
+
   // Memory files need no folder.  Without them the text goes through a
   // scratch file in the temporary folder, or a file that needs no change is
   // read as it is.  Only a file whose text must be changed
