@@ -14,7 +14,11 @@
 #include <memory>
 
 #include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
 using kiv::lorb::etc::Settings;
@@ -239,6 +243,72 @@ private slots:
     QCOMPARE(changed.count(), 1);
     QCOMPARE(texts("blockingEvents"), QStringList{"Note On/Off"});
     QCOMPARE(stored(QStringLiteral("BlockingEvents")).toString(), QStringLiteral("Note,"));
+  }
+
+  // A line naming a key no lookup of Qt reaches, spelt in any way Qt reads
+  // as such (in the section of the converter's keys or before it), is left
+  // out and told when the file is read; every save of the panel goes
+  // through and keeps the converter's other keys.
+  void linesNoLookupReachesLeaveTheSavesAlone_data() {
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray keys("[PhraseConverter]\nChannel=3\nToMeasure=44\n");
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines())
+      if (d.line.startsWith('[') || !d.line.contains("@"))
+        QTest::addRow("%s", d.name.constData()) << QByteArray("[General]\n" + d.line + '\n' + keys);
+    QTest::newRow("%U+02F in the converter's section")
+        << QByteArray("[PhraseConverter]\nChannel=3\n%U+02FChannel=5\nToMeasure=44\n");
+    QTest::newRow("%U 02F and %U0x2F, twice, in the converter's section")
+        << QByteArray("[PhraseConverter]\nChannel=3\n%U 02FTo=1\nToMeasure=44\n%U0x2FTo=2\n");
+    QTest::newRow("a section named by a form feed and one by a vertical tab")
+        << QByteArray("[\f]\nChannel=5\n[PhraseConverter]\nChannel=3\n[\v]\nTo=1\n"
+                      "[PhraseConverter]\nToMeasure=44\n");
+    QTest::newRow("the converter's section header ending in a backslash")
+        << QByteArray("[PhraseConverter]\nChannel=3\nToMeasure=44\n[PhraseConverter\\\n\nTo=1\n");
+  }
+  void linesNoLookupReachesLeaveTheSavesAlone() {
+    QFETCH(QByteArray, text);
+    using kiv::lorb::gui::MessageDialog;
+    MessageDialog::createInstance();
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    MessageDialog::setPresenter(boxes);
+    MessageDialog::setEnabled(true);
+    vqtest::MessageRecorder::install(
+        [](QtMsgType, const QString &m) { return m.contains(QLatin1String("no lookup reaches")); });
+    // Undone however the test ends.
+    struct Restore {
+      ~Restore() {
+        vqtest::MessageRecorder::uninstall();
+        kiv::lorb::gui::MessageDialog::setPresenter(nullptr);
+      }
+    } restore;
+    m_panel.reset();
+    {
+      QFile f(m_ini);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QCOMPARE(f.write(text), qint64(text.size()));
+    }
+    makePanel();
+    m_panel->reload();
+    const QStringList told = vqtest::MessageRecorder::take();
+    QCOMPARE(child<QComboBox>("channel")->currentIndex(), 3);
+    QCOMPARE(child<QSpinBox>("toMeasure")->value(), 44);
+    for (int channel : {9, 10}) {
+      child<QComboBox>("channel")->setCurrentIndex(channel);
+      QStringList shown;
+      for (const kiv::lorb::gui::MessageBoxSpec &box : boxes->shown)
+        shown << box.text;
+      QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+      const vqtest::SettingsFile file = vqtest::readSettingsFile(m_ini);
+      QCOMPARE(file.status, QSettings::NoError);
+      QCOMPARE(file.values.value(QStringLiteral("PhraseConverter/Channel")).toInt(), channel);
+      QCOMPARE(file.values.value(QStringLiteral("PhraseConverter/ToMeasure")).toInt(), 44);
+      for (const QString &key : file.values.keys())
+        QVERIFY2(!key.contains(QLatin1String("junk")) && !key.startsWith(QLatin1Char('/')) &&
+                     !key.contains(QLatin1String("//")),
+                 qPrintable(key));
+    }
+    QVERIFY2(!told.isEmpty(), "the line left out is told");
   }
 
   // Stored values outside the controls' ranges show the first choice or

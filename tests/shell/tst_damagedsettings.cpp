@@ -353,6 +353,9 @@ private slots:
                       "b=@Variant(\\0\\0\\0\\v\\0\\0\\0\\0),\n"
                       "c=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\t\\0\\0\\0\\0)\n"
                       "d=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n");
+    QTest::newRow("spellings Qt reads as names its lookups reach")
+        << QByteArray("[ a ]\nk=1\n%u+2fk=2\n%u002fk=3\n%U+2F=4\nk%3D=5\n\"b=c\"=6\n\fl=7\n"
+                      "%U-02Fk=8\n[\xA0]\nk=9\n[\f a \v]\nm=10\n");
     QTest::newRow("keys whose names Qt's lookups reach")
         << QByteArray("[a%2Fb]\nc=1\n[ General ]\nd=2\n[%General]\ne=3\n[x]\n%2=4\n%U00=5\n");
   }
@@ -457,9 +460,11 @@ private slots:
     };
     const QList<QByteArray> sectionPieces = {
         "a", "General", "general", " General ", "%General", "%general", "/", "\\", "%2F", "%2f",
-        "%U002F", "%U002f", "%u002f", " ", "%20", "%", "%2", "%U00", "x y", "%5C", "%U0047eneral"};
+        "%U002F", "%U002f", "%u002f", " ", "%20", "%", "%2", "%U00", "x y", "%5C", "%U0047eneral",
+        "%U+02F", "%U 02F", "%U0x2F", "\f", "\v", "%u+2f"};
     const QList<QByteArray> keyPieces = {"k", "/", "\\", "%2F", "%2f", "%U002F", " ", "\t", "%20", "%",
-                                         "%2", "%U", "%u002f", "a b", "%41", "%%2F", "%5C", "\\\\"};
+                                         "%2", "%U", "%u002f", "a b", "%41", "%%2F", "%5C", "\\\\",
+                                         "%U+02F", "%U 02F", "%U0x2F", "%U-02F", "\f", "%u+2f"};
     int unreached = 0;
     for (int round = 0; round < 2000; ++round) {
       QByteArray text;
@@ -630,6 +635,25 @@ private slots:
     QTest::newRow("a date-time stream holding the type number 1025")
         << QByteArray("a=1\nk=@DateTime(\\0\\0\\x4\\x1\\0\\0\\0\\0\\x1x)\nb=2\n") << QList<int>{2}
         << reasons({Reason::UnsafeValue}) << QStringList{told("2", unsafe)};
+    // Qt's own reading decides which keys no lookup reaches, whatever the
+    // spelling: "%U" with a sign, a blank or "0x" before its digits, a
+    // section named by white space alone, a header whose backslash takes
+    // its line break in.
+    QTest::newRow("a key whose name starts with %U+02F")
+        << QByteArray("a=1\n%U+02Fk=1\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnreachableKey}) << QStringList{told("2", unreachable)};
+    QTest::newRow("a key under a section named by a form feed")
+        << QByteArray("a=1\n[\f]\nk=1\n[General]\nb=2\n") << QList<int>{3}
+        << reasons({Reason::UnreachableKey}) << QStringList{told("3", unreachable)};
+    QTest::newRow("a key under a section header ending in a backslash")
+        << QByteArray("a=1\n[x\\\n\nk=1\n[General]\nb=2\n") << QList<int>{4}
+        << reasons({Reason::UnreachableKey}) << QStringList{told("4", unreachable)};
+    QTest::newRow("the same unreachable key on two lines, spelt two ways")
+        << QByteArray("a=1\n%U 02Fk=1\nb=2\n%U0x2Fk=2\n") << QList<int>{2, 4}
+        << reasons({Reason::UnreachableKey, Reason::UnreachableKey})
+        << QStringList{told("2, 4", unreachable)};
+    QTest::newRow("a key without a name") << QByteArray("a=1\n=1\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnreachableKey}) << QStringList{told("2", unreachable)};
     QTest::newRow("one of each")
         << QByteArray("a=1\nk=@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)\nb=2\n"
                       "l=@Variant(\\0\\0\\0\\v\\0\\0\\0\\0)\n/m=1\n")
@@ -661,6 +685,40 @@ private slots:
     QCOMPARE(s.value(QStringLiteral("a")).toString(), QStringLiteral("1"));
     QCOMPARE(s.value(QStringLiteral("b")).toString(), QStringLiteral("2"));
     QCOMPARE(s.status(), QSettings::NoError);
+  }
+
+  // Without memory files and scratch files the file itself is read as it
+  // is, but no other text can be handed to the parser to find the line of
+  // a key no lookup reaches: that key is still left out, and told by its
+  // name; the save goes through.
+  void unreachedKeyWithoutRoomIsToldByName() {
+    const QString folder = dir.filePath(QString::number(++fileNumber));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    QVERIFY(writeBytes(path, "[General]\nDataDirectory=/data/here\n%U+02Fk=1\n[Midi]\nIn=A\n"));
+    {
+      NoRoomToRead noRoom(folder, false, false);
+      bool readable = false;
+      const kiv::lorb::etc::ParsedSettings read = kiv::lorb::etc::parseSettingsFile(path, &readable);
+      QVERIFY(readable);
+      QVERIFY(read.damaged);
+      QCOMPARE(read.values.keys(), (QStringList{"DataDirectory", "Midi/In"}));
+      QCOMPARE(read.droppedLines.size(), 1);
+      QCOMPARE(read.droppedLines.first().number, 0);
+      QCOMPARE(read.droppedLines.first().key, QStringLiteral("/k"));
+      QTest::ignoreMessage(QtWarningMsg,
+                           qPrintable(path + QStringLiteral(": the key \"/k\" has a name with an "
+                                                            "empty part, which no lookup reaches; it "
+                                                            "is not read")));
+      Settings s(path);
+      QCOMPARE(s.dataDirectory, QStringLiteral("/data/here"));
+      QVERIFY2(s.save(), qPrintable(s.writeError()));
+    }
+    const vqtest::SettingsFile written = vqtest::readSettingsFile(path);
+    QCOMPARE(written.status, QSettings::NoError);
+    // Qt's writer would write "/k" as "k".
+    QVERIFY(!written.values.contains(QStringLiteral("k")));
+    QCOMPARE(written.values.value(QStringLiteral("Midi/In")).toString(), QStringLiteral("A"));
   }
 
   // Memory files need no folder.  Without them the text goes through a

@@ -143,6 +143,31 @@ inline const QVector<DamagedLine> &damagedLines() {
     out.append(DamagedLine{"a key under a section without a name", "[]\njunk=1\n[General]"});
     out.append(DamagedLine{"a key whose name starts with a slash", "/junk=1"});
     out.append(DamagedLine{"a key whose name ends in an escaped slash", "junk%2F=1"});
+    // Qt reads the hexadecimal digits after "%U" as a number, so a sign, a
+    // blank or "0x" among them still spell a slash; lowercase "%u" spells
+    // nothing (a plain key, read as such).
+    out.append(DamagedLine{"a key whose name starts with %U002F", "%U002Fjunk=1"});
+    out.append(DamagedLine{"a key whose name starts with %U+02F", "%U+02Fjunk=1"});
+    out.append(DamagedLine{"a key whose name starts with %U and a blank", "%U 02Fjunk=1"});
+    out.append(DamagedLine{"a key whose name starts with %U0x2F", "%U0x2Fjunk=1"});
+    out.append(DamagedLine{"a key whose name starts with %U+02F and holds an escaped =",
+                           "%U+02Fjunk%3Dx=1"});
+    out.append(DamagedLine{"a key whose name starts with a backslash escape", "\\x2fjunk=1"});
+    out.append(DamagedLine{"a key whose name ends in a backslash", "junk\\ =1"});
+    // Qt trims every white-space character around a section's name.
+    out.append(DamagedLine{"a key under a section named by a form feed", "[\f]\njunk=1\n[General]"});
+    out.append(DamagedLine{"a key under a section named by a vertical tab",
+                           "[\v]\njunk=1\n[General]"});
+    out.append(DamagedLine{"a key under a section named by a carriage return",
+                           "[\r]\njunk=1\n[General]"});
+    out.append(DamagedLine{"a key under a section whose name is %U+02F",
+                           "[%U+02F]\njunk=1\n[General]"});
+    // The backslash at the header's end takes its line break in: the name
+    // ends in a slash.
+    out.append(DamagedLine{"a key under a section header ending in a backslash",
+                           "[a\\\n\njunk=1\n[General]"});
+    out.append(DamagedLine{"a key under a section whose name ends in a backslash",
+                           "[a\\]\njunk=1\n[General]"});
     return out;
   }();
   return lines;

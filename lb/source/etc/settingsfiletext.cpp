@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPair>
+#include <QSet>
 #include <QTimeZone>
 #include <QtEndian>
 #include <QTemporaryFile>
@@ -398,22 +399,19 @@ private:
 
 // ---------------------------------------------------------------- lines
 // Where Qt's INI format puts lines, keys and values, as far as this module
-// needs it: the lines that set a key, the parts of the key's name, and the
-// text of each element of their values.
+// needs it: the lines that set a key, and the text of each element of their
+// values.  The names of keys and sections are not decoded here: which keys
+// Qt's lookups reach is told by Qt's own reading of the text.
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
 // One line setting a key: its bytes [begin, end) of the text, the value from
-// valueBegin (after the "="), and the name of the section it is in, the
-// bytes [sectionBegin, sectionEnd) (-1 when the text names no section
-// before it).
+// valueBegin (after the "=").
 struct KeyLine {
   int begin;
   int valueBegin;
   int end;
-  int sectionBegin;
-  int sectionEnd;
 };
 
 // Every line of the text that sets a key.  A line starts at its first
@@ -423,14 +421,11 @@ struct KeyLine {
 // A line ends at a line break or a ";" outside quotes; from such a ";", and
 // in a line that starts with one, the rest of the physical line is a
 // comment.  Its first "=" outside quotes starts the value; a line starting
-// with "[" names a section: what follows up to the first "]" (or the line's
-// end).
+// with "[" names a section and sets no key.
 QList<KeyLine> keyLines(const QByteArray &t) {
   QList<KeyLine> lines;
   const int n = t.size();
   int i = 0;
-  int sectionBegin = -1;
-  int sectionEnd = -1;
   while (i < n) {
     if (isBlank(t.at(i)) || isBreak(t.at(i))) {
       ++i;
@@ -459,13 +454,8 @@ QList<KeyLine> keyLines(const QByteArray &t) {
       }
     }
     i = std::min(i, n);
-    if (t.at(begin) == '[') {
-      sectionBegin = begin + 1;
-      const int close = t.indexOf(']', sectionBegin);
-      sectionEnd = close >= 0 && close < i ? close : i;
-    } else if (equals >= 0) {
-      lines.append({begin, equals + 1, i, sectionBegin, sectionEnd});
-    }
+    if (t.at(begin) != '[' && equals >= 0)
+      lines.append({begin, equals + 1, i});
   }
   return lines;
 }
@@ -476,63 +466,6 @@ int digitValue(char c, int base) {
                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                        : 99;
   return v < base ? v : -1;
-}
-
-// The name of a key or a section, the bytes [from, to) of the text, as
-// Qt's parser reads it as far as its parts go: blanks around it do not
-// count, a backslash separates parts as "/" does, and "%XX" and "%UXXXX"
-// stand for the character of that hexadecimal code (a "/" too).  Other
-// bytes stand for themselves here.
-QString nameText(const QByteArray &t, int from, int to) {
-  while (from < to && isBlank(t.at(from)))
-    ++from;
-  while (to > from && isBlank(t.at(to - 1)))
-    --to;
-  const auto code = [&t, to](int at, int digits) {
-    int value = 0;
-    for (int k = at; k < at + digits; ++k) {
-      if (k >= to || digitValue(t.at(k), 16) < 0)
-        return -1;
-      value = value * 16 + digitValue(t.at(k), 16);
-    }
-    return value;
-  };
-  QString name;
-  for (int i = from; i < to; ++i) {
-    const char c = t.at(i);
-    if (c == '\\') {
-      name += QLatin1Char('/');
-    } else if (c == '%' && i + 1 < to && t.at(i + 1) == 'U' && code(i + 2, 4) >= 0) {
-      name += QChar(ushort(code(i + 2, 4)));
-      i += 5;
-    } else if (c == '%' && code(i + 1, 2) >= 0) {
-      name += QChar(ushort(code(i + 1, 2)));
-      i += 2;
-    } else {
-      name += QLatin1Char(c);
-    }
-  }
-  return name;
-}
-
-// Whether Qt's lookups reach the key a line sets.  Qt names it by its
-// section's name, "/" and its own name (its own name alone in the general
-// section, "General" in any case; "%General" names a section called
-// "General"), and looks a key up by that name without its empty parts: a
-// name with an empty part ("/k", "k/", "a//b", any key under "[]") is
-// reached by no lookup, and Qt's writer writes it under another name.
-bool reachableKey(const QByteArray &t, const KeyLine &line) {
-  QString name = nameText(t, line.begin, line.valueBegin - 1);
-  if (line.sectionBegin >= 0) {
-    const QByteArray section =
-        t.mid(line.sectionBegin, line.sectionEnd - line.sectionBegin).trimmed();
-    if (qstricmp(section.constData(), "%general") == 0)
-      name.prepend(QString::fromLatin1(section.mid(1)) + QLatin1Char('/'));
-    else if (qstricmp(section.constData(), "general") != 0)
-      name.prepend(nameText(t, line.sectionBegin, line.sectionEnd) + QLatin1Char('/'));
-  }
-  return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
-         !name.endsWith(QLatin1Char('/')) && !name.contains(QLatin1String("//"));
 }
 
 // The characters a backslash escape names.
@@ -666,18 +599,42 @@ bool newStamp(const QString &path) {
   return true;
 }
 
+// What Qt's parser reads in a text.
+struct QtReading {
+  QMap<QString, QVariant> values; // the keys its lookups reach, with their values
+  QStringList unreached;          // the keys it lists that no lookup reaches
+  bool formatError = false;       // it found a line it could not read
+};
+
+// Whether a lookup of Qt reaches the key Qt's parser lists under this name.
+// A lookup takes the name without its empty parts ("/k" is looked up as
+// "k", "a//b" as "a/b"), so it reaches the key only when that leaves the
+// name as it is; Qt itself is asked what a name becomes (a group takes its
+// name as a lookup takes a key's).  Qt refuses to look up the empty name.
+bool reachedByLookup(QSettings &s, const QString &key) {
+  if (key.isEmpty())
+    return false;
+  s.beginGroup(key);
+  const bool reached = s.group() == key;
+  s.endGroup();
+  return reached;
+}
+
 // False when Qt could not read the file.
-bool readWithQt(const QString &path, bool utf8, ParsedSettings &out) {
+bool readWithQt(const QString &path, bool utf8, QtReading &out) {
   QSettings s(path, QSettings::IniFormat);
   if (utf8)
     s.setIniCodec("UTF-8");
   const QStringList keys = s.allKeys();
   if (s.status() == QSettings::AccessError)
     return false;
-  // A key of slashes alone names nothing Qt looks up (and it warns).
-  for (const QString &key : keys)
-    out.values.insert(key, key.count(QLatin1Char('/')) == key.size() ? QVariant() : s.value(key));
-  out.damaged = out.damaged || s.status() == QSettings::FormatError;
+  for (const QString &key : keys) {
+    if (reachedByLookup(s, key))
+      out.values.insert(key, s.value(key));
+    else
+      out.unreached << key;
+  }
+  out.formatError = s.status() == QSettings::FormatError;
   return true;
 }
 
@@ -694,7 +651,7 @@ bool fill(QFile &file, const QByteArray &text) {
 QString descriptorPath(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
 #endif
 
-bool readThroughMemoryFile(const QByteArray &text, bool utf8, ParsedSettings &out) {
+bool readThroughMemoryFile(const QByteArray &text, bool utf8, QtReading &out) {
 #ifdef Q_OS_LINUX
   if (!memoryFilesUsed.loadAcquire())
     return false;
@@ -718,7 +675,7 @@ bool readThroughMemoryFile(const QByteArray &text, bool utf8, ParsedSettings &ou
 
 // The file itself, through a descriptor of its own (its text needs no
 // change): nothing is written.
-bool readThroughFile(int fileDescriptor, bool utf8, ParsedSettings &out) {
+bool readThroughFile(int fileDescriptor, bool utf8, QtReading &out) {
 #ifdef Q_OS_LINUX
   if (fileDescriptor < 0)
     return false;
@@ -752,14 +709,95 @@ QString scratchPattern() {
   return QDir(folder).filePath(QStringLiteral(".vq-settings-XXXXXX.ini"));
 }
 
-bool readThroughScratch(const QByteArray &text, bool utf8, ParsedSettings &out) {
+bool readThroughScratch(const QByteArray &text, bool utf8, QtReading &out) {
   if (scratchPattern().isEmpty())
     return false;
   QTemporaryFile file(scratchPattern());
   return file.open() && fill(file, text) && readWithQt(file.fileName(), utf8, out);
 }
 
-// fileDescriptor: one open on the file whose text this is, or -1.
+// Qt's reading of a text, handed over in the first way that works: a
+// memory file, the file itself (fileDescriptor: one open on a file holding
+// exactly this text, or -1), a scratch file.
+bool readText(const QByteArray &text, bool utf8, int fileDescriptor, QtReading &out) {
+  return readThroughMemoryFile(text, utf8, out) || readThroughFile(fileDescriptor, utf8, out) ||
+         readThroughScratch(text, utf8, out);
+}
+
+// Finds the lines of a text that set the keys Qt lists but no lookup
+// reaches.  The text is read by Qt with only some of its lines that set a
+// key kept (sections and comments stay): a half of the lines keeping such
+// a key listed holds a line setting it, and the halves are halved down to
+// single lines.  So Qt's reading alone names the keys, and each line is
+// found in a few readings.  A key listed with no such line kept at all is
+// set where this module sees no line setting a key; it is not looked for.
+class UnreachedLineFinder {
+public:
+  UnreachedLineFinder(const QByteArray &text, bool utf8)
+      : m_text(text), m_utf8(utf8), m_lines(keyLines(text)) {}
+
+  // The lines setting the keys, each with the key (a key found on no line
+  // has the number 0).
+  QList<DroppedLine> find(const QStringList &unreached) {
+    QList<DroppedLine> out;
+    QSet<QString> listed(unreached.cbegin(), unreached.cend());
+    QSet<QString> withoutLines;
+    if (readKeeping(0, 0, withoutLines)) {
+      listed.subtract(withoutLines);
+      search(0, int(m_lines.size()), listed, out);
+    }
+    QStringList left = unreached;
+    for (const DroppedLine &line : out)
+      left.removeAll(line.key);
+    for (const QString &key : left)
+      out << DroppedLine{0, DroppedLineReason::UnreachableKey, key};
+    return out;
+  }
+
+private:
+  // Qt's reading of the text with only the key lines [from, to) kept: the
+  // unreached keys it lists.  False when the text could not be handed over.
+  bool readKeeping(int from, int to, QSet<QString> &unreached) {
+    QByteArray text;
+    int copied = 0;
+    for (int i = 0; i < m_lines.size(); ++i) {
+      if (i >= from && i < to)
+        continue;
+      text += m_text.mid(copied, m_lines[i].begin - copied);
+      copied = m_lines[i].end;
+    }
+    text += m_text.mid(copied);
+    QtReading reading;
+    if (!readText(text, m_utf8, -1, reading))
+      return false;
+    unreached = QSet<QString>(reading.unreached.cbegin(), reading.unreached.cend());
+    return true;
+  }
+
+  // The key lines [from, to) keep the keys `listed` listed.
+  void search(int from, int to, QSet<QString> listed, QList<DroppedLine> &out) {
+    if (listed.isEmpty() || from >= to)
+      return;
+    if (to - from == 1) {
+      QStringList keys = listed.values();
+      keys.sort();
+      out << DroppedLine{m_text.left(m_lines[from].begin).count('\n') + 1,
+                         DroppedLineReason::UnreachableKey, keys.first()};
+      return;
+    }
+    const int middle = from + (to - from) / 2;
+    for (const auto &half : {qMakePair(from, middle), qMakePair(middle, to)}) {
+      QSet<QString> kept;
+      if (readKeeping(half.first, half.second, kept))
+        search(half.first, half.second, kept.intersect(listed), out);
+    }
+  }
+
+  const QByteArray &m_text;
+  const bool m_utf8;
+  const QList<KeyLine> m_lines;
+};
+
 ParsedSettings parse(const QByteArray &fileText, int fileDescriptor) {
   ParsedSettings out;
   const ReadableSettingsText readable = readableSettingsText(fileText);
@@ -769,10 +807,22 @@ ParsedSettings parse(const QByteArray &fileText, int fileDescriptor) {
   if (readable.text.isEmpty())
     return out;
   const bool asItIs = readable.text.size() == fileText.size();
-  if (readThroughMemoryFile(readable.text, readable.byteOrderMark, out) ||
-      (asItIs && readThroughFile(fileDescriptor, false, out)) ||
-      readThroughScratch(readable.text, readable.byteOrderMark, out))
+  QtReading reading;
+  if (readText(readable.text, readable.byteOrderMark, asItIs ? fileDescriptor : -1, reading)) {
+    out.values = reading.values;
+    out.damaged = out.damaged || reading.formatError;
+    // A key no lookup reaches is left out of the values; its line is told.
+    if (!reading.unreached.isEmpty()) {
+      out.damaged = true;
+      out.droppedLines << UnreachedLineFinder(readable.text, readable.byteOrderMark)
+                              .find(reading.unreached);
+      std::stable_sort(out.droppedLines.begin(), out.droppedLines.end(),
+                       [](const DroppedLine &a, const DroppedLine &b) {
+                         return unsigned(a.number - 1) < unsigned(b.number - 1);
+                       });
+    }
     return out;
+  }
   out.values.clear();
   out.damaged = true;
   out.unread = true;
@@ -801,12 +851,18 @@ bool readIni(QIODevice &device, QSettings::SettingsMap &map) {
   for (const auto &kind : told) {
     QStringList lines;
     for (const DroppedLine &line : parsed.droppedLines)
-      if (line.reason == kind.first)
+      if (line.reason == kind.first && line.number > 0)
         lines << QString::number(line.number);
     if (!lines.isEmpty())
       qWarning("%s: line %s %s; it is not read", qPrintable(name),
                qPrintable(lines.join(QStringLiteral(", "))), kind.second);
   }
+  // A key whose line was not found is told by its name.
+  for (const DroppedLine &line : parsed.droppedLines)
+    if (line.number <= 0)
+      qWarning("%s: the key \"%s\" has a name with an empty part, which no lookup reaches; it is "
+               "not read",
+               qPrintable(name), qPrintable(line.key));
   if (parsed.unread) {
     qWarning("%s cannot be read: %s", qPrintable(name), qPrintable(parsed.unreadReason));
     return false;
@@ -849,17 +905,15 @@ ReadableSettingsText readableSettingsText(const QByteArray &fileText) {
   for (const KeyLine &line : keyLines(text)) {
     const Verdict value =
         valueVerdict(elementTexts(text, line.valueBegin, line.end, out.byteOrderMark));
-    DroppedLineReason reason;
-    if (value == Verdict::Unsafe)
-      reason = DroppedLineReason::UnsafeValue;
-    else if (value == Verdict::Unwritable)
-      reason = DroppedLineReason::UnwritableValue;
-    else if (!reachableKey(text, line))
-      reason = DroppedLineReason::UnreachableKey;
-    else
+    if (value == Verdict::Safe)
       continue;
+    const DroppedLineReason reason = value == Verdict::Unsafe ? DroppedLineReason::UnsafeValue
+                                                              : DroppedLineReason::UnwritableValue;
     out.droppedLines << DroppedLine{text.left(line.begin).count('\n') + 1, reason};
     out.text += text.mid(copied, line.begin - copied);
+    // The line's own line breaks stay (as empty lines), so that the lines
+    // after it keep their numbers.
+    out.text += QByteArray(text.mid(line.begin, line.end - line.begin).count('\n'), '\n');
     copied = line.end;
   }
   out.text += text.mid(copied);

@@ -18,7 +18,10 @@
 // value Qt reads but writes otherwise (an empty list, a date and time in a
 // zone this system does not know), and a key whose name has an empty part
 // ("/k", a key under "[]"), which Qt's lookups never reach and its writer
-// writes under another name.
+// writes under another name.  Which keys those are is Qt's own reading of
+// the text: the names its parser lists are compared with the names its
+// lookups take, however the file spells them ("%2F", "%U+02F", a section
+// named by white space alone...).
 
 #include <QByteArray>
 #include <QList>
@@ -43,13 +46,16 @@ enum class DroppedLineReason {
 };
 
 struct DroppedLine {
-  int number; // from 1
+  int number; // from 1; 0 for a key no lookup reaches whose line was not found
   DroppedLineReason reason;
+  QString key; // the key's name as Qt's parser reads it, for UnreachableKey
 };
 
-// A settings file's text as Qt's INI parser may be given it.
+// A settings file's text as Qt's INI parser may be given it: without the
+// lines holding values it must not read (UnsafeValue, UnwritableValue).  The
+// keys no lookup reaches are found by Qt's reading of this text.
 struct ReadableSettingsText {
-  QByteArray text;           // without a leading byte-order mark and the dropped lines
+  QByteArray text; // without a leading byte-order mark and the dropped lines (their line breaks stay)
   bool byteOrderMark = false; // the file began with a UTF-8 byte-order mark
   QList<DroppedLine> droppedLines; // in the order of the file
 };
@@ -57,14 +63,17 @@ ReadableSettingsText readableSettingsText(const QByteArray &fileText);
 
 // The keys of a settings file's text with their values, as Qt's INI parser
 // reads the readable text (in UTF-8 when the file began with a byte-order
-// mark, as Qt reads such a file).
+// mark, as Qt reads such a file), less the keys no lookup of Qt reaches.
 struct ParsedSettings {
   QMap<QString, QVariant> values;
   bool byteOrderMark = false;
   // Qt's parser found a line it could not read, or a line was dropped; the
   // values hold every key that could still be read.
   bool damaged = false;
-  QList<DroppedLine> droppedLines; // as in ReadableSettingsText
+  // The lines left out, in the order of the file (a key whose line was not
+  // found last): those of ReadableSettingsText and the lines setting keys no
+  // lookup reaches.
+  QList<DroppedLine> droppedLines;
   // The text could not be handed to the parser at all (no memory file, and
   // no scratch file could hold it): values is empty, and nothing may be
   // written over the file on the strength of this reading.
