@@ -1,8 +1,9 @@
-// The user tone page writing its tone file over a file that may be written,
-// in a data folder that takes no new file: Convert of a new tone (the user
-// agreed to replace the file) and Save while live.  A file is only ever
-// replaced through a new one beside it, so the folder is the cause, and the
-// box says so; the older file keeps its bytes and nothing is left behind.
+// The user tone page writing its tone file over an older file in a data
+// folder that takes no new file: Convert of a new tone (the user agreed to
+// replace the file) and Save while live.  A file is only ever replaced
+// through a new one beside it, so the folder is the cause, whether the
+// older file may be written or not, and the box says so; the older file
+// keeps its bytes and nothing is left behind.
 
 #include "tests/support/testmain.h"
 
@@ -127,16 +128,19 @@ private slots:
     m_questions.clear();
   }
 
-  void writableFileInReadOnlyFolder_data() {
+  void fileInReadOnlyFolder_data() {
     QTest::addColumn<bool>("save");
     QTest::addColumn<int>("kind");
-    QTest::newRow("convert of a new melody tone") << false << 0;
-    QTest::newRow("convert of a new drum tone") << false << 1;
-    QTest::newRow("save while live") << true << 1;
+    QTest::addColumn<bool>("readOnly"); // the older file too
+    QTest::newRow("convert of a new melody tone") << false << 0 << false;
+    QTest::newRow("convert of a new drum tone") << false << 1 << false;
+    QTest::newRow("save while live") << true << 1 << false;
+    QTest::newRow("convert over a read-only file") << false << 1 << true;
   }
-  void writableFileInReadOnlyFolder() {
+  void fileInReadOnlyFolder() {
     QFETCH(bool, save);
     QFETCH(int, kind);
+    QFETCH(bool, readOnly);
     auto page = makePage();
     Ui::ToneEditorWidgetForPublish *ui = page->form();
     chooseKind(*page, kind);
@@ -157,7 +161,9 @@ private slots:
       QVERIFY(older.open(QIODevice::WriteOnly));
       older.write("the user's own tone");
     }
-    QVERIFY(QFileInfo(file).permissions() & QFile::WriteOwner);
+    if (readOnly)
+      QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(bool(QFileInfo(file).permissions() & QFile::WriteOwner), !readOnly);
     const QByteArray before = contentsOf(file);
     m_answers << QMessageBox::Yes; // replace it, when asked
     QStringList shown;
