@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "lb/source/comm/filecopycommand.h"
+#include "tests/support/processumask.h"
 #include "tests/support/testmain.h"
 
 using kiv::lorb::comm::FileCopyCommand;
@@ -184,6 +185,39 @@ private slots:
     worker.join();
     QCOMPARE(resultOf(command).errorCode, 5);
     QVERIFY(m_dest.entryList(QDir::Files).isEmpty());
+  }
+
+  // A card file copied into the data folder has the source's permission
+  // bits less the umask's, also when only its start is copied: a private
+  // file stays private, an executable stays executable.
+  void copyTakesSourcePermissions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<qint64>("maxBytes");
+    for (const int mask : {022, 027})
+      for (const int mode : {0600, 0640, 0644, 0755, 0700, 0666})
+        QTest::addRow("%s, umask %s", qPrintable(vqtest::octal(mode)), qPrintable(vqtest::octal(mask)))
+            << mode << mask << qint64(-1);
+    QTest::newRow("0600, umask 022, the start only") << 0600 << 022 << qint64(100);
+  }
+  void copyTakesSourcePermissions() {
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    QFETCH(qint64, maxBytes);
+    const QByteArray content = pattern(3 * 102400);
+    QVERIFY(writeFile(m_source, content));
+    QVERIFY(vqtest::setPermissionBits(m_source, mode));
+    FileCopyCommand command(m_source, QStringLiteral("a"), QStringLiteral(".wav"), m_dest,
+                            quint64(maxBytes));
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      command.execute();
+    }
+    const FileCopyCommandResult r = resultOf(command);
+    QCOMPARE(r.errorCode, 0);
+    QCOMPARE(readFile(r.destinationPath), maxBytes < 0 ? content : content.left(int(maxBytes)));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(r.destinationPath)), vqtest::octal(mode & ~mask));
+    QCOMPARE(m_dest.entryList(QDir::Files | QDir::Hidden), QStringList{"a.wav"});
   }
 
   // The shared copy routine never harms a file already at the destination

@@ -16,10 +16,13 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/processumask.h"
 #include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
 
 using kiv::lorb::etc::CheckedFileWriter;
+using kiv::lorb::etc::copyFileChecked;
 using kiv::lorb::etc::writeFileChecked;
 using kiv::lorb::etc::writeSettingsChecked;
 
@@ -366,6 +369,115 @@ private slots:
                                           "does not read back as it was set"));
     QCOMPARE(readAll(path), older);
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // A copy has the source's permission bits less the umask's, whether it
+  // makes a new file or replaces one (whose own bits do not count): a
+  // private file stays private, an executable stays executable.
+  void copyTakesSourcePermissions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("replacing");
+    for (const int mask : {022, 027})
+      for (const int mode : {0600, 0640, 0644, 0755, 0700, 0444, 0666})
+        for (const bool replacing : {false, true})
+          QTest::addRow("%s, umask %s%s", qPrintable(vqtest::octal(mode)), qPrintable(vqtest::octal(mask)),
+                        replacing ? ", replacing" : "")
+              << mode << mask << replacing;
+  }
+  void copyTakesSourcePermissions() {
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    QFETCH(bool, replacing);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.QPH"));
+    const QString target = dir.filePath(QStringLiteral("target.QPH"));
+    QVERIFY(writeFileChecked(source, "copied bytes"));
+    QVERIFY(vqtest::setPermissionBits(source, mode));
+    if (replacing) {
+      QVERIFY(writeFileChecked(target, "older"));
+      QVERIFY(vqtest::setPermissionBits(target, 0604));
+    }
+    QString error;
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      QVERIFY2(copyFileChecked(source, target, &error), qPrintable(error));
+    }
+    QCOMPARE(readAll(target), QByteArray("copied bytes"));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(target)), vqtest::octal(mode & ~mask));
+    QCOMPARE(vqtest::permissionBits(source), mode);
+    QCOMPARE(others(dir, QStringLiteral("target.QPH")), QStringList{"source.QPH"});
+  }
+
+  // A file that is no copy keeps the usual mode: a new one has what the
+  // umask leaves of 0666, a replaced one the bits it had.
+  void writtenFileKeepsTheUsualMode_data() {
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+    QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+    QTest::newRow("replacing 0600, umask 022") << 022 << 0600 << 0600;
+    QTest::newRow("replacing 0755, umask 077") << 077 << 0755 << 0755;
+  }
+  void writtenFileKeepsTheUsualMode() {
+    QFETCH(int, mask);
+    QFETCH(int, older);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.txt"));
+    if (older >= 0) {
+      QVERIFY(writeFileChecked(path, "older"));
+      QVERIFY(vqtest::setPermissionBits(path, older));
+    }
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      QVERIFY(writeFileChecked(path, "newer"));
+    }
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(path)), vqtest::octal(expected));
+  }
+
+  // A file is only ever replaced through a new file beside it: in a folder
+  // that takes no new file the folder is the cause, whether the file itself
+  // may be written or not, and the write and the copy both say so.  The
+  // older file keeps its bytes.
+  void unwritableFolderIsTheCause_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("write, writable file") << false << 0644;
+    QTest::newRow("write, read-only file") << false << 0444;
+    QTest::newRow("copy, writable file") << true << 0644;
+    QTest::newRow("copy, read-only file") << true << 0444;
+  }
+  void unwritableFolderIsTheCause() {
+    QFETCH(bool, copy);
+    QFETCH(int, fileMode);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/Tone.qtn");
+    const QString source = dir.filePath(QStringLiteral("source.qtn"));
+    QVERIFY(writeFileChecked(target, "older"));
+    QVERIFY(writeFileChecked(source, "newer"));
+    QVERIFY(vqtest::setPermissionBits(target, fileMode));
+    QVERIFY(vqtest::setPermissionBits(folder, 0555));
+    bool written = true;
+    QString error;
+    vqtest::runWithoutPermissionOverride([&] {
+      if (copy) {
+        written = copyFileChecked(source, target, &error);
+        return;
+      }
+      CheckedFileWriter writer(target);
+      written = writer.open() && writer.write("newer") && writer.commit();
+      error = writer.fileName() + QStringLiteral(" could not be written: ") + writer.reason();
+    });
+    QVERIFY(vqtest::setPermissionBits(folder, 0755));
+    QVERIFY(!written);
+    QCOMPARE(error, target + QStringLiteral(" could not be written: the folder ") + folder +
+                        QStringLiteral(" is not writable: ") + QString::fromLocal8Bit(strerror(EACCES)));
+    QCOMPARE(readAll(target), QByteArray("older"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Tone.qtn"});
   }
 
   void settingsKeepOtherKeys() {

@@ -300,21 +300,29 @@ private slots:
   // Files from the file manager that cannot be written into the folder (no
   // write permission, a full disk): one "File Write Error" names each file
   // in the folder with the system's reason; an older file that was to be
-  // replaced keeps its bytes, and nothing else is left behind.
+  // replaced keeps its bytes, and nothing else is left behind.  A file is
+  // replaced through a new one beside it, so replacing a file in a
+  // read-only folder names the folder as the cause, even though the older
+  // file itself may be written.
   void failedCopiesNameFileAndReason_data() {
     QTest::addColumn<QString>("hindrance");
     QTest::addColumn<bool>("older"); // a.QPH is in the folder already
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("replacedReason"); // for a.QPH when older
     const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
     const QString full = QString::fromLocal8Bit(std::strerror(EFBIG));
-    QTest::newRow("read-only folder") << "read-only" << false << denied;
-    QTest::newRow("full disk") << "size limit" << false << full;
-    QTest::newRow("full disk, replacing") << "size limit" << true << full;
+    const QString folderDenied = QStringLiteral("the folder <folder> is not writable: ") + denied;
+    QTest::newRow("read-only folder") << "read-only" << false << denied << QString();
+    QTest::newRow("read-only folder, replacing") << "read-only" << true << denied << folderDenied;
+    QTest::newRow("full disk") << "size limit" << false << full << QString();
+    QTest::newRow("full disk, replacing") << "size limit" << true << full << full;
   }
   void failedCopiesNameFileAndReason() {
     QFETCH(QString, hindrance);
     QFETCH(bool, older);
     QFETCH(QString, reason);
+    QFETCH(QString, replacedReason);
+    replacedReason.replace(QStringLiteral("<folder>"), m_data.path());
     QVERIFY(QDir().mkpath(m_data.path()));
     if (older)
       QVERIFY(writeFile(m_data.filePath("a.QPH"), "old"));
@@ -334,9 +342,10 @@ private slots:
       texts << box.text;
     if (older)
       texts.removeFirst(); // the question before the replacement
-    const QString failure = QStringLiteral("%1 could not be written: ") + reason;
-    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") + failure.arg(m_data.filePath("a.QPH")) +
-                                QStringLiteral("\n\n") + failure.arg(m_data.filePath("b.QPH"))});
+    const QString failure = QStringLiteral("%1 could not be written: %2");
+    QCOMPARE(texts, QStringList{QStringLiteral("File Write Error\n") +
+                                failure.arg(m_data.filePath("a.QPH"), older ? replacedReason : reason) +
+                                QStringLiteral("\n\n") + failure.arg(m_data.filePath("b.QPH"), reason)});
     QStringList inFolder = m_data.entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(inFolder, older ? QStringList{"a.QPH"} : QStringList());
     if (older)

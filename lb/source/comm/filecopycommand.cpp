@@ -57,7 +57,7 @@ void FileCopyCommand::step() {
   m_destinationPath = prepareDestination();
   int code = CommandErrorCode::FileWrite;
   if (!m_destinationPath.isEmpty() && QFileInfo(m_destinationPath).isFile()) {
-    code = copyFile(m_sourcePath, m_destinationPath, m_maxBytes);
+    code = copyFile(m_sourcePath, m_destinationPath, m_maxBytes, Permissions::SourceFile);
     // The reserved file is ours: remove it again when nothing was copied.
     if (code != CommandErrorCode::NoError)
       QFile::remove(m_destinationPath);
@@ -67,9 +67,11 @@ void FileCopyCommand::step() {
 }
 
 int FileCopyCommand::copyFile(const QString &source, const QString &destination,
-                              quint64 maxBytes) {
+                              quint64 maxBytes, Permissions permissions) {
   QFile in(source);
   etc::CheckedFileWriter out(destination);
+  if (permissions == Permissions::SourceFile)
+    out.setCopyOf(source);
   int code = CommandErrorCode::NoError;
   try {
     if (!in.open(QIODevice::ReadOnly))

@@ -4,6 +4,7 @@
 // progress, pause and cancel of the keyboard transfers.  The copy is made
 // under the cleaned base name, made unique in the folder (never replacing a
 // file); at most maxBytes bytes from the start of the source are copied.
+// The copy has the source's permission bits less the umask's.
 //
 // The chunked copy routine is shared with the card-audio commands.  It
 // writes through a temporary file that replaces the destination only when
@@ -46,10 +47,16 @@ public:
   bool isCanceled() const override;
   QVariant result() override;
 
+  // What the destination's permission bits are: those of a new file (or
+  // of the file it replaces), or, for a copy of the user's own file, the
+  // source's less the umask's (see etc::CheckedFileWriter::setCopyOf).
+  enum class Permissions { NewFile, SourceFile };
+
   // Copies at most maxBytes bytes of source to destination; the code of
   // the outcome (0, 5, 6, 7 or 11).  Emits the progress signals and asks
   // isCanceled() after every chunk.
-  int copyFile(const QString &source, const QString &destination, quint64 maxBytes);
+  int copyFile(const QString &source, const QString &destination, quint64 maxBytes,
+               Permissions permissions = Permissions::NewFile);
 
 signals:
   void progressByDouble(double fraction);

@@ -12,6 +12,11 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <cstdio>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace kiv {
 namespace lorb {
 namespace etc {
@@ -30,23 +35,26 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_done = false;
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
     fail(QStringLiteral("cannot be created"));
-    // An existing file that is read-only is refused before anything is
-    // tried, but a file is only ever replaced through a new one beside it:
-    // when its folder takes no new file, the folder is the cause.
-    const QFileInfo target(fileName());
-    QString folderReason;
-    if (target.exists() && !target.isWritable() &&
-        !folderTakesNewFiles(target.absolutePath(), &folderReason)) {
-      m_reason = QStringLiteral("the folder %1 is not writable")
-                     .arg(QDir::toNativeSeparators(target.absolutePath()));
-      if (!folderReason.isEmpty())
-        m_reason += QStringLiteral(": ") + folderReason;
+    // The system's reason alone would seem to speak of the file, also
+    // where the file itself may be written.
+    const QString folder = folderRefusalOf(fileName());
+    if (!folder.isEmpty()) {
+      m_reason = folder;
       m_error = QStringLiteral("%1 cannot be created: %2").arg(fileName(), m_reason);
     }
     return false;
   }
+  // A copy gets its bits before the first byte, so a private file's bytes
+  // are never in a file others may read.  A file system without bits of
+  // its own per file (a memory card's) refuses the change; its files have
+  // the bits its mount gives them whatever is asked, so the copy goes on.
+  uint bits = 0;
+  if (!m_copyOf.isEmpty() && permissionsForCopyOf(m_copyOf, &bits))
+    ::fchmod(m_file.handle(), mode_t(bits));
   return true;
 }
+
+void CheckedFileWriter::setCopyOf(const QString &source) { m_copyOf = source; }
 
 QIODevice *CheckedFileWriter::device() { return &m_file; }
 
@@ -163,6 +171,49 @@ bool folderTakesNewFiles(const QString &folder, QString *reason) {
   return false;
 }
 
+QString folderRefusalOf(const QString &path) {
+  const QFileInfo target(path);
+  QString reason;
+  if (!target.exists() || folderTakesNewFiles(target.absolutePath(), &reason))
+    return QString();
+  const QString folder = QStringLiteral("the folder %1 is not writable")
+                             .arg(QDir::toNativeSeparators(target.absolutePath()));
+  return reason.isEmpty() ? folder : folder + QStringLiteral(": ") + reason;
+}
+
+namespace {
+
+// The process's umask.  The kernel tells it in the process's status file;
+// where it does not (before Linux 4.7), it is read the only other way, by
+// setting it and at once setting it back, one caller at a time.
+mode_t processUmask() {
+  if (FILE *status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned int mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found)
+      return mode_t(mask & 0777);
+  }
+  static std::mutex guard;
+  const std::lock_guard<std::mutex> lock(guard);
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask & 0777;
+}
+
+} // namespace
+
+bool permissionsForCopyOf(const QString &source, uint *bits) {
+  struct stat st;
+  if (::stat(QFile::encodeName(source).constData(), &st) != 0)
+    return false;
+  *bits = uint(st.st_mode & 0777 & ~processUmask());
+  return true;
+}
+
 bool copyFileChecked(const QString &source, const QString &target, QString *error) {
   const auto failed = [&](const QString &reason) {
     if (error)
@@ -176,6 +227,7 @@ bool copyFileChecked(const QString &source, const QString &target, QString *erro
   if (!in.open(QIODevice::ReadOnly))
     return failed(unreadable());
   CheckedFileWriter out(target);
+  out.setCopyOf(source);
   if (!out.open())
     return failed(out.reason());
   // In pieces, so a large file is never held in memory at once.

@@ -33,9 +33,17 @@ public:
 
   // Opens the temporary file.  mode may add QIODevice::Text; WriteOnly is
   // always set.  False (with errorString()) when it cannot be created; for
-  // an existing read-only file in a folder that takes no new file, the
-  // reason names the folder, which is what stops the write.
+  // an existing file in a folder that takes no new file, the reason names
+  // the folder, which is what stops the write, whether the file itself may
+  // be written or not.
   bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
+  // Makes the write a copy of the file source: open() gives the written
+  // file source's permission bits less those the process's umask takes away,
+  // before any byte is written, instead of the usual mode of a new file or
+  // the bits of the file it replaces.  A copy is so never open to more users
+  // than the file it copies, and an executable stays executable.  Called
+  // before open(); a source whose bits cannot be read leaves the usual mode.
+  void setCopyOf(const QString &source);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
   QIODevice *device();
@@ -72,6 +80,7 @@ private:
   void tryAgainForReason(const char *rest, qint64 size);
 
   QSaveFile m_file;
+  QString m_copyOf;
   QString m_error;
   QString m_reason;
   bool m_failed = false;
@@ -86,8 +95,22 @@ QString couldNotWriteText(const QString &path, const QString &reason);
 // removed at once); when not, *reason is the system's text.
 bool folderTakesNewFiles(const QString &folder, QString *reason);
 
+// A file is only ever replaced through a new one beside it.  Why path,
+// which exists, cannot be replaced when its folder takes no new file:
+// "the folder <folder> is not writable: <the system's reason>", whatever
+// the file's own permissions; empty when path does not exist or its
+// folder takes new files (the reason lies elsewhere).  Every writer that
+// could not replace a file tells this reason in place of its own.
+QString folderRefusalOf(const QString &path);
+
+// The permission bits a copy of source gets: source's own, less those the
+// process's umask takes away (the bits a new file made with source's mode
+// gets).  False when source's bits cannot be read.
+bool permissionsForCopyOf(const QString &source, uint *bits);
+
 // Copies the file source to target as one checked write: target is made or
-// replaced whole, or left as it was.  False on any failure, with
+// replaced whole, or left as it was, with the permissions of a copy (see
+// CheckedFileWriter::setCopyOf).  False on any failure, with
 // couldNotWriteText of target and the reason in *error when given.
 bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "ted/data/tonefile/userwavetonegenerator.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/fileprotection.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/sysex/crc32.h"
@@ -187,9 +188,12 @@ public:
       return false;
     }
     // A read-only target is one that cannot be opened for writing: the
-    // rename would replace it (and its protection) all the same.
+    // rename would replace it (and its protection) all the same.  Where
+    // the folder takes no new file, the folder is the cause.
     if (kiv::lorb::etc::isReadOnlyFile(m_target)) {
-      m_error = QStringLiteral("the file is read-only");
+      m_error = kiv::lorb::etc::folderRefusalOf(m_target);
+      if (m_error.isEmpty())
+        m_error = QStringLiteral("the file is read-only");
       return false;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -204,6 +208,11 @@ public:
       m_error = m_file.errorString();
       if (m_file.exists())
         continue; // a name taken: try another
+      // The part file goes beside the target: a folder that takes none is
+      // the cause, also where the target itself may be written.
+      const QString folder = kiv::lorb::etc::folderRefusalOf(m_target);
+      if (!folder.isEmpty())
+        m_error = folder;
       return false;
     }
     return false;

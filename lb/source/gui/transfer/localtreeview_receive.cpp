@@ -266,10 +266,15 @@ void LocalTreeView::extractPackageItems(const data::MimeData *payload) {
       MessageDialog::request(MessageDialog::FileReadError, QFileInfo(name).fileName());
       continue;
     }
-    // A new name (uniqueFileName never picks a taken one): nothing is replaced.
-    QString error;
-    if (!etc::writeFileChecked(target, bytes, &error))
-      MessageDialog::request(MessageDialog::FileWriteError, error);
+    // A new name (uniqueFileName never picks a taken one): nothing is
+    // replaced.  An item that is still a file on the PC comes out as a copy
+    // of that file, with its permission bits less the umask's; a member of
+    // the archive is a new file.
+    etc::CheckedFileWriter out(target);
+    if (item.isPcItem())
+      out.setCopyOf(item.filePath);
+    if (!(out.open() && out.write(bytes) && out.commit()))
+      MessageDialog::request(MessageDialog::FileWriteError, out.errorString());
   }
 }
 
