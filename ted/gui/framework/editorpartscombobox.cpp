@@ -4,7 +4,9 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include <QAbstractItemView>
 #include <QDebug>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -151,6 +153,34 @@ void EditorPartsComboBox::displayUnlisted(const QString &text) {
   m_shownIndex = -1;
   m_shownText = text;
   update();
+}
+
+QString EditorPartsComboBox::shownValueText() const {
+  return currentIndex() >= 0 ? itemText(currentIndex()) : m_shownText;
+}
+
+void EditorPartsComboBox::showPopup() {
+  // Installed again on every opening: the filter then acts before the
+  // drop-down's own handling of the click (a screen may replace the view).
+  m_dropDownViewport = view()->viewport();
+  m_dropDownViewport->installEventFilter(this);
+  QComboBox::showPopup();
+}
+
+bool EditorPartsComboBox::eventFilter(QObject *watched, QEvent *event) {
+  if (watched && watched == m_dropDownViewport && (event->type() == QEvent::MouseButtonRelease ||
+                                        event->type() == QEvent::MouseButtonPress)) {
+    const QModelIndex entry = view()->indexAt(static_cast<QMouseEvent *>(event)->pos());
+    if (entry.isValid() && entry.column() == modelColumn()) {
+      // An entry outside the range takes no click; a click on another
+      // entry than the highlighted one takes the clicked one.
+      if (!isEntryChoosable(entry.row()))
+        return true;
+      if (entry != view()->currentIndex())
+        view()->setCurrentIndex(entry);
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void EditorPartsComboBox::refuseEntry() {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 
 namespace kiv {
 namespace ted {
@@ -73,6 +74,15 @@ protected:
   void displayUnlisted(const QString &text);
   // A non-editable box draws the unlisted value as its current text.
   void paintEvent(QPaintEvent *event) override;
+  // The text of the value the box shows: its current entry's, else the
+  // unlisted value shown.
+  QString shownValueText() const;
+  // The box's own drop-down takes a click only on the entry under the
+  // pointer, and never on an entry outside the item's range (the entry
+  // highlighted before, when the pointer passed over it, is not taken
+  // instead).
+  void showPopup() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   // The value the entry at `index` names: its position, or the value the
@@ -86,6 +96,8 @@ private:
   // and reports nothing.
   void refuseEntry();
 
+  // The drop-down's viewport the box filters, once the drop-down opened.
+  QPointer<QObject> m_dropDownViewport;
   QString m_unlisted; // shown by a non-editable box while no entry is selected
   // The item's range; none while the maximum lies below the minimum.
   qint64 m_minimum = 0;

@@ -1,12 +1,14 @@
 #include "ted/gui/framework/lookupcombobox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QSizeGrip>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -33,7 +35,17 @@ LookupComboBox::LookupComboBox(QWidget *parent)
   m_candidates->installEventFilter(this);
   m_candidates->hide();
   connect(this, &QComboBox::editTextChanged, this, &LookupComboBox::changeSearchText);
-  connect(m_candidates, &QListView::clicked, this, &LookupComboBox::decideCurrentCandidate);
+  connect(m_candidates, &QListView::clicked, this, &LookupComboBox::decideCandidate);
+  // The box alone reads the finished typing (QComboBox would select the
+  // entry of the field's text whenever the field reports it finished,
+  // also while the user is still typing).
+  disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+  connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    // Reported as a pop-up opens, while the box keeps the focus: the
+    // typing goes on.
+    if (!m_candidateShown && !QApplication::activePopupWidget())
+      endTyping(true);
+  });
 }
 
 void LookupComboBox::setValueFromString(const QString &text) {
@@ -57,64 +69,129 @@ void LookupComboBox::setControlFont(const QFont &font) {
 }
 
 void LookupComboBox::showPopup() {
-  EditorPartsComboBox::showPopup();
+  // The drop-down replaces the typing: the field shows the value again.
   hideCandidates();
+  EditorPartsComboBox::showPopup();
 }
 
 void LookupComboBox::changeSearchText(const QString &text) {
-  if (text != itemText(currentIndex()))
+  if (text != shownValueText())
     showCandidate();
-  if (m_candidateShown)
+  if (m_candidateShown) {
     m_filter->setFilterFixedString(text);
+    highlightCandidate(text);
+  }
 }
 
 void LookupComboBox::showCandidate() {
   if (m_candidateShown || !hasFocus())
     return;
   m_filter->setFilterFixedString(currentText());
-  m_candidates->setCurrentIndex(m_filter->index(0, 0));
+  highlightCandidate(currentText());
   m_candidates->move(mapToGlobal(rect().bottomLeft()));
   m_candidates->resize(width(), 100);
   m_candidateShown = true;
   m_candidates->show();
 }
 
-void LookupComboBox::hideCandidates() {
-  if (m_candidates->isVisible())
-    m_candidates->hide();
-  if (m_candidateShown) {
-    m_candidateShown = false;
-    // Puts the current item's text back into the edit field.
-    setCurrentIndex(currentIndex());
-    if (lineEdit())
-      lineEdit()->setText(itemText(currentIndex()));
-  }
+int LookupComboBox::typedEntry(const QString &text) const {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty())
+    return -1;
+  const int exact = exactIndex(trimmed);
+  return exact >= 0 ? exact : findText(trimmed, Qt::MatchFixedString);
 }
 
-void LookupComboBox::decideCurrentCandidate() {
+void LookupComboBox::highlightCandidate(const QString &text) {
+  QModelIndex best;
+  const int typed = typedEntry(text);
+  if (typed >= 0)
+    best = m_filter->mapFromSource(model()->index(typed, modelColumn(), rootModelIndex()));
+  for (int row = 0; !best.isValid() && row < m_filter->rowCount(); ++row) {
+    const QModelIndex candidate = m_filter->index(row, 0);
+    if (isEntryChoosable(m_filter->mapToSource(candidate).row()))
+      best = candidate;
+  }
+  if (!best.isValid())
+    best = m_filter->index(0, 0);
+  m_candidates->setCurrentIndex(best);
+}
+
+void LookupComboBox::showValueAgain() {
+  if (!lineEdit())
+    return;
+  const QString text = shownValueText();
+  if (lineEdit()->text() != text)
+    lineEdit()->setText(text);
+}
+
+void LookupComboBox::hideCandidates() {
+  m_candidateShown = false;
+  if (m_candidates->isVisible())
+    m_candidates->hide();
+  showValueAgain();
+}
+
+void LookupComboBox::endTyping(bool take) {
+  if (!lineEdit())
+    return;
+  const QString text = lineEdit()->text();
+  if (take && text != shownValueText()) {
+    const int index = typedEntry(text);
+    // An entry outside the item's range is refused: the box keeps its value.
+    if (index >= 0 && index != currentIndex())
+      setCurrentIndex(index);
+  }
+  hideCandidates();
+}
+
+void LookupComboBox::decideCandidate(const QModelIndex &candidate) {
   // An entry outside the item's range is offered greyed, never chosen.
-  const QModelIndex source = m_filter->mapToSource(m_candidates->currentIndex());
-  if (source.isValid() && isEntryChoosable(source.row()))
+  const QModelIndex source = m_filter->mapToSource(candidate);
+  if (source.isValid() && isEntryChoosable(source.row()) && source.row() != currentIndex())
     setCurrentIndex(source.row());
   hideCandidates();
 }
 
+void LookupComboBox::decideCurrentCandidate() { decideCandidate(m_candidates->currentIndex()); }
+
+void LookupComboBox::focusOutEvent(QFocusEvent *event) {
+  if (event->reason() == Qt::PopupFocusReason) {
+    update();
+    return;
+  }
+  EditorPartsComboBox::focusOutEvent(event);
+}
+
 void LookupComboBox::keyPressEvent(QKeyEvent *event) {
-  if (m_candidateShown) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+  switch (event->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (m_candidateShown) {
       decideCurrentCandidate();
       return;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
+    }
+    endTyping(true);
+    break;
+  case Qt::Key_Escape:
+    if (lineEdit() && lineEdit()->text() != shownValueText()) {
+      endTyping(false);
+      return;
+    }
+    break;
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+  case Qt::Key_PageUp:
+  case Qt::Key_PageDown:
+    // While the list is shown these move its highlight, not the value.
+    if (m_candidateShown && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
       QKeyEvent copy(event->type(), event->key(), event->modifiers());
       QCoreApplication::sendEvent(m_candidates, &copy);
       return;
     }
-    default:
-      break;
-    }
+    break;
+  default:
+    break;
   }
   EditorPartsComboBox::keyPressEvent(event);
 }
@@ -125,12 +202,18 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event) {
       auto *key = static_cast<QKeyEvent *>(event);
       switch (key->key()) {
       case Qt::Key_Escape:
+        endTyping(false);
+        return true;
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
-        hideCandidates();
+        // Leaving the box ends the typing.
+        endTyping(true);
+        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;
       case Qt::Key_Up:
       case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
         return false;
       default: {
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
@@ -140,12 +223,16 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event) {
       }
       }
     }
-    if (event->type() == QEvent::MouseButtonPress) {
-      hideCandidates();
+    if (event->type() == QEvent::MouseButtonPress &&
+        !m_candidates->rect().contains(static_cast<QMouseEvent *>(event)->pos())) {
+      // A click outside the list ends the typing as leaving the box does.
+      endTyping(true);
       return true;
     }
     if (event->type() == QEvent::Hide && m_candidateShown) {
-      hideCandidates();
+      // Closed by the window system: the typed text stays in the field
+      // until the typing ends.
+      m_candidateShown = false;
       return false;
     }
   }

@@ -1,7 +1,10 @@
 #pragma once
 // Bound combo boxes for long value lists.
 //   LookupComboBox    editable; typing shows the entries containing the text
-//                     (any letter case) in a pop-up list under the box.
+//                     (any letter case) in a pop-up list under the box.  The
+//                     typed entry becomes the box's value only when the
+//                     typing ends (Return, Enter, Tab, leaving the box or a
+//                     candidate clicked); Escape gives the value back.
 //   PsLookupComboBox  adds "Open Editor", asking the hosting editor to open
 //                     the data the shown entry names.
 //   ToneNumComboBox   tone numbers; relative stepping stays inside a tone
@@ -36,6 +39,7 @@ public:
   bool isCandidateListShown() const { return m_candidateShown; }
 
 public slots:
+  // Return or Enter while the list is shown: the highlighted candidate.
   void decideCurrentCandidate();
   void changeSearchText(const QString &text);
   void showCandidate();
@@ -43,9 +47,25 @@ public slots:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  // A pop-up opening (the candidate list, the drop-down, a menu) takes no
+  // focus from the typing: the field is not told it lost the focus.
+  void focusOutEvent(QFocusEvent *event) override;
 
 private:
+  // The candidate's entry becomes the value unless it lies outside the
+  // item's range; the list closes and the field shows the value.
+  void decideCandidate(const QModelIndex &candidate);
+  // The typing ends: with `take`, the entry the text names (its name, in
+  // any letter case) becomes the value; the field then shows the value.
+  void endTyping(bool take);
+  // The entry the typed text names, or -1.
+  int typedEntry(const QString &text) const;
+  // Highlights the typed entry among the candidates, else the first one
+  // that can be chosen, else the first.
+  void highlightCandidate(const QString &text);
+  // Closes the list and puts the value's text back into the field.
   void hideCandidates();
+  void showValueAgain();
 
   QSortFilterProxyModel *m_filter;
   QListView *m_candidates;

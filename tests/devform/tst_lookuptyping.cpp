@@ -1,0 +1,413 @@
+// Typing into the lookup boxes of the developer editor forms as a user does:
+// the keys go to the form's window one by one (so a key reaches whatever the
+// window system gives it: the box, or the candidate list while that is
+// open), and the typing ends with Return, Enter, Tab, a click elsewhere or
+// Escape, or an entry of the candidate list is taken with the arrow keys or
+// a click.  While the user types, nothing is stored or sent; the entry the
+// user typed becomes one change (one step of the form's history, one write
+// to the emulated keyboard) when the typing ends; Escape changes nothing;
+// an entry that names a value outside the item's range (greyed) is never
+// chosen, on any road, also not through the entry highlighted before.
+
+#include "tests/devform/emuformwrites.h"
+#include "tests/devform/formsteps.h"
+#include "tests/devform/keyboardkeys.h"
+#include "tests/support/testmain.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/lookupcombobox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+using Values = QList<QPair<QString, QString>>;
+using ValueMap = PsDataContainer::ValueMap;
+
+namespace {
+
+// How the user ends the typing.
+enum class End {
+  Return,           // Return
+  Enter,            // the keypad's Enter
+  Tab,              // Tab: on to the next control
+  ClickElsewhere,   // a click on another control of the form
+  Escape,           // Escape
+  DownReturn,       // Down in the candidate list, then Return
+  CandidateClicked, // a click on the candidate list's entry with the expected text
+  GreyClicked,      // a click on the candidate list's greyed entry "18", after hovering "12"
+};
+
+// The bound lookup boxes of the form's set with the object name, in the
+// order of the screen's parts.
+QList<LookupComboBox *> boxesNamed(EditorFormBase *form, const QString &name) {
+  QList<LookupComboBox *> boxes;
+  for (EditorPartsMixin *part : form->screen()->allParts())
+    if (auto *box = dynamic_cast<LookupComboBox *>(part))
+      if (part->isBound() && part->ownerEditor &&
+          part->ownerEditor->psDataContainer() == form->psDataContainer() && box->objectName() == name)
+        boxes.append(box);
+  return boxes;
+}
+
+// Makes every tab page and stacked page that holds the widget current.
+void bringIntoView(QWidget *w) {
+  for (QWidget *page = w; page && !page->isWindow(); page = page->parentWidget()) {
+    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    if (!stack)
+      continue;
+    if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+      tabs->setCurrentWidget(page);
+    else
+      stack->setCurrentWidget(page);
+  }
+  QCoreApplication::processEvents();
+}
+
+// A key as the window system delivers it: to the form's window, which hands
+// it to the open pop-up or else to the focus widget.
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(window->windowHandle(), key, modifiers);
+  QCoreApplication::processEvents();
+}
+
+void press(QWidget *window, QChar c) {
+  QTest::keyClick(window->windowHandle(), c.toLatin1());
+  QCoreApplication::processEvents();
+}
+
+// Another bound control of the form that takes the focus on a click.
+QWidget *otherControl(EditorFormBase *form, QWidget *box) {
+  for (EditorPartsMixin *part : form->screen()->allParts()) {
+    QWidget *w = part->widget();
+    if (w != box && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) &&
+        !w->isAncestorOf(box) && w->window() == box->window())
+      return w;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+
+class TstLookupTyping : public QObject {
+  Q_OBJECT
+  EmuFormWrites m_keyboard;
+
+  // The writes of the key of the shown set that reached the keyboard since
+  // the last look.
+  QList<quint32> writesOf(PsDataContainer *c, const QString &key) {
+    const kiv::emu::ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    QList<quint32> values;
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
+      if (w.first == where)
+        values << w.second;
+    return values;
+  }
+
+  // The form of the category on set a (row 0) holding the values, shown
+  // and active.
+  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a) {
+    env.writeDeveloperLists();
+    env.list(category, 0, "a\nb\n", 2);
+    env.writeSet(category, "a", a);
+    env.writeSet(category, "b", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, true));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    QApplication::setActiveWindow(form.get());
+    if (!QTest::qWaitForWindowActive(form.get()))
+      return nullptr;
+    return form;
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(m_keyboard.install(true)); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() {
+    m_keyboard.clear();
+    for (const auto &info : PS::allCategoryInfos())
+      m_keyboard.keyboard()->forgetValues(info.category);
+  }
+
+  void typedEntryIsOneChange_data();
+  void typedEntryIsOneChange();
+  void dropDownTakesTheClickedEntry_data();
+  void dropDownTakesTheClickedEntry();
+};
+
+void TstLookupTyping::typedEntryIsOneChange_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<QString>("box");   // the box's object name
+  QTest::addColumn<int>("unit");      // which of the bound boxes of that name
+  QTest::addColumn<Values>("held");   // what set a holds
+  QTest::addColumn<QString>("typed"); // the keys typed, after the field's text is selected
+  QTest::addColumn<End>("end");
+  QTest::addColumn<QString>("shown");    // the entry the box shows before (empty: not checked)
+  QTest::addColumn<QString>("expected"); // the entry it shows after; empty: no change
+
+  // A zone's MIDI Out Ch offers "1" to "48"; its item holds channels 1 to
+  // 16, so "17" to "48" are greyed.
+  const Values outCh4{{QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0"), QStringLiteral("4")}};
+  const auto patch = [&](const char *name, const QString &typed, End end, const QString &expected) {
+    QTest::newRow(qPrintable(QStringLiteral("PATCH zone MIDI Out Ch ") + QLatin1String(name)))
+        << int(PS::PATCH) << "midiOutCh" << 0 << outCh4 << typed << end << "4" << expected;
+  };
+  patch("12, Return", "12", End::Return, "12");
+  patch("12, Enter", "12", End::Enter, "12");
+  patch("12, Tab", "12", End::Tab, "12");
+  patch("12, click elsewhere", "12", End::ClickElsewhere, "12");
+  patch("1, Escape", "1", End::Escape, "");
+  patch("12, Escape", "12", End::Escape, "");
+  patch("2, Return", "2", End::Return, "2");
+  patch("20 (greyed), Return", "20", End::Return, "");
+  patch("20 (greyed), Tab", "20", End::Tab, "");
+  patch("1, Down, Return", "1", End::DownReturn, "10");
+  patch("1, candidate 13 clicked", "1", End::CandidateClicked, "13");
+  patch("1, greyed 18 clicked after hovering 12", "1", End::GreyClicked, "");
+
+  const auto row = [](const char *name, int category, const char *box, int unit, const QString &typed,
+                      End end, const QString &expected) {
+    QTest::newRow(name) << category << box << unit << Values() << typed << end << QString() << expected;
+  };
+  // "OFF", then "1" to "15".
+  row("DRUM Assign Group 11, Return", PS::DRUM, "assignGroup", 0, "11", End::Return, "11");
+  row("DRUM Assign Group 11, Tab", PS::DRUM, "assignGroup", 0, "11", End::Tab, "11");
+  row("DRUM Assign Group 1, Escape", PS::DRUM, "assignGroup", 0, "1", End::Escape, "");
+  // "1" to "16", then "All".
+  row("SPEC Device ID 12, Return", PS::SPEC, "deviceId", 0, "12", End::Return, "12");
+  row("SPEC Device ID 16, Tab", PS::SPEC, "deviceId", 0, "16", End::Tab, "16");
+  row("SPEC Device ID 1, Escape", PS::SPEC, "deviceId", 0, "1", End::Escape, "");
+  row("SPEC Basic Channel 12, Return", PS::SPEC, "basicChannel", 0, "12", End::Return, "12");
+  row("SPEC Basic Channel 12, click elsewhere", PS::SPEC, "basicChannel", 0, "12", End::ClickElsewhere, "12");
+  row("SPEC Basic Channel 1, Escape", PS::SPEC, "basicChannel", 0, "1", End::Escape, "");
+  // C, C#, D, Eb, ..., Bb, B: "b" is in Eb, Ab and Bb too.
+  row("SPEC Temperament Root b, Return", PS::SPEC, "temperamentRoot", 0, "b", End::Return, "B");
+  row("SPEC Temperament Root F#, Tab", PS::SPEC, "temperamentRoot", 0, "F#", End::Tab, "F#");
+  row("SPEC Temperament Root Eb, Escape", PS::SPEC, "temperamentRoot", 0, "Eb", End::Escape, "");
+  // The developer's wave parameter sets "WaveParam 000" to "WaveParam 2099".
+  row("INST wave WaveParam 899, Return", PS::INST, "waveNumber", 0, "WaveParam 899", End::Return,
+      "WaveParam 899");
+  row("INST wave WaveParam 899, Tab", PS::INST, "waveNumber", 0, "WaveParam 899", End::Tab, "WaveParam 899");
+  row("INST wave WaveParam 89, Escape", PS::INST, "waveNumber", 0, "WaveParam 89", End::Escape, "");
+  // MIDI note names "C -1" to "G  9" (a key follow base stays at or below
+  // its high base, C  4).
+  row("LAYERTONE Filter Key Follow Base F# 3, Return", PS::LAYERTONE, "filterKeyFollowBase", 0, "F# 3",
+      End::Return, "F# 3");
+  row("LAYERTONE Amp Key Follow Base Eb 3, Tab", PS::LAYERTONE, "ampKeyFollowBase", 0, "Eb 3", End::Tab,
+      "Eb 3");
+  row("LAYERTONE Pitch Key Follow Base A  2, Escape", PS::LAYERTONE, "pitchKeyFollowBase", 0, "A  2",
+      End::Escape, "");
+  // The built-in LFO waves: Sin, Tri, SawUp, SawDown, ...
+  row("LMPIANO vibrato LFO wave SawDown, Return", PS::LMPIANO, "lfoWaveList", 0, "SawDown", End::Return,
+      "SawDown");
+  row("LMPIANO LFO wave sawd, Return", PS::LMPIANO, "lfoWaveList", 1, "sawd", End::Return, "SawDown");
+  row("LMPIANO LFO wave Tri, Tab", PS::LMPIANO, "lfoWaveList", 1, "Tri", End::Tab, "Tri");
+  // The built-in curve tables: linear_up, linear_down, flat80, flat40, ...
+  row("LMMELODY level curve flat40, Return", PS::LMMELODY, "contLevelCurve", 0, "flat40", End::Return,
+      "flat40");
+  row("LMMELODY level curve reverse8, Tab", PS::LMMELODY, "contLevelCurve", 0, "reverse8", End::Tab,
+      "reverse8");
+  row("LMMELODY level curve flat, Escape", PS::LMMELODY, "contLevelCurve", 0, "flat", End::Escape, "");
+}
+
+void TstLookupTyping::typedEntryIsOneChange() {
+  QFETCH(int, category);
+  QFETCH(QString, box);
+  QFETCH(int, unit);
+  QFETCH(Values, held);
+  QFETCH(QString, typed);
+  QFETCH(End, end);
+  QFETCH(QString, shown);
+  QFETCH(QString, expected);
+  Env env;
+  std::unique_ptr<EditorFormBase> form = openOn(env, category, held);
+  QVERIFY(form);
+  PsDataContainer *c = form->psDataContainer();
+  const QList<LookupComboBox *> boxes = boxesNamed(form.get(), box);
+  QVERIFY2(unit < boxes.size(), qPrintable(QStringLiteral("%1 boxes named %2").arg(boxes.size()).arg(box)));
+  LookupComboBox *b = boxes.at(unit);
+  bringIntoView(b);
+  QVERIFY(b->isVisible() && b->isEnabled());
+  EditorWidgetBase *owner = b->ownerEditor;
+  const QString key = owner->partKey(b);
+  if (shown.isEmpty())
+    shown = b->currentText();
+  QCOMPARE(b->currentText(), shown);
+  if (expected.isEmpty())
+    expected = shown;
+  UndoBuffer *history = owner->undoBuffer();
+  const int stepsBefore = history->currentIndex();
+  const ValueMap before = c->values;
+  writesOf(c, key);
+
+  // Into the field, its text selected, then typed key by key: nothing is
+  // stored, sent or recorded meanwhile.
+  QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+  QVERIFY(b->hasFocus());
+  press(form.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const QChar ch : typed) {
+    press(form.get(), ch);
+    // Text equal to the shown entry's opens no list.
+    if (b->lineEdit()->text() != shown)
+      QVERIFY2(b->isCandidateListShown(), qPrintable(QStringLiteral("no list after \"%1\"").arg(ch)));
+    QVERIFY2(c->values == before, qPrintable(QStringLiteral("typing \"%1\": the set holds %2")
+                                                 .arg(ch)
+                                                 .arg(differences(c->values, before))));
+    const QList<quint32> sent = writesOf(c, key);
+    QVERIFY2(sent.isEmpty(), qPrintable(QStringLiteral("typing \"%1\" sent %2").arg(ch).arg(sent.value(0))));
+    QCOMPARE(history->currentIndex(), stepsBefore);
+  }
+  QCOMPARE(b->lineEdit()->text(), typed);
+
+  QListView *list = b->candidateList();
+  const auto candidateRow = [list](const QString &text) {
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      if (list->model()->index(row, 0).data().toString() == text)
+        return list->model()->index(row, 0);
+    return QModelIndex();
+  };
+  switch (end) {
+  case End::Return:
+    press(form.get(), Qt::Key_Return);
+    break;
+  case End::Enter:
+    press(form.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    break;
+  case End::Tab:
+    press(form.get(), Qt::Key_Tab);
+    break;
+  case End::ClickElsewhere: {
+    QWidget *other = otherControl(form.get(), b);
+    QVERIFY(other);
+    // The first click closes the list (as a pop-up takes the click outside
+    // it), the next reaches the control.
+    const QPoint at = other->mapTo(form.get(), other->rect().center());
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QVERIFY(!b->hasFocus());
+    break;
+  }
+  case End::Escape:
+    press(form.get(), Qt::Key_Escape);
+    break;
+  case End::DownReturn:
+    press(form.get(), Qt::Key_Down);
+    QCOMPARE(c->values, before);
+    press(form.get(), Qt::Key_Return);
+    break;
+  case End::CandidateClicked:
+  case End::GreyClicked: {
+    const QModelIndex target = candidateRow(end == End::GreyClicked ? QStringLiteral("18") : expected);
+    QVERIFY(target.isValid());
+    if (end == End::GreyClicked) {
+      const QModelIndex hover = candidateRow(QStringLiteral("12"));
+      QTest::mouseMove(list->viewport(), list->visualRect(hover).center());
+      list->scrollTo(target);
+    }
+    const QPoint at = list->visualRect(target).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    break;
+  }
+  }
+  QVERIFY(!b->isCandidateListShown());
+  const QList<quint32> sent = writesOf(c, key);
+  QCOMPARE(b->currentText(), expected);
+  const bool changed = expected != shown;
+  if (!changed) {
+    QVERIFY2(c->values == before, qPrintable(QStringLiteral("the set holds ") + differences(c->values, before)));
+    QVERIFY2(sent.isEmpty(), qPrintable(QStringLiteral("%1 was sent").arg(sent.value(0))));
+    QCOMPARE(history->currentIndex(), stepsBefore);
+    return;
+  }
+  const QString stored = owner->storedValue(b, b->valueString());
+  QCOMPARE(c->intValueForKey(key), c->toIntValueForKey(stored, key));
+  QCOMPARE(changedKeys(before, c->values), QStringList{key});
+  QCOMPARE(sent, QList<quint32>{quint32(c->intValueForKey(key))});
+  QCOMPARE(history->currentIndex(), stepsBefore + 1);
+  // One Undo gives the set back.
+  QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+  QCoreApplication::processEvents();
+  QCOMPARE(differences(c->values, before), QString());
+  QCOMPARE(b->currentText(), shown);
+  QCOMPARE(writesOf(c, key), QList<quint32>{quint32(c->intValueForKey(key))});
+}
+
+// The box's own drop-down: the pointer passes over "12" (which highlights
+// it), the list scrolls, and the user clicks another entry.  A click on a
+// greyed entry takes nothing (not the highlighted "12" either); a click on
+// an entry that can be chosen takes that entry, one change.
+void TstLookupTyping::dropDownTakesTheClickedEntry_data() {
+  QTest::addColumn<QString>("clicked");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("greyed 18 after hovering 12") << "18" << "4";
+  QTest::newRow("greyed 48 after hovering 12") << "48" << "4";
+  QTest::newRow("13 after hovering 12") << "13" << "13";
+}
+
+void TstLookupTyping::dropDownTakesTheClickedEntry() {
+  QFETCH(QString, clicked);
+  QFETCH(QString, expected);
+  Env env;
+  const QString key = QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0");
+  std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{key, QStringLiteral("4")}});
+  QVERIFY(form);
+  PsDataContainer *c = form->psDataContainer();
+  const QList<LookupComboBox *> boxes = boxesNamed(form.get(), QStringLiteral("midiOutCh"));
+  QVERIFY(!boxes.isEmpty());
+  LookupComboBox *b = boxes.first();
+  QCOMPARE(b->ownerEditor->partKey(b), key);
+  UndoBuffer *history = b->ownerEditor->undoBuffer();
+  const int stepsBefore = history->currentIndex();
+  const ValueMap before = c->values;
+  writesOf(c, key);
+  b->showPopup();
+  QAbstractItemView *view = b->view();
+  QVERIFY(view->isVisible());
+  const QModelIndex hover = view->model()->index(b->findText(QStringLiteral("12")), b->modelColumn());
+  view->scrollTo(hover);
+  QMouseEvent move(QEvent::MouseMove, view->visualRect(hover).center(), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(view->viewport(), &move);
+  QCOMPARE(view->currentIndex().row(), hover.row());
+  const QModelIndex target = view->model()->index(b->findText(clicked), b->modelColumn());
+  view->scrollTo(target);
+  QCoreApplication::processEvents();
+  const QPoint at = view->visualRect(target).center();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  if (view->isVisible())
+    b->hidePopup();
+  QCoreApplication::processEvents();
+  const QList<quint32> sent = writesOf(c, key);
+  QCOMPARE(b->currentText(), expected);
+  if (expected == QLatin1String("4")) {
+    QVERIFY2(c->values == before, qPrintable(QStringLiteral("the set holds ") + differences(c->values, before)));
+    QVERIFY2(sent.isEmpty(), qPrintable(QStringLiteral("%1 was sent").arg(sent.value(0))));
+    QCOMPARE(history->currentIndex(), stepsBefore);
+  } else {
+    QCOMPARE(changedKeys(before, c->values), QStringList{key});
+    QCOMPARE(sent, QList<quint32>{quint32(c->intValueForKey(key))});
+    QCOMPARE(history->currentIndex(), stepsBefore + 1);
+  }
+}
+
+VQ_TEST_MAIN(TstLookupTyping)
+#include "tst_lookuptyping.moc"
