@@ -136,11 +136,13 @@ class TstTableUndo : public QObject {
 
   // The form of the category on set `row` of the list a, b, c (each from
   // an empty file); shown, as the user sees it.
-  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, int row) {
+  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, int row,
+                                         const QList<QPair<QString, QString>> &shownValues = {},
+                                         const QList<QPair<QString, QString>> &otherValues = {}) {
     env.writeDeveloperLists();
     env.list(category, 0, "a\nb\nc\n", 3);
-    for (const char *name : {"a", "b", "c"})
-      env.writeSet(category, QLatin1String(name), {});
+    for (int i = 0; i < 3; ++i)
+      env.writeSet(category, QString(QLatin1Char('a' + i)), i == row ? shownValues : otherValues);
     std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category)));
     memTypeBox(form.get())->setCurrentIndex(0);
     form->selectPsFile(row);
@@ -279,6 +281,54 @@ private slots:
     PsDataContainer shown{PS::Category(category)};
     shown.values = states.first();
     QCOMPARE(QString::fromUtf8(readFile(file)), QString::fromUtf8(shown.fileText()));
+  }
+
+  // Showing a set again writes nothing into it: no element count of the
+  // box's own, no MIDI test volume, whatever count the set holds or lacks
+  // and whatever set was shown before.
+  void showingTheSetWritesNothing_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("count"); // the count the set holds; empty: none
+    QTest::addColumn<bool>("otherRow"); // another row and back, else Reload List Items
+    for (const int category : {PS::EXTTBL, PS::TABLE}) {
+      const QByteArray form = category == PS::EXTTBL ? "EXTTBL" : "TABLE";
+      for (const bool other : {false, true}) {
+        const char *road = other ? "another row and back" : "Reload List Items";
+        QTest::addRow("%s, no count, %s", form.constData(), road) << category << 0 << QString() << other;
+        QTest::addRow("%s, count 9, %s", form.constData(), road) << category << 0 << QStringLiteral("9") << other;
+      }
+    }
+    QTest::newRow("TABLE 2 without a volume, another row and back") << int(PS::TABLE) << 2 << QString() << true;
+  }
+
+  void showingTheSetWritesNothing() {
+    QFETCH(int, category);
+    QFETCH(int, row);
+    QFETCH(QString, count);
+    QFETCH(bool, otherRow);
+    Env env;
+    QList<QPair<QString, QString>> shown;
+    if (!count.isEmpty())
+      shown << qMakePair(curveLayoutKey(category, 0, 3), count);
+    // The other sets hold a count of their own (element count 3) and a
+    // MIDI test volume.
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, category, row, shown,
+               {qMakePair(curveLayoutKey(category, 0, 3), QStringLiteral("4")),
+                qMakePair(curveLayoutKey(category, 0, 6), QStringLiteral("20"))});
+    PsDataContainer *c = form->psDataContainer();
+    const ValueMap before = c->values;
+    if (otherRow) {
+      form->selectPsFile(row == 1 ? 2 : 1);
+      form->selectPsFile(row);
+    } else {
+      QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(form->currentPsName(), QString(QLatin1Char('a' + row)));
+    QVERIFY2(c->values == before, qPrintable(differences(c->values, before)));
+    QVERIFY2(!form->unsavedPsNames().contains(form->currentPsName()), "the set is marked unsaved");
   }
 };
 

@@ -430,7 +430,8 @@ void TstCurveTables::extremeStoredLayout() {
   CurveGraphBase *graph = screen->graph();
   if (count != QLatin1String("3")) {
     QCOMPARE(countBox->currentIndex(), -1);
-    QCOMPARE(c->value(0, BlockNumber{0}, 3), QString("1"));
+    // Shown without an entry; the set keeps the count it holds.
+    QCOMPARE(c->value(0, BlockNumber{0}, 3), count);
     QVERIFY(graph->nodes().isEmpty());
     QVERIFY(host.writes().isEmpty());
     return;

@@ -173,9 +173,12 @@ void CurveTableEditorBase::writeNodeLayout(const QList<QPoint> &nodes) {
 void CurveTableEditorBase::changeNodeCount(const QString &text) {
   const int count = text.toInt();
   setGraphDegree(count + 1);
-  const auto step = userStep();
-  if (container)
-    container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
+  // Showing a set gives the box the set's count (or none): the set keeps
+  // what it holds, only the user's choice is stored.
+  if (m_restoring || !container)
+    return;
+  const UndoStep step(this);
+  container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
 }
 
 void CurveTableEditorBase::on_setnodeButton_clicked() {
@@ -353,7 +356,10 @@ void TableEditorWidget::setMidiArrangeVol(const QString &text) {
   const int item = container->dataNumber == 2 ? kMidiTestVolL : kMidiTestVolR;
   PsDataContainer::communicator()->writeParameters(PS::SYSTEM, item, text.toInt(), 0, 0,
                                                    BlockNumber{0}, PS::WORK);
-  const auto step = userStep();
+  // The volume a shown set holds is not written back into it.
+  if (m_restoring)
+    return;
+  const UndoStep step(this);
   container->setValue(text, tableItemId(), BlockNumber{0}, kMidiVolume, false);
 }
 
