@@ -6,7 +6,9 @@
 // as it was (a key the action added is not held again), Redo exactly as the
 // action left it; after either the graph and ELEMENT COUNT show the set,
 // and the emulated keyboard holds what the set holds.  "Save Overwrite"
-// after Undo back to the start writes the file as it was.
+// after Undo back to the start writes the file as it was.  The SYSTEM
+// form's RAM monitors write the words they read and write through the set:
+// each Read and Write is one step too.
 
 #include "tests/devform/curvetableshown.h"
 #include "tests/devform/emuformwrites.h"
@@ -199,7 +201,7 @@ private slots:
   void cleanupTestCase() { m_keyboard.uninstall(); }
   void init() {
     m_keyboard.clear();
-    for (const int category : {PS::TABLE, PS::EXTTBL})
+    for (const int category : {PS::TABLE, PS::EXTTBL, PS::SYSTEM})
       m_keyboard.keyboard()->forgetValues(PS::Category(category));
   }
 
@@ -329,6 +331,67 @@ private slots:
     QCOMPARE(form->currentPsName(), QString(QLatin1Char('a' + row)));
     QVERIFY2(c->values == before, qPrintable(differences(c->values, before)));
     QVERIFY2(!form->unsavedPsNames().contains(form->currentPsName()), "the set is marked unsaved");
+  }
+
+  void monitorActionOneStep_data() {
+    QTest::addColumn<QString>("window"); // the screen's button that opens it
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("DSP RAM, DRAM Read") << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton";
+    QTest::newRow("DSP RAM, DRAM Read, Write") << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton writeButton";
+    QTest::newRow("DSP RAM, INS1 Read, Write") << "dspRamMonitorButton" << "ins1UnitWidget" << "readButton writeButton";
+    QTest::newRow("Reso RAM, Reso Env Atk Read, Write")
+        << "resoRamMonitorButton" << "resoEnvAtkWidget" << "readButton writeButton";
+  }
+
+  // Each Read and Write of a RAM monitor is one step; Undo gives the set
+  // back as it was and the keyboard then holds what the set holds.
+  void monitorActionOneStep() {
+    QFETCH(QString, window);
+    QFETCH(QString, unit);
+    QFETCH(QString, button);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::SYSTEM, 0);
+    auto *opener = form->screen()->findChild<QPushButton *>(window);
+    QVERIFY(opener);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    auto *unitWidget = form->screen()->findChild<QWidget *>(unit);
+    QVERIFY(unitWidget && unitWidget->isVisible());
+    if (auto *size = unitWidget->findChild<SimpleFader *>(QStringLiteral("sizeEdit")))
+      size->setValue(2);
+    PsDataContainer *c = form->psDataContainer();
+    QList<ValueMap> states{c->values};
+    for (const QString &name : button.split(QLatin1Char(' '))) {
+      const int before = form->screen()->undoBuffer()->currentIndex();
+      auto *b = unitWidget->findChild<QPushButton *>(name);
+      QVERIFY(b);
+      QTest::mouseClick(b, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      const int made = form->screen()->undoBuffer()->currentIndex() - before;
+      if (c->values == states.last()) {
+        QCOMPARE(made, 0);
+        continue;
+      }
+      QVERIFY2(made == 1, qPrintable(QStringLiteral("%1 changed %2 key(s) of the set and made %3 step(s)")
+                                         .arg(name)
+                                         .arg(changedKeys(states.last(), c->values).size())
+                                         .arg(made)));
+      states << c->values;
+    }
+    QVERIFY(states.size() > 1);
+    for (int i = states.size() - 1; i >= 1; --i) {
+      const QStringList keys = changedKeys(states.at(i), states.at(i - 1));
+      QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+      QCoreApplication::processEvents();
+      QVERIFY2(c->values == states.at(i - 1), qPrintable(differences(c->values, states.at(i - 1))));
+      for (const QString &key : keys) {
+        if (!kiv::ted::data::isInstanceKey(c, key))
+          continue;
+        const auto where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+        QTRY_COMPARE(m_keyboard.keyboard()->value(where), quint32(c->intValueForKey(key)));
+      }
+    }
+    QVERIFY(!form->screen()->canUndo());
   }
 };
 
