@@ -38,6 +38,9 @@ DetachableTabWidget::DetachableTabWidget(QWidget *parent) : QTabWidget(parent) {
 DetachableTabWidget::~DetachableTabWidget() {
   // A destroyed widget must not stay in the list the main window walks.
   instanceList().removeAll(this);
+  // A detached page goes back to its tab and is destroyed with it: its
+  // window must not outlive the widgets it belongs to.
+  closeDetachedWindows();
 }
 
 QList<DetachableTabWidget *> DetachableTabWidget::instances() { return instanceList(); }
@@ -64,6 +67,7 @@ void DetachableTabWidget::detachTab(int index, bool show) {
   placeholderLabels.insert(window, label);
 
   window->setMinimumSize(minimumSizeHint() + QSize(70, 70));
+  emit tabDetached(index, window);
   window->setVisible(show);
 }
 

@@ -40,6 +40,11 @@ public:
   // The settings key of tab index: the "ID" property, "-", the tab text.
   QString tabKey(int index) const;
 
+signals:
+  // The page of tab index moved into `window`, a new window of its own
+  // (sent before the window is shown).
+  void tabDetached(int index, QWidget *window);
+
 public slots:
   void restoreTab(QLayout *layout, int index);
   void onPopupMenuRequested(const QPoint &pos);

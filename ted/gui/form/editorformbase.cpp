@@ -1,6 +1,7 @@
 #include "ted/gui/form/editorformbase.h"
 #include "ui_editorformbase.h"
 
+#include "lb/source/gui/detachabletabwidget.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/writefailure.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -105,10 +107,10 @@ void EditorFormBase::setupMenus() {
                   QKeySequence(QStringLiteral("Shift+Ctrl+S")));
 
   QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-  edit->addAction(QStringLiteral("Undo"), this, SLOT(undoCurrentData()),
-                  QKeySequence(QStringLiteral("Ctrl+Z")));
-  edit->addAction(QStringLiteral("Redo"), this, SLOT(redoCurrentData()),
-                  QKeySequence(QStringLiteral("Ctrl+Y")));
+  undoAction = edit->addAction(QStringLiteral("Undo"), this, SLOT(undoCurrentData()),
+                               QKeySequence(QStringLiteral("Ctrl+Z")));
+  redoAction = edit->addAction(QStringLiteral("Redo"), this, SLOT(redoCurrentData()),
+                               QKeySequence(QStringLiteral("Ctrl+Y")));
   edit->addSeparator();
   edit->addAction(QStringLiteral("Reload List Items"), this, SLOT(reloadListItems()),
                   QKeySequence(QStringLiteral("Ctrl+L")));
@@ -162,6 +164,27 @@ void EditorFormBase::setEditorWidget(EditorWidgetBase *screen) {
   if (QLayout *layout = screen->layout())
     screen->setMinimumSize(screen->minimumSize().expandedTo(layout->totalMinimumSize()));
   screen->resize(screen->minimumSizeHint());
+  // The screen's windows (envelopes, wave splits, DSP, monitors) are made
+  // with it; a tab's window when the user detaches the tab.
+  for (QWidget *w : screen->findChildren<QWidget *>())
+    if (w->isWindow() && w->windowType() == Qt::Window)
+      serveHistoryKeysIn(w);
+  for (auto *tabs : screen->findChildren<kiv::lorb::gui::DetachableTabWidget *>())
+    connect(tabs, &kiv::lorb::gui::DetachableTabWidget::tabDetached, this,
+            [this](int, QWidget *window) { serveHistoryKeysIn(window); });
+}
+
+void EditorFormBase::serveHistoryKeysIn(QWidget *window) {
+  static const char *const served = "formHistoryKeys";
+  if (!window || window == this || window->property(served).toBool())
+    return;
+  window->setProperty(served, true);
+  // Shortcuts of the window, not the actions themselves: an action added to
+  // a window would also show in a context menu made of its actions.
+  for (QAction *action : {undoAction, redoAction}) {
+    auto *key = new QShortcut(action->shortcut(), window);
+    connect(key, &QShortcut::activated, action, &QAction::trigger);
+  }
 }
 
 void EditorFormBase::initializeForm() {

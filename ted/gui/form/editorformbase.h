@@ -161,6 +161,10 @@ protected:
 
 private:
   void setupMenus();
+  // The keys of the Edit menu's Undo and Redo act on the form's history in
+  // `window` too, a window of the form besides its own (a detached editor
+  // or tab): they trigger the menu's actions.  Once per window.
+  void serveHistoryKeysIn(QWidget *window);
   QString askNewPsName(const QString &title);
   QString askPsFilePath(const QString &caption);
   // The files the exports read for the listed names.
@@ -268,6 +272,8 @@ private:
   PsDataContainer *psData;
   QList<QSharedPointer<PsDataContainer>> linkedPsData;
   EditorWidgetBase *editorWidget = nullptr;
+  QAction *undoAction = nullptr;
+  QAction *redoAction = nullptr;
   QHash<QString, QSharedPointer<QTemporaryFile>> unsavedBuffer;
   // What each buffer entry's temporary file was written with (its digest),
   // so a file that lost its content is never taken for the set.

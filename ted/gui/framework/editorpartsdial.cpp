@@ -316,6 +316,12 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event) {
   return EditorPartsDial::eventFilter(watched, event);
 }
 
+bool EditorPartsDial2::event(QEvent *event) {
+  if (takesHeldControlAway(event))
+    endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+  return EditorPartsDial::event(event);
+}
+
 void EditorPartsDial2::mousePressEvent(QMouseEvent *event) {
   EditorPartsDial::mousePressEvent(event);
   m_hideTimer->stop();

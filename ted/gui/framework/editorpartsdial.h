@@ -108,6 +108,7 @@ protected:
   // window, else a child sitting on the dial.
   SimpleFaderLineEdit *makeInputBox(QWidget *parent);
   bool eventFilter(QObject *watched, QEvent *event) override;
+  bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;

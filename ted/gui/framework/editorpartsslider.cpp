@@ -27,6 +27,10 @@ bool isHeldDown(const EditorPartsMixin *part) {
 }
 } // namespace
 
+bool takesHeldControlAway(const QEvent *event) {
+  return event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate;
+}
+
 EditorPartsSliderMixin::EditorPartsSliderMixin() = default;
 EditorPartsSliderMixin::~EditorPartsSliderMixin() = default;
 
@@ -78,6 +82,16 @@ QString EditorPartsSliderMixin::takeValueAtPress() {
   const QString v = valueAtPress;
   valueAtPress = QString();
   return v;
+}
+
+void EditorPartsSliderMixin::endHeldDrag(const std::function<void(QMouseEvent *)> &release) {
+  EditorPartsMixin *self = boundSelf();
+  auto *slider = self ? qobject_cast<QAbstractSlider *>(self->widget()) : nullptr;
+  if (!slider || !slider->isSliderDown())
+    return;
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  release(&up);
+  slider->setSliderDown(false);
 }
 
 // ---------------------------------------------------------------- slider
@@ -149,6 +163,12 @@ void EditorPartsSlider::showValueToolTip(int value) {
   const QPoint pointer = QCursor::pos();
   const QPoint at = rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(QPoint(0, 0));
   QToolTip::showText(at, toolTipText(value));
+}
+
+bool EditorPartsSlider::event(QEvent *event) {
+  if (takesHeldControlAway(event))
+    endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+  return QSlider::event(event);
 }
 
 void EditorPartsSlider::mouseMoveEvent(QMouseEvent *event) {

@@ -10,9 +10,22 @@
 #include <QList>
 #include <QSlider>
 
+#include <functional>
+
+class QEvent;
+class QMouseEvent;
+
 namespace kiv {
 namespace ted {
 namespace gui {
+
+// Whether the event takes a held control out of the user's hand: the
+// control hidden (its window closed or hidden, its page put away) or its
+// window no longer the active one (another window or program took the
+// keyboard and the pointer).  No release of the mouse button reaches the
+// control after either, so the control ends its drag there as the release
+// would: the drag so far becomes its step.
+bool takesHeldControlAway(const QEvent *event);
 
 class EditorPartsSliderMixin {
 public:
@@ -30,6 +43,11 @@ public:
   // Hands out valueAtPress once (when editing is finished and it is set);
   // otherwise a null text.
   QString takeValueAtPress();
+  // Ends the drag of a held handle as the release of the mouse button does:
+  // `release` is the widget's own handling of a left-button release; the
+  // handle is up afterwards in any case (one held without the mouse).
+  // Nothing happens while the handle is not held.
+  void endHeldDrag(const std::function<void(QMouseEvent *)> &release);
 
   QString valueAtPress;
   QList<EditorPartsMixin *> sliderParts;
@@ -72,6 +90,7 @@ protected:
   qint64 rangeMinimum() const override { return minimum(); }
   qint64 rangeMaximum() const override { return maximum(); }
   void showValueToolTip(int value);
+  bool event(QEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
 

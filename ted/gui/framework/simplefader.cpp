@@ -1,6 +1,7 @@
 #include "ted/gui/framework/simplefader.h"
 
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/editorpartsslider.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/undobuffer.h"
 
@@ -19,6 +20,14 @@ namespace gui {
 // ------------------------------------------------------------ drag strip
 
 MouseTracker::MouseTracker(QWidget *parent) : QFrame(parent) { setFrameShadow(QFrame::Raised); }
+
+bool MouseTracker::event(QEvent *event) {
+  if (m_pressed && takesHeldControlAway(event)) {
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(m_lastX, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    mouseReleaseEvent(&up);
+  }
+  return QFrame::event(event);
+}
 
 void MouseTracker::mousePressEvent(QMouseEvent *event) {
   m_lastX = qRound(event->localPos().x());
