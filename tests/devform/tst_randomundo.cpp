@@ -5,7 +5,14 @@
 // copy and paste actions of the screen, sync buttons, tabs, windows, note
 // and unit selectors, another row and back, "Reload List Items", "Save
 // Overwrite", "Reset Current Data", Undo and Redo.  The screen's windows and
-// panels are open from the start.
+// panels are open from the start.  Besides: names typed key by key into the
+// lookup boxes, ended with Return, Tab or Escape; a slider, dial or fader of
+// a window of its own held pressed while the window is closed; on the
+// curve-table screens the element count turned by the wheel, nodes clicked
+// into the graph and dragged with the mouse, the curve buttons ("Linear",
+// "Execute", "Clear", "Set") and numbers typed into the node and value
+// fields; on the SYSTEM screen the RAM monitors' sizes, keys and addresses
+// typed and their Read and Write.
 //
 // The set is recorded after every step.  A change of the set is exactly one
 // step of the form's history and a step that changes nothing makes none;
@@ -16,7 +23,8 @@
 // it steps to, key for key (a key the set did not hold is not held), and the
 // emulated keyboard then holds what the set holds for every key of the step
 // that the keyboard was ever sent and every key the Undo or Redo sent.
-// Every bound control of an open window shows the set after every step.  At
+// Every bound control of an open window shows the set after every step (a
+// curve-table screen its element count and graph after Undo and Redo).  At
 // the end every Undo back to the start and every Redo to the end is checked
 // the same way, and the file "Save Overwrite" writes holds the set.
 //
@@ -28,6 +36,7 @@
 // failing sequence shorten itself to the fewest steps that still fail the
 // same way.
 
+#include "tests/devform/curvetableshown.h"
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formcontrols.h"
 #include "tests/devform/keyboardkeys.h"
@@ -44,17 +53,20 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/framework/simplefader.h"
+#include "ted/gui/tables/curvetablegraph.h"
 #include "widgets/radiogroup.h"
 #include "widgets/switchbuttons.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -200,17 +212,35 @@ QAction *actionOf(QObject *home, const QString &text) {
 // windows and panels of envelopes, wave splits and DSP, and those that act
 // on the set (the piano screens' copy and paste of a key's splits, the
 // stretch-tune "copy to", the DSP Enable switch, an envelope's levels all
-// up or down, the layer tone's Init By Wave switch).  Buttons that open
-// other forms or dialogs are left to their own tests.
+// up or down, the layer tone's Init By Wave switch, the curve-table screens'
+// "Linear", "Execute", "Clear" and "Set", the RAM monitors' Read and Write).
+// Buttons that open other forms or dialogs are left to their own tests.
 bool opensWindow(const QWidget *w) {
   static const QRegularExpression names(
-      QStringLiteral("^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton)$"));
+      QStringLiteral("^([A-Za-z]*EnvButton|dspEditButton|waveSplitButton|(pitch|filter|amp)EnvelopeButton|"
+                     "dspRamMonitorButton|resoRamMonitorButton)$"));
   return w && names.match(w->objectName()).hasMatch();
 }
 
+// The screens whose own fields (not bound to an item) the user types into:
+// the curve tables' node and value fields, the RAM monitors' sizes, keys and
+// addresses.
+bool typesIntoOwnFields(int category) {
+  return category == PS::TABLE || category == PS::EXTTBL || category == PS::SYSTEM;
+}
+
+// The curve tables' element count: a box of the screen's own whose change
+// writes the set (the count is kept with the node layout).
+bool isCountBox(const QWidget *w) { return w && w->objectName() == QLatin1String("nodePointMaxWidget"); }
+
+// The highest number typed into a RAM monitor's fader: its words are read
+// one by one from the keyboard.
+constexpr qint64 kMonitorTypedSpan = 6;
+
 bool actsOnSet(const QWidget *w) {
   static const QRegularExpression names(QStringLiteral(
-      "^(copyButton|pasteButton|pasteRegionButton|copybutton[12]|enableButton|allLevel(Up|Down)|overrideFromSplit)$"));
+      "^(copyButton|pasteButton|pasteRegionButton|copybutton[12]|enableButton|allLevel(Up|Down)|overrideFromSplit|"
+      "straightButton|executeButton|clearButton|setnodeButton|readButton|writeButton)$"));
   return w && names.match(w->objectName()).hasMatch();
 }
 
@@ -258,7 +288,6 @@ struct Outcome {
   QStringList trace;     // every step run, numbered, with what it did
   QString failure;
   QString kind;
-  bool skipped = false;
 };
 
 // ------------------------------------------------------------------ sequence
@@ -267,7 +296,7 @@ class Sequence {
 public:
   Sequence(EmuFormWrites &keyboard, int category, quint32 seed);
 
-  bool ok() const { return m_out.failure.isEmpty() && !m_out.skipped; }
+  bool ok() const { return m_out.failure.isEmpty(); }
   Outcome outcome() const { return m_out; }
 
   // A step a user can take now.
@@ -291,11 +320,16 @@ private:
   bool checkControls(const QString &what);
   bool checkKeyboard(const QSet<QString> &keys, const QString &what);
   bool checkFile();
+  bool checkCurveScreen(const QString &what);
+  bool checkTyped(const Step &step, const QString &what);
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
   QString changeText(const ValueMap &before, const ValueMap &after) const;
   QString kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const;
   bool userEdit(EditorPartsMixin *part, Dice &dice, Step *step);
+  // A change through what a screen without bound controls offers (its
+  // graph, its own boxes and fields, its buttons).
+  bool screenAction(Dice &dice, Step *step);
   QList<EditorPartsMixin *> reachableParts() const;
   // The form's undo history of the set.
   UndoBuffer *history() const { return m_form->screen()->undoBuffer(); }
@@ -343,7 +377,8 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
     for (int i = 0; i < 12; ++i) {
       Step edit;
       QString why;
-      if (userEdit(dice.pick(reachableParts()), dice, &edit))
+      const QList<EditorPartsMixin *> parts = reachableParts();
+      if (!parts.isEmpty() ? userEdit(dice.pick(parts), dice, &edit) : screenAction(dice, &edit))
         perform(edit, &why);
       settle();
     }
@@ -371,22 +406,21 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
 // The form on set a, every window and panel of the screen open, so that
 // what they hold is within reach (a step may close a window).  False when
 // the form cannot be driven: it did not open on a (a mismatch), or no
-// control of its screen holds one value of the set (the run is skipped).
+// screen offers nothing to drive (a mismatch too: every form does).
 bool Sequence::openForm() {
   m_form.reset(openEditorForm(PS::Category(m_category)));
   settle();
   if (!m_form || m_form->currentPsName() != QLatin1String("a") || !m_form->screen()->isEnabled())
     return fail(QStringLiteral("open"), QStringLiteral("the form did not open on set a"));
-  if (reachableParts().isEmpty()) {
-    // The curve-table screens change a whole curve at once through their
-    // graph, and the SYSTEM screen only opens the RAM monitors.
-    m_out.skipped = true;
-    return false;
-  }
   for (QAbstractButton *button : m_form->screen()->findChildren<QAbstractButton *>())
     if (opensWindow(button) && reachable(button) && !insideBoundPart(button, m_form->screen()))
       button->click();
   settle();
+  bool drivable = !reachableParts().isEmpty();
+  for (QWidget *w : m_form->screen()->findChildren<QWidget *>())
+    drivable = drivable || (reachable(w) && (actsOnSet(w) || qobject_cast<CurveGraphBase *>(w)));
+  if (!drivable)
+    return fail(QStringLiteral("open"), QStringLiteral("the screen offers nothing to drive"));
   return true;
 }
 
@@ -562,6 +596,34 @@ bool Sequence::checkFile() {
               QStringLiteral("the saved file differs from the set: ") + valueDifferences(inFile, held));
 }
 
+// A curve-table screen shows the element count and the nodes the set holds
+// (after Undo and Redo, which give the set back without the screen's own
+// actions).
+bool Sequence::checkCurveScreen(const QString &what) {
+  auto *screen = qobject_cast<CurveTableEditorBase *>(m_form->screen());
+  if (!screen)
+    return true;
+  const QString wrong = curveScreenDifference(screen, set()->values);
+  return wrong.isEmpty() || fail(QStringLiteral("screen:curve"), what + QStringLiteral(": ") + wrong);
+}
+
+// A name typed and taken (Return, Tab) is the entry the user typed when the
+// box offers it; a greyed entry is never taken.
+bool Sequence::checkTyped(const Step &step, const QString &what) {
+  auto *box = qobject_cast<QComboBox *>(objectAt(step.path, m_form.get()));
+  if (!box)
+    return true;
+  const QString typed = step.arg.section(QLatin1Char(' '), 1);
+  const int entry = box->findText(typed);
+  const bool greyed = entry >= 0 && !(box->model()->flags(box->model()->index(entry, 0)) & Qt::ItemIsEnabled);
+  if (entry >= 0 && !greyed && box->currentText() != typed)
+    return fail(QStringLiteral("typed:entry"), QStringLiteral("%1: the box shows \"%2\", not the entry typed")
+                                                   .arg(what, box->currentText()));
+  if (greyed && box->currentText() == typed)
+    return fail(QStringLiteral("typed:greyed"), what + QStringLiteral(": the greyed entry was taken"));
+  return true;
+}
+
 QList<EditorPartsMixin *> Sequence::reachableParts() const {
   QList<EditorPartsMixin *> parts;
   for (EditorPartsMixin *part : containerParts(m_form->screen(), set())) {
@@ -679,6 +741,18 @@ bool Sequence::userEdit(EditorPartsMixin *part, Dice &dice, Step *step) {
   return false;
 }
 
+bool Sequence::screenAction(Dice &dice, Step *step) {
+  for (int tries = 0; tries < 50; ++tries) {
+    const Step s = next(dice);
+    if (s.is("mouse") || s.is("wheel") || s.is("type") ||
+        (s.is("click") && actsOnSet(qobject_cast<QWidget *>(objectAt(s.path, m_form.get()))))) {
+      *step = s;
+      return true;
+    }
+  }
+  return false;
+}
+
 QList<Step> Sequence::opening(Dice &dice) {
   QList<Step> steps;
   for (QWidget *w : m_form->screen()->findChildren<QWidget *>())
@@ -704,7 +778,7 @@ Step Sequence::next(Dice &dice) {
     else if (a->text().startsWith(QLatin1String("Paste ")))
       pastes << a;
   }
-  QList<QWidget *> syncs, tabs, switches, buttons, windows;
+  QList<QWidget *> syncs, tabs, switches, buttons, windows, graphs, wheels, fields, lookups, held;
   for (QWidget *w : screen->findChildren<QWidget *>()) {
     if (w->isWindow() && w->isVisible()) {
       windows << w;
@@ -712,7 +786,26 @@ Step Sequence::next(Dice &dice) {
     }
     if (!reachable(w) || w->objectName().startsWith(QLatin1String("qt_")))
       continue;
-    if (dynamic_cast<PartsSyncButton *>(w)) {
+    if (EditorPartsMixin *part = boundPart(w)) {
+      // A name typed into a lookup box; a control of a window of its own
+      // held while the window closes.
+      auto *box = qobject_cast<QComboBox *>(w);
+      if (box && box->isEditable() && box->lineEdit() && box->count() > 1)
+        lookups << w;
+      const bool holdable = qobject_cast<QAbstractSlider *>(w) || qobject_cast<SimpleFader *>(w);
+      if (holdable && w->window() != m_form.get() && part->isEditingFinished())
+        held << w;
+    }
+    if (qobject_cast<CurveGraphBase *>(w)) {
+      graphs << w;
+    } else if (isCountBox(w)) {
+      wheels << w;
+    } else if (typesIntoOwnFields(m_category) && !insideBoundPart(w, screen) &&
+               ((qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget()) &&
+                 !qobject_cast<SimpleFader *>(w->parentWidget()) && !static_cast<QLineEdit *>(w)->isReadOnly()) ||
+                qobject_cast<SimpleFader *>(w))) {
+      fields << w;
+    } else if (dynamic_cast<PartsSyncButton *>(w)) {
       syncs << w;
     } else if (auto *t = qobject_cast<QTabWidget *>(w)) {
       if (t->count() > 1)
@@ -739,7 +832,10 @@ Step Sequence::next(Dice &dice) {
       {"button", 4, !buttons.isEmpty()},      {"close", 1, !windows.isEmpty()},
       {"rowandback", 3, true},                {"reload", 2, true},
       {"save", 3, true},                      {"reset", 1, true},
-      {"undo", 10, true},                     {"redo", 5, true}};
+      {"undo", 10, true},                     {"redo", 5, true},
+      {"graph", 10, !graphs.isEmpty()},       {"wheel", 5, !wheels.isEmpty()},
+      {"field", 6, !fields.isEmpty()},        {"typename", 5, !lookups.isEmpty()},
+      {"heldclose", 2, !held.isEmpty()}};
   int total = 0;
   for (const Choice &c : choices)
     total += c.possible ? c.weight : 0;
@@ -793,6 +889,78 @@ Step Sequence::next(Dice &dice) {
     }
     if (kind == QLatin1String("close"))
       return {QStringLiteral("close"), path(dice.pick(windows)), QString()};
+    if (kind == QLatin1String("graph")) {
+      // A click into the graph (a node placed while the curve lacks some),
+      // or a node taken with the mouse and dragged, let go inside the graph
+      // or beyond its edge.
+      auto *graph = static_cast<CurveGraphBase *>(dice.pick(graphs));
+      const auto anywhere = [&] {
+        return QStringLiteral("%1,%2").arg(dice.between(-20, 532)).arg(dice.between(-20, 532));
+      };
+      QStringList points;
+      const QList<QPoint> nodes = graph->nodes();
+      if (nodes.size() < graph->degree() || nodes.isEmpty() || dice.chance(10)) {
+        points << QStringLiteral("%1,%2").arg(dice.between(1, 511)).arg(dice.between(1, 511));
+      } else {
+        const QPoint node = dice.pick(nodes);
+        points << QStringLiteral("%1,%2").arg(node.x()).arg(node.y());
+        for (int i = int(dice.between(1, 3)); i > 0; --i)
+          points << anywhere();
+      }
+      return {QStringLiteral("mouse"), path(graph), points.join(QLatin1Char(';'))};
+    }
+    if (kind == QLatin1String("wheel"))
+      return {QStringLiteral("wheel"), path(dice.pick(wheels)),
+              dice.chance(50) ? QStringLiteral("up") : QStringLiteral("down")};
+    if (kind == QLatin1String("field")) {
+      QWidget *w = dice.pick(fields);
+      if (auto *fader = qobject_cast<SimpleFader *>(w)) {
+        const qint64 lo = qint64(fader->minimum());
+        const qint64 hi = m_category == PS::SYSTEM ? qMin(qint64(fader->maximum()), lo + kMonitorTypedSpan)
+                                                   : qint64(fader->maximum());
+        const qint64 shown = fader->toDisplayNumber(dice.between(lo, hi));
+        return {QStringLiteral("type"), path(w),
+                fader->numberBase() == 1 ? QString::number(shown, 16).toUpper() : QString::number(shown)};
+      }
+      // The node fields take graph pixels, the value fields a table value.
+      const bool value = w->objectName().endsWith(QLatin1String("ValueEdit")) &&
+                         !w->objectName().startsWith(QLatin1String("nodePoint"));
+      const qint64 hi = value ? (m_category == PS::EXTTBL ? 65535 : 127) : 540;
+      return {QStringLiteral("type"), path(w), QString::number(dice.between(value ? 0 : -20, hi))};
+    }
+    if (kind == QLatin1String("typename")) {
+      // A name of the box's list typed key by key: mostly an entry the
+      // user may choose, sometimes the start of one, or a greyed entry.
+      auto *box = static_cast<QComboBox *>(dice.pick(lookups));
+      QList<int> open, greyed;
+      for (int i = 0; i < box->count(); ++i)
+        ((box->model()->flags(box->model()->index(i, 0)) & Qt::ItemIsEnabled) ? open : greyed) << i;
+      QString text = box->itemText(dice.pick(open.isEmpty() ? greyed : open));
+      if (!greyed.isEmpty() && dice.chance(15))
+        text = box->itemText(dice.pick(greyed));
+      else if (text.size() > 1 && dice.chance(15))
+        text = text.left(int(dice.between(1, text.size() - 1)));
+      if (text.trimmed().isEmpty())
+        continue;
+      static const QStringList ends{QStringLiteral("Return"), QStringLiteral("Tab"), QStringLiteral("Escape")};
+      const int roll = dice.below(100);
+      return {QStringLiteral("typename"), path(box), ends.at(roll < 45 ? 0 : roll < 75 ? 1 : 2) + QLatin1Char(' ') + text};
+    }
+    if (kind == QLatin1String("heldclose")) {
+      // The control pressed and moved over a few values, then its window
+      // closed before the control is let go.
+      QWidget *w = dice.pick(held);
+      QStringList values;
+      if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+        for (int i = int(dice.between(1, 3)); i > 0; --i)
+          values << QString::number(dice.between(slider->minimum(), slider->maximum()));
+      } else {
+        // A fader's handle moved by so many pixels.
+        for (int i = int(dice.between(1, 3)); i > 0; --i)
+          values << QString::number(dice.between(-30, 30));
+      }
+      return {QStringLiteral("heldclose"), path(w), values.join(QLatin1Char(','))};
+    }
     if (kind == QLatin1String("rowandback"))
       return {QStringLiteral("rowandback"), QString::number(1 + dice.below(2)), QString()};
     return {kind, QString(), QString()};
@@ -852,6 +1020,33 @@ bool Sequence::perform(const Step &s, QString *why) {
     w->close();
     return true;
   }
+  if (s.is("heldclose")) {
+    // Pressed and moved, then the window closes; the button is let go
+    // only after the window is gone, so the control never sees it.
+    if (!reachable(w) || w->window() == form || !w->window()->isVisible()) {
+      *why = QStringLiteral("the control is not in an open window of its own");
+      return false;
+    }
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+      slider->setSliderDown(true);
+      for (const QString &v : s.arg.split(QLatin1Char(',')))
+        slider->setValue(v.toInt());
+    } else if (auto *fader = qobject_cast<SimpleFader *>(w)) {
+      QWidget *tracker = fader->tracker();
+      QPoint at = tracker->rect().center();
+      QTest::mousePress(tracker, Qt::LeftButton, {}, at);
+      for (const QString &v : s.arg.split(QLatin1Char(','))) {
+        at += QPoint(v.toInt(), -v.toInt());
+        QMouseEvent move(QEvent::MouseMove, at, tracker->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(tracker, &move);
+      }
+    } else {
+      return false;
+    }
+    w->window()->close();
+    return true;
+  }
   if (!reachable(w)) {
     *why = QStringLiteral("the control is not shown or not enabled");
     return false;
@@ -900,6 +1095,56 @@ bool Sequence::perform(const Step &s, QString *why) {
     } else {
       return false;
     }
+    return true;
+  }
+  if (s.is("mouse")) {
+    // Pressed on the first point, moved over the others, let go on the last.
+    QList<QPoint> points;
+    for (const QString &p : s.arg.split(QLatin1Char(';')))
+      points << QPoint(p.section(QLatin1Char(','), 0, 0).toInt(), p.section(QLatin1Char(','), 1, 1).toInt());
+    QTest::mousePress(w, Qt::LeftButton, {}, points.first());
+    for (int i = 1; i < points.size(); ++i) {
+      QMouseEvent move(QEvent::MouseMove, points.at(i), w->mapToGlobal(points.at(i)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, points.last());
+    return true;
+  }
+  if (s.is("wheel")) {
+    // One notch, the pointer over the control.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w, &enter);
+    const QPoint at = w->rect().center();
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, s.arg == QLatin1String("up") ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &wheel);
+    return true;
+  }
+  if (s.is("typename")) {
+    // Typed as on a keyboard: each key goes where the keyboard sends it
+    // (the candidate list while it is open, else the focused field).
+    auto *box = qobject_cast<QComboBox *>(w);
+    if (!box || !box->isEditable() || !box->lineEdit())
+      return false;
+    QApplication::setActiveWindow(box->window());
+    box->lineEdit()->setFocus(Qt::MouseFocusReason);
+    box->lineEdit()->selectAll();
+    const auto keyTarget = [box] {
+      if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+      QWidget *focus = QApplication::focusWidget();
+      return focus ? focus : static_cast<QWidget *>(box->lineEdit());
+    };
+    const QString end = s.arg.section(QLatin1Char(' '), 0, 0);
+    for (const QChar ch : s.arg.section(QLatin1Char(' '), 1))
+      QTest::keyClick(keyTarget(), ch.toLatin1());
+    const Qt::Key key = end == QLatin1String("Tab") ? Qt::Key_Tab
+                        : end == QLatin1String("Escape") ? Qt::Key_Escape
+                                                          : Qt::Key_Return;
+    QTest::keyClick(keyTarget(), key);
+    if (QWidget *popup = QApplication::activePopupWidget())
+      popup->close();
     return true;
   }
   if (s.is("drag")) {
@@ -1025,7 +1270,10 @@ bool Sequence::run(const Step &step) {
       if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && m_sent.contains(key))
         keys.insert(key);
     return checkState(m_history.at(m_current), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
-           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) && checkKeyboard(keys, what);
+           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) && checkKeyboard(keys, what) &&
+           // An Undo or Redo with nothing to give back leaves the screen
+           // as the user left it (nodes placed but no curve yet).
+           (from == m_current || checkCurveScreen(what));
   }
   if (step.is("reset")) {
     if (!checkState(m_fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
@@ -1047,6 +1295,8 @@ bool Sequence::run(const Step &step) {
   // another page, unit or note, a sync button, a window, saving.
   const bool onlyShows = step.is("rowandback") || step.is("reload") || step.is("save") || step.is("choose") ||
                          step.is("close") || step.is("copyfrom") ||
+                         // Escape leaves the box as it was.
+                         (step.is("typename") && step.arg.startsWith(QLatin1String("Escape "))) ||
                          (step.is("action") && step.arg.startsWith(QLatin1String("Copy "))) ||
                          (step.is("click") && !boundPart(objectAt(step.path, m_form.get())) &&
                           !actsOnSet(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
@@ -1060,6 +1310,8 @@ bool Sequence::run(const Step &step) {
     }
     return true;
   }
+  if (step.is("typename") && !checkTyped(step, what))
+    return false;
   // A user's change: exactly one step when it changed the set, none when it
   // did not.
   const int made = history()->currentIndex() - indexBefore;
@@ -1190,8 +1442,6 @@ private slots:
     QFETCH(uint, seed);
     QFETCH(int, steps);
     const Outcome o = randomRun(category, seed, steps);
-    if (o.skipped)
-      QSKIP("no control of the screen holds one value of the set");
     if (o.failure.isEmpty())
       return;
     if (qEnvironmentVariableIsSet("VQ_RANDOM_UNDO_SHRINK")) {
@@ -1224,8 +1474,6 @@ private slots:
     for (const QString &line : lines.mid(1))
       steps << Step::parse(line);
     const Outcome o = scriptRun(category, seed, steps);
-    if (o.skipped)
-      QSKIP("no control of the screen holds one value of the set");
     if (!o.failure.isEmpty()) {
       report(category, seed, o, QStringLiteral("-replayed"));
       return;

@@ -172,7 +172,8 @@ void TstCurveTables::tableLinear() {
   QVERIFY(!host.container()->containsItem(0, {}, 129));
   QVERIFY(host.expectStored(host.container()->makeKey(0, {0}, 3), "1"));
   QVERIFY(host.expectStored(host.container()->makeKey(0, {1}, 1), "512"));
-  QVERIFY(host.expectUndoCount(1));
+  // The element count's change and the curve: a step each.
+  QVERIFY(host.expectUndoCount(2));
   // ELEMENT NUMBER 1 is the last node here: not offered.
   QCOMPARE(child<QLineEdit>(screen, "nodePointXValueEdit")->text(), QString("//NA"));
 }
@@ -324,7 +325,9 @@ void TstCurveTables::undoOfFirstCurveLeavesNoNodes() {
   child<QPushButton>(screen, "straightButton")->click();
   QCOMPARE(screen->graph()->nodes().size(), 3);
   QVERIFY(host.container()->containsItem(0, BlockNumber{2}, 1));
-  QVERIFY(host.expectUndoCount(1));
+  // The curve is a step, and so is the element count's change (EXTTBL's
+  // box shows "2" first, TABLE's "1").
+  QVERIFY(host.expectUndoCount(extended ? 2 : 1));
   screen->undoCurrentData();
   QVERIFY(screen->graph()->nodes().isEmpty());
   for (int k = 0; k < 3; ++k) {
@@ -427,7 +430,8 @@ void TstCurveTables::extremeStoredLayout() {
   CurveGraphBase *graph = screen->graph();
   if (count != QLatin1String("3")) {
     QCOMPARE(countBox->currentIndex(), -1);
-    QCOMPARE(c->value(0, BlockNumber{0}, 3), QString("1"));
+    // Shown without an entry; the set keeps the count it holds.
+    QCOMPARE(c->value(0, BlockNumber{0}, 3), count);
     QVERIFY(graph->nodes().isEmpty());
     QVERIFY(host.writes().isEmpty());
     return;

@@ -82,6 +82,8 @@ quint32 DspRamMonitorRamUnitWidget::readVaramWord(quint32 address, bool *answere
 }
 
 void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
+  // The words go through the set: the whole action is one undo step.
+  const UndoStep step(this);
   const quint32 start = quint32(ui->adrsEdit->value());
   const quint32 size = quint32(ui->sizeEdit->value());
   const bool varam = isVaram();
@@ -137,6 +139,8 @@ bool DspRamMonitorRamUnitWidget::rowComplete(int row) const {
 }
 
 void DspRamMonitorRamUnitWidget::on_writeButton_clicked() {
+  // The words go through the set: the whole action is one undo step.
+  const UndoStep step(this);
   const quint64 size = ui->sizeEdit->value();
   bool complete = size < (quint64(1) << 32) && size <= quint64(ui->tableWidget->rowCount());
   for (quint64 i = 0; complete && i < size; ++i)
@@ -312,6 +316,8 @@ void DspRamMonitorFirUnitWidget::loadTableFile(const QString &path) {
 }
 
 void DspRamMonitorFirUnitWidget::on_readButton_clicked() {
+  // The words go through the set: the whole action is one undo step.
+  const UndoStep step(this);
   memmon::writeItem(container, TargetItem, quint32(targetIndex()));
   resetTable();
   for (int address = 0; address < wordCount(); ++address) {
@@ -327,6 +333,8 @@ void DspRamMonitorFirUnitWidget::on_readButton_clicked() {
 }
 
 void DspRamMonitorFirUnitWidget::on_writeButton_clicked() {
+  // The words go through the set: the whole action is one undo step.
+  const UndoStep step(this);
   bool complete = ui->tableWidget->rowCount() == wordCount();
   for (int i = 0; complete && i < wordCount(); ++i)
     complete = memmon::hasCell(ui->tableWidget, i, 0);
@@ -340,6 +348,8 @@ void DspRamMonitorFirUnitWidget::on_writeButton_clicked() {
 }
 
 void DspRamMonitorFirUnitWidget::on_verifyButton_clicked() {
+  // The words go through the set: the whole action is one undo step.
+  const UndoStep step(this);
   auto *messenger = new kiv::ted::data::HeavyProcessMessenger(this);
   auto progress = std::make_unique<ProgressBarForm>(nullptr);
   progress->connectMessenger(messenger);

@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace kiv {
 namespace ted {
@@ -72,67 +72,11 @@ int graphYOf(int height, int upward) {
 
 } // namespace
 
-// The writes of one curve computation, undone and redone together.
-class CurveTableUndoItem : public UndoBufferItem {
-public:
-  struct Record {
-    BlockNumber blocks;
-    uint index = 0;
-    QString oldValue;
-    QString newValue;
-    bool send = false;
-    // The layout entry did not exist before the curve: undo removes it
-    // again instead of leaving a node at (0, 0) in the set.
-    bool addedLayout = false;
-  };
-  explicit CurveTableUndoItem(CurveTableEditorBase *editor) : editor(editor) {}
-  UndoBufferItem *clone() const override { return new CurveTableUndoItem(*this); }
-  bool isValid() const override {
-    for (const Record &r : records) {
-      if (r.oldValue != r.newValue)
-        return true;
-    }
-    return false;
-  }
-  void apply(bool redo) override {
-    if (!editor || !editor->psDataContainer())
-      return;
-    OwnerSuspension suspension(owner);
-    PsDataContainer *c = editor->psDataContainer();
-    for (const Record &r : records) {
-      if (!redo && r.addedLayout)
-        c->values.remove(c->makeKey(int(editor->tableItemId()), r.blocks, r.index));
-      else
-        c->setValue(redo ? r.newValue : r.oldValue, editor->tableItemId(), r.blocks, r.index,
-                    r.send);
-    }
-    editor->showStoredLayout();
-    editor->reload();
-  }
-  void record(const BlockNumber &blocks, uint index, const QString &oldValue,
-              const QString &newValue, bool send, bool existed) {
-    const QString key = PsDataContainer::blocksToString(blocks) + QLatin1Char('|') +
-                        QString::number(index);
-    const auto it = positions.constFind(key);
-    if (it != positions.constEnd()) {
-      records[*it].newValue = newValue;
-      records[*it].send = records[*it].send || send;
-      return;
-    }
-    positions.insert(key, records.size());
-    records.append({blocks, index, oldValue, newValue, send, !send && !existed});
-  }
-
-  QPointer<CurveTableEditorBase> editor;
-  QList<Record> records;
-  QHash<QString, int> positions;
-};
-
 // ================================================================ shared
 
 CurveTableEditorBase::CurveTableEditorBase(QWidget *parent) : EditorWidgetBase(parent) {}
 
-CurveTableEditorBase::~CurveTableEditorBase() { delete m_pending; }
+CurveTableEditorBase::~CurveTableEditorBase() = default;
 
 void CurveTableEditorBase::takeFormWidgets() {
   m_graph = findChild<CurveGraphBase *>();
@@ -159,6 +103,10 @@ void CurveTableEditorBase::bindValueFader(const BlockNumber &blocks) {
 
 void CurveTableEditorBase::reload() {
   EditorWidgetBase::reload();
+  // Undo and redo give the set back key for key; the graph and the element
+  // count are the screen's own and follow the set here.
+  if (UndoBuffer::isApplyingItem())
+    showStoredLayout();
   reloadGraph();
 }
 
@@ -225,8 +173,12 @@ void CurveTableEditorBase::writeNodeLayout(const QList<QPoint> &nodes) {
 void CurveTableEditorBase::changeNodeCount(const QString &text) {
   const int count = text.toInt();
   setGraphDegree(count + 1);
-  if (container)
-    container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
+  // Showing a set gives the box the set's count (or none): the set keeps
+  // what it holds, only the user's choice is stored.
+  if (m_restoring || !container)
+    return;
+  const UndoStep step(this);
+  container->setIntValue(count + 1, tableItemId(), BlockNumber{0}, kCount, false);
 }
 
 void CurveTableEditorBase::on_setnodeButton_clicked() {
@@ -235,28 +187,16 @@ void CurveTableEditorBase::on_setnodeButton_clicked() {
   m_graph->refreshCurve();
 }
 
-void CurveTableEditorBase::beginCurveWrites() {
-  delete m_pending;
-  m_pending = new CurveTableUndoItem(this);
+std::unique_ptr<EditorWidgetBase::UndoStep> CurveTableEditorBase::userStep() {
+  if (m_restoring)
+    return nullptr;
+  return std::make_unique<UndoStep>(this);
 }
 
 void CurveTableEditorBase::writeTableValue(const BlockNumber &blocks, uint index,
                                            const QString &text, bool send) {
-  if (!container)
-    return;
-  const bool existed = container->containsItem(int(tableItemId()), blocks, index);
-  const QString old = container->value(tableItemId(), blocks, index);
-  container->setValue(text, tableItemId(), blocks, index, send);
-  if (m_pending)
-    m_pending->record(blocks, index, old, container->value(tableItemId(), blocks, index), send,
-                      existed);
-}
-
-void CurveTableEditorBase::finishCurveWrites() {
-  if (m_pending && !m_restoring && m_pending->isValid())
-    pushUndoItem(*m_pending);
-  delete m_pending;
-  m_pending = nullptr;
+  if (container)
+    container->setValue(text, tableItemId(), blocks, index, send);
 }
 
 // ================================================================ TABLE
@@ -321,12 +261,12 @@ void TableEditorWidget::setPsDataContainer(PsDataContainer *c) {
   ui->midiarrangeVolFader->setEnabled(midi);
   ui->outarrangeButton->setEnabled(midi);
   restoreLayout();
-  m_restoring = true;
+  const QScopedValueRollback<bool> restoring(m_restoring, true);
   static_cast<TableGraph *>(m_graph)->computeFromNodes();
-  m_restoring = false;
 }
 
 void TableEditorWidget::restoreLayout() {
+  const QScopedValueRollback<bool> restoring(m_restoring, true);
   m_graph->clear();
   reloadGraph();
   if (!container)
@@ -357,14 +297,13 @@ void TableEditorWidget::restoreLayout() {
 }
 
 void TableEditorWidget::showStoredLayout() {
-  m_restoring = true;
+  const QScopedValueRollback<bool> restoring(m_restoring, true);
   restoreLayout();
   if (!m_graph->nodes().isEmpty()) {
     TableGraph::setCurveDegree(m_graph->nodes().size() - 1);
     m_graph->recomputeQuietly();
     m_graph->setCurveValid(!m_graph->curve().isEmpty());
   }
-  m_restoring = false;
 }
 
 void TableEditorWidget::setTableFirstValue(const QString &text) {
@@ -385,7 +324,7 @@ void TableEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QP
   // A curve without points has no first or last value to place.
   if (curve.isEmpty() || !container)
     return;
-  beginCurveWrites();
+  const auto step = userStep();
   const int h = m_graph->height();
   const int n = qMin(curve.size(), tableSize());
   const int first = tableValueOf(ui->firstValueEdit->text());
@@ -401,7 +340,6 @@ void TableEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<QP
     writeTableValue({}, uint(i), QString::number(v), true);
   }
   writeNodeLayout(nodes);
-  finishCurveWrites();
 }
 
 void TableEditorWidget::on_miditestenableCheckBox_toggled(bool checked) {
@@ -418,6 +356,10 @@ void TableEditorWidget::setMidiArrangeVol(const QString &text) {
   const int item = container->dataNumber == 2 ? kMidiTestVolL : kMidiTestVolR;
   PsDataContainer::communicator()->writeParameters(PS::SYSTEM, item, text.toInt(), 0, 0,
                                                    BlockNumber{0}, PS::WORK);
+  // The volume a shown set holds is not written back into it.
+  if (m_restoring)
+    return;
+  const UndoStep step(this);
   container->setValue(text, tableItemId(), BlockNumber{0}, kMidiVolume, false);
 }
 
@@ -488,6 +430,9 @@ int ExtTblEditorWidget::s_lastValue = 0;
 QString ExtTblEditorWidget::s_outputTargetName = QStringLiteral("---");
 
 namespace {
+// The element-count entry of the form ("2").
+constexpr int kDefaultExtCountEntry = 2;
+
 // An EXTTBL value typed as FIRST or LAST VALUE, held to the item's range.
 int extValueOf(const QString &text) { return qBound(0, text.toInt(), 65535); }
 } // namespace
@@ -522,14 +467,20 @@ void ExtTblEditorWidget::setPsDataContainer(PsDataContainer *c) {
 }
 
 void ExtTblEditorWidget::showStoredLayout() {
-  m_restoring = true;
+  const QScopedValueRollback<bool> restoring(m_restoring, true);
+  // A set without an element count (an undone first change of the count)
+  // shows the form's own entry, as a newly opened screen does.
+  if (container && !container->containsItem(tableItemId(), BlockNumber{0}, kCount)) {
+    setIndexQuietly(ui->nodePointMaxWidget, kDefaultExtCountEntry);
+    ExtTblGraph::setCurveDegree(ui->nodePointMaxWidget->currentText().toInt() + 1);
+  }
   restoreLayout();
   setExtTblFirstValue(ui->firstValueEdit->text());
   setExtTblLastValue(ui->lastValueEdit->text());
-  m_restoring = false;
 }
 
 void ExtTblEditorWidget::restoreLayout() {
+  const QScopedValueRollback<bool> restoring(m_restoring, true);
   m_graph->clear();
   reloadGraph();
   if (!container)
@@ -577,7 +528,7 @@ void ExtTblEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<Q
   // last block to give the LAST VALUE: nothing is written.
   if (curve.isEmpty() || !container)
     return;
-  beginCurveWrites();
+  const auto step = userStep();
   const int h = m_graph->height();
   const int n = qMin(curve.size(), tableSize());
   for (int i = 0; i < n; ++i) {
@@ -588,7 +539,6 @@ void ExtTblEditorWidget::curveComputed(const QList<QPoint> &curve, const QList<Q
   writeTableValue(BlockNumber{0}, 0, QString::number(s_firstValue), true);
   writeTableValue(BlockNumber{quint16(n - 1)}, 0, QString::number(s_lastValue), true);
   writeNodeLayout(nodes);
-  finishCurveWrites();
 }
 
 void ExtTblEditorWidget::setOutputCSourceNum(const QString &text) { s_outputTargetName = text; }

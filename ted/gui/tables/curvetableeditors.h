@@ -3,14 +3,18 @@
 // elements of one item) and EXTTBL (256 values of 0..65535, one per block).
 // The user shapes the table as a Bezier curve in the screen's graph; every
 // curve the graph computes is written into the container (and so to the
-// keyboard) as one undo step, with the node layout stored beside the table
-// under elements the keyboard never receives, so the curve can be shown
-// again when the set is reopened.
+// keyboard) with the node layout stored beside the table under elements the
+// keyboard never receives, so the curve can be shown again when the set is
+// reopened.  Every action of the user that writes the set (a curve, a change
+// of the element count, the MIDI test volume) is one step of the editor's
+// history; undo and redo show the stored layout again.
 
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/tables/curvetablegraph.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class QLineEdit;
 
@@ -25,10 +29,9 @@ namespace gui {
 
 class EditorPartsComboBox;
 class SimpleFader;
-class CurveTableUndoItem;
 
 // What the two table screens share: the node fields, the buttons, the hidden
-// value fader and the recording of a curve's writes as one undo step.
+// value fader and the writes of a curve.
 class CurveTableEditorBase : public EditorWidgetBase, public CurveGraphOwner {
   Q_OBJECT
 public:
@@ -44,6 +47,8 @@ public:
   virtual void showStoredLayout() = 0;
 
 public slots:
+  // The base reload; while an undo or a redo applies, also the stored
+  // layout, so the graph and the element count show the set again.
   void reload() override;
 
 protected slots:
@@ -73,12 +78,11 @@ protected:
   // `lastBlock` while both are stored.
   void restoreNodes(int lastBlock);
 
-  // The writes of one curve: each is stored at once and recorded, and
-  // finishCurveWrites pushes them as one undo step.
-  void beginCurveWrites();
+  // The step of a user's action on the set; none while the screen shows a
+  // stored layout (its writes are no change of the user's).
+  std::unique_ptr<UndoStep> userStep();
   void writeTableValue(const kiv::lorb::sysex::BlockNumber &blocks, uint index,
                        const QString &text, bool send);
-  void finishCurveWrites();
 
   CurveGraphBase *m_graph = nullptr;
   SimpleFader *m_valueFader = nullptr;
@@ -91,9 +95,6 @@ protected:
   QLineEdit *m_firstValueEdit = nullptr;
   QLineEdit *m_lastValueEdit = nullptr;
   bool m_restoring = false; // showing a stored layout: its writes are no user step
-
-private:
-  CurveTableUndoItem *m_pending = nullptr;
 };
 
 class TableEditorWidget : public CurveTableEditorBase {
