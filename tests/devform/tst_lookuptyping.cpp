@@ -23,6 +23,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
@@ -272,6 +273,11 @@ void TstLookupTyping::typedEntryIsOneChange() {
     QCOMPARE(history->currentIndex(), stepsBefore);
   }
   QCOMPARE(b->lineEdit()->text(), typed);
+  // The candidate list as the user sees it after typing, with the greyed
+  // entries.  Written only when VQ_SHOTS names a folder.
+  const QString shots = qEnvironmentVariable("VQ_SHOTS");
+  if (!shots.isEmpty() && end == End::GreyClicked)
+    QVERIFY(b->candidateList()->grab().save(QDir(shots).filePath(QStringLiteral("lookup-typed-candidates.png"))));
 
   QListView *list = b->candidateList();
   const auto candidateRow = [list](const QString &text) {
