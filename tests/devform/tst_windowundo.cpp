@@ -198,18 +198,22 @@ Q_DECLARE_METATYPE(Ending)
 class TstWindowUndo : public QObject {
   Q_OBJECT
   EmuFormWrites m_keyboard;
+  std::unique_ptr<Env> m_env;
+  std::unique_ptr<EditorFormBase> m_form;
 
-  // The form of the category on set a, shown.
-  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a) {
+  // The form of the category on set a, shown (kept until the test's end).
+  EditorFormBase *openOn(int category, const Values &a) {
+    m_env.reset(new Env);
+    Env &env = *m_env;
     env.writeDeveloperLists();
     env.list(category, 0, "a\nb\n", 2);
     writeFile(env.writeSet(category, "a", {}), fileTextOf(category, a));
     writeFile(env.writeSet(category, "b", {}), fileTextOf(category, {}));
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, true));
-    memTypeBox(form.get())->setCurrentIndex(0);
-    form->selectPsFile(0);
+    m_form.reset(openEditorForm(PS::Category(category), nullptr, true));
+    memTypeBox(m_form.get())->setCurrentIndex(0);
+    m_form->selectPsFile(0);
     QCoreApplication::processEvents();
-    return form;
+    return m_form.get();
   }
 
   // What differs between the set, the keyboard and the state expected for
@@ -240,6 +244,12 @@ private slots:
       m_keyboard.keyboard()->forgetValues(info.category);
   }
   void cleanup() {
+    // A detached tab's page goes back before its form is destroyed.
+    if (m_form)
+      if (kiv::lorb::gui::DetachableTabWidget *tabs = tabsOf(m_form.get()))
+        tabs->closeDetachedWindows();
+    m_form.reset();
+    m_env.reset();
     FormDialogs::setExecHandler({});
     QApplication::setActiveWindow(nullptr);
   }
@@ -291,13 +301,12 @@ private slots:
     QFETCH(QString, where);
     QFETCH(Kind, kind);
     QFETCH(Ending, ending);
-    Env env;
     // Closing the form offers its unsaved set for saving: saved.
     FormDialogs::setExecHandler([](QDialog *) { return int(QDialog::Accepted); });
-    std::unique_ptr<EditorFormBase> form = openOn(env, category, set);
+    EditorFormBase *form = openOn(category, set);
     PsDataContainer *c = form->psDataContainer();
     EditorWidgetBase *screen = form->screen();
-    QPointer<QWidget> window = openWindow(form.get(), where, kind);
+    QPointer<QWidget> window = openWindow(form, where, kind);
     QVERIFY2(window, "the window did not open");
     QApplication::setActiveWindow(window);
     EditorPartsMixin *part = controlOf(window, kind, c, true);
@@ -332,11 +341,11 @@ private slots:
     const ValueMap dragged = c->values;
     QVERIFY2(!isHeld(part), "the control is still held");
     QVERIFY2(screen->canUndo(), "the drag made no step");
-    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
     QString wrong = wrongState(c, before, {key});
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("Undo of the drag: ") + wrong));
     QVERIFY2(!screen->canUndo(), "the drag made more than one step");
-    QVERIFY(trigger(form.get(), QStringLiteral("Redo")));
+    QVERIFY(trigger(form, QStringLiteral("Redo")));
     wrong = wrongState(c, dragged, {key});
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("Redo of the drag: ") + wrong));
 
@@ -351,10 +360,10 @@ private slots:
     QCoreApplication::processEvents();
     const ValueMap defaulted = c->values;
     QVERIFY2(defaulted != dragged, "Default changed nothing");
-    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
     wrong = wrongState(c, dragged, {key});
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("Undo of Default: ") + wrong));
-    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
     wrong = wrongState(c, before, {key});
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("Undo of the drag after Default: ") + wrong));
     QVERIFY(!screen->canUndo());
@@ -382,10 +391,9 @@ private slots:
     QFETCH(int, category);
     QFETCH(Values, set);
     QFETCH(QString, where);
-    Env env;
-    std::unique_ptr<EditorFormBase> form = openOn(env, category, set);
+    EditorFormBase *form = openOn(category, set);
     PsDataContainer *c = form->psDataContainer();
-    QWidget *window = openWindow(form.get(), where, Kind::Slider);
+    QWidget *window = openWindow(form, where, Kind::Slider);
     QVERIFY2(window, "the window did not open");
     // A change in the window when it shows a control of the set, else in
     // the form's window.
@@ -394,7 +402,7 @@ private slots:
       if (!part)
         part = controlOf(window, kind, c, true);
     if (!part)
-      part = firstEditableControl(form.get());
+      part = firstEditableControl(form);
     QVERIFY(part);
     const QString key = part->ownerEditor->partKey(part->widget());
     const ValueMap before = c->values;

@@ -38,9 +38,6 @@ DetachableTabWidget::DetachableTabWidget(QWidget *parent) : QTabWidget(parent) {
 DetachableTabWidget::~DetachableTabWidget() {
   // A destroyed widget must not stay in the list the main window walks.
   instanceList().removeAll(this);
-  // A detached page goes back to its tab and is destroyed with it: its
-  // window must not outlive the widgets it belongs to.
-  closeDetachedWindows();
 }
 
 QList<DetachableTabWidget *> DetachableTabWidget::instances() { return instanceList(); }
