@@ -73,11 +73,11 @@ void click(EditorFormBase *form, const char *button) {
 }
 
 // One notch of the wheel over the box, the pointer inside it.
-void wheelNotch(QComboBox *box) {
+void wheelNotch(QComboBox *box, bool up = false) {
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(box, &enter);
   const QPoint at = box->rect().center();
-  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(box, &wheel);
 }
@@ -293,15 +293,22 @@ private slots:
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("count"); // the count the set holds; empty: none
     QTest::addColumn<bool>("otherRow"); // another row and back, else Reload List Items
+    // "Linear", then the element count turned: the nodes stored with the
+    // curve are no longer the count's.
+    QTest::addColumn<bool>("countAfterCurve");
     for (const int category : {PS::EXTTBL, PS::TABLE}) {
       const QByteArray form = category == PS::EXTTBL ? "EXTTBL" : "TABLE";
       for (const bool other : {false, true}) {
         const char *road = other ? "another row and back" : "Reload List Items";
-        QTest::addRow("%s, no count, %s", form.constData(), road) << category << 0 << QString() << other;
-        QTest::addRow("%s, count 9, %s", form.constData(), road) << category << 0 << QStringLiteral("9") << other;
+        QTest::addRow("%s, no count, %s", form.constData(), road) << category << 0 << QString() << other << false;
+        QTest::addRow("%s, count 9, %s", form.constData(), road)
+            << category << 0 << QStringLiteral("9") << other << false;
+        QTest::addRow("%s, Linear, count turned, %s", form.constData(), road)
+            << category << 0 << QString() << other << true;
       }
     }
-    QTest::newRow("TABLE 2 without a volume, another row and back") << int(PS::TABLE) << 2 << QString() << true;
+    QTest::newRow("TABLE 2 without a volume, another row and back")
+        << int(PS::TABLE) << 2 << QString() << true << false;
   }
 
   void showingTheSetWritesNothing() {
@@ -309,6 +316,7 @@ private slots:
     QFETCH(int, row);
     QFETCH(QString, count);
     QFETCH(bool, otherRow);
+    QFETCH(bool, countAfterCurve);
     Env env;
     QList<QPair<QString, QString>> shown;
     if (!count.isEmpty())
@@ -320,6 +328,12 @@ private slots:
                {qMakePair(curveLayoutKey(category, 0, 3), QStringLiteral("4")),
                 qMakePair(curveLayoutKey(category, 0, 6), QStringLiteral("20"))});
     PsDataContainer *c = form->psDataContainer();
+    if (countAfterCurve) {
+      click(form.get(), "straightButton");
+      // One entry less: fewer nodes than the curve was drawn with.
+      wheelNotch(screenOf(form.get()).count, true);
+      QCoreApplication::processEvents();
+    }
     const ValueMap before = c->values;
     if (otherRow) {
       form->selectPsFile(row == 1 ? 2 : 1);
@@ -330,7 +344,8 @@ private slots:
     QCoreApplication::processEvents();
     QCOMPARE(form->currentPsName(), QString(QLatin1Char('a' + row)));
     QVERIFY2(c->values == before, qPrintable(differences(c->values, before)));
-    QVERIFY2(!form->unsavedPsNames().contains(form->currentPsName()), "the set is marked unsaved");
+    QVERIFY2(countAfterCurve || !form->unsavedPsNames().contains(form->currentPsName()),
+             "the set is marked unsaved");
   }
 
   void monitorActionOneStep_data() {

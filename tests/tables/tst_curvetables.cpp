@@ -442,9 +442,10 @@ void TstCurveTables::extremeStoredLayout() {
     QVERIFY2(qAbs(qint64(p.x())) <= reach && qAbs(qint64(p.y())) <= reach,
              qPrintable(QStringLiteral("node %1, %2").arg(p.x()).arg(p.y())));
   }
-  // The EXTTBL screen shows its stored curve; "Execute" computes it anew.
-  if (extended)
-    child<QPushButton>(screen, "executeButton")->click();
+  // Both screens show the stored curve without writing it; "Execute"
+  // computes it anew.
+  QVERIFY(host.writes().isEmpty());
+  child<QPushButton>(screen, "executeButton")->click();
   const int top = extended ? 65535 : 127;
   QVERIFY(!host.writes().isEmpty());
   for (const vqtest::SentWrite &w : host.writes())

@@ -260,9 +260,10 @@ void TableEditorWidget::setPsDataContainer(PsDataContainer *c) {
   ui->miditestenableCheckBox->setEnabled(midi);
   ui->midiarrangeVolFader->setEnabled(midi);
   ui->outarrangeButton->setEnabled(midi);
-  restoreLayout();
-  const QScopedValueRollback<bool> restoring(m_restoring, true);
-  static_cast<TableGraph *>(m_graph)->computeFromNodes();
+  // The curve of the stored nodes is shown; the table values stay as the
+  // set holds them (a count changed after the last curve would otherwise
+  // rewrite and send the table each time the set is shown).
+  showStoredLayout();
 }
 
 void TableEditorWidget::restoreLayout() {
