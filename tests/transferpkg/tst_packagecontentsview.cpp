@@ -293,11 +293,15 @@ private slots:
 
   // A package that cannot be written: the box names the package and the
   // system's reason; an older file of that name keeps its bytes and the
-  // package stays changed.
+  // package stays changed.  The older file is replaced through a new one
+  // beside it, so in a read-only folder the folder is the cause, although
+  // the older file itself may be written.
   void failedSaveNamesFileAndReason_data() {
     QTest::addColumn<QString>("hindrance");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only folder") << "read-only" << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::addColumn<QString>("reason"); // <folder> stands for the folder's path
+    QTest::newRow("read-only folder")
+        << "read-only"
+        << QStringLiteral("the folder <folder> is not writable: ") + QString::fromLocal8Bit(std::strerror(EACCES));
     QTest::newRow("file size limit") << "size limit" << QString::fromLocal8Bit(std::strerror(EFBIG));
   }
   void failedSaveNamesFileAndReason() {
@@ -306,6 +310,7 @@ private slots:
     const QDir folder(QDir(dataDir->path()).absoluteFilePath("locked"));
     QVERIFY(QDir().mkpath(folder.path()));
     const QString path = folder.absoluteFilePath("Live 2.0.QPK");
+    reason.replace(QStringLiteral("<folder>"), folder.path());
     QVERIFY(vqpkg::writeFile(path, "older"));
     auto view = newView(melody);
     std::unique_ptr<QMimeData> mime(urlsOf({writeDataFile(pc, "Lead", melody, 64, 1)}));
