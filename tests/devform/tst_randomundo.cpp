@@ -321,7 +321,7 @@ private:
   bool checkKeyboard(const QSet<QString> &keys, const QString &what);
   bool checkFile();
   bool checkCurveScreen(const QString &what);
-  bool checkTyped(const Step &step, const QString &what);
+  bool checkTyped(const Step &step, const QString &what, bool setChanged);
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
   QString changeText(const ValueMap &before, const ValueMap &after) const;
@@ -608,15 +608,17 @@ bool Sequence::checkCurveScreen(const QString &what) {
 }
 
 // A name typed and taken (Return, Tab) is the entry the user typed when the
-// box offers it; a greyed entry is never taken.
-bool Sequence::checkTyped(const Step &step, const QString &what) {
+// box offers it; a greyed entry is never taken.  A screen's own rule may
+// refuse an entry (a key-follow base past its partner): then the set is left
+// as it was and the box shows the set again (checked with every control).
+bool Sequence::checkTyped(const Step &step, const QString &what, bool setChanged) {
   auto *box = qobject_cast<QComboBox *>(objectAt(step.path, m_form.get()));
   if (!box)
     return true;
   const QString typed = step.arg.section(QLatin1Char(' '), 1);
   const int entry = box->findText(typed);
   const bool greyed = entry >= 0 && !(box->model()->flags(box->model()->index(entry, 0)) & Qt::ItemIsEnabled);
-  if (entry >= 0 && !greyed && box->currentText() != typed)
+  if (entry >= 0 && !greyed && box->currentText() != typed && setChanged)
     return fail(QStringLiteral("typed:entry"), QStringLiteral("%1: the box shows \"%2\", not the entry typed")
                                                    .arg(what, box->currentText()));
   if (greyed && box->currentText() == typed)
@@ -1310,12 +1312,14 @@ bool Sequence::run(const Step &step) {
     }
     return true;
   }
-  if (step.is("typename") && !checkTyped(step, what))
+  if (step.is("typename") && !checkTyped(step, what, !sameSet(before, after)))
     return false;
   // A user's change: exactly one step when it changed the set, none when it
-  // did not.
+  // did not.  The DSP switch keeps a state beside the set (its position and
+  // the block it puts back), so a press is one step even when the set stays.
   const int made = history()->currentIndex() - indexBefore;
-  if (sameSet(before, after)) {
+  const bool switchPress = step.is("click") && step.path.endsWith(QLatin1String("enableButton"));
+  if (sameSet(before, after) && !(switchPress && made == 1)) {
     if (made != 0)
       return fail(QStringLiteral("steps:unchanged"),
                   QStringLiteral("%1: the set was left as it was, but the history took %2 step(s)").arg(what).arg(made));

@@ -1034,7 +1034,9 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
       {"mono8_44k.wav", malformedsamples::bitsRefusal("%1", 8)},
       {"mono8_44k.aif", malformedsamples::bitsRefusal("%1", 8)},
       {"mono32_44k.wav", malformedsamples::bitsRefusal("%1", 32)},
-      {"mono32f_44k.wav", malformedsamples::bitsRefusal("%1", 32)},
+      // Floating-point samples: the header is not PCM, so it is not read
+      // whole and nothing sure can be said beyond the title.
+      {"mono32f_44k.wav", QStringLiteral("File Format Error\n%1")},
       {"three16_44k.wav", malformedsamples::channelsRefusal("%1", 3)},
       {"mono16_96k.wav", malformedsamples::rateRefusal("%1", 96000)}};
   for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "layer shown again"})
