@@ -609,8 +609,9 @@ bool Sequence::checkCurveScreen(const QString &what) {
 
 // A name typed and taken (Return, Tab) is the entry the user typed when the
 // box offers it; a greyed entry is never taken.  A screen's own rule may
-// refuse an entry (a key-follow base past its partner): then the set is left
-// as it was and the box shows the set again (checked with every control).
+// refuse an entry or put it at a range's other end (a key-follow base past
+// its partner): the box then shows what the set holds (checked with every
+// control).
 bool Sequence::checkTyped(const Step &step, const QString &what, bool setChanged) {
   auto *box = qobject_cast<QComboBox *>(objectAt(step.path, m_form.get()));
   if (!box)
@@ -618,7 +619,13 @@ bool Sequence::checkTyped(const Step &step, const QString &what, bool setChanged
   const QString typed = step.arg.section(QLatin1Char(' '), 1);
   const int entry = box->findText(typed);
   const bool greyed = entry >= 0 && !(box->model()->flags(box->model()->index(entry, 0)) & Qt::ItemIsEnabled);
-  if (entry >= 0 && !greyed && box->currentText() != typed && setChanged)
+  // The ends of a key, velocity or key-follow range keep their order: an
+  // entry past the partner end is put at that end (the screen's range rule),
+  // which the control check then compares with the set.
+  static const QRegularExpression rangeEnd(QStringLiteral("KeyRange|VeloRange|VelocityRange|KeyFollowBase"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const bool ruled = rangeEnd.match(box->objectName()).hasMatch();
+  if (entry >= 0 && !greyed && box->currentText() != typed && setChanged && !ruled)
     return fail(QStringLiteral("typed:entry"), QStringLiteral("%1: the box shows \"%2\", not the entry typed")
                                                    .arg(what, box->currentText()));
   if (greyed && box->currentText() == typed)
