@@ -31,7 +31,8 @@
 // A failure prints the seed and the steps as a script that replays them:
 // run the test with VQ_RANDOM_UNDO_REPLAY naming the script file (the
 // failure says where it was written).  VQ_RANDOM_UNDO_SEEDS=N runs seeds
-// 1..N of every form instead of the few of the suite, VQ_RANDOM_UNDO_STEPS=M
+// 1..N of every form instead of the few of the suite; a range ("4-150"), a
+// list ("1,5,9") or both ("1,4-9") runs those seeds; VQ_RANDOM_UNDO_STEPS=M
 // makes each sequence M steps long, and VQ_RANDOM_UNDO_SHRINK=1 makes a
 // failing sequence shorten itself to the fewest steps that still fail the
 // same way.
@@ -51,6 +52,7 @@
 #include "ted/gui/framework/editorpartsmixin.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/tables/curvetablegraph.h"
@@ -65,10 +67,12 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -89,10 +93,66 @@ namespace {
 constexpr int kSuiteSeeds = VQ_RANDOM_UNDO_SUITE_SEEDS;
 constexpr int kSuiteSteps = 50;
 
-int numberFromEnvironment(const char *name, int fallback) {
+// The most seeds one run takes per form (a range typed with a digit too
+// many would otherwise make rows without end).
+constexpr qint64 kMostSeeds = 100000;
+
+// The seeds a text asks for: "N" alone is seeds 1 to N; otherwise a list
+// of seeds and ranges split by commas ("7", "4-150", "1,5,9", "1,4-9"),
+// in the order given, each seed once.  False, with the reason, for a text
+// that is none of these.
+bool seedsFromText(const QString &text, QList<uint> *seeds, QString *why) {
+  seeds->clear();
+  const auto number = [](const QString &part, qint64 *n) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,10}$"));
+    if (!digits.match(part).hasMatch())
+      return false;
+    *n = part.toLongLong();
+    return *n <= qint64(std::numeric_limits<quint32>::max());
+  };
+  qint64 n = 0;
+  if (number(text.trimmed(), &n)) {
+    if (n < 1 || n > kMostSeeds) {
+      *why = QStringLiteral("\"%1\" asks for seeds 1 to %2; give 1 to %3 seeds").arg(text).arg(n).arg(kMostSeeds);
+      return false;
+    }
+    for (uint seed = 1; seed <= uint(n); ++seed)
+      seeds->append(seed);
+    return true;
+  }
+  QSet<uint> taken;
+  for (const QString &raw : text.split(QLatin1Char(','))) {
+    const QString part = raw.trimmed();
+    qint64 lo = 0, hi = 0;
+    const int dash = part.indexOf(QLatin1Char('-'));
+    const bool read = dash < 0 ? number(part, &lo) && number(part, &hi)
+                               : number(part.left(dash).trimmed(), &lo) && number(part.mid(dash + 1).trimmed(), &hi);
+    if (!read || lo > hi) {
+      *why = QStringLiteral("\"%1\" is no seed and no range of seeds (a range is \"low-high\", low not above high)")
+                 .arg(part);
+      return false;
+    }
+    if (hi - lo + 1 + seeds->size() > kMostSeeds) {
+      *why = QStringLiteral("\"%1\" asks for more than %2 seeds").arg(text).arg(kMostSeeds);
+      return false;
+    }
+    for (qint64 seed = lo; seed <= hi; ++seed)
+      if (!taken.contains(uint(seed))) {
+        taken.insert(uint(seed));
+        seeds->append(uint(seed));
+      }
+  }
+  return true;
+}
+
+// The number of steps a text asks for: a whole number above 0.
+bool stepsFromText(const QString &text, int *steps, QString *why) {
   bool ok = false;
-  const int n = qEnvironmentVariableIntValue(name, &ok);
-  return ok && n > 0 ? n : fallback;
+  *steps = text.trimmed().toInt(&ok);
+  if (ok && *steps > 0)
+    return true;
+  *why = QStringLiteral("\"%1\" is no number of steps (a whole number above 0)").arg(text);
+  return false;
 }
 
 // ------------------------------------------------------------------ dice
@@ -292,9 +352,34 @@ struct Outcome {
 
 // ------------------------------------------------------------------ sequence
 
+// What the sequence knows of one set of the list: the states recorded in
+// its history and the one in effect, what its file holds (as shown), where
+// the keyboard keeps each of its items and the keys the keyboard was sent
+// for it since its check started.
+struct SetRecord {
+  int row = 0;
+  QList<ValueMap> history;
+  int current = 0;
+  ValueMap fileSet;
+  QMap<ParameterKey, QString> keyOfAddress;
+  QSet<QString> sent;
+  const ValueMap &state() const { return history.at(current); }
+};
+
+// What a name typed into a lookup box gives, worked out before the typing
+// from what the box offers: the entry the box shows afterwards (its current
+// entry when the typing changes nothing), and why.
+struct TypedOutcome {
+  QString path;     // the box
+  int entry = -1;   // the entry shown after the step
+  bool changes = false;
+  QString reason;   // how the entry came about, for messages
+};
+
 class Sequence {
 public:
   Sequence(EmuFormWrites &keyboard, int category, quint32 seed);
+  ~Sequence();
 
   bool ok() const { return m_out.failure.isEmpty(); }
   Outcome outcome() const { return m_out; }
@@ -314,14 +399,29 @@ private:
   bool perform(const Step &step, QString *why);
   bool openForm();
   void settle();
-  void startKeyboard();
   bool fail(const QString &kind, const QString &text);
   bool checkState(const ValueMap &expected, const QString &kind, const QString &what);
   bool checkControls(const QString &what);
-  bool checkKeyboard(const QSet<QString> &keys, const QString &what);
+  // The keyboard holds the values for each of the keys, at the set's place.
+  bool checkKeyboard(const QString &name, const ValueMap &values, const QSet<QString> &keys, const QString &what);
   bool checkFile();
   bool checkCurveScreen(const QString &what);
-  bool checkTyped(const Step &step, const QString &what, bool setChanged);
+  // What typing the step's name into its box should give (before the step).
+  TypedOutcome typedOutcome(const Step &step) const;
+  bool checkTyped(const TypedOutcome &expected, const ValueMap &before, const QSet<QString> &written,
+                  const QString &what);
+  // The set shown now, recorded when it is shown for the first time.
+  bool checkShownSet(const QString &what);
+  // Every set recorded but not shown holds its recorded state where the
+  // form keeps it (its unsaved changes, else its file), and the keyboard
+  // holds it for every key it was sent for that set.
+  bool checkOtherSets(const QString &what);
+  void recordShownSet();
+  void startKeyboard(SetRecord &record);
+  // Which temporary file of the unsaved buffer belongs to which set.
+  void trackBuffers();
+  // What the form keeps of a set not shown; false when that is not known.
+  bool keptSet(const QString &name, ValueMap *values) const;
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
   QString changeText(const ValueMap &before, const ValueMap &after) const;
@@ -331,10 +431,13 @@ private:
   // graph, its own boxes and fields, its buttons).
   bool screenAction(Dice &dice, Step *step);
   QList<EditorPartsMixin *> reachableParts() const;
-  // The form's undo history of the set.
+  // The form's undo history of the set shown.
   UndoBuffer *history() const { return m_form->screen()->undoBuffer(); }
   QString path(const QObject *o) const { return pathOf(o, m_form.get()); }
   PsDataContainer *set() const { return m_form->psDataContainer(); }
+  SetRecord &shown() { return m_sets[m_shown]; }
+  // The row the set shown was chosen in.
+  int shownRow() const { return m_sets.value(m_shown).row; }
 
   EmuFormWrites &m_keyboard;
   const int m_category;
@@ -343,16 +446,17 @@ private:
   Outcome m_out;
   bool m_finishing = false;
   int m_stepsRun = 0;
-  // The recorded sets of the history and the one in effect.
-  QList<ValueMap> m_history;
-  int m_current = 0;
-  // What the set's file holds (as shown).
-  ValueMap m_fileSet;
-  // Every key the keyboard was sent since its check started.
-  QSet<QString> m_sent;
-  // The keyboard's parameter-store key of each item key of the set, and back.
-  QMap<ParameterKey, QString> m_keyOfAddress;
+  // Every set shown so far, by name, and the one shown now.
+  QMap<QString, SetRecord> m_sets;
+  QString m_shown;
+  // The unsaved buffer's temporary files are made in a folder of the
+  // sequence's own; each set's file there, where known.
+  QTemporaryDir m_bufferFolder;
+  QString m_formerBufferFolder;
+  QMap<QString, QString> m_bufferFiles;
   QStringList m_marks;
+  // The control edited last (a user often sets it in the next set too).
+  QString m_lastEdit;
 };
 
 Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
@@ -360,6 +464,7 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
   m_out.trace << QStringLiteral("form %1 seed %2")
                      .arg(QString(PS::categoryInfo(PS::Category(category)).name))
                      .arg(seed);
+  m_formerBufferFolder = EditorFormBase::setUnsavedBufferFolder(m_bufferFolder.path());
   m_env.writeDeveloperLists();
   m_env.list(category, 0, "a\nb\nc\n", 3);
   for (const char *name : {"a", "b", "c"})
@@ -391,16 +496,31 @@ Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
     return;
   m_out.trace << QStringLiteral("     -- the screen's windows and panels opened");
   m_keyboard.takeWrites();
-  PsDataContainer *c = set();
-  for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(category)))
-    if (c->hasItemId(key))
-      m_keyOfAddress.insert(keyboardKey(c, key, c->memoryType, c->dataNumber), key);
-  startKeyboard();
-  m_history = {c->values};
-  m_current = 0;
-  m_fileSet = c->values;
+  recordShownSet();
   // The form shows the set it opened on.
   checkControls(QStringLiteral("the form opened"));
+}
+
+Sequence::~Sequence() {
+  m_form.reset();
+  EditorFormBase::setUnsavedBufferFolder(m_formerBufferFolder);
+}
+
+// The set shown now starts its record: its history starts here, its file
+// holds it as shown, and the keyboard holds it.
+void Sequence::recordShownSet() {
+  PsDataContainer *c = set();
+  m_shown = m_form->currentPsName();
+  SetRecord &record = m_sets[m_shown];
+  record.row = m_form->psNames().indexOf(m_shown);
+  record.history = {c->values};
+  record.current = 0;
+  record.fileSet = c->values;
+  record.keyOfAddress.clear();
+  for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(m_category)))
+    if (c->hasItemId(key))
+      record.keyOfAddress.insert(keyboardKey(c, key, c->memoryType, c->dataNumber), key);
+  startKeyboard(record);
 }
 
 // The form on set a, every window and panel of the screen open, so that
@@ -426,11 +546,55 @@ bool Sequence::openForm() {
 
 // The keyboard holds the set as shown, so every item the sequence leaves
 // alone agrees from here on.
-void Sequence::startKeyboard() {
+void Sequence::startKeyboard(SetRecord &record) {
   PsDataContainer *c = set();
-  for (auto it = m_keyOfAddress.constBegin(); it != m_keyOfAddress.constEnd(); ++it)
+  for (auto it = record.keyOfAddress.constBegin(); it != record.keyOfAddress.constEnd(); ++it)
     m_keyboard.keyboard()->setValue(it.key(), quint32(c->intValueForKey(it.value())));
-  m_sent.clear();
+  record.sent.clear();
+}
+
+void Sequence::trackBuffers() {
+  const QStringList names = m_form->unsavedPsNames();
+  for (const QString &name : m_bufferFiles.keys())
+    if (!names.contains(name))
+      m_bufferFiles.remove(name);
+  QStringList fresh;
+  for (const QString &name : names)
+    if (!m_bufferFiles.contains(name))
+      fresh << name;
+  if (fresh.isEmpty())
+    return;
+  QStringList files = QDir(m_bufferFolder.path()).entryList(QDir::Files);
+  for (const QString &file : m_bufferFiles)
+    files.removeAll(file);
+  // Two sets buffered in one step: which file is whose is not known (an
+  // empty entry), and those sets are not compared until they are shown.
+  for (const QString &name : fresh)
+    m_bufferFiles.insert(name, fresh.size() == 1 && files.size() == 1 ? files.first() : QString());
+}
+
+ValueMap readSetFile(const QString &path) {
+  ValueMap values;
+  for (QByteArray line : readFile(path).split('\n')) {
+    if (line.endsWith('\r'))
+      line.chop(1);
+    const int tab = line.indexOf('\t');
+    if (tab >= 0)
+      values.insert(QString::fromLocal8Bit(line.left(tab)), QString::fromLocal8Bit(line.mid(tab + 1)));
+  }
+  return values;
+}
+
+bool Sequence::keptSet(const QString &name, ValueMap *values) const {
+  if (!m_form->unsavedPsNames().contains(name)) {
+    *values = readSetFile(m_form->psFilePath(name));
+    return true;
+  }
+  const QString file = m_bufferFiles.value(name);
+  if (file.isEmpty())
+    return false;
+  *values = readSetFile(QDir(m_bufferFolder.path()).filePath(file));
+  return true;
 }
 
 void Sequence::settle() {
@@ -544,9 +708,13 @@ bool Sequence::checkControls(const QString &what) {
                                      wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
-// The keyboard holds what the set holds for each of the keys.
-bool Sequence::checkKeyboard(const QSet<QString> &keys, const QString &what) {
+// The keyboard holds the values for each of the keys, at the place of the
+// set of the record (read with the shown set's value lists, which every set
+// of the form shares).
+bool Sequence::checkKeyboard(const QString &name, const ValueMap &values, const QSet<QString> &keys,
+                             const QString &what) {
   PsDataContainer *c = set();
+  const SetRecord &record = m_sets[name];
   QStringList wrong;
   QStringList wrongKeys;
   QStringList sorted = keys.values();
@@ -554,23 +722,25 @@ bool Sequence::checkKeyboard(const QSet<QString> &keys, const QString &what) {
   for (const QString &key : sorted) {
     if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key))
       continue;
-    const ParameterKey where = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    const ParameterKey where = keyboardKey(c, key, c->memoryType, record.row);
     const quint32 held = m_keyboard.keyboard()->value(where);
+    const QString text = values.contains(key) ? values.value(key) : c->defaultValue(key);
+    const int number = c->toIntValueForKey(text, key);
     // Every list is there: a name none of them gives is a value the set
     // holds and the keyboard cannot (the number list of another timbre type).
-    if (c->isUnlistedName(c->valueForKey(key), key)) {
-      wrong << QStringLiteral("%1: the set holds \"%2\", a name no present list gives, so it was not sent; "
-                              "the keyboard holds %3")
-                   .arg(key, c->valueForKey(key))
+    if (c->isUnlistedName(text, key)) {
+      wrong << QStringLiteral("%1: set %2 holds \"%3\", a name no present list gives, so it was not sent; "
+                              "the keyboard holds %4")
+                   .arg(key, name, text)
                    .arg(held);
       wrongKeys << key;
-    } else if (held != quint32(c->intValueForKey(key))) {
-      wrong << QStringLiteral("%1: the keyboard holds %2, the set %3 (%4)")
+    } else if (held != quint32(number)) {
+      wrong << QStringLiteral("%1: the keyboard holds %2, set %3 %4 (%5)")
                    .arg(key)
                    .arg(held)
-                   .arg(c->intValueForKey(key))
-                   .arg(c->contains(key) ? QLatin1Char('"') + c->valueForKey(key) + QLatin1Char('"')
-                                         : QStringLiteral("not held"));
+                   .arg(name)
+                   .arg(number)
+                   .arg(values.contains(key) ? QLatin1Char('"') + text + QLatin1Char('"') : QStringLiteral("not held"));
       wrongKeys << key;
     }
   }
@@ -579,16 +749,56 @@ bool Sequence::checkKeyboard(const QSet<QString> &keys, const QString &what) {
                                      wrong.mid(0, 5).join(QLatin1String("; ")));
 }
 
+bool Sequence::checkShownSet(const QString &what) {
+  const QString name = m_form->currentPsName();
+  if (!m_sets.contains(name)) {
+    recordShownSet();
+    if (history()->count() != 1)
+      return fail(QStringLiteral("history:shown"), QStringLiteral("%1: set %2 is shown for the first time, but its "
+                                                                   "history holds %3 step(s)")
+                                                        .arg(what, name)
+                                                        .arg(history()->count() - 1));
+    return checkControls(what);
+  }
+  m_shown = name;
+  const SetRecord &record = shown();
+  const UndoBuffer *h = history();
+  return checkState(record.state(), QStringLiteral("shown"),
+                    QStringLiteral("%1: expected set %2 as recorded").arg(what, name)) &&
+         (h->currentIndex() == record.current && h->count() == record.history.size()
+              ? true
+              : fail(QStringLiteral("history:shown"),
+                     QStringLiteral("%1: set %2 is shown again; its history holds %3 step(s), the %4. in effect; "
+                                    "%5 were recorded, the %6. in effect")
+                         .arg(what, name)
+                         .arg(h->count() - 1)
+                         .arg(h->currentIndex())
+                         .arg(record.history.size() - 1)
+                         .arg(record.current))) &&
+         checkControls(what);
+}
+
+bool Sequence::checkOtherSets(const QString &what) {
+  for (auto it = m_sets.constBegin(); it != m_sets.constEnd(); ++it) {
+    if (it.key() == m_shown)
+      continue;
+    ValueMap kept;
+    if (keptSet(it.key(), &kept)) {
+      const ValueMap held = withoutMarks(kept), want = withoutMarks(it.value().state());
+      if (held != want)
+        return fail(kindOfDifference(QStringLiteral("otherset"), held, want),
+                    QStringLiteral("%1: set %2 (not shown) differs from its recorded state: %3")
+                        .arg(what, it.key(), valueDifferences(held, want)));
+    }
+    if (!checkKeyboard(it.key(), it.value().state(), it.value().sent, what))
+      return false;
+  }
+  return true;
+}
+
 // The file "Save Overwrite" wrote holds the set, line for line.
 bool Sequence::checkFile() {
-  ValueMap inFile;
-  for (QByteArray line : readFile(m_form->psFilePath(QStringLiteral("a"))).split('\n')) {
-    if (line.endsWith('\r'))
-      line.chop(1);
-    const int tab = line.indexOf('\t');
-    if (tab >= 0)
-      inFile.insert(QString::fromLocal8Bit(line.left(tab)), QString::fromLocal8Bit(line.mid(tab + 1)));
-  }
+  const ValueMap inFile = readSetFile(m_form->psFilePath(m_shown));
   const ValueMap held = set()->values;
   if (inFile == held)
     return true;
@@ -607,30 +817,136 @@ bool Sequence::checkCurveScreen(const QString &what) {
   return wrong.isEmpty() || fail(QStringLiteral("screen:curve"), what + QStringLiteral(": ") + wrong);
 }
 
-// A name typed and taken (Return, Tab) is the entry the user typed when the
-// box offers it; a greyed entry is never taken.  A screen's own rule may
-// refuse an entry or put it at a range's other end (a key-follow base past
-// its partner): the box then shows what the set holds (checked with every
-// control).
-bool Sequence::checkTyped(const Step &step, const QString &what, bool setChanged) {
-  auto *box = qobject_cast<QComboBox *>(objectAt(step.path, m_form.get()));
-  if (!box)
-    return true;
+// The ends of a range that a screen keeps in order: an entry typed past the
+// partner end is put at that end (with `strict`, one entry short of it; with
+// no entry left there, the box keeps its value).  The screen's class names
+// where the rule holds; a partner the screen hides (the high key follow of
+// a model without it) makes no range.
+struct RangeRule {
+  const char *screen;
+  const char *low;
+  const char *high;
+  bool strict;
+};
+const RangeRule kRangeRules[] = {
+    {"kiv::ted::gui::LayerToneOscUnitWidget", "keyRangeLow", "keyRangeHigh", false},
+    {"kiv::ted::gui::LayerToneOscUnitWidget", "filterKeyFollowBase", "filterHighKeyFollowBase", false},
+    {"kiv::ted::gui::LayerToneOscUnitWidget", "ampKeyFollowBase", "ampHighKeyFollowBase", false},
+    {"kiv::ted::gui::PatchZoneUnitWidget", "mixerKeyRangeLow", "mixerKeyRangeHi", false},
+    {"kiv::ted::gui::PatchPartUnitWidget", "keyRangeLow", "keyRangeHigh", true},
+};
+
+// Typing into a lookup box: Escape gives the value back; Return takes the
+// candidate the list highlights (the entry the text names, in any letter
+// case, else the first entry holding the text that may be chosen, else the
+// first holding it); Tab takes the entry the text names.  A text equal to
+// the value's opens no list and changes nothing; a greyed entry is refused;
+// a range end goes no further than its partner.
+TypedOutcome Sequence::typedOutcome(const Step &step) const {
+  TypedOutcome out;
+  auto *box = dynamic_cast<LookupComboBox *>(objectAt(step.path, m_form.get()));
+  if (!box || !box->lineEdit() || !boundPart(box) || !reachable(box))
+    return out;
+  out.path = step.path;
+  out.entry = box->currentIndex();
+  const QString end = step.arg.section(QLatin1Char(' '), 0, 0);
   const QString typed = step.arg.section(QLatin1Char(' '), 1);
-  const int entry = box->findText(typed);
-  const bool greyed = entry >= 0 && !(box->model()->flags(box->model()->index(entry, 0)) & Qt::ItemIsEnabled);
-  // The ends of a key, velocity or key-follow range keep their order: an
-  // entry past the partner end is put at that end (the screen's range rule),
-  // which the control check then compares with the set.
-  static const QRegularExpression rangeEnd(QStringLiteral("KeyRange|VeloRange|VelocityRange|KeyFollowBase"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const bool ruled = rangeEnd.match(box->objectName()).hasMatch();
-  if (entry >= 0 && !greyed && box->currentText() != typed && setChanged && !ruled)
-    return fail(QStringLiteral("typed:entry"), QStringLiteral("%1: the box shows \"%2\", not the entry typed")
-                                                   .arg(what, box->currentText()));
-  if (greyed && box->currentText() == typed)
-    return fail(QStringLiteral("typed:greyed"), what + QStringLiteral(": the greyed entry was taken"));
-  return true;
+  const QString valueText = box->lineEdit()->text();
+  const auto choosable = [box](int i) {
+    return i >= 0 && i < box->count() && (box->model()->flags(box->model()->index(i, 0)) & Qt::ItemIsEnabled);
+  };
+  const auto holds = [box, &typed](int i) { return box->itemText(i).contains(typed, Qt::CaseInsensitive); };
+  if (end == QLatin1String("Escape")) {
+    out.reason = QStringLiteral("Escape keeps the value");
+    return out;
+  }
+  int entry = -1;
+  const QString trimmed = typed.trimmed();
+  if (!trimmed.isEmpty()) {
+    entry = box->findText(trimmed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry < 0)
+      entry = box->findText(trimmed, Qt::MatchFixedString);
+  }
+  // The list opens at the first key after which the field differs from
+  // the value's text.
+  bool listShown = false;
+  for (int n = 1; n <= typed.size() && !listShown; ++n)
+    listShown = typed.left(n) != valueText;
+  if (end == QLatin1String("Return") && listShown) {
+    if (entry >= 0 && !holds(entry))
+      entry = -1;
+    int first = -1;
+    for (int i = 0; entry < 0 && i < box->count(); ++i) {
+      if (!holds(i))
+        continue;
+      if (first < 0)
+        first = i;
+      if (choosable(i))
+        entry = i;
+    }
+    if (entry < 0)
+      entry = first;
+    out.reason = QStringLiteral("Return takes the highlighted candidate \"%1\"").arg(box->itemText(entry));
+  } else if (typed == valueText) {
+    out.reason = QStringLiteral("the text is the value's");
+    return out;
+  } else {
+    out.reason = QStringLiteral("%1 takes the entry named \"%2\"").arg(end, box->itemText(entry));
+  }
+  if (entry < 0) {
+    out.reason = QStringLiteral("the text names no entry");
+    return out;
+  }
+  if (!choosable(entry)) {
+    out.reason += QStringLiteral(", which is greyed");
+    return out;
+  }
+  EditorPartsMixin *part = boundPart(box);
+  for (const RangeRule &rule : kRangeRules) {
+    const bool low = box->objectName() == QLatin1String(rule.low);
+    if (!part->ownerEditor->inherits(rule.screen) || (!low && box->objectName() != QLatin1String(rule.high)))
+      continue;
+    auto *partner = part->ownerEditor->findChild<QComboBox *>(QLatin1String(low ? rule.high : rule.low));
+    if (!partner || hiddenByScreen(partner, m_form->screen()) || partner->currentIndex() < 0)
+      break;
+    const int edge = partner->currentIndex() + (low ? -1 : 1) * (rule.strict ? 1 : 0);
+    if (low ? entry > edge : entry < edge) {
+      entry = edge;
+      out.reason += QStringLiteral(", put at \"%1\" by the range rule (partner \"%2\")")
+                        .arg(box->itemText(edge), partner->currentText());
+      if (!choosable(entry))
+        return out;
+    }
+    break;
+  }
+  out.entry = entry;
+  out.changes = entry != box->currentIndex();
+  return out;
+}
+
+// The box shows the entry worked out before the typing; the set holds that
+// entry's value when it changed and is left as it was otherwise; the
+// keyboard holds what the set holds for the box's item.
+bool Sequence::checkTyped(const TypedOutcome &expected, const ValueMap &before, const QSet<QString> &written,
+                          const QString &what) {
+  auto *box = qobject_cast<QComboBox *>(objectAt(expected.path, m_form.get()));
+  EditorPartsMixin *part = boundPart(box);
+  if (expected.path.isEmpty() || !box || !part)
+    return true;
+  PsDataContainer *c = set();
+  const QString key = keyOf(part);
+  const QString wanted = expected.entry >= 0 ? box->itemText(expected.entry) : QStringLiteral("(no entry)");
+  if (box->currentIndex() != expected.entry)
+    return fail(QStringLiteral("typed:entry"),
+                QStringLiteral("%1: the box shows \"%2\", expected \"%3\" (%4); the set: %5")
+                    .arg(what, box->currentText(), wanted, expected.reason, changeText(before, c->values)));
+  if (!expected.changes && !sameSet(before, c->values))
+    return fail(QStringLiteral("typed:unchanged"), QStringLiteral("%1: the box keeps \"%2\" (%3), but the set changed: %4")
+                                                       .arg(what, wanted, expected.reason, changeText(before, c->values)));
+  if (expected.changes && !sameStored(c, key, shownStored(part), c->valueForKey(key)))
+    return fail(QStringLiteral("typed:set"), QStringLiteral("%1: the box shows \"%2\" (%3), the set holds %4 = %5")
+                                                 .arg(what, wanted, expected.reason, key, c->valueForKey(key)));
+  return checkKeyboard(m_shown, c->values, written + QSet<QString>{key}, what);
 }
 
 QList<EditorPartsMixin *> Sequence::reachableParts() const {
@@ -840,6 +1156,7 @@ Step Sequence::next(Dice &dice) {
       {"tab", 3, !tabs.isEmpty()},            {"switch", 5, !switches.isEmpty()},
       {"button", 4, !buttons.isEmpty()},      {"close", 1, !windows.isEmpty()},
       {"rowandback", 3, true},                {"reload", 2, true},
+      {"clickrow", 3, true},                  {"ctrlclick", 3, true},
       {"save", 3, true},                      {"reset", 1, true},
       {"undo", 10, true},                     {"redo", 5, true},
       {"graph", 10, !graphs.isEmpty()},       {"wheel", 5, !wheels.isEmpty()},
@@ -862,7 +1179,14 @@ Step Sequence::next(Dice &dice) {
     }
     Step step;
     if (kind == QLatin1String("edit")) {
-      if (userEdit(dice.pick(parts), dice, &step))
+      // Now and then the control edited last, as a user sets the same
+      // control in each of several sets.
+      EditorPartsMixin *part = dice.pick(parts);
+      if (!m_lastEdit.isEmpty() && dice.chance(25))
+        if (EditorPartsMixin *last = boundPart(objectAt(m_lastEdit, m_form.get())))
+          if (parts.contains(last))
+            part = last;
+      if (userEdit(part, dice, &step))
         return step;
       continue;
     }
@@ -970,8 +1294,17 @@ Step Sequence::next(Dice &dice) {
       }
       return {QStringLiteral("heldclose"), path(w), values.join(QLatin1Char(','))};
     }
+    // Another row of the list (of the sets a, b and c) than the one shown.
+    const auto otherRow = [&] {
+      const int row = dice.below(2);
+      return QString::number(row >= shownRow() ? row + 1 : row);
+    };
     if (kind == QLatin1String("rowandback"))
-      return {QStringLiteral("rowandback"), QString::number(1 + dice.below(2)), QString()};
+      return {QStringLiteral("rowandback"), otherRow(), QString()};
+    if (kind == QLatin1String("clickrow"))
+      return {QStringLiteral("clickrow"), otherRow(), QString()};
+    if (kind == QLatin1String("ctrlclick"))
+      return {QStringLiteral("ctrlclick"), QString::number(dice.below(3)), QString()};
     return {kind, QString(), QString()};
   }
 }
@@ -995,14 +1328,31 @@ bool Sequence::perform(const Step &s, QString *why) {
     return true;
   }
   if (s.is("rowandback")) {
+    const int back = shownRow();
     form->selectPsFile(s.path.toInt());
     settle();
-    form->selectPsFile(0);
+    form->selectPsFile(back);
+    return true;
+  }
+  if (s.is("clickrow") || s.is("ctrlclick")) {
+    // A click on the row's name in the list, Ctrl held or not: with Ctrl
+    // the row joins the selection or leaves it, and becomes current.
+    QTreeWidget *rows = tree(form);
+    QTreeWidgetItem *item = rows->topLevelItem(s.path.toInt());
+    if (!item || item->isHidden() || !reachable(rows)) {
+      *why = QStringLiteral("no such row");
+      return false;
+    }
+    rows->scrollToItem(item);
+    const QRect place = rows->visualItemRect(item);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, s.is("ctrlclick") ? Qt::ControlModifier : Qt::NoModifier,
+                      QPoint(place.left() + rows->columnWidth(0) + 4, place.center().y()));
     return true;
   }
   if (s.is("copyfrom")) {
     const int row = s.arg.section(QLatin1Char(' '), 0, 0).toInt();
     const QString text = s.arg.section(QLatin1Char(' '), 1);
+    const int back = shownRow();
     form->selectPsFile(row);
     settle();
     auto *home = qobject_cast<QWidget *>(objectAt(s.path, form));
@@ -1010,7 +1360,7 @@ bool Sequence::perform(const Step &s, QString *why) {
     if (a && reachable(home))
       a->trigger();
     settle();
-    form->selectPsFile(0);
+    form->selectPsFile(back);
     if (!a || !reachable(home))
       *why = QStringLiteral("the action is not there");
     return a && reachable(home);
@@ -1209,30 +1559,54 @@ bool Sequence::perform(const Step &s, QString *why) {
 bool Sequence::run(const Step &step) {
   PsDataContainer *c = set();
   ValueMap before = c->values;
+  const QString shownBefore = m_shown;
   const int indexBefore = history()->currentIndex();
   const int boxes = m_env.boxes->shown.size();
+  const TypedOutcome typed = step.is("typename") ? typedOutcome(step) : TypedOutcome();
   if (!m_finishing)
     m_out.steps << step;
   const int number = ++m_stepsRun;
   QString why;
   const bool done = perform(step, &why);
   settle();
+  trackBuffers();
   const auto writes = m_keyboard.takeWrites();
   const ValueMap after = c->values;
-  QString note = why.isEmpty() ? changeText(before, after) : QStringLiteral("skipped: ") + why;
+  const QString shownNow = m_form->currentPsName();
+  QString note = !why.isEmpty()          ? QStringLiteral("skipped: ") + why
+                 : shownNow != shownBefore ? QStringLiteral("set %1 shown").arg(shownNow)
+                                           : changeText(before, after);
   for (int i = boxes; i < m_env.boxes->shown.size(); ++i)
     note += QStringLiteral("; box \"%1\": %2").arg(m_env.boxes->shown.at(i).title, m_env.boxes->shown.at(i).text);
   m_out.trace << QStringLiteral("%1. %2  # %3").arg(number, 3).arg(step.script(), note);
   if (!done)
     return why.isEmpty() ? fail(QStringLiteral("perform"), QStringLiteral("the step could not be taken")) : true;
+  if (step.is("set") || step.is("drag") || step.is("type") || step.is("key"))
+    m_lastEdit = step.path;
 
-  QSet<QString> written;
+  // The keys the keyboard was sent, for each set recorded (at its place).
+  QHash<QString, QSet<QString>> writtenTo;
   for (const EmuFormWrites::Write &w : writes)
-    if (m_keyOfAddress.contains(w.first))
-      written.insert(m_keyOfAddress.value(w.first));
-  m_sent += written;
+    for (auto it = m_sets.begin(); it != m_sets.end(); ++it)
+      if (it->keyOfAddress.contains(w.first)) {
+        writtenTo[it.key()].insert(it->keyOfAddress.value(w.first));
+        it->sent.insert(it->keyOfAddress.value(w.first));
+      }
 
   const QString what = QStringLiteral("step %1 (%2)").arg(number).arg(step.script());
+  // Steps that show sets: another row (clicked, Ctrl+clicked, chosen and
+  // left again), the list reloaded.  The set shown holds its recorded state
+  // and history; every other set keeps its own.
+  const bool showsRows = step.is("clickrow") || step.is("ctrlclick") || step.is("rowandback") ||
+                         step.is("reload") || step.is("copyfrom");
+  if (showsRows || shownNow != shownBefore) {
+    if (!showsRows)
+      return fail(QStringLiteral("shown"),
+                  QStringLiteral("%1: the form shows set %2 instead of %3").arg(what, shownNow, shownBefore));
+    return checkShownSet(what) && checkOtherSets(what);
+  }
+  SetRecord &record = shown();
+  const QSet<QString> written = writtenTo.value(m_shown);
   // The LM piano's key selection writes what the split controls show to the
   // newly selected key, as its Part asks: keys the set did not hold become
   // held at the values shown.  That is part of showing the key and belongs
@@ -1242,7 +1616,7 @@ bool Sequence::run(const Step &step) {
       if (before.contains(it.key()))
         continue;
       before.insert(it.key(), it.value());
-      for (ValueMap &state : m_history)
+      for (ValueMap &state : record.history)
         if (!state.contains(it.key()))
           state.insert(it.key(), it.value());
     }
@@ -1250,62 +1624,62 @@ bool Sequence::run(const Step &step) {
   // The form's history holds the recorded steps, the same one in effect.
   const auto historyHolds = [&](const QString &text) {
     const UndoBuffer *h = history();
-    if (h->currentIndex() == m_current && h->count() == m_history.size())
+    if (h->currentIndex() == record.current && h->count() == record.history.size())
       return true;
     return fail(QStringLiteral("history:") + step.verb,
-                QStringLiteral("%1: %2 (the history holds %3 step(s), the %4. in effect; %5 were recorded, the %6. in effect)")
-                    .arg(what, text)
+                QStringLiteral("%1: %2 (the history of set %3 holds %4 step(s), the %5. in effect; %6 were recorded, "
+                               "the %7. in effect)")
+                    .arg(what, text, m_shown)
                     .arg(h->count() - 1)
                     .arg(h->currentIndex())
-                    .arg(m_history.size() - 1)
-                    .arg(m_current));
+                    .arg(record.history.size() - 1)
+                    .arg(record.current));
   };
 
   if (step.is("undo") || step.is("redo")) {
-    const int from = m_current;
-    if (step.is("undo") && m_current > 0)
-      --m_current;
-    else if (step.is("redo") && m_current < m_history.size() - 1)
-      ++m_current;
-    const QString state = QStringLiteral("the set recorded after %1").arg(
-        m_current == 0 ? QStringLiteral("the start of the history") : QStringLiteral("the %1. step").arg(m_current));
+    const int from = record.current;
+    if (step.is("undo") && record.current > 0)
+      --record.current;
+    else if (step.is("redo") && record.current < record.history.size() - 1)
+      ++record.current;
+    const QString state = QStringLiteral("the set recorded after %1")
+                              .arg(record.current == 0 ? QStringLiteral("the start of the history")
+                                                       : QStringLiteral("the %1. step").arg(record.current));
     // The keyboard holds the set for every key of the step that the
     // keyboard was ever sent (a key a screen keeps unsent, as the part's
     // bend range that a zone's bend dials write, it never was), and for
     // every key the Undo or Redo sent.
     QSet<QString> keys = written;
-    const ValueMap a = withoutMarks(m_history.at(from)), b = withoutMarks(m_history.at(m_current));
+    const ValueMap a = withoutMarks(record.history.at(from)), b = withoutMarks(record.state());
     for (const QString &key : QSet<QString>(a.keyBegin(), a.keyEnd()) + QSet<QString>(b.keyBegin(), b.keyEnd()))
-      if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && m_sent.contains(key))
+      if ((a.contains(key) != b.contains(key) || a.value(key) != b.value(key)) && record.sent.contains(key))
         keys.insert(key);
-    return checkState(m_history.at(m_current), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
-           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) && checkKeyboard(keys, what) &&
+    return checkState(record.state(), step.verb, QStringLiteral("%1: expected %2").arg(what, state)) &&
+           historyHolds(QStringLiteral("the history moved otherwise")) && checkControls(what) &&
+           checkKeyboard(m_shown, c->values, keys, what) &&
            // An Undo or Redo with nothing to give back leaves the screen
            // as the user left it (nodes placed but no curve yet).
-           (from == m_current || checkCurveScreen(what));
+           (from == record.current || checkCurveScreen(what)) && checkOtherSets(what);
   }
   if (step.is("reset")) {
-    if (!checkState(m_fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
+    if (!checkState(record.fileSet, step.verb, what + QStringLiteral(": expected the set its file holds")))
       return false;
     if (history()->count() == 1) {
       // The set's history starts afresh.  The form loads the file without
       // sending it, so the keyboard keeps what the sequence sent before:
       // the check of the keyboard starts afresh too.
-      m_history = {after};
-      m_current = 0;
-      startKeyboard();
+      record.history = {after};
+      record.current = 0;
+      startKeyboard(record);
     } else if (!sameSet(before, after)) {
       return fail(QStringLiteral("history:reset"),
                   what + QStringLiteral(": the set was replaced, but its history was kept"));
     }
     return historyHolds(QStringLiteral("the history changed")) && checkControls(what);
   }
-  // Steps that change nothing of the set: copying, showing the set again,
-  // another page, unit or note, a sync button, a window, saving.
-  const bool onlyShows = step.is("rowandback") || step.is("reload") || step.is("save") || step.is("choose") ||
-                         step.is("close") || step.is("copyfrom") ||
-                         // Escape leaves the box as it was.
-                         (step.is("typename") && step.arg.startsWith(QLatin1String("Escape "))) ||
+  // Steps that change nothing of the set: copying, another page, unit or
+  // note, a sync button, a window, saving.
+  const bool onlyShows = step.is("save") || step.is("choose") || step.is("close") ||
                          (step.is("action") && step.arg.startsWith(QLatin1String("Copy "))) ||
                          (step.is("click") && !boundPart(objectAt(step.path, m_form.get())) &&
                           !actsOnSet(qobject_cast<QWidget *>(objectAt(step.path, m_form.get()))));
@@ -1314,12 +1688,12 @@ bool Sequence::run(const Step &step) {
         !historyHolds(QStringLiteral("the history changed")) || !checkControls(what))
       return false;
     if (step.is("save")) {
-      m_fileSet = after;
+      record.fileSet = after;
       return checkFile();
     }
     return true;
   }
-  if (step.is("typename") && !checkTyped(step, what, !sameSet(before, after)))
+  if (step.is("typename") && !checkTyped(typed, before, written, what))
     return false;
   // A user's change: exactly one step when it changed the set, none when it
   // did not.  The DSP switch keeps a state beside the set (its position and
@@ -1335,19 +1709,19 @@ bool Sequence::run(const Step &step) {
   if (made != 1)
     return fail(QStringLiteral("steps:%1").arg(made),
                 QStringLiteral("%1: the change of the set made %2 undo step(s)").arg(what).arg(made));
-  while (m_history.size() > m_current + 1)
-    m_history.removeLast();
-  m_history << after;
-  ++m_current;
+  while (record.history.size() > record.current + 1)
+    record.history.removeLast();
+  record.history << after;
+  ++record.current;
   return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
 }
 
 void Sequence::finish() {
   m_finishing = true;
   m_out.trace << QStringLiteral("     -- every Undo back to the start, every Redo to the end, Save Overwrite");
-  while (ok() && m_current > 0)
+  while (ok() && shown().current > 0)
     run({QStringLiteral("undo"), QString(), QString()});
-  while (ok() && m_current < m_history.size() - 1)
+  while (ok() && shown().current < shown().history.size() - 1)
     run({QStringLiteral("redo"), QString(), QString()});
   if (ok())
     run({QStringLiteral("save"), QString(), QString()});
@@ -1441,17 +1815,35 @@ private slots:
     QTest::addColumn<int>("category");
     QTest::addColumn<uint>("seed");
     QTest::addColumn<int>("steps");
-    const int seeds = numberFromEnvironment("VQ_RANDOM_UNDO_SEEDS", kSuiteSeeds);
-    const int steps = numberFromEnvironment("VQ_RANDOM_UNDO_STEPS", kSuiteSteps);
+    QTest::addColumn<QString>("refused"); // why a variable was not read
+    QList<uint> seeds;
+    for (uint seed = 1; seed <= uint(kSuiteSeeds); ++seed)
+      seeds << seed;
+    int steps = kSuiteSteps;
+    QString why;
+    const QString seedText = qEnvironmentVariable("VQ_RANDOM_UNDO_SEEDS");
+    const QString stepText = qEnvironmentVariable("VQ_RANDOM_UNDO_STEPS");
+    if (!seedText.isEmpty() && !seedsFromText(seedText, &seeds, &why))
+      why = QStringLiteral("VQ_RANDOM_UNDO_SEEDS: ") + why;
+    else if (!stepText.isEmpty() && !stepsFromText(stepText, &steps, &why))
+      why = QStringLiteral("VQ_RANDOM_UNDO_STEPS: ") + why;
+    // A variable that cannot be read runs nothing: one row that fails.
+    if (!why.isEmpty()) {
+      QTest::newRow("unreadable") << -1 << 0u << 0 << why;
+      return;
+    }
     for (const auto &form : editorForms())
-      for (int seed = 1; seed <= seeds; ++seed)
-        QTest::addRow("%s-%d", qPrintable(form.second), seed) << form.first << uint(seed) << steps;
+      for (const uint seed : seeds)
+        QTest::addRow("%s-%u", qPrintable(form.second), seed) << form.first << seed << steps << QString();
   }
 
   void randomSequences() {
     QFETCH(int, category);
     QFETCH(uint, seed);
     QFETCH(int, steps);
+    QFETCH(QString, refused);
+    if (!refused.isEmpty())
+      QFAIL(qPrintable(refused));
     const Outcome o = randomRun(category, seed, steps);
     if (o.failure.isEmpty())
       return;
