@@ -404,17 +404,23 @@ private slots:
     auto *numberBox = form->screen()->findChild<QComboBox *>(QLatin1String(numberBoxName(keyOff)));
     QVERIFY(typeBox && numberBox);
 
-    QList<ValueMap> states{c->values}; // the history: the state after each step
+    // The screen marks a set it shows changed; that mark is no step.
+    const auto held = [c] {
+      ValueMap values = c->values;
+      values.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+      return values;
+    };
+    QList<ValueMap> states{held()}; // the history: the state after each step
     int at = 0;
     for (int i = 0; i < steps.size(); ++i) {
       const QString &step = steps.at(i);
       const QString when = QStringLiteral("step %1 (%2)").arg(i + 1).arg(step);
       const QString arg = step.section(QLatin1Char(' '), 1);
-      const ValueMap before = c->values;
+      const ValueMap before = held();
       if (step == QLatin1String("undo") || step == QLatin1String("redo")) {
         undoRedo(form.get(), step == QLatin1String("undo") ? "Undo" : "Redo");
         at = qBound(0, at + (step == QLatin1String("undo") ? -1 : 1), states.size() - 1);
-        QVERIFY2(c->values == states.at(at), qPrintable(when + ": " + differences(c->values, states.at(at))));
+        QVERIFY2(held() == states.at(at), qPrintable(when + ": " + differences(held(), states.at(at))));
       } else {
         if (step == QLatin1String("copy")) {
           QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
@@ -430,9 +436,9 @@ private slots:
           QFAIL(qPrintable(when + ": no such step"));
         }
         QCoreApplication::processEvents();
-        if (c->values != before) { // a step of the history
+        if (held() != before) { // a step of the history
           states = states.mid(0, at + 1);
-          states.append(c->values);
+          states.append(held());
           at = states.size() - 1;
         }
       }

@@ -450,7 +450,7 @@ namespace {
 
 // Queues one single-parameter write of the text for the item; whether it
 // was queued.  A text that stands for no number is not sent (see sendIps).
-bool queueWrite(PsDataContainer *c, const QString &text, int id, const BlockNumber &blocks,
+bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index) {
   const QString key = c->makeKey(id, blocks, index);
   // Only an item's own instances reach the keyboard.
@@ -486,7 +486,7 @@ bool queueWrite(PsDataContainer *c, const QString &text, int id, const BlockNumb
 // into work tone 0) sees every such send, whatever road it comes by (an
 // edit, a removal, a key sent again once an action or an undo is
 // complete), and none that was not made.
-void sendHeldValue(PsDataContainer *c, const QString &key, int id, const BlockNumber &blocks,
+void sendHeldValue(PsDataContainer *c, const QString &key, int id, const PsDataContainer::BlockNumber &blocks,
                    uint index) {
   if (queueWrite(c, c->valueForKey(key), id, blocks, index))
     emit c->sent(c->category, uint(id), blocks, index);
