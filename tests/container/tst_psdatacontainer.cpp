@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace kiv::ted::data;
 namespace PS = kiv::lorb::sysex::PS;
 using kiv::lorb::sysex::BlockNumber;
@@ -705,6 +707,59 @@ private slots:
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), (key + '\t' + want + '\n').toLocal8Bit());
+  }
+
+  // `sent` tells each write of a value the set holds that went to the
+  // keyboard, by every road that sends one (a write, a removal, a key sent
+  // again), and no write that was not made: a name its item's list lacks
+  // is not sent, with a journal open or not.  A list of keys sent to the
+  // keyboard as a whole (sendValueForKey) tells nothing.
+  void sentTellsEveryWriteMade_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("text"); // held before the road, or written by it
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<int>("writes");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("write of a name of the list") << "write" << "Strings" << false << 1 << 1;
+    QTest::newRow("write of a number") << "write" << "7" << false << 1 << 1;
+    QTest::newRow("write of a name the list lacks") << "write" << "My Piano" << false << 0 << 0;
+    QTest::newRow("write of a name the list lacks, journal open") << "write" << "My Piano" << true << 0 << 0;
+    QTest::newRow("key sent again") << "sendKey" << "Strings" << false << 1 << 1;
+    QTest::newRow("key sent again, journal open") << "sendKey" << "Strings" << true << 1 << 1;
+    QTest::newRow("key sent again, a name the list lacks") << "sendKey" << "My Piano" << false << 0 << 0;
+    QTest::newRow("key removed") << "remove" << "Strings" << false << 1 << 1;
+    QTest::newRow("whole-set send of the key") << "sendValueForKey" << "Strings" << false << 1 << 0;
+  }
+  void sentTellsEveryWriteMade() {
+    QFETCH(QString, road);
+    QFETCH(QString, text);
+    QFETCH(bool, journal);
+    QFETCH(int, writes);
+    QFETCH(int, sent);
+    RecordingLink link;
+    const int id = PS::parameterId(PS::TONE, "TONE_TONE_KEYON_TIMBRE_NUM");
+    PsItemStringTable::registerList(PS::TONE, id, QStringList{"Grand", "Strings"});
+    const QString key = "|TONE_TONE_KEYON_TIMBRE_NUM|0";
+    PsDataContainer c(PS::TONE);
+    c.unlock();
+    if (road != QLatin1String("write"))
+      c.values.insert(key, text);
+    QSignalSpy told(&c, kSent);
+    std::unique_ptr<ChangeJournal> open(journal ? new ChangeJournal(&c) : nullptr);
+    if (road == QLatin1String("write"))
+      c.setValue(text, id, {}, 0, true);
+    else if (road == QLatin1String("sendKey"))
+      c.sendKey(key);
+    else if (road == QLatin1String("remove"))
+      c.removeKey(key, true);
+    else
+      c.sendValueForKey(c.valueForKey(key), key);
+    QCOMPARE(link.writes.size(), writes);
+    QCOMPARE(told.size(), sent);
+    if (sent > 0) {
+      QCOMPARE(told.first().at(1).toUInt(), uint(id));
+      QCOMPARE(link.writes.first().value, c.intValueForKey(key));
+    }
   }
 
   // A list may repeat a name (the "/ERROR" entries of an unreadable list,

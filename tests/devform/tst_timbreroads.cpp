@@ -6,7 +6,9 @@
 // stands for no number while the keyboard holds a number, and a number that
 // comes to stand for one is sent.  A "Send Error" box tells only what is
 // still not sent once the step is complete.  Each state is checked in the
-// set, on the emulated keyboard and in the boxes the form showed.
+// set, on the emulated keyboard (the set's own tone, and work tone 0, which
+// "Send Data to Work Data" keeps equal to it) and in the boxes the form
+// showed.
 
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formsteps.h"
@@ -93,14 +95,37 @@ class TstTimbreRoads : public QObject {
     return m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));
   }
 
+  // What work tone 0 holds for the key: with "Send Data to Work Data" on
+  // (as the form is built) every value sent for the set goes there too.
+  quint32 onWorkTone(PsDataContainer *c, const QString &key) {
+    m_keyboard.takeWrites();
+    return m_keyboard.keyboard()->value(keyboardKey(c, key, PS::WORK, 0));
+  }
+
+  // The work tone holds what the set's own tone holds for both timbres.
+  QString workToneDiffers(PsDataContainer *c) {
+    QStringList wrong;
+    for (bool keyOff : {false, true})
+      for (const QString &key : {typeKey(keyOff), numberKey(keyOff)})
+        if (onWorkTone(c, key) != onKeyboard(c, key))
+          wrong << QStringLiteral("%1: the work tone holds %2, the set's tone %3 (the set \"%4\")")
+                       .arg(key)
+                       .arg(onWorkTone(c, key))
+                       .arg(onKeyboard(c, key))
+                       .arg(c->valueForKey(key));
+    return wrong.join(QLatin1String("; "));
+  }
+
   // The keyboard holds what set a reads for every timbre key it can send,
-  // as after the set was sent.
+  // as after the set was sent, in the set's tone and in work tone 0.
   void primeKeyboard(PsDataContainer *c) {
     for (bool keyOff : {false, true})
       for (const QString &key : {typeKey(keyOff), numberKey(keyOff)}) {
         int v = 0;
-        if (c->numberOfText(c->valueForKey(key), c->itemIdOfKey(key), {}, 0, &v))
+        if (c->numberOfText(c->valueForKey(key), c->itemIdOfKey(key), {}, 0, &v)) {
           m_keyboard.keyboard()->setValue(keyboardKey(c, key, c->memoryType, c->dataNumber), quint32(v));
+          m_keyboard.keyboard()->setValue(keyboardKey(c, key, PS::WORK, 0), quint32(v));
+        }
       }
     m_keyboard.takeWrites();
   }
@@ -198,6 +223,8 @@ private slots:
       }
       QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(undone ? 2 : afterPaste));
       QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(undone ? 2 : 1)); // Drum 2, Piano 1
+      const QString work = workToneDiffers(c);
+      QVERIFY2(work.isEmpty(), qPrintable(when + ": " + work));
     }
   }
 
@@ -308,6 +335,8 @@ private slots:
           QVERIFY2(errors.size() == 1 && errors.first().contains(numberKey(keyOff)),
                    qPrintable(when + ": " + errors.join(" | ")));
           QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(keyboardNumber));
+          const QString work = workToneDiffers(c);
+          QVERIFY2(work.isEmpty(), qPrintable(when + ": " + work));
           continue;
         }
       } else {
@@ -320,12 +349,120 @@ private slots:
       QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(c->intValueForKey(numberKey(keyOff))));
       const QString shown = numberBoxWrong(form.get(), keyOff);
       QVERIFY2(shown.isEmpty(), qPrintable(when + ": " + shown));
+      const QString work = workToneDiffers(c);
+      QVERIFY2(work.isEmpty(), qPrintable(when + ": " + work));
     }
     QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(keyboardNumber));
     // The redone step is what "Save Overwrite" writes.
     QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
     QCOMPARE(QString::fromUtf8(readFile(form->psFilePath(form->currentPsName()))),
              QString::fromUtf8(fileTextOf(after)));
+  }
+
+  // A walk of user steps on one timbre of set a: "Copy All Tone" of the set
+  // as it is, its type chosen in the box, "Paste All Tone" of the copy (the
+  // number written before its type), a number chosen in its box, then Undo
+  // and Redo over the whole history.  A number settled when its type
+  // changed is part of that step: after every step, Undo and Redo the set
+  // is in the state of that point of the history, holds its number as a
+  // name its type gives (or plainly), and the set's tone and work tone 0
+  // hold that number.
+  void undoRedoWalkGivesBackSettledNumbers_data() {
+    QTest::addColumn<bool>("keyOff");
+    QTest::addColumn<Values>("a");
+    QTest::addColumn<QStringList>("steps");
+    const QStringList there = {"undo", "undo", "undo", "undo", "redo", "redo", "redo", "redo"};
+    for (bool keyOff : {false, true}) {
+      const char *end = keyOff ? "key-off" : "key-on";
+      const Values melody352 = timbre(keyOff, "Melody", "Melody 352");
+      QTest::addRow("%s Melody 352: copy, Drum, paste, Piano, paste", end)
+          << keyOff << melody352
+          << QStringList{"copy", "type Drum", "paste", "type Piano", "paste"} + there + there;
+      QTest::addRow("%s Melody 352: copy, Drum, paste, undo, Piano, redo walk", end)
+          << keyOff << melody352
+          << QStringList{"copy", "type Drum", "paste", "undo", "type Piano", "undo", "redo", "paste",
+                         "undo", "undo", "redo", "redo", "type LMPiano", "undo", "undo", "undo",
+                         "redo", "redo", "redo"};
+      QTest::addRow("%s Drum d2: copy, Melody, number, paste, Piano, paste", end)
+          << keyOff << timbre(keyOff, "Drum", "d2")
+          << QStringList{"copy", "type Melody", "number Melody 352", "paste", "type Piano", "paste"} +
+                 there + QStringList{"undo", "undo"} + there;
+    }
+  }
+
+  void undoRedoWalkGivesBackSettledNumbers() {
+    QFETCH(bool, keyOff);
+    QFETCH(Values, a);
+    QFETCH(QStringList, steps);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, a);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    primeKeyboard(c);
+    sendErrors(env);
+    auto *typeBox = form->screen()->findChild<EditorPartsComboBox *>(QLatin1String(typeBoxName(keyOff)));
+    auto *numberBox = form->screen()->findChild<QComboBox *>(QLatin1String(numberBoxName(keyOff)));
+    QVERIFY(typeBox && numberBox);
+
+    // The screen marks a set it shows changed; that mark is no step.
+    const auto held = [c] {
+      ValueMap values = c->values;
+      values.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+      return values;
+    };
+    QList<ValueMap> states{held()}; // the history: the state after each step
+    int at = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+      const QString &step = steps.at(i);
+      const QString when = QStringLiteral("step %1 (%2)").arg(i + 1).arg(step);
+      const QString arg = step.section(QLatin1Char(' '), 1);
+      const ValueMap before = held();
+      if (step == QLatin1String("undo") || step == QLatin1String("redo")) {
+        undoRedo(form.get(), step == QLatin1String("undo") ? "Undo" : "Redo");
+        at = qBound(0, at + (step == QLatin1String("undo") ? -1 : 1), states.size() - 1);
+        QVERIFY2(held() == states.at(at), qPrintable(when + ": " + differences(held(), states.at(at))));
+      } else {
+        if (step == QLatin1String("copy")) {
+          QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+        } else if (step == QLatin1String("paste")) {
+          QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+        } else if (step.startsWith(QLatin1String("type "))) {
+          QVERIFY2(typeBox->findText(arg) >= 0, qPrintable(when));
+          typeBox->setCurrentIndex(typeBox->findText(arg));
+        } else if (step.startsWith(QLatin1String("number "))) {
+          QVERIFY2(numberBox->findText(arg) >= 0, qPrintable(when));
+          numberBox->setCurrentIndex(numberBox->findText(arg));
+        } else {
+          QFAIL(qPrintable(when + ": no such step"));
+        }
+        QCoreApplication::processEvents();
+        if (held() != before) { // a step of the history
+          states = states.mid(0, at + 1);
+          states.append(held());
+          at = states.size() - 1;
+        }
+      }
+      for (bool end : {false, true}) {
+        const QString key = numberKey(end);
+        QVERIFY2(!c->isUnlistedName(c->valueForKey(key), key),
+                 qPrintable(QStringLiteral("%1: the set holds %2 \"%3\" under type %4, a name its list does not "
+                                           "give; the keyboard holds %5")
+                                .arg(when, key, c->valueForKey(key), c->valueForKey(typeKey(end)))
+                                .arg(onKeyboard(c, key))));
+        QVERIFY2(onKeyboard(c, key) == quint32(c->intValueForKey(key)),
+                 qPrintable(QStringLiteral("%1: the keyboard holds %2 for %3, the set \"%4\" (%5)")
+                                .arg(when)
+                                .arg(onKeyboard(c, key))
+                                .arg(key, c->valueForKey(key))
+                                .arg(c->intValueForKey(key))));
+        QCOMPARE(onKeyboard(c, typeKey(end)), quint32(c->intValueForKey(typeKey(end))));
+      }
+      const QString work = workToneDiffers(c);
+      QVERIFY2(work.isEmpty(), qPrintable(when + ": " + work));
+      const QString shown = numberBoxWrong(form.get(), keyOff);
+      QVERIFY2(shown.isEmpty(), qPrintable(when + ": " + shown));
+      QVERIFY2(sendErrors(env).isEmpty(), qPrintable(when));
+    }
   }
 
   // Showing a set whose numbers its types do not name, again by another

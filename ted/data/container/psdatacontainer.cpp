@@ -446,6 +446,54 @@ QString PsDataContainer::textToHold(const QString &text, int id, const BlockNumb
   return QString::number(quint32(value));
 }
 
+namespace {
+
+// Queues one single-parameter write of the text for the item; whether it
+// was queued.  A text that stands for no number is not sent (see sendIps).
+bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
+                uint index) {
+  const QString key = c->makeKey(id, blocks, index);
+  // Only an item's own instances reach the keyboard.
+  if (!c->isItemInstance(key, id))
+    return false;
+  int v = 0;
+  if (!c->numberOfText(text, id, blocks, index, &v)) {
+    // A name no present list gives stands for no number: sending the
+    // item's default in its place would change the keyboard's value.
+    if (PsItemStringTable::contains(c->category, id)) {
+      // While an action is under way (a journal is open) the name may
+      // still come to stand for a number (a timbre number written before
+      // its timbre type): the action sends it again once it is complete,
+      // and only that send tells what is still not sent.
+      if (!c->journals.isEmpty()) {
+        for (ChangeJournal *journal : c->journals)
+          journal->noteNotSent(key);
+        return false;
+      }
+      emit c->valueNotSent(key, text);
+      return false;
+    }
+    v = c->defaultIntValue(key);
+  }
+  keyboardLink()->writeParameters(c->category, quint16(id), v, quint16(index),
+                                  quint16(c->dataNumber), blocks, c->memoryType);
+  return true;
+}
+
+// The value the set holds under the key (an instance of item `id`) goes to
+// the keyboard, and the set's `sent` tells it once the write is queued: a
+// screen that follows what the keyboard takes (the tone screen mirroring
+// into work tone 0) sees every such send, whatever road it comes by (an
+// edit, a removal, a key sent again once an action or an undo is
+// complete), and none that was not made.
+void sendHeldValue(PsDataContainer *c, const QString &key, int id, const PsDataContainer::BlockNumber &blocks,
+                   uint index) {
+  if (queueWrite(c, c->valueForKey(key), id, blocks, index))
+    emit c->sent(c->category, uint(id), blocks, index);
+}
+
+} // namespace
+
 void PsDataContainer::setValue(const QString &text, int id,
                                const BlockNumber &blocks, uint index,
                                bool send) {
@@ -474,10 +522,8 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
     if (!quietMode) {
       // Only an item's own instances are sent (a screen's values kept
       // beside them are stored only).
-      if (send && sendEnable >= 0 && isItemInstance(key, id)) {
-        sendIps(held, id, blocks, index);
-        emit sent(category, uint(id), blocks, index);
-      }
+      if (send && sendEnable >= 0 && isItemInstance(key, id))
+        sendHeldValue(this, key, id, blocks, index);
       if (old != held)
         emitChangedKey(id, blocks, index, key);
     }
@@ -546,10 +592,8 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
       uint index = 0;
       parseKey(key, &id, &blocks, &index);
       // The keyboard takes what the set reads now, as for any write.
-      if (send && sendEnable >= 0 && isInstanceKey(this, key)) {
-        sendIps(valueForKey(key), id, blocks, index);
-        emit sent(category, uint(id), blocks, index);
-      }
+      if (send && sendEnable >= 0 && isInstanceKey(this, key))
+        sendHeldValue(this, key, id, blocks, index);
       emitChangedKey(id, blocks, index, key);
     }
   }
@@ -615,32 +659,9 @@ void PsDataContainer::setIntValueForKey(int value, const QString &key) {
 
 void PsDataContainer::sendIps(const QString &text, int id,
                               const BlockNumber &blocks, uint index) {
-  // Only an item's own instances reach the keyboard.
-  if (!isItemInstance(makeKey(id, blocks, index), id))
-    return;
-  int v = 0;
-  if (!numberOfText(text, id, blocks, index, &v)) {
-    // A name no present list gives stands for no number: sending the
-    // item's default in its place would change the keyboard's value.
-    if (PsItemStringTable::contains(category, id)) {
-      const QString key = makeKey(id, blocks, index);
-      // While an action is under way (a journal is open) the name may
-      // still come to stand for a number (a timbre number written before
-      // its timbre type): the action sends it again once it is complete,
-      // and only that send tells what is still not sent.
-      if (!journals.isEmpty()) {
-        for (ChangeJournal *journal : journals)
-          journal->noteNotSent(key);
-        return;
-      }
-      emit valueNotSent(key, text);
-      return;
-    }
-    v = defaultIntValue(makeKey(id, blocks, index));
-  }
-  keyboardLink()->writeParameters(category, quint16(id), v, quint16(index),
-                                  quint16(dataNumber), blocks, memoryType);
+  queueWrite(this, text, id, blocks, index);
 }
+
 
 void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
   if (!isInstanceKey(this, key))
@@ -653,7 +674,11 @@ void PsDataContainer::sendValueForKey(const QString &text, const QString &key) {
 }
 
 void PsDataContainer::sendKey(const QString &key) {
-  sendValueForKey(valueForKey(key), key);
+  if (!isInstanceKey(this, key))
+    return; // no id, or no instance of its item: nothing the keyboard holds
+  ItemAddress address;
+  parseKeyRecord(key, &address);
+  sendHeldValue(this, key, address.id, address.blocks, address.index);
 }
 
 void PsDataContainer::send(int id, const BlockNumber &blocks, uint index) {
