@@ -19,10 +19,15 @@
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/form/editorformbase.h"
+#include "ted/gui/form/formdialogs.h"
 #include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/lookupcombobox.h"
 #include "tests/devform/formtestutil.h"
 #include "tests/emu/emufixture.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,7 +36,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QLineEdit>
 
 #include <functional>
 #include <memory>
@@ -329,6 +336,77 @@ private slots:
     QCOMPARE(afterArrival, data::KeyboardInfo::find(QStringLiteral("RT-770G"), 1));
     QCOMPARE(sentAfterArrival, image);
     QCOMPARE(presenter->shown.size(), 1);
+  }
+
+  // In the one-form program, an entry typed into a lookup box when the
+  // window is closed ends as leaving the box ends it: the set takes it, so
+  // the close asks whether to save the set, and saving writes the entry.
+  void editorCloseTakesTheTypedEntry() {
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    const QString data = dev.filePath(QStringLiteral("Data"));
+    const QString list = dev.filePath(QStringLiteral("List/Preset.lst"));
+    const QString setFile = QDir(data).filePath(kiv::ted::data::PsDataContainer::fileName(PS::PATCH, "Alpha"));
+    const QString key = QStringLiteral("0|PATCH_ETC_MIDI_OUTCH|0");
+    QVERIFY(writeText(list, "Alpha\n"));
+    QVERIFY(writeText(setFile, key.toUtf8() + "\t4\n"));
+    {
+      ToneEditorSettings earlier(QString(), true);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::PATCH, ToneEditorSettings::Directory), data);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::PATCH, ToneEditorSettings::PresetList), list);
+      earlier.setValue(ToneEditorSettings::categoryKey(PS::PATCH, ToneEditorSettings::PresetNumber), 1u);
+      earlier.writeFiles();
+    }
+    QStringList asked;
+    kiv::ted::gui::FormDialogs::setExecHandler([&](QDialog *d) {
+      for (QCheckBox *set : d->findChildren<QCheckBox *>())
+        asked << set->text();
+      return int(QDialog::Accepted); // every set ticked: saved
+    });
+    QString reason, typedText;
+    FirstShowWatcher watcher([&] {
+      const QList<EditorFormBase *> forms = shownForms();
+      EditorFormBase *form = forms.value(0);
+      kiv::ted::gui::LookupComboBox *box = nullptr;
+      if (form) {
+        form->selectPsFile(0);
+        for (auto *b : form->findChildren<kiv::ted::gui::LookupComboBox *>(QStringLiteral("midiOutCh")))
+          if (!box && b->ownerEditor && b->ownerEditor->partKey(b) == key)
+            box = b;
+      }
+      if (!box || box->currentText() != QLatin1String("4")) {
+        reason = QStringLiteral("no box showing the set's channel");
+        QApplication::closeAllWindows();
+        return;
+      }
+      // The zone's tab to the front, the window active, then the keys.
+      for (QWidget *page = box; page && !page->isWindow(); page = page->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget()
+                                                                          : nullptr))
+          tabs->setCurrentWidget(page);
+      QApplication::setActiveWindow(form);
+      (void)QTest::qWaitForWindowActive(form);
+      QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(form->windowHandle(), '1');
+      QTest::keyClick(form->windowHandle(), '2');
+      typedText = box->lineEdit()->text();
+      form->close();
+      if (form->isVisible()) {
+        reason = QStringLiteral("the form stayed open");
+        QApplication::closeAllWindows();
+      }
+    });
+    const int result =
+        runEntry({QStringLiteral("velmora-qpn"), QStringLiteral("--editor"), PS::categoryName(PS::PATCH)});
+    kiv::ted::gui::FormDialogs::setExecHandler({});
+    QCOMPARE(result, 0);
+    QCOMPARE(reason, QString());
+    QCOMPARE(typedText, QStringLiteral("12"));
+    QCOMPARE(asked, QStringList{QFileInfo(setFile).fileName()});
+    QFile saved(setFile);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY2(saved.readAll().contains(key.toUtf8() + "\t12\n"), "the saved set does not hold the typed channel");
   }
 
   // A stored geometry is brought onto the desktop as the main window's is,

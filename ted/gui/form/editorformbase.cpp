@@ -10,6 +10,7 @@
 #include "ted/gui/form/formresources.h"
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/screeninstall.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,16 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
 }
 
 EditorFormBase::~EditorFormBase() {
+  // A box still being typed into drops its text before the windows go: the
+  // focus leaving it as they close must not write into a set that is being
+  // taken down (its screen's detached windows hold bound boxes too).
+  QList<LookupComboBox *> boxes = findChildren<LookupComboBox *>();
+  if (editorWidget)
+    for (EditorPartsMixin *part : editorWidget->allParts())
+      if (auto *box = dynamic_cast<LookupComboBox *>(part))
+        boxes << box;
+  for (LookupComboBox *box : qAsConst(boxes))
+    box->dropTyping();
   // The linked containers go before psData, whose list points at them.
   psData->linkedContainers.clear();
   linkedPsData.clear();

@@ -20,13 +20,47 @@ namespace gui {
 
 // ------------------------------------------------------------ lookup box
 
+namespace {
+
+// A name as the typing reads it: in any letter case, its blanks not
+// counted.
+QString blankFreeKey(const QString &text) {
+  QString key;
+  key.reserve(text.size());
+  for (const QChar c : text)
+    if (!c.isSpace())
+      key.append(c);
+  return key.toCaseFolded();
+}
+
+// The candidates: the entries whose name holds the typed text, in any
+// letter case and with the blanks not counted, so "C 3" finds "C  3".
+class CandidateFilter : public QSortFilterProxyModel {
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void setTyped(const QString &text) {
+    m_typed = blankFreeKey(text);
+    invalidateFilter();
+  }
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex &parent) const override {
+    const QModelIndex entry = sourceModel()->index(row, filterKeyColumn(), parent);
+    return blankFreeKey(entry.data(Qt::DisplayRole).toString()).contains(m_typed);
+  }
+
+private:
+  QString m_typed;
+};
+
+} // namespace
+
 LookupComboBox::LookupComboBox(QWidget *parent)
-    : EditorPartsComboBox(parent), m_filter(new QSortFilterProxyModel(this)),
+    : EditorPartsComboBox(parent), m_filter(new CandidateFilter(this)),
       m_candidates(new QListView(this)) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
-  m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
   m_filter->setSourceModel(model());
   m_candidates->setModel(m_filter);
   m_candidates->setWindowFlags(Qt::Popup);
@@ -78,7 +112,7 @@ void LookupComboBox::changeSearchText(const QString &text) {
   if (text != shownValueText())
     showCandidate();
   if (m_candidateShown) {
-    m_filter->setFilterFixedString(text);
+    static_cast<CandidateFilter *>(m_filter)->setTyped(text);
     highlightCandidate(text);
   }
 }
@@ -86,7 +120,8 @@ void LookupComboBox::changeSearchText(const QString &text) {
 void LookupComboBox::showCandidate() {
   if (m_candidateShown || !hasFocus())
     return;
-  m_filter->setFilterFixedString(currentText());
+  watchWindow();
+  static_cast<CandidateFilter *>(m_filter)->setTyped(currentText());
   highlightCandidate(currentText());
   m_candidates->move(mapToGlobal(rect().bottomLeft()));
   m_candidates->resize(width(), 100);
@@ -95,11 +130,37 @@ void LookupComboBox::showCandidate() {
 }
 
 int LookupComboBox::typedEntry(const QString &text) const {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty())
+  const QString typed = text.trimmed();
+  if (typed.isEmpty())
     return -1;
-  const int exact = exactIndex(trimmed);
-  return exact >= 0 ? exact : findText(trimmed, Qt::MatchFixedString);
+  // The entries the text names, by the closest reading that names any.
+  const QString key = blankFreeKey(typed);
+  QList<int> exact, anyCase, blankFree;
+  for (int i = 0; i < count(); ++i) {
+    const QString name = itemText(i);
+    if (name == typed)
+      exact << i;
+    else if (name.compare(typed, Qt::CaseInsensitive) == 0)
+      anyCase << i;
+    else if (blankFreeKey(name) == key)
+      blankFree << i;
+  }
+  QList<int> named = !exact.isEmpty() ? exact : anyCase;
+  if (named.isEmpty()) {
+    // Without its blanks the text must name one name only.
+    for (int i : qAsConst(blankFree))
+      if (itemText(i).compare(itemText(blankFree.first()), Qt::CaseInsensitive) != 0)
+        return -1;
+    named = blankFree;
+  }
+  if (named.isEmpty())
+    return -1;
+  if (named.contains(currentIndex()))
+    return currentIndex();
+  for (int i : qAsConst(named))
+    if (isEntryChoosable(i))
+      return i;
+  return named.first();
 }
 
 void LookupComboBox::highlightCandidate(const QString &text) {
@@ -132,6 +193,27 @@ void LookupComboBox::hideCandidates() {
   showValueAgain();
 }
 
+bool LookupComboBox::isTyping() const {
+  return m_candidateShown || (lineEdit() && lineEdit()->text() != shownValueText());
+}
+
+void LookupComboBox::finishTyping() {
+  if (isTyping())
+    endTyping(true);
+}
+
+void LookupComboBox::dropTyping() {
+  if (isTyping())
+    endTyping(false);
+}
+
+void LookupComboBox::watchWindow() {
+  // Installed once per window (installing again only moves the filter to
+  // the front); a window the box left is ignored by the filter.
+  if (QWidget *current = window(); current != this)
+    current->installEventFilter(this);
+}
+
 void LookupComboBox::endTyping(bool take) {
   if (!lineEdit())
     return;
@@ -161,6 +243,16 @@ void LookupComboBox::focusOutEvent(QFocusEvent *event) {
     return;
   }
   EditorPartsComboBox::focusOutEvent(event);
+}
+
+void LookupComboBox::hideEvent(QHideEvent *event) {
+  finishTyping();
+  EditorPartsComboBox::hideEvent(event);
+}
+
+void LookupComboBox::showEvent(QShowEvent *event) {
+  watchWindow();
+  EditorPartsComboBox::showEvent(event);
 }
 
 void LookupComboBox::keyPressEvent(QKeyEvent *event) {
@@ -197,6 +289,10 @@ void LookupComboBox::keyPressEvent(QKeyEvent *event) {
 }
 
 bool LookupComboBox::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Close && watched == window()) {
+    finishTyping();
+    return false;
+  }
   if (watched == m_candidates) {
     if (event->type() == QEvent::KeyPress) {
       auto *key = static_cast<QKeyEvent *>(event);

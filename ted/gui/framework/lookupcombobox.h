@@ -1,10 +1,11 @@
 #pragma once
 // Bound combo boxes for long value lists.
 //   LookupComboBox    editable; typing shows the entries containing the text
-//                     (any letter case) in a pop-up list under the box.  The
-//                     typed entry becomes the box's value only when the
-//                     typing ends (Return, Enter, Tab, leaving the box or a
-//                     candidate clicked); Escape gives the value back.
+//                     (any letter case, blanks not counted) in a pop-up list
+//                     under the box.  The typed entry becomes the box's value
+//                     only when the typing ends (Return, Enter, Tab, leaving
+//                     the box, a candidate clicked, the box's window closed
+//                     or hidden); Escape gives the value back.
 //   PsLookupComboBox  adds "Open Editor", asking the hosting editor to open
 //                     the data the shown entry names.
 //   ToneNumComboBox   tone numbers; relative stepping stays inside a tone
@@ -37,6 +38,13 @@ public:
   void showPopup() override;
   QListView *candidateList() const { return m_candidates; }
   bool isCandidateListShown() const { return m_candidateShown; }
+  // Whether the field holds typed text that is not the value's.
+  bool isTyping() const;
+  // Ends the typing as leaving the box does: the entry the text names
+  // becomes the value (one change), else the field shows the value again.
+  void finishTyping();
+  // Ends the typing without a change: the field shows the value again.
+  void dropTyping();
 
 public slots:
   // Return or Enter while the list is shown: the highlighted candidate.
@@ -50,6 +58,10 @@ protected:
   // A pop-up opening (the candidate list, the drop-down, a menu) takes no
   // focus from the typing: the field is not told it lost the focus.
   void focusOutEvent(QFocusEvent *event) override;
+  // The box going out of sight (its window hidden, its page switched away)
+  // ends the typing as leaving it does.
+  void hideEvent(QHideEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   // The candidate's entry becomes the value unless it lies outside the
@@ -58,7 +70,11 @@ private:
   // The typing ends: with `take`, the entry the text names (its name, in
   // any letter case) becomes the value; the field then shows the value.
   void endTyping(bool take);
-  // The entry the typed text names, or -1.
+  // The entry the typed text names, or -1: an entry of exactly that name,
+  // else of that name in any letter case, else the one name that reads the
+  // same with the blanks left out (the note name "C  3" typed "C 3" or
+  // "c3").  Among entries of that name: the shown one (retyping the shown
+  // name keeps it), else the first that can be chosen, else the first.
   int typedEntry(const QString &text) const;
   // Highlights the typed entry among the candidates, else the first one
   // that can be chosen, else the first.
@@ -66,6 +82,11 @@ private:
   // Closes the list and puts the value's text back into the field.
   void hideCandidates();
   void showValueAgain();
+  // Watches the box's current window (a detached tab moves the box into a
+  // window of its own and back): its closing ends the typing before the
+  // window acts on it (a detached tab's window hands its page back, a form
+  // asks whether to save).
+  void watchWindow();
 
   QSortFilterProxyModel *m_filter;
   QListView *m_candidates;
