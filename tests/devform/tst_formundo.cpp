@@ -71,6 +71,16 @@ EditorPartsMixin *namedControl(EditorFormBase *form, const QString &names) {
   return hidden;
 }
 
+// A shown form of the category on sets a (row 0) and b (row 1), both
+// empty files.
+std::unique_ptr<EditorFormBase> openTwoEmptySets(Env &env, int category) {
+  env.writeDeveloperLists();
+  env.list(category, 0, "a\nb\n", 2);
+  env.writeSet(category, "a", {});
+  env.writeSet(category, "b", {});
+  return std::unique_ptr<EditorFormBase>(openEditorForm(PS::Category(category)));
+}
+
 // "index/count" of the history of the shown set.
 QString historyOf(EditorFormBase *form) {
   UndoBuffer *b = form->screen()->undoBuffer();
@@ -500,12 +510,8 @@ private slots:
     QFETCH(ToOtherRow, road);
     QFETCH(bool, editA);
     Env env;
-    env.writeDeveloperLists();
-    env.list(category, 0, "a\nb\n", 2);
-    env.writeSet(category, "a", {});
-    env.writeSet(category, "b", {});
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    std::unique_ptr<EditorFormBase> form = openTwoEmptySets(env, category);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form.get()));
     PsDataContainer *c = form->psDataContainer();
     QCOMPARE(form->currentPsName(), QStringLiteral("a"));
 
@@ -599,12 +605,8 @@ private slots:
     QFETCH(int, category);
     QFETCH(QString, controls);
     Env env;
-    env.writeDeveloperLists();
-    env.list(category, 0, "a\nb\n", 2);
-    env.writeSet(category, "a", {});
-    env.writeSet(category, "b", {});
-    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    std::unique_ptr<EditorFormBase> form = openTwoEmptySets(env, category);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form.get()));
     PsDataContainer *c = form->psDataContainer();
     EditorPartsMixin *part = namedControl(form.get(), controls);
     QVERIFY2(part, qPrintable(controls));
