@@ -179,6 +179,30 @@ inline QStringList rowNames(EditorFormBase *f) {
   return names;
 }
 
+// The user clicks row `row` of the file list with the mouse, in the
+// middle of the row (with Ctrl: the row joins or leaves the selection and
+// becomes current; with Shift: the rows from the current one).  The form
+// must be shown, so the row has a place on the screen.
+inline void clickPsRow(EditorFormBase *f, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTreeWidget *t = tree(f);
+  QTreeWidgetItem *item = t->topLevelItem(row);
+  QVERIFY2(item, qPrintable(QStringLiteral("no row %1").arg(row)));
+  t->scrollToItem(item);
+  const QRect cell = t->visualItemRect(item);
+  QVERIFY2(cell.isValid() && t->viewport()->rect().contains(cell.center()),
+           qPrintable(QStringLiteral("row %1 has no place on the screen").arg(row)));
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+// The names of the selected rows, in row order.
+inline QStringList selectedRowNames(EditorFormBase *f) {
+  QStringList names;
+  for (int i = 0; i < tree(f)->topLevelItemCount(); ++i)
+    if (tree(f)->topLevelItem(i)->isSelected())
+      names << tree(f)->topLevelItem(i)->text(1);
+  return names;
+}
+
 inline bool rowHighlighted(EditorFormBase *f, int row) {
   return psTree(f)->isItemHighlighted(tree(f)->topLevelItem(row));
 }

@@ -7,7 +7,10 @@
 // (another row and back, the list reloaded, saved and read back, its file
 // written in another order, its unsaved changes read back): its history
 // is kept, and Undo and Redo give each former value back to the set, the
-// screen and the keyboard.
+// screen and the keyboard.  And with the mouse on the file list: an edit
+// goes to the set of the current row and into that set's history only,
+// however the rows were selected before (Ctrl+click, a click on a row that
+// was already the only selected one).
 
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formsteps.h"
@@ -43,6 +46,46 @@ const QString kReverb = QStringLiteral("|TONE_TONE_SYS_FX_SEND_REV_SEND|0");
 // The keyboard set the receives read: User 3.
 const int kUserEntry = 2;
 const int kUserNumber = 3;
+
+// How the user makes the other row current.
+enum class ToOtherRow {
+  Click,      // a mouse click on it
+  SelectCall, // the form's selectPsFile
+  MenuDown,   // "Set Editing Ps File Down"
+  CtrlDown,   // Ctrl+Down on the list: the current row moves, the selection stays
+};
+
+// The bound control of the form's set whose object name matches, visible
+// ones first.
+EditorPartsMixin *namedControl(EditorFormBase *form, const QString &names) {
+  const QRegularExpression pattern(QStringLiteral("^(%1)$").arg(names));
+  EditorPartsMixin *hidden = nullptr;
+  for (EditorPartsMixin *part : containerParts(form->screen(), form->psDataContainer())) {
+    if (!pattern.match(part->widget()->objectName()).hasMatch() || !part->widget()->isEnabled())
+      continue;
+    if (part->widget()->isVisibleTo(form))
+      return part;
+    if (!hidden)
+      hidden = part;
+  }
+  return hidden;
+}
+
+// A shown form of the category on sets a (row 0) and b (row 1), both
+// empty files.
+std::unique_ptr<EditorFormBase> openTwoEmptySets(Env &env, int category) {
+  env.writeDeveloperLists();
+  env.list(category, 0, "a\nb\n", 2);
+  env.writeSet(category, "a", {});
+  env.writeSet(category, "b", {});
+  return std::unique_ptr<EditorFormBase>(openEditorForm(PS::Category(category)));
+}
+
+// "index/count" of the history of the shown set.
+QString historyOf(EditorFormBase *form) {
+  UndoBuffer *b = form->screen()->undoBuffer();
+  return QStringLiteral("%1/%2").arg(b->currentIndex()).arg(b->count());
+}
 
 enum class Road { CopyFrom, Import, Reset, Receive, BulkReceive, PasteAll, SavedByOtherForm, RewrittenOutside };
 
@@ -98,6 +141,7 @@ bool rewriteReversed(const QString &path) {
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(ToOtherRow)
 Q_DECLARE_METATYPE(Again)
 
 class TstFormUndo : public QObject {
@@ -197,6 +241,33 @@ private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
   void init() { m_keyboard.clear(); }
+  // What the shown set holds for the key, as the control's value or
+  // "(not held)"; else what is wrong: every write of the key since the last
+  // look went to the shown set's place on the keyboard with the value the
+  // set holds, and the keyboard holds it.
+  QString heldAndSent(EditorFormBase *form, EditorPartsMixin *part, const QString &key) {
+    PsDataContainer *c = form->psDataContainer();
+    const auto writes = m_keyboard.takeWrites();
+    const ParameterKey here = keyboardKey(c, key, c->memoryType, c->dataNumber);
+    bool sentHere = false;
+    for (const EmuFormWrites::Write &w : writes) {
+      ParameterKey other = w.first;
+      other.number = here.number;
+      if (!(other == here))
+        continue;
+      if (w.first.number != here.number)
+        return QStringLiteral("%1 was sent to set number %2").arg(w.second).arg(w.first.number);
+      if (int(w.second) != c->intValueForKey(key))
+        return QStringLiteral("%1 was sent while the set holds %2").arg(w.second).arg(c->intValueForKey(key));
+      sentHere = true;
+    }
+    if (sentHere && int(m_keyboard.keyboard()->value(here)) != c->intValueForKey(key))
+      return QStringLiteral("the keyboard holds %1").arg(m_keyboard.keyboard()->value(here));
+    if (!c->values.contains(key))
+      return QStringLiteral("(not held)");
+    return part->ownerEditor->shownValue(part, c->valueForKey(key));
+  }
+
   void cleanup() {
     FormDialogs::setExecHandler({});
     kiv::lorb::gui::FileChooser::setOpenFileHandler({});
@@ -402,6 +473,168 @@ private slots:
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1 to %2: %3")
                                                .arg(QString::fromLatin1(step.first), values.at(step.second), wrong)));
     }
+  }
+
+  // Sets a (row 0) and b (row 1), both empty; the form opens on a.  The
+  // user Ctrl+clicks b, then Ctrl+clicks a (a is current; b stays
+  // selected); with `editA`, sets the control to 30 in a; makes b current
+  // by the road and sets the control to 12; clicks a.  Then Undo, Undo,
+  // Redo, Redo, "Save Overwrite" of a, a click on b and "Save Overwrite"
+  // of b: each set holds, sends and saves its own edit, and its history
+  // holds only that edit.
+  void editGoesToTheCurrentRowsSet_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<ToOtherRow>("road");
+    QTest::addColumn<bool>("editA");
+    const QList<QPair<ToOtherRow, const char *>> roads{{ToOtherRow::Click, "click"},
+                                                       {ToOtherRow::SelectCall, "selectPsFile"},
+                                                       {ToOtherRow::MenuDown, "Set Editing Ps File Down"},
+                                                       {ToOtherRow::CtrlDown, "Ctrl+Down"}};
+    for (const bool editA : {true, false}) {
+      const char *edits = editA ? "a and b edited" : "b edited";
+      for (const auto &road : roads)
+        QTest::addRow("TONE LFO amp mod depth, %s, %s", road.second, edits)
+            << int(PS::TONE) << "lfoAmpModDepth" << road.first << editA;
+      QTest::addRow("PATCH part volume, click, %s", edits)
+          << int(PS::PATCH) << "volume|mixerVol" << ToOtherRow::Click << editA;
+      QTest::addRow("PATCH reverb send, click, %s", edits)
+          << int(PS::PATCH) << "reverbSend|mixerRevSend" << ToOtherRow::Click << editA;
+      QTest::addRow("SPLIT volume, click, %s", edits) << int(PS::SPLIT) << "ampVolume" << ToOtherRow::Click << editA;
+    }
+  }
+
+  void editGoesToTheCurrentRowsSet() {
+    QFETCH(int, category);
+    QFETCH(QString, controls);
+    QFETCH(ToOtherRow, road);
+    QFETCH(bool, editA);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openTwoEmptySets(env, category);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form.get()));
+    PsDataContainer *c = form->psDataContainer();
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+
+    clickPsRow(form.get(), 1, Qt::ControlModifier);
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"a", "b"}));
+    QCOMPARE(c->name, QStringLiteral("b"));
+    clickPsRow(form.get(), 0, Qt::ControlModifier);
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"b"}));
+    QCOMPARE(c->name, QStringLiteral("a"));
+
+    EditorPartsMixin *part = namedControl(form.get(), controls);
+    QVERIFY2(part, qPrintable(controls));
+    const QString key = keyOf(part);
+    QCOMPARE(c->values.contains(key), false);
+    m_keyboard.takeWrites();
+    if (editA) {
+      part->setValueFromString("30");
+      QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("30"));
+      QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+    }
+
+    switch (road) {
+    case ToOtherRow::Click:
+      clickPsRow(form.get(), 1);
+      break;
+    case ToOtherRow::SelectCall:
+      form->selectPsFile(1);
+      break;
+    case ToOtherRow::MenuDown:
+      QVERIFY(trigger(form.get(), "Set Editing Ps File Down"));
+      break;
+    case ToOtherRow::CtrlDown:
+      tree(form.get())->setFocus();
+      QTest::keyClick(tree(form.get()), Qt::Key_Down, Qt::ControlModifier);
+      break;
+    }
+    QCOMPARE(form->currentPsName(), QStringLiteral("b"));
+    QCOMPARE(c->name, QStringLiteral("b"));
+    QVERIFY(form->screen()->isEnabled());
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("(not held)"));
+    QCOMPARE(historyOf(form.get()), QStringLiteral("0/1"));
+    part->setValueFromString("12");
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("12"));
+    QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+
+    clickPsRow(form.get(), 0);
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"a"}));
+    QCOMPARE(c->name, QStringLiteral("a"));
+    const QString edited = editA ? QStringLiteral("30") : QStringLiteral("(not held)");
+    QCOMPARE(heldAndSent(form.get(), part, key), edited);
+    QCOMPARE(historyOf(form.get()), editA ? QStringLiteral("1/2") : QStringLiteral("0/1"));
+    const QList<QPair<const char *, bool>> steps{{"Undo", false}, {"Undo", false}, {"Redo", true}, {"Redo", true}};
+    for (const auto &step : steps) {
+      QVERIFY(trigger(form.get(), step.first));
+      QCOMPARE(c->name, QStringLiteral("a"));
+      QVERIFY2(heldAndSent(form.get(), part, key) == (step.second ? edited : QStringLiteral("(not held)")),
+               qPrintable(QStringLiteral("after %1 set a holds %2, history %3")
+                              .arg(QLatin1String(step.first), heldAndSent(form.get(), part, key),
+                                   historyOf(form.get()))));
+    }
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    PsDataContainer saved{PS::Category(category)};
+    saved.load(form->psFilePath("a"), "a", PS::PRESET, 0);
+    QCOMPARE(saved.values.contains(key) ? part->ownerEditor->shownValue(part, saved.valueForKey(key))
+                                        : QStringLiteral("(not held)"),
+             edited);
+
+    clickPsRow(form.get(), 1);
+    QCOMPARE(c->name, QStringLiteral("b"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("12"));
+    QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+    QVERIFY(trigger(form.get(), "Save Overwrite"));
+    saved.load(form->psFilePath("b"), "b", PS::PRESET, 1);
+    QCOMPARE(part->ownerEditor->shownValue(part, saved.valueForKey(key)), QStringLiteral("12"));
+  }
+
+  // Sets a and b selected together (Ctrl+click): the edit goes to the
+  // current set b and its history; a, linked, keeps what it held and its
+  // own history, and Undo and Redo in b act on b alone.
+  void editWithSeveralRowsSelected_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("controls");
+    QTest::newRow("TONE") << int(PS::TONE) << "lfoAmpModDepth";
+    QTest::newRow("PATCH") << int(PS::PATCH) << "volume|mixerVol";
+    QTest::newRow("SPLIT") << int(PS::SPLIT) << "ampVolume";
+  }
+
+  void editWithSeveralRowsSelected() {
+    QFETCH(int, category);
+    QFETCH(QString, controls);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openTwoEmptySets(env, category);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form.get()));
+    PsDataContainer *c = form->psDataContainer();
+    EditorPartsMixin *part = namedControl(form.get(), controls);
+    QVERIFY2(part, qPrintable(controls));
+    const QString key = keyOf(part);
+    part->setValueFromString("30");
+    QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+
+    clickPsRow(form.get(), 1, Qt::ControlModifier);
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"a", "b"}));
+    QCOMPARE(c->name, QStringLiteral("b"));
+    m_keyboard.takeWrites();
+    part->setValueFromString("12");
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("12"));
+    QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+    QVERIFY(trigger(form.get(), "Undo"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("(not held)"));
+    QVERIFY(trigger(form.get(), "Redo"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("12"));
+
+    clickPsRow(form.get(), 0);
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"a"}));
+    QCOMPARE(c->name, QStringLiteral("a"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("30"));
+    QCOMPARE(historyOf(form.get()), QStringLiteral("1/2"));
+    QVERIFY(trigger(form.get(), "Undo"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("(not held)"));
+    QVERIFY(trigger(form.get(), "Redo"));
+    QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("30"));
   }
 };
 

@@ -65,6 +65,7 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
   ui->psListLockedLabel->hide();
   setupMenus();
   connect(ui->psTreeWidget, SIGNAL(itemSelectionChanged()), this, SLOT(loadSelectedPsFiles()));
+  connect(ui->psTreeWidget, &PsListTreeWidget::currentRowMoved, this, &EditorFormBase::followCurrentRow);
   connect(ui->searchLineEdit, SIGNAL(textChanged(QString)), ui->psTreeWidget,
           SLOT(changeItemVisibleByName(QString)));
   connect(ui->memTypeComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(reloadPsList()));

@@ -124,6 +124,12 @@ protected slots:
   bool loadPsFile();
   bool loadPsFile(const QString &baseName, PsDataContainer *container);
   void loadSelectedPsFiles();
+  // The current row moved while the selection stayed (PsListTreeWidget::
+  // currentRowMoved): the screen, the unsaved buffer, "Save Overwrite" and
+  // the undo history all go by the current row, so its set is loaded, with
+  // the selected rows linked as on any selection change.  Nothing happens
+  // when the current row's set is the one loaded.
+  void followCurrentRow();
 
 private slots:
   void createPsFile();
@@ -299,7 +305,9 @@ private:
   // Why the last write to the unsaved buffer failed (the path and the
   // system's text), for the warning that tells it.
   QString unbufferedReason;
+  // The row and name of the set psData was last loaded with from the list.
   int loadedRow = -1;
+  QString loadedPsName;
   // Values not sent because their names are in no present list (key and
   // text), by set and keyboard target as the messages name them; told
   // together once the sends of one command or change are done.  While a

@@ -204,6 +204,7 @@ void EditorFormBase::loadSelectedPsFiles() {
   loadPsFile();
   loadedRow = currentRow();
   const QString current = currentPsName();
+  loadedPsName = current;
   for (QTreeWidgetItem *item : ui->psTreeWidget->selectedItems()) {
     const QString name = item->text(1);
     if (name == current)
@@ -215,6 +216,12 @@ void EditorFormBase::loadSelectedPsFiles() {
     connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
     psData->linkedContainers.append(linked.data());
   }
+}
+
+void EditorFormBase::followCurrentRow() {
+  if (currentRow() == loadedRow && currentPsName() == loadedPsName)
+    return;
+  loadSelectedPsFiles();
 }
 
 void EditorFormBase::tellCorrectedValues(const QString &source, const PsDataContainer *container) {

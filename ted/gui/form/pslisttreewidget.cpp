@@ -15,6 +15,35 @@ PsListTreeWidget::PsListTreeWidget(QWidget *parent) : QTreeWidget(parent) {
 
 void PsListTreeWidget::mouseMoveEvent(QMouseEvent *) {}
 
+void PsListTreeWidget::mousePressEvent(QMouseEvent *event) {
+  // A press whose release never came (the window lost the mouse) ends here.
+  tellHeldCurrentRowMove();
+  m_buttonHeld = true;
+  QTreeWidget::mousePressEvent(event);
+}
+
+void PsListTreeWidget::mouseReleaseEvent(QMouseEvent *event) {
+  // The press made the row current; the press or the release selects it.
+  QTreeWidget::mouseReleaseEvent(event);
+  tellHeldCurrentRowMove();
+}
+
+void PsListTreeWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+  QTreeWidget::currentChanged(current, previous);
+  if (m_buttonHeld)
+    m_currentMoveHeld = true;
+  else
+    emit currentRowMoved();
+}
+
+void PsListTreeWidget::tellHeldCurrentRowMove() {
+  m_buttonHeld = false;
+  if (!m_currentMoveHeld)
+    return;
+  m_currentMoveHeld = false;
+  emit currentRowMoved();
+}
+
 int PsListTreeWidget::headerTextWidth(int column) const {
   QStyleOptionHeader option;
   option.initFrom(header());

@@ -28,11 +28,29 @@ public slots:
   // Shows only the rows whose name contains the text, letter case ignored.
   void changeItemVisibleByName(const QString &text);
 
+signals:
+  // The current row changed.  The selection does not always change with
+  // it: a click on the only selected row while another row is current
+  // (Ctrl+click took the current row out of the selection), Ctrl with an
+  // arrow key, or a row made current that already was the only selected
+  // one.  A mouse click tells it once the button is let go, after the
+  // selection the click makes, so a click tells its rows once.
+  void currentRowMoved();
+
 protected:
   // Dragging with a button held neither extends the selection nor drags.
   void mouseMoveEvent(QMouseEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+  // Tells a current-row change held back while a mouse button was down.
+  void tellHeldCurrentRowMove();
+
+  bool m_buttonHeld = false;
+  bool m_currentMoveHeld = false;
+
   // The width a header section needs to show the column's header text.
   int headerTextWidth(int column) const;
 };
