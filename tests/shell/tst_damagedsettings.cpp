@@ -4,6 +4,7 @@
 // survive).  Each reader reads every other key, and the next write keeps
 // them and drops the damage.
 
+#include "tests/support/childrun.h"
 #include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
@@ -181,26 +182,40 @@ class TestDamagedSettings : public QObject {
 private slots:
   void initTestCase() { QVERIFY(dir.isValid()); }
 
+  // So also where the system's zone is one this system does not know: a
+  // typed value's row runs then in a child started with that zone, since
+  // Qt's writer may end the process on a date and time it cannot write.
   void damagedFileKeepsReadableKeys_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QByteArray>("zone"); // TZ; empty: as it is
     for (const char *reader : {"application settings", "developer shared file",
-                               "developer user file", "checked writer"})
-      for (const vqtest::DamagedSettingsShape &shape : vqtest::damagedSettingsShapes()) {
-        const QString r = QLatin1String(reader);
-        const QByteArray clean =
-            r == QLatin1String("application settings")
-                ? QByteArray("[General]\nDataDirectory=/data/here\nSdCardDirectory=/card\n"
-                             "[DetachableTab]\nmain-Detached=true\n[Midi]\nIn=Port A\n")
-            : r == QLatin1String("developer user file")
-                ? QByteArray("[General]\nSourceOutputPath=MySource\nMidiInDevice=Port A\n")
-                : QByteArray("[General]\nTone_Directory=MyData\nPatch_Directory=PatchData\n");
-        QTest::addRow("%s, %s", reader, shape.name.constData()) << r << shape.make(clean);
-      }
+                               "developer user file", "checked writer"}) {
+      const QString r = QLatin1String(reader);
+      const QByteArray clean =
+          r == QLatin1String("application settings")
+              ? QByteArray("[General]\nDataDirectory=/data/here\nSdCardDirectory=/card\n"
+                           "[DetachableTab]\nmain-Detached=true\n[Midi]\nIn=Port A\n")
+          : r == QLatin1String("developer user file")
+              ? QByteArray("[General]\nSourceOutputPath=MySource\nMidiInDevice=Port A\n")
+              : QByteArray("[General]\nTone_Directory=MyData\nPatch_Directory=PatchData\n");
+      for (const vqtest::DamagedSettingsShape &shape : vqtest::damagedSettingsShapes())
+        QTest::addRow("%s, %s", reader, shape.name.constData()) << r << shape.make(clean) << QByteArray();
+      for (const vqtest::DamagedTypedValue &value : vqtest::damagedTypedValues())
+        QTest::addRow("%s, %s, TZ naming an unknown zone", reader, value.name)
+            << r << vqtest::detail::withLine(clean, QByteArray("junk=") + value.text)
+            << QByteArray("Nowhere/Unknown");
+    }
   }
   void damagedFileKeepsReadableKeys() {
     QFETCH(QString, reader);
     QFETCH(QByteArray, damaged);
+    QFETCH(QByteArray, zone);
+    if (!zone.isEmpty()) {
+      QProcessEnvironment env;
+      env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
+      VQ_RUN_ROW_IN_CHILD(env);
+    }
     const QString folder = dir.filePath(QString::number(++fileNumber));
     QVERIFY(QDir().mkpath(folder));
     // The file a reader reads (and then writes).
@@ -631,6 +646,21 @@ private slots:
     QTest::newRow("an empty list, a float that is not a number")
         << QByteArray("a=1\nk=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)\n"
                       "n=@Variant(\\0\\0\\0\\x87\\x7f\\xc0\\0\\0)\nb=2\n")
+        << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    // A value alone that reads as null is written back as "false" or "0",
+    // which reads back as that text: every save would be refused.
+    QTest::newRow("a truth value cut off before its null mark, between two keys")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x1)\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    QTest::newRow("a number marked null, and the same in a list, which keeps it")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5)\n"
+                      "l=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5), x\nb=2\n")
+        << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    // Only a name Qt takes as a zone's id is a zone Qt's writer writes back.
+    QTest::newRow("a date and time in an offset-from-UTC zone whose name starts with a NUL")
+        << QByteArray("a=1\nk=") +
+               vqtest::damagedTypedValue(
+                   "a date and time in an offset-from-UTC zone whose name starts with a NUL") + QByteArray("\nb=2\n")
         << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
     QTest::newRow("a date-time stream holding the type number 1025")
         << QByteArray("a=1\nk=@DateTime(\\0\\0\\x4\\x1\\0\\0\\0\\0\\x1x)\nb=2\n") << QList<int>{2}
