@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <thread>
 
@@ -59,27 +58,6 @@ struct UmaskNotInStatusFile {
       kiv::lorb::etc::setUmaskReadFromStatusFile(true);
   }
   const bool hidden;
-};
-
-// The system's zone named by TZ while it lives (none: left as it is).
-struct SystemZone {
-  explicit SystemZone(const QByteArray &zone) : old(qgetenv("TZ")), set(!zone.isEmpty()) {
-    if (set) {
-      qputenv("TZ", zone);
-      tzset();
-    }
-  }
-  ~SystemZone() {
-    if (!set)
-      return;
-    if (old.isNull())
-      qunsetenv("TZ");
-    else
-      qputenv("TZ", old);
-    tzset();
-  }
-  const QByteArray old;
-  const bool set;
 };
 
 } // namespace
@@ -266,29 +244,14 @@ private slots:
 
   // A typed value Qt's parser does not survive, or a line Qt's writer could
   // not write back as it was read, is left out of the write; every other
-  // key is kept, and the next write goes as well.  So also where the
-  // system's zone is one this system does not know.
+  // key is kept, and the next write goes as well.
   void damagedTypedValuesAreLeftOut_data() {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QByteArray>("zone"); // TZ; empty: as it is
-    for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
-      QTest::addRow("%s", d.name.constData()) << d.line << QByteArray();
-      QTest::addRow("%s, TZ naming an unknown zone", d.name.constData())
-          << d.line << QByteArray("Nowhere/Unknown");
-    }
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines())
+      QTest::addRow("%s", d.name.constData()) << d.line;
   }
   void damagedTypedValuesAreLeftOut() {
     QFETCH(QByteArray, line);
-    QFETCH(QByteArray, zone);
-    // Where the system's zone is unknown, Qt's writer may end the process
-    // on a date and time it cannot write: such a row runs in a child
-    // started with that zone.
-    if (!zone.isEmpty()) {
-      QProcessEnvironment env;
-      env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
-      VQ_RUN_ROW_IN_CHILD(env);
-    }
-    const SystemZone systemZone(zone);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));
     {
@@ -311,6 +274,13 @@ private slots:
       QCOMPARE(file.values, expected);
     }
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // Where the system's zone is unknown, Qt's writer may end the process on
+  // a date and time it cannot write: every row runs in a child started
+  // with such a zone.
+  void damagedTypedValuesAreLeftOutInAnUnknownZone() {
+    VQ_RUN_IN_CHILD_IN_AN_UNKNOWN_ZONE("damagedTypedValuesAreLeftOut");
   }
 
   // A value holding a float that is not a number equals nothing, itself

@@ -182,40 +182,26 @@ class TestDamagedSettings : public QObject {
 private slots:
   void initTestCase() { QVERIFY(dir.isValid()); }
 
-  // So also where the system's zone is one this system does not know: a
-  // typed value's row runs then in a child started with that zone, since
-  // Qt's writer may end the process on a date and time it cannot write.
   void damagedFileKeepsReadableKeys_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QByteArray>("damaged");
-    QTest::addColumn<QByteArray>("zone"); // TZ; empty: as it is
     for (const char *reader : {"application settings", "developer shared file",
-                               "developer user file", "checked writer"}) {
-      const QString r = QLatin1String(reader);
-      const QByteArray clean =
-          r == QLatin1String("application settings")
-              ? QByteArray("[General]\nDataDirectory=/data/here\nSdCardDirectory=/card\n"
-                           "[DetachableTab]\nmain-Detached=true\n[Midi]\nIn=Port A\n")
-          : r == QLatin1String("developer user file")
-              ? QByteArray("[General]\nSourceOutputPath=MySource\nMidiInDevice=Port A\n")
-              : QByteArray("[General]\nTone_Directory=MyData\nPatch_Directory=PatchData\n");
-      for (const vqtest::DamagedSettingsShape &shape : vqtest::damagedSettingsShapes())
-        QTest::addRow("%s, %s", reader, shape.name.constData()) << r << shape.make(clean) << QByteArray();
-      for (const vqtest::DamagedTypedValue &value : vqtest::damagedTypedValues())
-        QTest::addRow("%s, %s, TZ naming an unknown zone", reader, value.name)
-            << r << vqtest::detail::withLine(clean, QByteArray("junk=") + value.text)
-            << QByteArray("Nowhere/Unknown");
-    }
+                               "developer user file", "checked writer"})
+      for (const vqtest::DamagedSettingsShape &shape : vqtest::damagedSettingsShapes()) {
+        const QString r = QLatin1String(reader);
+        const QByteArray clean =
+            r == QLatin1String("application settings")
+                ? QByteArray("[General]\nDataDirectory=/data/here\nSdCardDirectory=/card\n"
+                             "[DetachableTab]\nmain-Detached=true\n[Midi]\nIn=Port A\n")
+            : r == QLatin1String("developer user file")
+                ? QByteArray("[General]\nSourceOutputPath=MySource\nMidiInDevice=Port A\n")
+                : QByteArray("[General]\nTone_Directory=MyData\nPatch_Directory=PatchData\n");
+        QTest::addRow("%s, %s", reader, shape.name.constData()) << r << shape.make(clean);
+      }
   }
   void damagedFileKeepsReadableKeys() {
     QFETCH(QString, reader);
     QFETCH(QByteArray, damaged);
-    QFETCH(QByteArray, zone);
-    if (!zone.isEmpty()) {
-      QProcessEnvironment env;
-      env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
-      VQ_RUN_ROW_IN_CHILD(env);
-    }
     const QString folder = dir.filePath(QString::number(++fileNumber));
     QVERIFY(QDir().mkpath(folder));
     // The file a reader reads (and then writes).
@@ -270,6 +256,13 @@ private slots:
     QCOMPARE(damageKeys(written.values), QStringList());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
       QCOMPARE(written.values.value(it.key()).toString(), it.value().toString());
+  }
+
+  // The same where the system's zone is one this system does not know:
+  // every row runs in a child started with that zone, since Qt's writer
+  // may end the process on a date and time it cannot write.
+  void damagedFileKeepsReadableKeysInAnUnknownZone() {
+    VQ_RUN_IN_CHILD_IN_AN_UNKNOWN_ZONE("damagedFileKeepsReadableKeys");
   }
 
   // A file without such damage reads through the readable text exactly as

@@ -1,69 +1,78 @@
 #pragma once
-// Runs the current test row once more in a child process of the same test
-// program, with more environment.  For a case that may end the process
-// inside a library (a fault Qt meets in its own code): the test program
-// goes on, and the row fails with what the child said and how it ended.
-//
-//   VQ_RUN_ROW_IN_CHILD(env);  // at the start of a test function
-//
-// In the test program itself the macro runs the child, checks that it
-// ended by itself with code 0, and returns from the test function; in the
-// child it does nothing, so the function's body runs there.
+// Runs test functions of the running test program once more in a child
+// process, with more environment.  For cases that may end the process
+// inside a library (a fault Qt meets in its own code, such as writing a
+// date and time in a zone the system does not know): the test program goes
+// on, and the calling test fails with what the child wrote and how it
+// ended.
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 namespace vqtest {
 
-constexpr char ChildRowVariable[] = "VQ_CHILD_ROW";
+constexpr char ChildRunVariable[] = "VQ_CHILD_RUN";
 
-inline bool isChildRun() { return !qEnvironmentVariableIsEmpty(ChildRowVariable); }
+// Whether this process is such a child.
+inline bool isChildRun() { return !qEnvironmentVariableIsEmpty(ChildRunVariable); }
 
 struct ChildRun {
   bool passed = false;
   QString report; // how the child ended, and what it wrote
 };
 
-// Runs "<program> <function>:<row>" with env added to the environment.
-inline ChildRun runRowInChild(const QProcessEnvironment &env, int timeoutMs = 60000) {
+// Runs "<program> <testCase>" (a test function, or "function:row") with env
+// added to the environment, and waits for it.
+inline ChildRun runInChild(const QString &testCase, const QProcessEnvironment &env,
+                           int timeoutMs = 100000) {
   QProcess child;
   QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
   for (const QString &name : env.keys())
     all.insert(name, env.value(name));
-  all.insert(QLatin1String(ChildRowVariable), QStringLiteral("1"));
+  all.insert(QLatin1String(ChildRunVariable), QStringLiteral("1"));
   child.setProcessEnvironment(all);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  const QString row = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':') +
-                      QString::fromLocal8Bit(QTest::currentDataTag());
-  child.start(QCoreApplication::applicationFilePath(), {row});
+  child.start(QCoreApplication::applicationFilePath(), {testCase});
   ChildRun run;
   if (!child.waitForFinished(timeoutMs)) {
     child.kill();
     child.waitForFinished();
-    run.report = QStringLiteral("the child running \"%1\" did not end within %2 ms").arg(row).arg(timeoutMs);
+    run.report = QStringLiteral("the child running %1 did not end within %2 ms").arg(testCase).arg(timeoutMs);
   } else if (child.exitStatus() != QProcess::NormalExit) {
-    run.report = QStringLiteral("the child running \"%1\" was ended by a fault (%2)")
-                     .arg(row, child.errorString());
+    run.report = QStringLiteral("the child running %1 was ended by a fault").arg(testCase);
   } else if (child.exitCode() != 0) {
-    run.report = QStringLiteral("the child running \"%1\" failed (exit code %2)").arg(row).arg(child.exitCode());
+    run.report = QStringLiteral("the child running %1 failed (exit code %2)").arg(testCase).arg(child.exitCode());
   } else {
     run.passed = true;
   }
-  if (!run.passed)
-    run.report += QStringLiteral("; it wrote:\n") + QString::fromLocal8Bit(child.readAll());
+  if (!run.passed) {
+    // What failed, as the child told it (a message this long is cut, so
+    // the passes are left out).
+    QStringList told;
+    for (const QString &line : QString::fromLocal8Bit(child.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1String("FAIL!")) || line.startsWith(QLatin1String("QFATAL")) ||
+          line.startsWith(QLatin1String("   ")))
+        told << line;
+    run.report += QStringLiteral("; it told:\n") + told.join(QLatin1Char('\n'));
+  }
   return run;
 }
 
 } // namespace vqtest
 
-#define VQ_RUN_ROW_IN_CHILD(env)                                                                   \
+// Runs testCase in a child whose system zone is one this system does not
+// know (TZ names none), and fails the calling test when it does not pass.
+// In such a child it skips.
+#define VQ_RUN_IN_CHILD_IN_AN_UNKNOWN_ZONE(testCase)                                               \
   do {                                                                                             \
-    if (!vqtest::isChildRun()) {                                                                   \
-      const vqtest::ChildRun childRun = vqtest::runRowInChild(env);                                \
-      QVERIFY2(childRun.passed, qPrintable(childRun.report));                                      \
-      return;                                                                                      \
-    }                                                                                              \
+    if (vqtest::isChildRun())                                                                      \
+      QSKIP("runs in the test program only");                                                      \
+    QProcessEnvironment env;                                                                       \
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Nowhere/Unknown"));                           \
+    const vqtest::ChildRun run = vqtest::runInChild(QStringLiteral(testCase), env);                \
+    QVERIFY2(run.passed, qPrintable(run.report));                                                  \
   } while (false)
