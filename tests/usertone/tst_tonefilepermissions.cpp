@@ -11,6 +11,7 @@
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/midi/ps/bitplacement.h"
 #include "platform/virtualmidibackend.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
