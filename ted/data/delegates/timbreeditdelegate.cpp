@@ -854,14 +854,15 @@ void TimbreEditDelegate::writeWaveFile(const QByteArray &pcm, const WaveSource &
   writeExportedWave(*file,
                     kiv::lorb::file::wavFileHeaderWithLoops(quint32(pcm.size()),
                                                             quint32(source.sampleRate), 16, 1, loops),
-                    pcm);
+                    pcm, m_wavesFrom);
 }
 
 void TimbreEditDelegate::writeExportedWave(QFile &file, const QByteArray &header,
-                                           const QByteArray &samples) const {
+                                           const QByteArray &samples, const QString &wavesFrom) {
   // A private tone's samples stay as private in their copies.
   kiv::lorb::etc::CheckedFileWriter out(file.fileName());
-  out.setNoMoreOpenThan(m_wavesFrom);
+  if (!wavesFrom.isEmpty())
+    out.setNoMoreOpenThan(wavesFrom);
   if (!(out.open() && out.write(header) && out.write(samples) && out.commit()))
     throw WaveExportFailed(file.fileName());
 }

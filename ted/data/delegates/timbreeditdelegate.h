@@ -289,8 +289,10 @@ protected:
   // (the template's names a melody preset).
   void appendToneSet(int timbreNumber, int timbreType, bool keyOffToo = false);
   // One exported WAV file: header and samples, no more open to others than
-  // the tone file the waves came from; throws WaveExportFailed.
-  void writeExportedWave(QFile &file, const QByteArray &header, const QByteArray &samples) const;
+  // the tone file wavesFrom the waves came from (when given); throws
+  // WaveExportFailed.
+  static void writeExportedWave(QFile &file, const QByteArray &header, const QByteArray &samples,
+                                const QString &wavesFrom = QString());
 
   // The block numbers {block} and {block, sub}; the list {0} .. {count - 1}.
   static BlockNumber blockOf(int block);
