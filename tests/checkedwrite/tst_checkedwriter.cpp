@@ -8,13 +8,19 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lb/source/etc/checkedfilewriter.h"
+#include "tests/support/childrun.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/processumask.h"
 #include "tests/support/settingsfile.h"
@@ -40,25 +46,18 @@ QStringList others(const QTemporaryDir &dir, const QString &keep) {
   return names;
 }
 
-// The system's zone named by TZ while it lives (none: left as it is).
-struct SystemZone {
-  explicit SystemZone(const QByteArray &zone) : old(qgetenv("TZ")), set(!zone.isEmpty()) {
-    if (set) {
-      qputenv("TZ", zone);
-      tzset();
-    }
+// While it lives, the umask is learnt as on a system whose status file of
+// the process does not tell it (when hidden).
+struct UmaskNotInStatusFile {
+  explicit UmaskNotInStatusFile(bool hidden) : hidden(hidden) {
+    if (hidden)
+      kiv::lorb::etc::setUmaskReadFromStatusFile(false);
   }
-  ~SystemZone() {
-    if (!set)
-      return;
-    if (old.isNull())
-      qunsetenv("TZ");
-    else
-      qputenv("TZ", old);
-    tzset();
+  ~UmaskNotInStatusFile() {
+    if (hidden)
+      kiv::lorb::etc::setUmaskReadFromStatusFile(true);
   }
-  const QByteArray old;
-  const bool set;
+  const bool hidden;
 };
 
 } // namespace
@@ -245,21 +244,14 @@ private slots:
 
   // A typed value Qt's parser does not survive, or a line Qt's writer could
   // not write back as it was read, is left out of the write; every other
-  // key is kept, and the next write goes as well.  So also where the
-  // system's zone is one this system does not know.
+  // key is kept, and the next write goes as well.
   void damagedTypedValuesAreLeftOut_data() {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QByteArray>("zone"); // TZ; empty: as it is
-    for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
-      QTest::addRow("%s", d.name.constData()) << d.line << QByteArray();
-      QTest::addRow("%s, TZ naming an unknown zone", d.name.constData())
-          << d.line << QByteArray("Nowhere/Unknown");
-    }
+    for (const vqtest::DamagedLine &d : vqtest::damagedLines())
+      QTest::addRow("%s", d.name.constData()) << d.line;
   }
   void damagedTypedValuesAreLeftOut() {
     QFETCH(QByteArray, line);
-    QFETCH(QByteArray, zone);
-    const SystemZone systemZone(zone);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("app.ini"));
     {
@@ -282,6 +274,13 @@ private slots:
       QCOMPARE(file.values, expected);
     }
     QCOMPARE(others(dir, QStringLiteral("app.ini")), QStringList());
+  }
+
+  // Where the system's zone is unknown, Qt's writer may end the process on
+  // a date and time it cannot write: every row runs in a child started
+  // with such a zone.
+  void damagedTypedValuesAreLeftOutInAnUnknownZone() {
+    VQ_RUN_IN_CHILD_IN_AN_UNKNOWN_ZONE("damagedTypedValuesAreLeftOut");
   }
 
   // A value holding a float that is not a number equals nothing, itself
@@ -374,21 +373,27 @@ private slots:
   // A copy has the source's permission bits less the umask's, whether it
   // makes a new file or replaces one (whose own bits do not count): a
   // private file stays private, an executable stays executable.
+  // So also where the process's status file does not tell the umask.
   void copyTakesSourcePermissions_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("mask");
     QTest::addColumn<bool>("replacing");
-    for (const int mask : {022, 027})
-      for (const int mode : {0600, 0640, 0644, 0755, 0700, 0444, 0666})
-        for (const bool replacing : {false, true})
-          QTest::addRow("%s, umask %s%s", qPrintable(vqtest::octal(mode)), qPrintable(vqtest::octal(mask)),
-                        replacing ? ", replacing" : "")
-              << mode << mask << replacing;
+    QTest::addColumn<bool>("statusFile"); // the umask is read from it
+    for (const bool statusFile : {true, false})
+      for (const int mask : {022, 027, 077})
+        for (const int mode : {0600, 0640, 0644, 0755, 0700, 0444, 0666})
+          for (const bool replacing : {false, true})
+            QTest::addRow("%s, umask %s%s%s", qPrintable(vqtest::octal(mode)),
+                          qPrintable(vqtest::octal(mask)), replacing ? ", replacing" : "",
+                          statusFile ? "" : ", umask not in the status file")
+                << mode << mask << replacing << statusFile;
   }
   void copyTakesSourcePermissions() {
     QFETCH(int, mode);
     QFETCH(int, mask);
     QFETCH(bool, replacing);
+    QFETCH(bool, statusFile);
+    const UmaskNotInStatusFile hidden(!statusFile);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.QPH"));
     const QString target = dir.filePath(QStringLiteral("target.QPH"));
@@ -407,6 +412,94 @@ private slots:
     QCOMPARE(vqtest::octal(vqtest::permissionBits(target)), vqtest::octal(mode & ~mask));
     QCOMPARE(vqtest::permissionBits(source), mode);
     QCOMPARE(others(dir, QStringLiteral("target.QPH")), QStringList{"source.QPH"});
+  }
+
+  // The umask is one for the whole process.  A copy learns it without
+  // setting it, also where the process's status file does not tell it: the
+  // files another thread makes meanwhile all get the umask's bits.
+  void copyLeavesTheUmaskToOtherThreads() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.QPH"));
+    const QString copy = dir.filePath(QStringLiteral("copy.QPH"));
+    const QString theirs = dir.filePath(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkpath(theirs));
+    QVERIFY(writeFileChecked(source, "copied bytes"));
+    QVERIFY(vqtest::setPermissionBits(source, 0640));
+    const UmaskNotInStatusFile hidden(true);
+    const vqtest::ProcessUmask masked{077};
+    std::atomic<bool> copying{true};
+    std::atomic<int> made{0};
+    std::atomic<int> open{0};
+    std::thread other([&] {
+      const QByteArray path = QFile::encodeName(theirs + QStringLiteral("/file"));
+      while (copying.load()) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+          continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+          ++open;
+        ::close(fd);
+        ::unlink(path.constData());
+        ++made;
+      }
+    });
+    bool copied = true;
+    QString error;
+    for (int i = 0; i < 2000 && copied; ++i)
+      copied = copyFileChecked(source, copy, &error);
+    copying = false;
+    other.join();
+    QVERIFY2(copied, qPrintable(error));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(copy)), vqtest::octal(0600));
+    QVERIFY(made.load() > 0);
+    QVERIFY2(open.load() == 0, qPrintable(QStringLiteral("%1 of the other thread's %2 files were "
+                                                         "open to the group or others")
+                                              .arg(open.load())
+                                              .arg(made.load())));
+    QCOMPARE(others(dir, QStringLiteral("copy.QPH")), (QStringList{"source.QPH"}));
+  }
+
+  // A file made from another's contents is no more open than that file: the
+  // usual mode of a new file (or the bits of the file it replaces) less
+  // every bit the other lacks.
+  void writtenFileNoMoreOpenThanItsSource_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0600 source, umask 022") << 0600 << 022 << -1 << 0600;
+    QTest::newRow("0640 source, umask 022") << 0640 << 022 << -1 << 0640;
+    QTest::newRow("0644 source, umask 022") << 0644 << 022 << -1 << 0644;
+    QTest::newRow("0755 source, umask 022") << 0755 << 022 << -1 << 0644;
+    QTest::newRow("0644 source, umask 077") << 0644 << 077 << -1 << 0600;
+    QTest::newRow("0444 source, umask 022") << 0444 << 022 << -1 << 0444;
+    QTest::newRow("0600 source, replacing 0664") << 0600 << 022 << 0664 << 0600;
+    QTest::newRow("0644 source, replacing 0640") << 0644 << 022 << 0640 << 0640;
+  }
+  void writtenFileNoMoreOpenThanItsSource() {
+    QFETCH(int, source);
+    QFETCH(int, mask);
+    QFETCH(int, older);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("tone.qtn"));
+    const QString path = dir.filePath(QStringLiteral("wave.wav"));
+    QVERIFY(writeFileChecked(from, "tone"));
+    QVERIFY(vqtest::setPermissionBits(from, source));
+    if (older >= 0) {
+      QVERIFY(writeFileChecked(path, "older"));
+      QVERIFY(vqtest::setPermissionBits(path, older));
+    }
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      CheckedFileWriter writer(path);
+      writer.setNoMoreOpenThan(from);
+      QVERIFY(writer.open() && writer.write("samples") && writer.commit());
+    }
+    QCOMPARE(readAll(path), QByteArray("samples"));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(path)), vqtest::octal(expected));
+    QCOMPARE(vqtest::permissionBits(from), source);
   }
 
   // A file that is no copy keeps the usual mode: a new one has what the

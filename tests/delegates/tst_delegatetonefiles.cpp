@@ -2,6 +2,7 @@
 // what the written TONE set names, the memory a placement needs, and the
 // wave export of a tone file being read.
 
+#include "tests/support/processumask.h"
 #include "tests/support/testmain.h"
 
 #include "delegatetestutil.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -244,6 +246,52 @@ private slots:
     auto nowhere = QSharedPointer<QFile>::create(m_dir.filePath("no/such/folder/x.wav"));
     QVERIFY_EXCEPTION_THROWN(d.writeWaveFile("pcm", before.front(), nowhere), WaveExportFailed);
     d.removeWorkFolder();
+  }
+
+  // The waves a tone file's reading exports into the work folder are no
+  // more open than the tone file (the usual mode of a new file less every
+  // bit the tone lacks), and the folder is the user's alone, also where an
+  // earlier version left it open to others: every kind's export.
+  void exportedWavesAreNoMoreOpenThanTheTone_data() {
+    QTest::addColumn<int>("kind"); // 0 melody, 1 drum, 2 Tessel Layer, 3 stereo melody
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    const char *const kinds[] = {"melody", "drum", "tessel layer", "stereo melody"};
+    for (int kind = 0; kind < 4; ++kind)
+      for (const int mask : {022, 077})
+        for (const int mode : {0600, 0640, 0644, 0664, 0755})
+          QTest::addRow("%s, %s, umask %s", kinds[kind], qPrintable(vqtest::octal(mode)),
+                        qPrintable(vqtest::octal(mask)))
+              << kind << mode << mask;
+  }
+  void exportedWavesAreNoMoreOpenThanTheTone() {
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    auto writer = delegateOf(kind);
+    writer->setWaveSources({delegatetest::source(kind == 3 ? m_stereo : m_mono, 0)});
+    QCOMPARE(writer->writeToneFile(m_dir.filePath(QStringLiteral("Private %1").arg(kind))), 0);
+    const QString tone = writer->writtenToneFilePath();
+    QVERIFY(vqtest::setPermissionBits(tone, mode));
+    const QString work = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                             .filePath(TimbreEditDelegate::workFolderName());
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(vqtest::setPermissionBits(work, 0755));
+
+    auto reader = delegateOf(kind);
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      QCOMPARE(reader->loadToneFile(tone), 0);
+    }
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(work)), vqtest::octal(0700));
+    const QStringList exported = reader->exportedWaveFiles();
+    QVERIFY(!exported.isEmpty());
+    for (const QString &wave : exported) {
+      QCOMPARE(QFileInfo(wave).absolutePath(), work);
+      QCOMPARE(vqtest::octal(vqtest::permissionBits(wave)), vqtest::octal(0666 & ~mask & mode));
+    }
+    QCOMPARE(vqtest::permissionBits(tone), mode);
+    reader->removeWorkFolder();
   }
 
   // A wave whose WAVEPARAM set holds a rate of 0 cannot be exported as a

@@ -4,6 +4,7 @@
 // survive).  Each reader reads every other key, and the next write keeps
 // them and drops the damage.
 
+#include "tests/support/childrun.h"
 #include "tests/support/settingsfile.h"
 #include "tests/support/testmain.h"
 
@@ -255,6 +256,13 @@ private slots:
     QCOMPARE(damageKeys(written.values), QStringList());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
       QCOMPARE(written.values.value(it.key()).toString(), it.value().toString());
+  }
+
+  // The same where the system's zone is one this system does not know:
+  // every row runs in a child started with that zone, since Qt's writer
+  // may end the process on a date and time it cannot write.
+  void damagedFileKeepsReadableKeysInAnUnknownZone() {
+    VQ_RUN_IN_CHILD_IN_AN_UNKNOWN_ZONE("damagedFileKeepsReadableKeys");
   }
 
   // A file without such damage reads through the readable text exactly as
@@ -631,6 +639,21 @@ private slots:
     QTest::newRow("an empty list, a float that is not a number")
         << QByteArray("a=1\nk=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)\n"
                       "n=@Variant(\\0\\0\\0\\x87\\x7f\\xc0\\0\\0)\nb=2\n")
+        << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    // A value alone that reads as null is written back as "false" or "0",
+    // which reads back as that text: every save would be refused.
+    QTest::newRow("a truth value cut off before its null mark, between two keys")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x1)\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    QTest::newRow("a number marked null, and the same in a list, which keeps it")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5)\n"
+                      "l=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5), x\nb=2\n")
+        << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    // Only a name Qt takes as a zone's id is a zone Qt's writer writes back.
+    QTest::newRow("a date and time in an offset-from-UTC zone whose name starts with a NUL")
+        << QByteArray("a=1\nk=") +
+               vqtest::damagedTypedValue(
+                   "a date and time in an offset-from-UTC zone whose name starts with a NUL") + QByteArray("\nb=2\n")
         << QList<int>{2} << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
     QTest::newRow("a date-time stream holding the type number 1025")
         << QByteArray("a=1\nk=@DateTime(\\0\\0\\x4\\x1\\0\\0\\0\\0\\x1x)\nb=2\n") << QList<int>{2}

@@ -121,8 +121,30 @@ inline const QVector<DamagedTypedValue> &damagedTypedValues() {
        "\\0O\\0\\x66\\0\\x66\\0s\\0\\x65\\0t\\0\\x46\\0r\\0o\\0m\\0U\\0t\\0\\x63\\0\\0\\0\\0"
        "\\0\\0\\xe\\x10\\0\\0\\0\\b\\0N\\0\\x61\\0m\\0\\x65\\0\\0\\0\\b\\0\\x41\\0\\x62\\0\\x62\\0r"
        "\\0\\0\\0\\0\\xff\\xff\\xff\\xff)"},
+      // Qt's writer cuts the zone's own name at the NUL and writes it as
+      // none, which reads as the system's zone; where that zone is unknown
+      // the writer ends the process.
+      {"a date and time in an offset-from-UTC zone whose name starts with a NUL",
+       "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x8e\\x1\\x18&\\xc0\\x3\\0\\0\\0\\x1a"
+       "\\0O\\0\\x66\\0\\x66\\0s\\0\\x65\\0t\\0\\x46\\0r\\0o\\0m\\0U\\0t\\0\\x63\\0\\0\\0\\n"
+       "\\0\\0\\0N\\0\\x61\\0m\\0\\x65\\0\\0\\xe\\x10\\0\\0\\0\\b\\0N\\0\\x61\\0m\\0\\x65"
+       "\\0\\0\\0\\b\\0\\x41\\0\\x62\\0\\x62\\0r\\0\\0\\0\\0\\xff\\xff\\xff\\xff)"},
+      // A value alone that reads as null: Qt's writer writes a null truth
+      // value or number as the text of false or 0, which reads back as
+      // that text, not as the null value.
+      {"a truth value cut off before its null mark", "@DateTime(\\0\\0\\0\\x1)"},
+      {"a truth value marked null", "@DateTime(\\0\\0\\0\\x1\\x1\\x1)"},
+      {"a whole number marked null", "@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5)"},
   };
   return values;
+}
+
+// The text of the typed value of that name above (empty: none).
+inline QByteArray damagedTypedValue(const char *name) {
+  for (const DamagedTypedValue &v : damagedTypedValues())
+    if (qstrcmp(v.name, name) == 0)
+      return v.text;
+  return QByteArray();
 }
 
 // Lines of a settings file that a reader leaves out, each setting the key

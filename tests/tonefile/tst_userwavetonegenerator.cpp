@@ -1,4 +1,5 @@
 #include "tests/support/malformedsamples.h"
+#include "tests/support/processumask.h"
 #include "tests/support/testmain.h"
 
 #include "tests/tonefile/tonefiletestutil.h"
@@ -77,6 +78,31 @@ QByteArray decipher(QByteArray b) {
 class TestUserWaveToneGenerator : public QObject {
   Q_OBJECT
   QTemporaryDir tmp;
+
+  // The writer of a kind (0 melody, 1 drum, 2 Tessel Layer, 3 stereo
+  // melody) holding one set of each of its categories and `waves` WAVEPARAM
+  // sets (the drum writer also its extra set).
+  std::unique_ptr<UserWaveToneGenerator> generatorOf(int kind, int waves) {
+    std::unique_ptr<UserWaveToneGenerator> g;
+    std::vector<int> categories;
+    if (kind == 0) {
+      g.reset(new UserWaveQtnGenerator);
+      categories = {3, 5, 12, 14};
+    } else if (kind == 1) {
+      auto *drum = new UserWaveQdrGenerator;
+      drum->setExtraParameterSet(makeSet(PS::DRUM));
+      g.reset(drum);
+      categories = {3, 6, 13, 14};
+    } else if (kind == 2) {
+      g.reset(new UserWaveQltGenerator);
+      categories = {3, 9, 12, 14};
+    } else {
+      g.reset(new UserWaveStereoQtnGenerator);
+      categories = {3, 5, 12, 14};
+    }
+    g->setParameterSets(setsOf(categories, waves));
+    return g;
+  }
 
   // One set of each category of the kind, `waves` WAVEPARAM sets.
   UserWaveToneGenerator::SetMap setsOf(const std::vector<int> &categories, int waves) {
@@ -571,25 +597,58 @@ private slots:
         src(4, fixture("mono16_44k.aif"), "Aiff"),
         src(5, fixture("stereo16_44k.aif"), "Aiff St", 1),
         src(6, tmp.filePath("ref_small.wav"), "Small")};
-    std::unique_ptr<UserWaveToneGenerator> g;
-    std::vector<int> categories;
-    if (kind == 0) {
-      g.reset(new UserWaveQtnGenerator);
-      categories = {3, 5, 12, 14};
-    } else if (kind == 1) {
-      auto *drum = new UserWaveQdrGenerator;
-      drum->setExtraParameterSet(makeSet(PS::DRUM));
-      g.reset(drum);
-      categories = {3, 6, 13, 14};
-    } else {
-      g.reset(new UserWaveQltGenerator);
-      categories = {3, 9, 12, 14};
-    }
-    g->setParameterSets(setsOf(categories, waves.size()));
+    std::unique_ptr<UserWaveToneGenerator> g = generatorOf(kind, waves.size());
     g->setWaveSources(std::vector<WaveSource>(waves.rbegin(), waves.rend()));
     QCOMPARE(generateCode(*g, tmp.filePath("Reference")), -1);
     const QByteArray file = readAll(g->outputPath());
     QCOMPARE(QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex(), md5);
+  }
+
+  // A tone file written over an older one keeps the older one's permission
+  // bits, whatever the umask, as every file this program replaces does: a
+  // private tone stays private.  A new one has what the umask leaves of
+  // 0666.  Every kind's writer, one wave or several.
+  void writtenFileKeepsItsPermissions_data() {
+    QTest::addColumn<int>("kind"); // 0 melody, 1 drum, 2 Tessel Layer, 3 stereo melody
+    QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
+    QTest::addColumn<int>("mask");
+    const char *const kinds[] = {"melody", "drum", "tessel layer", "stereo melody"};
+    for (int kind = 0; kind < 4; ++kind)
+      for (const int mask : {022, 077}) {
+        for (const int older : {0600, 0640, 0644, 0664, 0755})
+          QTest::addRow("%s, replacing %s, umask %s", kinds[kind], qPrintable(vqtest::octal(older)),
+                        qPrintable(vqtest::octal(mask)))
+              << kind << older << mask;
+        QTest::addRow("%s, new, umask %s", kinds[kind], qPrintable(vqtest::octal(mask)))
+            << kind << -1 << mask;
+      }
+  }
+  void writtenFileKeepsItsPermissions() {
+    QFETCH(int, kind);
+    QFETCH(int, older);
+    QFETCH(int, mask);
+    QTemporaryDir dir;
+    QVERIFY(makeWav(dir.filePath("a.wav"), pcm(70001, 31)));
+    QVERIFY(makeWav(dir.filePath("b.wav"), interleave(pcm(4000, 32), pcm(4000, 33)), 2));
+    const std::vector<WaveSource> waves{src(0, dir.filePath("a.wav"), "A"),
+                                        src(1, dir.filePath("b.wav"), "B L", 0)};
+    std::unique_ptr<UserWaveToneGenerator> g = generatorOf(kind, int(waves.size()));
+    g->setWaveSources(waves);
+    const QString file = g->outputPathFor(dir.filePath("Private"));
+    if (older >= 0) {
+      QVERIFY(writeAll(file, "the user's own tone"));
+      QVERIFY(vqtest::setPermissionBits(file, older));
+    }
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      QCOMPARE(generateCode(*g, dir.filePath("Private")), -1);
+    }
+    QCOMPARE(g->outputPath(), file);
+    QVERIFY(readAll(file).size() > 70001);
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)),
+             vqtest::octal(older >= 0 ? older : 0666 & ~mask));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a.wav", "b.wav", QFileInfo(file).fileName()}));
   }
 
   void helpers() {

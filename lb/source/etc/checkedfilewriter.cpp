@@ -6,16 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAtomicInt>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QUuid>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdio>
-#include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace kiv {
 namespace lorb {
@@ -44,19 +48,53 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
     }
     return false;
   }
-  // A copy gets its bits before the first byte, so a private file's bytes
-  // are never in a file others may read.  A file system without bits of
-  // its own per file (a memory card's) refuses the change; its files have
-  // the bits its mount gives them whatever is asked, so the copy goes on.
-  uint bits = 0;
-  if (!m_copyOf.isEmpty() && permissionsForCopyOf(m_copyOf, &bits))
-    ::fchmod(m_file.handle(), mode_t(bits));
+  applyPermissionRule();
   return true;
 }
 
-void CheckedFileWriter::setCopyOf(const QString &source) { m_copyOf = source; }
+void CheckedFileWriter::applyPermissionRule() {
+  // The bits are set before the first byte, so a private file's bytes are
+  // never in a file others may read.  A file system without bits of its
+  // own per file (a memory card's) refuses the change; its files have the
+  // bits its mount gives them whatever is asked, so the write goes on.
+  const int fd = m_file.handle();
+  switch (m_rule) {
+  case PermissionRule::Usual:
+    return;
+  case PermissionRule::CopyOf: {
+    uint bits = 0;
+    if (permissionsForCopyOf(m_ruleSource, &bits, QFileInfo(fileName()).absolutePath()))
+      ::fchmod(fd, mode_t(bits));
+    return;
+  }
+  case PermissionRule::NoMoreOpenThan: {
+    struct stat own;
+    if (::fstat(fd, &own) != 0)
+      return;
+    struct stat source;
+    const mode_t allowed =
+        ::stat(QFile::encodeName(m_ruleSource).constData(), &source) == 0 ? source.st_mode : 0700;
+    const mode_t bits = own.st_mode & allowed & 0777;
+    if (bits != (own.st_mode & 0777))
+      ::fchmod(fd, bits);
+    return;
+  }
+  }
+}
+
+void CheckedFileWriter::setCopyOf(const QString &source) {
+  m_rule = PermissionRule::CopyOf;
+  m_ruleSource = source;
+}
+
+void CheckedFileWriter::setNoMoreOpenThan(const QString &source) {
+  m_rule = PermissionRule::NoMoreOpenThan;
+  m_ruleSource = source;
+}
 
 QIODevice *CheckedFileWriter::device() { return &m_file; }
+
+int CheckedFileWriter::handle() const { return isOpen() ? m_file.handle() : -1; }
 
 bool CheckedFileWriter::write(const QByteArray &bytes) {
   return write(bytes.constData(), bytes.size());
@@ -183,34 +221,67 @@ QString folderRefusalOf(const QString &path) {
 
 namespace {
 
-// The process's umask.  The kernel tells it in the process's status file;
-// where it does not (before Linux 4.7), it is read the only other way, by
-// setting it and at once setting it back, one caller at a time.
-mode_t processUmask() {
-  if (FILE *status = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned int mask = 0;
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, status))
-      found = std::sscanf(line, "Umask: %o", &mask) == 1;
-    std::fclose(status);
-    if (found)
-      return mode_t(mask & 0777);
+QAtomicInt umaskFromStatusFile(1);
+
+// The umask as the kernel tells it in the process's status file (since
+// Linux 4.7, where /proc is mounted).
+bool umaskFromStatus(mode_t *mask) {
+  if (!umaskFromStatusFile.loadAcquire())
+    return false;
+  FILE *status = std::fopen("/proc/self/status", "re");
+  if (!status)
+    return false;
+  char line[256];
+  unsigned int value = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status))
+    found = std::sscanf(line, "Umask: %o", &value) == 1;
+  std::fclose(status);
+  if (found)
+    *mask = mode_t(value & 0777);
+  return found;
+}
+
+// The umask as a new file shows it: a file asked for with every permission
+// bit is made in folder, its bits read and the file removed at once.  The
+// umask itself is never set, not even for a moment: it is one for the whole
+// process, and other threads make their files under it meanwhile.
+bool umaskFromNewFile(const QString &folder, mode_t *mask) {
+  const QDir dir(folder.isEmpty() ? QDir::tempPath() : folder);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QByteArray probe = QFile::encodeName(dir.filePath(
+        QStringLiteral(".%1.mode-probe")
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    if (fd < 0) {
+      if (errno == EEXIST)
+        continue; // a name taken: another one
+      return false;
+    }
+    struct stat st;
+    const bool read = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (read)
+      *mask = ~st.st_mode & 0777;
+    return read;
   }
-  static std::mutex guard;
-  const std::lock_guard<std::mutex> lock(guard);
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask & 0777;
+  return false;
 }
 
 } // namespace
 
-bool permissionsForCopyOf(const QString &source, uint *bits) {
+void setUmaskReadFromStatusFile(bool read) { umaskFromStatusFile.storeRelease(read ? 1 : 0); }
+
+bool permissionsForCopyOf(const QString &source, uint *bits, const QString &folder) {
   struct stat st;
   if (::stat(QFile::encodeName(source).constData(), &st) != 0)
     return false;
-  *bits = uint(st.st_mode & 0777 & ~processUmask());
+  mode_t mask = 0;
+  // Where nothing tells the umask, the copy is kept to its owner.
+  if (!umaskFromStatus(&mask) && !umaskFromNewFile(folder, &mask))
+    mask = 077;
+  *bits = uint(st.st_mode & 0777 & ~mask);
   return true;
 }
 

@@ -44,9 +44,21 @@ public:
   // than the file it copies, and an executable stays executable.  Called
   // before open(); a source whose bits cannot be read leaves the usual mode.
   void setCopyOf(const QString &source);
+  // Makes the written file no more open than the file source: open() takes
+  // from it, before any byte is written, every permission bit source lacks
+  // (of the usual mode of a new file, or of the bits of the file it
+  // replaces).  For files made from another file's contents, such as the
+  // waves taken out of a tone file.  Called before open(); a source whose
+  // bits cannot be read leaves the owner's bits alone.
+  void setNoMoreOpenThan(const QString &source);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
   QIODevice *device();
+  // The open temporary file's descriptor, for a writer that places pieces
+  // at their offsets from several threads (pwrite); -1 when not open.
+  // Whatever fails there is the caller's to report; the write must then be
+  // cancelled.
+  int handle() const;
 
   // Writes all of bytes; false on a short or failed write (the write is then
   // failed for good and commit() will refuse).
@@ -79,8 +91,15 @@ private:
   // learn the system's reason for the failure.
   void tryAgainForReason(const char *rest, qint64 size);
 
+  // Gives the open temporary file the bits setCopyOf or setNoMoreOpenThan
+  // asks for.
+  void applyPermissionRule();
+
+  enum class PermissionRule { Usual, CopyOf, NoMoreOpenThan };
+
   QSaveFile m_file;
-  QString m_copyOf;
+  PermissionRule m_rule = PermissionRule::Usual;
+  QString m_ruleSource;
   QString m_error;
   QString m_reason;
   bool m_failed = false;
@@ -103,10 +122,19 @@ bool folderTakesNewFiles(const QString &folder, QString *reason);
 // could not replace a file tells this reason in place of its own.
 QString folderRefusalOf(const QString &path);
 
-// The permission bits a copy of source gets: source's own, less those the
-// process's umask takes away (the bits a new file made with source's mode
-// gets).  False when source's bits cannot be read.
-bool permissionsForCopyOf(const QString &source, uint *bits);
+// The permission bits a copy of source made in folder gets: source's own,
+// less those the process's umask takes away (the bits a new file made with
+// source's mode gets).  The umask is learnt without changing it (other
+// threads make files under it): from the kernel's status file of the
+// process, or, where that does not tell it, from a file made in folder
+// (the temporary folder when empty) and removed at once; where neither
+// tells it, only the owner's bits are kept.  False when source's bits
+// cannot be read.
+bool permissionsForCopyOf(const QString &source, uint *bits, const QString &folder = QString());
+
+// Tests: false makes the umask be learnt as on a system whose status file
+// of the process does not tell it.
+void setUmaskReadFromStatusFile(bool read);
 
 // Copies the file source to target as one checked write: target is made or
 // replaced whole, or left as it was, with the permissions of a copy (see

@@ -13,7 +13,6 @@
 #include <QPair>
 #include <QSet>
 #include <QTimeZone>
-#include <QtEndian>
 #include <QTemporaryFile>
 #include <QtDebug>
 
@@ -161,8 +160,15 @@ private:
       return true;
     int type = int(stored);
     if (m_qt56) {
+      // A value whose null mark is set, or cut off before it, reads as a
+      // null value.  Alone, a null number or truth value is written back
+      // as the text of 0 or false, which reads back as that text, not as
+      // the null value read: Qt's comparison cannot convert a null value.
       quint8 isNull = 0;
-      if (!u8(isNull))
+      const bool read = u8(isNull);
+      if ((!read || isNull != 0) && depth == 0 && m_alone && writtenAsText(type))
+        return unwritable();
+      if (!read)
         return true;
       // Only this number is followed by a name; the reader takes a larger
       // one as the number of a type registered in this process, whose data
@@ -177,6 +183,20 @@ private:
       type = currentType(stored);
     }
     return data(type, depth);
+  }
+
+  // Types whose value alone Qt's writer writes as plain text.
+  static bool writtenAsText(int type) {
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: return true;
+    default: return false;
+    }
   }
 
   // A type stored by its name: one Qt knows is walked as that type; a name
@@ -337,21 +357,19 @@ private:
   // A zone's name; a zone of a fixed offset follows with its own name, the
   // offset, its two display names, a country and a comment.  The reader
   // accepts a name no zone of this system has, and a zone of a fixed offset
-  // without a name of its own, and takes the system's zone for either (or
-  // for no name at all), which may be unknown too: Qt's writer cannot write
-  // such a date and time back (it ends the process), so it is not safe.
+  // with any name of its own (none, or one holding a NUL, which Qt's writer
+  // cuts there), and takes the system's zone for a name it cannot use, and
+  // for no name at all; that zone may be unknown too.  Qt's writer cannot
+  // write such a date and time back as it was read (where the system's
+  // zone is unknown it ends the process), so only names Qt takes as a
+  // zone's id are safe.
   bool timeZone() {
     const QByteArray name = text();
     if (name.isEmpty())
       return false;
-    if (name != QByteArray::fromRawData("\0O\0f\0f\0s\0e\0t\0F\0r\0o\0m\0U\0t\0c", 26)) {
-      const QString id(reinterpret_cast<const QChar *>(name.constData()), name.size() / 2);
-      QString fromBigEndian;
-      for (const QChar c : id)
-        fromBigEndian += QChar(qFromBigEndian(c.unicode()));
-      return QTimeZone(fromBigEndian.toUtf8()).isValid();
-    }
-    if (text().isEmpty())
+    if (name != QByteArray::fromRawData("\0O\0f\0f\0s\0e\0t\0F\0r\0o\0m\0U\0t\0c", 26))
+      return isZoneId(name);
+    if (!isZoneId(text()))
       return false;
     skip(4);
     text();
@@ -359,6 +377,19 @@ private:
     skip(4);
     text();
     return true;
+  }
+
+  // Whether a zone's name (UTF-16, big-endian, as the stream holds it) is
+  // an id Qt takes: one of the system's zones or of Qt's fixed offsets,
+  // without a NUL.
+  static bool isZoneId(const QByteArray &utf16) {
+    QString id;
+    for (int i = 0; i + 1 < utf16.size(); i += 2)
+      id += QChar(ushort((uchar(utf16.at(i)) << 8) | uchar(utf16.at(i + 1))));
+    const QByteArray zone = id.toUtf8();
+    if (zone.isEmpty() || zone.contains('\0'))
+      return false;
+    return QTimeZone::isTimeZoneIdAvailable(zone) || QTimeZone(zone).isValid();
   }
 
   // A region's byte array: blocks of rectangles, each a block number (10),
@@ -909,7 +940,7 @@ ReadableSettingsText readableSettingsText(const QByteArray &fileText) {
       continue;
     const DroppedLineReason reason = value == Verdict::Unsafe ? DroppedLineReason::UnsafeValue
                                                               : DroppedLineReason::UnwritableValue;
-    out.droppedLines << DroppedLine{text.left(line.begin).count('\n') + 1, reason};
+    out.droppedLines << DroppedLine{text.left(line.begin).count('\n') + 1, reason, QString()};
     out.text += text.mid(copied, line.begin - copied);
     // The line's own line breaks stay (as empty lines), so that the lines
     // after it keep their numbers.

@@ -142,7 +142,7 @@ void StereoMelodyEditDelegate::exportWaves(const FileEntryList &entries) {
                       kiv::lorb::file::wavFileHeaderWithLoops(quint32(data.size()),
                                                               quint32(source.sampleRate), 16,
                                                               quint16(channels), loops),
-                      data);
+                      data, m_wavesFrom);
   }
   for (WaveSource &source : m_sources) {
     const int position = std::min(int(source.pairIndex), int(source.waveIndex));

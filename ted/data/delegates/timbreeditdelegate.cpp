@@ -19,6 +19,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace kiv {
 namespace ted {
@@ -553,6 +556,7 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   const QString aside = setWorkFolderAside();
   const QList<QSharedPointer<QFile>> oldExported = m_exportedFiles;
   try {
+    m_wavesFrom = path;
     exportWaves(file.entries);
   } catch (const WaveExportFailed &) {
     restoreWorkFolder(aside);
@@ -631,11 +635,17 @@ void TimbreEditDelegate::reset() {
 QString TimbreEditDelegate::workFolderName() { return QStringLiteral(".temp_wav"); }
 
 QDir TimbreEditDelegate::workFolder() {
+  // The folder is the user's alone: the waves in it are copies of the
+  // user's tones.  One left more open by an earlier version is closed.
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (!base.isEmpty()) {
-    QDir dir(base);
-    if (dir.mkpath(workFolderName()))
-      return QDir(dir.filePath(workFolderName()));
+  if (!base.isEmpty() && QDir().mkpath(base)) {
+    const QString path = QDir(base).filePath(workFolderName());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if ((::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) &&
+        ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ((st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0))
+      return QDir(path);
   }
   return QDir(QDir::tempPath());
 }
@@ -844,12 +854,16 @@ void TimbreEditDelegate::writeWaveFile(const QByteArray &pcm, const WaveSource &
   writeExportedWave(*file,
                     kiv::lorb::file::wavFileHeaderWithLoops(quint32(pcm.size()),
                                                             quint32(source.sampleRate), 16, 1, loops),
-                    pcm);
+                    pcm, m_wavesFrom);
 }
 
 void TimbreEditDelegate::writeExportedWave(QFile &file, const QByteArray &header,
-                                           const QByteArray &samples) {
-  if (!kiv::lorb::etc::writeFileChecked(file.fileName(), header + samples))
+                                           const QByteArray &samples, const QString &wavesFrom) {
+  // A private tone's samples stay as private in their copies.
+  kiv::lorb::etc::CheckedFileWriter out(file.fileName());
+  if (!wavesFrom.isEmpty())
+    out.setNoMoreOpenThan(wavesFrom);
+  if (!(out.open() && out.write(header) && out.write(samples) && out.commit()))
     throw WaveExportFailed(file.fileName());
 }
 

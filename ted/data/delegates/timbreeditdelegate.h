@@ -288,8 +288,11 @@ protected:
   // With keyOffToo the key-off timbre names the tone's own timbre as well
   // (the template's names a melody preset).
   void appendToneSet(int timbreNumber, int timbreType, bool keyOffToo = false);
-  // One exported WAV file: header and samples; throws WaveExportFailed.
-  static void writeExportedWave(QFile &file, const QByteArray &header, const QByteArray &samples);
+  // One exported WAV file: header and samples, no more open to others than
+  // the tone file wavesFrom the waves came from (when given); throws
+  // WaveExportFailed.
+  static void writeExportedWave(QFile &file, const QByteArray &header, const QByteArray &samples,
+                                const QString &wavesFrom = QString());
 
   // The block numbers {block} and {block, sub}; the list {0} .. {count - 1}.
   static BlockNumber blockOf(int block);
@@ -383,6 +386,8 @@ protected:
   DspAlgorithmList m_dspAlgorithms;
   int m_throughId = 0;
   QList<QSharedPointer<QFile>> m_exportedFiles;
+  // The tone file whose waves are exported.
+  QString m_wavesFrom;
   quint32 m_lastBodyCrc = 0;
   QString m_toneFileWriteError;
   bool m_hasWritten = false;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 #include <QtEndian>
@@ -22,10 +21,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace kiv {
 namespace ted {
@@ -97,6 +96,26 @@ bool writeWhole(QIODevice *device, const char *data, qint64 size, QString *reaso
   return false;
 }
 
+// Writes data whole at offset of the open file fd; false with the system's
+// reason in *reason otherwise.  A write that stops part-way is continued
+// with the rest, whose first byte then tells why it stopped.
+bool writeWholeAt(int fd, const char *data, qint64 size, qint64 offset, QString *reason) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      *reason = n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                      : QStringLiteral("nothing more could be written");
+      return false;
+    }
+    data += n;
+    size -= n;
+    offset += n;
+  }
+  return true;
+}
+
 // Pieces small enough to stay in the core's cache while the hash, the cipher
 // and the checksum each pass over them.
 constexpr qint64 PieceBytes = 32 * 1024;
@@ -104,18 +123,11 @@ constexpr qint64 PieceBytes = 32 * 1024;
 // Reads one wave and writes its block (identifier, enciphered PCM) at its
 // offset in one pass over pieces: MD5 of the plain samples, the cipher in
 // place (its key stream starts afresh for every wave), the CRC-32 of the
-// enciphered bytes, the write.  Without a file (partPath empty) the block is
-// only worked out.  A read that ends before the size fixed at open is a
-// failed read: the directory must agree with the body.
-void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath) {
-  QFile out(partPath);
-  const bool writing = !partPath.isEmpty();
-  if (writing && (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-                  !out.seek(w.offset + tonefile::WaveIdSize))) {
-    w.writeFailed = true;
-    w.writeError = out.errorString();
-    return;
-  }
+// enciphered bytes, the write.  Without a file (fd -1) the block is only
+// worked out.  A read that ends before the size fixed at open is a failed
+// read: the directory must agree with the body.
+void processWave(WaveWork &w, const WaveCipherKey &key, int fd) {
+  const bool writing = fd >= 0;
   const qint64 size = w.size;
   QByteArray buffer(int(std::min(PieceBytes, std::max<qint64>(size, 1))), Qt::Uninitialized);
   char *piece = buffer.data();
@@ -132,7 +144,8 @@ void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath)
     md5.addData(piece, int(n));
     cipher.crypt(reinterpret_cast<quint8 *>(piece), std::size_t(n));
     crc = kiv::lorb::sysex::crc32Update(crc, piece, int(n));
-    if (writing && !writeWhole(&out, piece, n, &w.writeError)) {
+    if (writing &&
+        !writeWholeAt(fd, piece, n, w.offset + tonefile::WaveIdSize + done, &w.writeError)) {
       w.writeFailed = true;
       return;
     }
@@ -142,23 +155,19 @@ void processWave(WaveWork &w, const WaveCipherKey &key, const QString &partPath)
   md5.addData(w.idTail);
   const QByteArray id = md5.result();
   w.crc = kiv::lorb::sysex::crc32Combine(kiv::lorb::sysex::crc32(id), crc, size);
-  if (writing && !(out.seek(w.offset) && writeWhole(&out, id.constData(), id.size(), &w.writeError) &&
-                   out.flush())) {
+  if (writing && !writeWholeAt(fd, id.constData(), id.size(), w.offset, &w.writeError))
     w.writeFailed = true;
-    if (w.writeError.isEmpty())
-      w.writeError = out.errorString();
-  }
 }
 
 // The waves are independent of each other: several threads take them in
 // turn.
-void processWaves(std::vector<WaveWork> &work, const WaveCipherKey &key, const QString &partPath) {
+void processWaves(std::vector<WaveWork> &work, const WaveCipherKey &key, int fd) {
   const int threads =
       int(std::min<std::size_t>(work.size(), std::size_t(std::max(1, QThread::idealThreadCount()))));
   std::atomic<std::size_t> next(0);
   auto run = [&] {
     for (std::size_t i = next++; i < work.size(); i = next++)
-      processWave(work[i], key, partPath);
+      processWave(work[i], key, fd);
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t)
@@ -168,93 +177,23 @@ void processWaves(std::vector<WaveWork> &work, const WaveCipherKey &key, const Q
     t.join();
 }
 
-// The output written to a new file beside the target, which takes the
-// target's place only when complete; a cancelled or failed write leaves the
-// target as it was.  Nothing waits for the disk: the rename makes the
-// file's appearance all-or-nothing.
-class ReplacingFile {
-public:
-  explicit ReplacingFile(const QString &target) : m_target(target) {}
-  ~ReplacingFile() { cancel(); }
-
-  bool open() {
-    const QFileInfo fi(m_target);
-    if (fi.isDir()) {
-      m_error = QStringLiteral("a folder has this name");
-      return false;
-    }
-    if (!QFileInfo(fi.path()).isDir()) {
-      m_error = QStringLiteral("the folder does not exist");
-      return false;
-    }
-    // A read-only target is one that cannot be opened for writing: the
-    // rename would replace it (and its protection) all the same.  Where
-    // the folder takes no new file, the folder is the cause.
-    if (kiv::lorb::etc::isReadOnlyFile(m_target)) {
-      m_error = kiv::lorb::etc::folderRefusalOf(m_target);
-      if (m_error.isEmpty())
-        m_error = QStringLiteral("the file is read-only");
-      return false;
-    }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      m_file.setFileName(QDir(fi.path()).filePath(
-          QStringLiteral(".%1.%2.part")
-              .arg(fi.fileName())
-              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-      // Unbuffered: a failed write shows at the write that failed, where
-      // its reason can still be learnt.
-      if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return true;
-      m_error = m_file.errorString();
-      if (m_file.exists())
-        continue; // a name taken: try another
-      // The part file goes beside the target: a folder that takes none is
-      // the cause, also where the target itself may be written.
-      const QString folder = kiv::lorb::etc::folderRefusalOf(m_target);
-      if (!folder.isEmpty())
-        m_error = folder;
-      return false;
-    }
-    return false;
+// Why the tone file cannot be written at all, before the checked writer is
+// asked: a folder in its place, no folder to hold it, or a read-only file
+// (the writer's new file would replace it, and its protection, all the
+// same).  Where the folder takes no new file, the folder is the cause.
+// Empty when nothing stands in the way.
+QString refusalOf(const QString &target) {
+  const QFileInfo fi(target);
+  if (fi.isDir())
+    return QStringLiteral("a folder has this name");
+  if (!QFileInfo(fi.path()).isDir())
+    return QStringLiteral("the folder does not exist");
+  if (kiv::lorb::etc::isReadOnlyFile(target)) {
+    const QString folder = kiv::lorb::etc::folderRefusalOf(target);
+    return folder.isEmpty() ? QStringLiteral("the file is read-only") : folder;
   }
-  // Why open() or commit() failed.
-  QString errorString() const { return m_error; }
-  QIODevice *device() { return &m_file; }
-  QString partPath() const { return m_file.fileName(); }
-
-  bool commit() {
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError) {
-      m_error = m_file.errorString();
-      return false;
-    }
-    const QByteArray from = QFile::encodeName(m_file.fileName());
-    const QByteArray to = QFile::encodeName(m_target);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-      m_error = QString::fromLocal8Bit(std::strerror(errno));
-      // Where a rename does not replace an existing file.
-      if (!QFile::exists(m_target) || !QFile::remove(m_target) ||
-          std::rename(from.constData(), to.constData()) != 0)
-        return false;
-    }
-    m_committed = true;
-    return true;
-  }
-
-  void cancel() {
-    if (m_committed || m_file.fileName().isEmpty())
-      return;
-    m_file.close();
-    QFile::remove(m_file.fileName());
-    m_file.setFileName(QString());
-  }
-
-private:
-  QString m_target;
-  QFile m_file;
-  QString m_error;
-  bool m_committed = false;
-};
+  return QString();
+}
 
 } // namespace
 
@@ -330,11 +269,17 @@ void UserWaveToneGenerator::generate(const QString &path) {
     w.offset = offset;
     offset += tonefile::WaveIdSize + w.size;
   }
-  ReplacingFile file(m_outputPath);
-  const bool opened = file.open();
+  // The checked writer makes the file beside the target and puts it in the
+  // target's place only when complete, as every writer of this program
+  // does: a replaced file keeps its permission bits, a new one has the
+  // usual ones.  The waves go straight into their places through its
+  // descriptor, from several threads; the rest goes through its device.
+  const QString refusal = refusalOf(m_outputPath);
+  kiv::lorb::etc::CheckedFileWriter file(m_outputPath);
+  const bool opened = refusal.isEmpty() && file.open();
   // Even when the file cannot be opened the waves are worked through: the
   // body checksum of the unwritten file is kept, as after a complete build.
-  processWaves(work, WaveCipherKey::current(), opened ? file.partPath() : QString());
+  processWaves(work, WaveCipherKey::current(), opened ? file.handle() : -1);
   quint32 crc = kiv::lorb::sysex::crc32(m_body);
   bool readFailed = false, writeFailed = false;
   QString writeError;
@@ -354,20 +299,21 @@ void UserWaveToneGenerator::generate(const QString &path) {
   }
   if (!opened) {
     reset();
-    throw generate_error(generate_error::CannotOpen, file.errorString());
+    throw generate_error(generate_error::CannotOpen, refusal.isEmpty() ? file.reason() : refusal);
   }
   try {
     if (writeFailed)
       throw generate_error(generate_error::WriteFailed, writeError);
-    if (!file.device()->seek(0))
-      throw generate_error(generate_error::WriteFailed, file.device()->errorString());
-    writeBytes(file.device(), headerAndDirectory());
-    writeBytes(file.device(), m_body);
-    if (!file.device()->seek(offset))
-      throw generate_error(generate_error::WriteFailed, file.device()->errorString());
-    writeTrailer(file.device());
+    QIODevice *device = file.device();
+    if (!device->seek(0))
+      throw generate_error(generate_error::WriteFailed, device->errorString());
+    writeBytes(device, headerAndDirectory());
+    writeBytes(device, m_body);
+    if (!device->seek(offset))
+      throw generate_error(generate_error::WriteFailed, device->errorString());
+    writeTrailer(device);
     if (!file.commit())
-      throw generate_error(generate_error::WriteFailed, file.errorString());
+      throw generate_error(generate_error::WriteFailed, file.reason());
   } catch (const generate_error &error) {
     file.cancel();
     reset();

@@ -112,8 +112,10 @@ public:
   // Writes the file next to `path` with the kind's suffix; throws
   // generate_error.  Leaves the generator empty once the write was tried.
   // The waves are read, hashed, enciphered and checksummed in one pass over
-  // cache-sized pieces, several waves at once.  The file goes to a
-  // temporary file beside the target that replaces it only once complete.
+  // cache-sized pieces, several waves at once.  The file goes through the
+  // checked writer (etc/checkedfilewriter.h): a temporary file beside the
+  // target replaces it only once complete, and a replaced file keeps its
+  // permission bits.
   virtual void generate(const QString &path);
   virtual void setParameterSets(const SetMap &sets);
   virtual void setWaveSources(const std::vector<WaveSource> &sources);

@@ -1,0 +1,268 @@
+// Who may read a user's tone, on the user tone page.  Convert over the
+// page's own tone file and Save while live keep the file's permission bits
+// (a private tone stays private, whatever the umask).  Open of a tone file
+// copies its waves into the page's work folder, which is the user's alone,
+// as files no more open than the tone they came from.
+
+#include "tests/support/testmain.h"
+
+#include "lb/source/comm/commtiming.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/midi/ps/bitplacement.h"
+#include "platform/virtualmidibackend.h"
+#include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/emu/emuloadhandshake.h"
+#include "tests/emu/emusystem.h"
+#include "tests/emu/emutoneload.h"
+#include "tests/emu/emulatedkeyboard.h"
+#include "tests/support/processumask.h"
+#include "tests/usertone/usertonetestutil.h"
+#include "tests/wavemap/wavemaptestutil.h"
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using kiv::emu::EmuLoadHandshake;
+using kiv::emu::EmulatedKeyboard;
+using kiv::emu::EmuSystem;
+using kiv::ted::comm::KeyboardCommunicatorTed;
+using kiv::ted::gui::PreviewPlayer;
+using kiv::ted::gui::ToneEditorWidgetForPublish;
+using usertonetest::boxTexts;
+using usertonetest::chooseKind;
+using usertonetest::closeBoxes;
+using usertonetest::makePage;
+
+namespace {
+
+constexpr int WaitMs = 5000;
+
+// A preview player that plays nothing.
+class SilentPlayer : public PreviewPlayer {
+public:
+  bool isAvailable() const override { return true; }
+  QMediaPlayer::State state() const override { return QMediaPlayer::StoppedState; }
+  void play(const QUrl &) override {}
+  void stop() override {}
+  void clearMedia() override {}
+};
+
+// A kind of tone as the page makes it: 0 melody, 1 drum, 2 Tessel Layer,
+// 3 stereo melody.
+struct ToneKind {
+  int kind;     // the page's timbre kind
+  bool stereo;  // the melody's format
+  const char *name;
+  const char *suffix;
+  const char *sample;
+};
+
+ToneKind toneKind(int k) {
+  static const ToneKind kinds[] = {
+      {0, false, "melody", ".qtn", "tonefile/mono16_44k.wav"},
+      {1, false, "drum", ".qdr", "tonefile/mono16_44k.wav"},
+      {2, false, "tessel layer", ".qlt", "tonefile/stereo16_44k.wav"},
+      {0, true, "stereo melody", ".qtn", "tonefile/stereo16_44k.wav"},
+  };
+  return kinds[k];
+}
+
+const QString success =
+    QStringLiteral("The procedure completed successfully.\nLoad the file into QPN by using USB Flash drive.");
+
+} // namespace
+
+class TestToneFilePermissions : public QObject {
+  Q_OBJECT
+
+  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
+  std::unique_ptr<EmulatedKeyboard> m_kbd;
+  std::unique_ptr<EmuSystem> m_sys;
+  std::unique_ptr<EmuLoadHandshake> m_hs;
+  std::unique_ptr<QTemporaryDir> m_data;
+  QList<QMessageBox::StandardButton> m_answers;
+
+  // The page has told the keyboard to expect the file and listens.
+  bool waitArmed() {
+    if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
+      return false;
+    auto *comm = KeyboardCommunicatorTed::instance();
+    return QTest::qWaitFor(
+        [comm] {
+          return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
+                     comm->communicationThread()->currentCommand().data()) != nullptr;
+        },
+        WaitMs);
+  }
+
+  // Converts one sample of the kind into the data folder as "TP": the
+  // page's own tone file, whose path is answered; the page is converted.
+  QString convertNewTone(ToneEditorWidgetForPublish &page, const ToneKind &k) {
+    Ui::ToneEditorWidgetForPublish *ui = page.form();
+    chooseKind(page, k.kind);
+    if (k.kind == 0)
+      QTest::mouseClick(k.stereo ? ui->stereoRadioButton : ui->monauralRadioButton, Qt::LeftButton);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("TP"));
+    wavemaptest::dropUrls(*page.waveLayout(), {wavemaptest::fixtureUrl(k.sample)},
+                          QPointF(200, k.kind == 0 ? 300 : 70));
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    const QStringList shown = boxTexts(&page);
+    closeBoxes(&page);
+    if (shown != QStringList{success})
+      return QStringLiteral("<not converted: %1>").arg(shown.join(QLatin1Char('|')));
+    return m_data->filePath(QStringLiteral("data/TP") + QLatin1String(k.suffix));
+  }
+
+private slots:
+  void initTestCase() {
+    vqInitSchemaResources();
+    kiv::lorb::comm::CommTiming::setSyncPollMs(1);
+    kiv::lorb::comm::CommTiming::setIdlePollMs(1);
+    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
+    PreviewPlayer::setFactory([] { return std::make_unique<SilentPlayer>(); });
+    ToneEditorWidgetForPublish::setAsker([this](QWidget *, const QString &) {
+      return m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
+    });
+    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
+    kiv::platform::setMidiBackend(m_backend);
+    m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
+    m_sys.reset(new EmuSystem(*m_kbd));
+    m_hs.reset(new EmuLoadHandshake(*m_kbd, *m_sys));
+    QVERIFY(KeyboardCommunicatorTed::instance()->isConnected());
+  }
+  void cleanupTestCase() {
+    PreviewPlayer::setFactory({});
+    ToneEditorWidgetForPublish::setAsker({});
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    delete kiv::lorb::comm::KeyboardCommunicator::instance();
+    m_hs.reset();
+    m_sys.reset();
+    m_kbd.reset();
+    kiv::platform::setMidiBackend(nullptr);
+    kiv::lorb::comm::CommTiming::resetDefaults();
+  }
+  void init() {
+    m_data = std::make_unique<QTemporaryDir>();
+    kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
+    usertonetest::clearEditState();
+    m_answers.clear();
+  }
+
+  // Convert over the page's own file (after Relocate) and Save while live
+  // write the tone file again: it keeps the bits the user gave it.
+  void toneFileKeepsItsPermissions_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    const QList<QPair<int, int>> modes = {{0600, 022}, {0640, 077}, {0664, 022}, {0755, 077}};
+    for (const bool save : {false, true})
+      for (int k = 0; k < 4; ++k)
+        for (const auto &m : modes)
+          QTest::addRow("%s, %s, %s, umask %s", save ? "save while live" : "convert over its own file",
+                        toneKind(k).name, qPrintable(vqtest::octal(m.first)),
+                        qPrintable(vqtest::octal(m.second)))
+              << save << k << m.first << m.second;
+  }
+  void toneFileKeepsItsPermissions() {
+    QFETCH(bool, save);
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    const QString file = convertNewTone(*page, toneKind(kind));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(waitArmed());
+    if (save) {
+      QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+      QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+    } else {
+      QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+      QVERIFY(!page->isConverted());
+    }
+    QVERIFY(vqtest::setPermissionBits(file, mode));
+    QStringList shown;
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      QTest::mouseClick(save ? ui->outputEditedToneFileButton : ui->outputEditTargetToneFileButton,
+                        Qt::LeftButton);
+      shown = boxTexts(page.get());
+    }
+    QCOMPARE(shown, QStringList{save ? QStringLiteral("The procedure completed successfully.") : success});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(mode));
+    QCOMPARE(QDir(m_data->filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  }
+
+  // Open of a tone file of each kind puts the page's copies of its waves in
+  // the work folder: the folder is the user's alone (one an earlier
+  // version left open to others is closed), and each copy is no more open
+  // than the tone file.
+  void openedWavesAreNoMoreOpenThanTheTone_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    const QList<QPair<int, int>> modes = {{0600, 022}, {0640, 022}, {0644, 077}, {0755, 022}};
+    for (int k = 0; k < 4; ++k)
+      for (const auto &m : modes)
+        QTest::addRow("%s, %s, umask %s", toneKind(k).name, qPrintable(vqtest::octal(m.first)),
+                      qPrintable(vqtest::octal(m.second)))
+            << k << m.first << m.second;
+  }
+  void openedWavesAreNoMoreOpenThanTheTone() {
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    const QString file = convertNewTone(*page, toneKind(kind));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(waitArmed());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+    m_answers << QMessageBox::Yes; // discard the changes
+    QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+    chooseKind(*page, 0);
+    QVERIFY(vqtest::setPermissionBits(file, mode));
+
+    const QString work =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral(".temp_wav"));
+    // The folder as an earlier version left it: open to everyone.
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(vqtest::setPermissionBits(work, 0755));
+    {
+      const vqtest::ProcessUmask masked{mode_t(mask)};
+      ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return file; });
+      QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      ToneEditorWidgetForPublish::setOpenChooser({});
+    }
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QCOMPARE(page->waveLayout()->mode(), toneKind(kind).kind);
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(work)), vqtest::octal(0700));
+    const QStringList waves = QDir(work).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(!waves.isEmpty());
+    for (const QString &wave : waves)
+      QCOMPARE(wave + QLatin1Char(' ') + vqtest::octal(vqtest::permissionBits(QDir(work).filePath(wave))),
+               wave + QLatin1Char(' ') + vqtest::octal(0666 & ~mask & mode));
+    // The page plays its own copies.
+    for (auto *area : page->waveLayout()->waveAreas())
+      QVERIFY(area->url().toLocalFile().startsWith(work + QLatin1Char('/')));
+  }
+};
+
+VQ_TEST_MAIN(TestToneFilePermissions)
+#include "tst_tonefilepermissions.moc"
