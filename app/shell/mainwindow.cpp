@@ -22,6 +22,7 @@
 #include "lb/source/midi/deviceinfo.h"
 #include "lb/source/midi/indevice.h"
 #include "lb/source/midi/outdevice.h"
+#include "widgets/commandbutton/keyboardhold.h"
 #include "ted/comm/ipsexecutecommand.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
@@ -306,6 +307,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
   // panel: their end releases the locks all the same.
   connect(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded, this,
           &MainWindow::releaseHeavyCommandLocks);
+  // A converted tone's load wait holds the long transfers queued after it.
+  connect(communicator, &comm::BaseKeyboardCommunicator::newHeavyCommandRegistered, this,
+          &MainWindow::updateLoadWaitNotice);
+  connect(communicator, &comm::BaseKeyboardCommunicator::heavyCommandsEnded, this,
+          &MainWindow::updateLoadWaitNotice);
+  connect(communicator, &comm::KeyboardCommunicator::loadWaitsChanged, this,
+          &MainWindow::updateLoadWaitNotice);
+  connect(commandProgressIndicator, &CommandProgressIndicator::waitCancelRequested, communicator,
+          &comm::KeyboardCommunicator::giveUpLoadWaits);
 
   setSplashProgress(0, 1.0);
   // The developer configuration stays off in the main window: it reads and
@@ -433,6 +443,27 @@ void MainWindow::releaseHeavyCommandLocks() {
   enableBackupMode();
   enablePackageTransferMode();
   pagePhraseConvert->enableSettingPanel();
+}
+
+void MainWindow::updateLoadWaitNotice() {
+  if (communicator->loadWaitPending() && communicator->heavyCommandCount() > 0) {
+    if (!commandProgressIndicator->isShowingWaitNotice())
+      commandProgressIndicator->showWaitNotice(queuedBehindLoadWaitText());
+    return;
+  }
+  if (!commandProgressIndicator->isShowingWaitNotice())
+    return;
+  // The panel's hiding released the locks: transfers still queued keep
+  // them until the last one ends.
+  commandProgressIndicator->endWaitNotice();
+  if (communicator->heavyCommandCount() > 0) {
+    disableModeChange();
+    disableBackupMode();
+    disablePackageTransferMode();
+    pagePhraseConvert->disableSettingPanel();
+  } else {
+    releaseHeavyCommandLocks();
+  }
 }
 
 void MainWindow::setNormalTextToKeyboardProgressBar() {

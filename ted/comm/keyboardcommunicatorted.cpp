@@ -238,15 +238,31 @@ quint64 KeyboardCommunicatorTed::enqueueWaitLoadCompleted() {
           [this, number](const QVariant &value) {
             m_loadWaits.remove(number);
             reportLoad(number, value);
+            emit loadWaitsChanged();
           },
           Qt::QueuedConnection);
   enqueue(pointer, ParameterPriority);
+  emit loadWaitsChanged();
   return number;
 }
 
 void KeyboardCommunicatorTed::cancelWaitLoadCompleted() {
   emit waitLoadCompletedCanceled();
   cancelHeld(m_loadWaits.values());
+  emit loadWaitsChanged();
+}
+
+bool KeyboardCommunicatorTed::loadWaitPending() const {
+  for (const QWeakPointer<kiv::lorb::comm::AbstractCommand> &weak : m_loadWaits)
+    if (const CommandPtr wait = weak.toStrongRef())
+      if (!wait->isCanceled())
+        return true;
+  return false;
+}
+
+void KeyboardCommunicatorTed::giveUpLoadWaits() {
+  emit loadWaitsGivenUp();
+  cancelWaitLoadCompleted();
 }
 
 void KeyboardCommunicatorTed::receiveLoadCompleted(QVariant value) {

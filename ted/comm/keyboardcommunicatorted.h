@@ -86,6 +86,13 @@ public:
   quint64 enqueueWaitLoadCompleted();
   // Cancels every pending load wait.
   void cancelWaitLoadCompleted();
+  // A load wait is queued or running and not cancelled: it holds every
+  // command queued after it until the keyboard reports the load.
+  bool loadWaitPending() const;
+  // The user gives up waiting for the load: loadWaitsGivenUp() lets each
+  // waiter leave its waiting state (so it does not arm the wait again), then
+  // every pending wait is cancelled and what was queued behind it runs.
+  void giveUpLoadWaits();
   quint64 reportedLoadWait() const { return m_reportedLoadWait; }
 
   // Bulk series control (priority 0).
@@ -143,6 +150,9 @@ public:
 signals:
   void loadCompleted(kiv::lorb::comm::WaitLoadCompletedCommand::LoadResult result);
   void waitLoadCompletedCanceled();
+  void loadWaitsGivenUp();
+  // A load wait was queued or has ended (loadWaitPending() may differ).
+  void loadWaitsChanged();
   // A synchronous read or transfer gave up: its command did not start
   // within CommTiming::syncStartTimeoutMs().  Emitted on the caller's thread.
   void synchronousWaitGaveUp();

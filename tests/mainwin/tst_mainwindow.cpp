@@ -140,6 +140,15 @@ class TestMainWindow : public QObject {
     return ok;
   }
 
+  // Data folder `path`, and conversion settings that take the whole song.
+  void usePhraseDataFolder(const QString &path) {
+    settings()->dataDirectory = path;
+    settings()->phraseConvert = etc::PhraseConvertSettings();
+    settings()->phraseConvert.from = 0;
+    settings()->phraseConvert.to = 0;
+    settings()->save();
+  }
+
   // The user loads the tone file on the keyboard once the page's load wait
   // listens; the page then edits live.
   void loadOnTheKeyboard(kiv::ted::gui::ToneEditorWidgetForPublish *page,
@@ -950,11 +959,7 @@ private slots:
   void phraseConversionReleasesTheModeBar() {
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    settings()->dataDirectory = data.path();
-    settings()->phraseConvert = etc::PhraseConvertSettings();
-    settings()->phraseConvert.from = 0;
-    settings()->phraseConvert.to = 0;
-    settings()->save();
+    usePhraseDataFolder(data.path());
     auto w = makeWindow();
     w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
     QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")), data.filePath(QStringLiteral("waltz.mid"))));
@@ -973,6 +978,77 @@ private slots:
     QVERIFY(w->pagePackageTransfer->isEnabled());
     QVERIFY(w->commandProgressIndicator->isHidden());
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+  }
+
+  // A converted tone whose file the keyboard has not loaded yet: its load
+  // wait holds a phrase conversion dropped after it (the queue keeps its
+  // order).  The progress panel says what is waited for, and its Cancel
+  // ends the wait (the tone page relocates and waits no more); or the
+  // keyboard loads the file.  The conversion runs then, and the mode bar
+  // and the phrase settings are free again.
+  void phraseConversionBehindALoadWait_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("wait cancelled") << QStringLiteral("cancel");
+    QTest::newRow("file loaded") << QStringLiteral("load");
+  }
+  void phraseConversionBehindALoadWait() {
+    QFETCH(QString, end);
+    usertonetest::clearEditState();
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    usePhraseDataFolder(data.path());
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")),
+                        data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
+    QVERIFY(phraseSettings);
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    presenter->shown.clear();
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
+                      phrase->viewport()->rect().center()));
+    gui::CommandProgressIndicator *panel = w->commandProgressIndicator;
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->progressBarCurrent->format(),
+             QStringLiteral("Waiting for QPN to load the converted Tone file"));
+    QVERIFY(panel->cancelPushButton->isEnabled());
+    QVERIFY(!w->frameModeChanger->isEnabled());
+    QVERIFY(!phraseSettings->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    vqtest::shoot(*w, QStringLiteral("phrase_conversion_behind_load_wait"));
+
+    if (end == QLatin1String("cancel")) {
+      presenter->answers << QMessageBox::Yes;
+      QTest::mouseClick(panel->cancelPushButton, Qt::LeftButton);
+      QCOMPARE(presenter->shown.size(), 1);
+      QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
+      QVERIFY(!page->isConverted());
+      QVERIFY(!page->delegate().isWaiting());
+    } else {
+      QTest::qWait(20); // the wait listens once it has emptied its receive queue
+      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
+                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
+                   .result,
+               0);
+      QTRY_VERIFY(page->delegate().isLiveEditing());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    QTRY_VERIFY(w->frameModeChanger->isEnabled());
+    QVERIFY(phraseSettings->isEnabled());
+    QVERIFY(w->pageBackup->isEnabled());
+    QVERIFY(panel->isHidden());
+    QVERIFY(!panel->isShowingWaitNotice());
+    if (page->isConverted())
+      page->form()->releaseWavePushButton->click();
+    QVERIFY(barrier());
   }
 
   // A MIDI file dropped on the phrase list that cannot be converted shows

@@ -19,6 +19,7 @@
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/delegates/timbreeditdelegate.h"
 #include "ted/data/tonefile/usertonefilereader.h"
+#include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
@@ -167,6 +168,10 @@ private slots:
   void layerWaveWithAnUnusableFileIsKept_data();
   void layerWaveWithAnUnusableFileIsKept();
   void saveRefusesWhileASampleIsMissing();
+  void waveWithAnUnusableFileIsKeptAtStartUp_data();
+  void waveWithAnUnusableFileIsKeptAtStartUp();
+  void sampleGoneWhileOpenIsNamedAndMarked_data();
+  void sampleGoneWhileOpenIsNamedAndMarked();
   void samplesTheToneCannotHoldAreToldWhy_data();
   void samplesTheToneCannotHoldAreToldWhy();
   void layersKeepTheirWaves();
@@ -195,6 +200,8 @@ private slots:
 
 private:
   void dropFixture(ToneEditorWidgetForPublish &page, const QString &name, const QPointF &at);
+  QStringList placeMelodyOrDrumTone(ToneEditorWidgetForPublish &page, int kind,
+                                    const QString &folder);
   bool waitArmed();
   bool waitIdle();
   void barrier();
@@ -868,8 +875,8 @@ void TestUserTonePage::layerWaveWithAnUnusableFileIsKept_data() {
   QTest::addColumn<QString>("shown");   // the box of showing layer 2
   QTest::addColumn<QString>("convert"); // the box of Convert
   const QString missing = "Waveform files does not exist.";
-  QTest::newRow("moved away") << "move" << missing + "\nB.wav" << missing;
-  QTest::newRow("own copy after Open removed") << "copy" << "" << missing;
+  QTest::newRow("moved away") << "move" << missing + "\nB.wav" << missing + "\nB.wav";
+  QTest::newRow("own copy after Open removed") << "copy" << "" << "";
   const QString changed = malformedsamples::bitsRefusal("B.wav", 24);
   QTest::newRow("changed into 24 bits") << "change" << changed << changed;
 }
@@ -911,6 +918,7 @@ void TestUserTonePage::layerWaveWithAnUnusableFileIsKept() {
     b = page->layerWaveList(1).first().url.toLocalFile();
     QVERIFY(b != folder + "/B.wav");
     shown = "Waveform files does not exist.\n" + QFileInfo(b).fileName();
+    convert = shown;
   }
   QVERIFY(boxTexts(page.get()).isEmpty());
   const QString sizeBefore = ui->dataSizeLabel->text();
@@ -1010,7 +1018,7 @@ void TestUserTonePage::saveRefusesWhileASampleIsMissing() {
 
   QVERIFY(QFile::remove(b));
   QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist."});
+  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist.\nB.wav"});
   closeBoxes(page.get());
   QCOMPARE(fileBytes(file), written);
   QCOMPARE(layerToneWaveCount(file), 2);
@@ -1018,6 +1026,195 @@ void TestUserTonePage::saveRefusesWhileASampleIsMissing() {
   QCOMPARE(m_hs->reloadRequests().size(), reloads);
   QVERIFY(page->delegate().isLiveEditing());
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+// A melody tone of A.wav on keys 0..63 and C.wav on 64..127, or a drum tone
+// of A.wav on key 36, C.wav on 38 and B.wav on 40, placed on the page from
+// copies in `folder`; the sample paths in the order placed.
+QStringList TestUserTonePage::placeMelodyOrDrumTone(ToneEditorWidgetForPublish &page, int kind,
+                                                    const QString &folder) {
+  const QStringList names = kind == 1 ? QStringList{"A.wav", "C.wav", "B.wav"}
+                                      : QStringList{"A.wav", "C.wav"};
+  QStringList paths;
+  for (const QString &name : names) {
+    paths << QDir(folder).filePath(name);
+    if (!QFile::exists(paths.last()) &&
+        !QFile::copy(fixture("tonefile/mono16_44k.wav"), paths.last()))
+      return {};
+  }
+  chooseKind(page, kind);
+  WaveLayout *map = page.waveLayout();
+  if (kind == 1) {
+    const int keys[] = {36, 38, 40};
+    for (int i = 0; i < paths.size(); ++i)
+      dropUrls(*map, {QUrl::fromLocalFile(paths.at(i))}, QPointF(4 * keys[i] + 2, 70));
+  } else {
+    map->addWave(WaveRange{0, 63, 0, 127}, QUrl::fromLocalFile(paths.at(0)));
+    map->addWave(WaveRange{64, 127, 0, 127}, QUrl::fromLocalFile(paths.at(1)));
+    page.refreshWaveLayoutInfo();
+  }
+  return map->waveAreas().size() == paths.size() ? paths : QStringList();
+}
+
+// The areas of the map whose files are marked as unusable, by file name.
+static QStringList markedFiles(WaveLayout &map) {
+  QStringList out;
+  for (WaveArea *area : map.waveAreas())
+    if (area->isFileUnusable())
+      out << QFileInfo(area->url().toLocalFile()).fileName();
+  return out;
+}
+
+// A melody or drum tone saved in the edit state, then C.wav goes, is no
+// longer a sample, or cannot be read (mode 000; root reads it all the
+// same, so that row runs as another user).  At start-up the page keeps C's
+// wave where it was, marked, and says which file and why; the size is not
+// available, and Convert writes nothing.  The edit state written at the
+// end still holds C, and once the file is usable again C's wave is back
+// unmarked with the tone's full size.
+void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("how");
+  for (int kind : {0, 1})
+    for (const char *how : {"missing", "not a sample", "unreadable"})
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", how)))
+          << kind << QString::fromLatin1(how);
+}
+
+void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
+  QFETCH(int, kind);
+  QFETCH(QString, how);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  QString sizeWithC;
+  QStringList paths;
+  {
+    auto page = makePage();
+    paths = placeMelodyOrDrumTone(*page, kind, folder);
+    QVERIFY(!paths.isEmpty());
+    sizeWithC = page->form()->dataSizeLabel->text();
+    QVERIFY(sizeWithC != "- Byte");
+    QVERIFY(page->saveEditState());
+  }
+  const QString c = paths.at(1);
+  const QString away = m_data->filePath("C moved away.wav");
+  if (how == "missing") {
+    QVERIFY(QFile::rename(c, away));
+  } else if (how == "not a sample") {
+    QVERIFY(QFile::rename(c, away));
+    QFile junk(c);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a sample at all");
+  } else {
+    QVERIFY(QFile::setPermissions(c, QFileDevice::Permissions()));
+    QFile probe(c);
+    if (probe.open(QIODevice::ReadOnly)) {
+      QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      QSKIP("This user reads a file of mode 000 (root): run the test as another user.");
+    }
+  }
+  // What the sample reader says of the file; for one that is gone, its name.
+  const QString told = kiv::ted::data::WaveFileInfo(c).refusalText();
+  if (how == "missing")
+    QCOMPARE(told, QStringLiteral("Waveform files does not exist.\nC.wav"));
+  QVERIFY(told.contains("C.wav"));
+
+  {
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    WaveLayout *map = page->waveLayout();
+    page->onAppInitializeFinished();
+    QCOMPARE(boxTexts(page.get()), QStringList{told});
+    closeBoxes(page.get());
+    QCOMPARE(map->waveAreas().size(), paths.size());
+    QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+    QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+    QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
+    QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
+    vqtest::shoot(*map, QStringLiteral("usertone_unusable_%1_wave_%2")
+                            .arg(kind == 1 ? "drum" : "melody", QString(how).replace(' ', '_')));
+    // Convert itself refuses too, whatever its button shows.
+    ui->outputEditTargetToneFileButton->setEnabled(true);
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{told});
+    closeBoxes(page.get());
+    QVERIFY(!page->isConverted());
+    QVERIFY(QDir(m_data->filePath("data")).entryList(QDir::Files).isEmpty());
+  }
+  // The page's end wrote the edit state: C is still in it.
+  const QUrl second = usertonetest::editStateFile()->value("wave2DataPath").toUrl();
+  QCOMPARE(second.toLocalFile(), c);
+
+  // The file usable again: C's wave comes back unmarked.
+  if (how == "unreadable") {
+    QVERIFY(QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  } else {
+    QFile::remove(c);
+    QVERIFY(QFile::rename(away, c));
+  }
+  auto page = makePage();
+  page->onAppInitializeFinished();
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  QCOMPARE(page->waveLayout()->waveAreas().size(), paths.size());
+  QVERIFY(markedFiles(*page->waveLayout()).isEmpty());
+  QCOMPARE(page->form()->dataSizeLabel->text(), sizeWithC);
+  QVERIFY(page->form()->outputEditTargetToneFileButton->isEnabled());
+}
+
+// A melody or drum tone whose C.wav goes while the page is open: Convert
+// (before converting) or Save (editing live) names the file, the map marks
+// its wave, the size is not available, and nothing is written or sent.
+void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("road");
+  for (int kind : {0, 1})
+    for (const char *road : {"convert", "save"})
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", road)))
+          << kind << QString::fromLatin1(road);
+}
+
+void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
+  QFETCH(int, kind);
+  QFETCH(QString, road);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  WaveLayout *map = page->waveLayout();
+  const QStringList paths = placeMelodyOrDrumTone(*page, kind, folder);
+  QVERIFY(!paths.isEmpty());
+  ui->toneFileNameLineEdit->setText(QStringLiteral("DR"));
+  const QString file = m_data->filePath("data/DR" + suffixOf(kind));
+  QPushButton *button = ui->outputEditTargetToneFileButton;
+  int reloads = 0;
+  if (road == "save") {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(page.get());
+    QVERIFY(waitArmed());
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+    button = ui->outputEditedToneFileButton;
+    reloads = m_hs->reloadRequests().size();
+  }
+  const QByteArray written = fileBytes(file);
+  QVERIFY(QFile::rename(paths.at(1), m_data->filePath("C moved away.wav")));
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist.\nC.wav"});
+  closeBoxes(page.get());
+  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+  QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
+  QCOMPARE(fileBytes(file), written);
+  if (road == "save") {
+    barrier();
+    QCOMPARE(m_hs->reloadRequests().size(), reloads);
+    QVERIFY(page->delegate().isLiveEditing());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  } else {
+    QVERIFY(!page->isConverted());
+    QVERIFY(!button->isEnabled());
+  }
 }
 
 // A sample whose sample size or channel count no tone holds is refused with

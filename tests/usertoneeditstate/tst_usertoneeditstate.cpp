@@ -3,7 +3,7 @@
 // values, layers) is saved, read back by a fresh page at its start and
 // saved again, and both files must hold the same keys with the same values;
 // the keys are checked against the list the file format names.  Also: other
-// versions are not read, missing samples and gaps in the numbering, values
+// versions are not read, missing samples (kept, marked) and gaps in the numbering, values
 // edited by hand, and a file that cannot be written.
 
 #include "tests/support/testmain.h"
@@ -321,7 +321,7 @@ private slots:
   void selectionOnlyKeepsNameAndVersion();
   void otherVersionsAreNotRead_data();
   void otherVersionsAreNotRead();
-  void missingSampleFilesAreSkipped();
+  void missingSampleFilesAreKeptMarked();
   void layerWavesAfterAGapAreDamage();
   void handEditedValuesAreLimited();
   void drumValuesRoundTrip();
@@ -662,9 +662,10 @@ void TestUserToneEditState::otherVersionsAreNotRead() {
 
 // ---------------------------------------------------------------- samples
 
-// A melody or drum sample whose file is gone is skipped at the restore; a
-// Tessel Layer layer keeps it (marked).
-void TestUserToneEditState::missingSampleFilesAreSkipped() {
+// A sample whose file is gone is kept at the restore, in its place and
+// with its values, and marked, for every kind: the tone is not written
+// without it, and it comes back once its file is there again.
+void TestUserToneEditState::missingSampleFilesAreKeptMarked() {
   const QString gone = m_samples->filePath("mono16_44k.wav");
   for (int kind : {0, 1, 2}) {
     KeyMap keys{{"version", "1.1.0.0"}, {"toneFileName", "T"}, {"timbreType", kind}};
@@ -678,23 +679,21 @@ void TestUserToneEditState::missingSampleFilesAreSkipped() {
     writeState(keys);
     auto page = makePage();
     page->onAppInitializeFinished();
-    QList<WaveArea *> areas = page->waveLayout()->waveAreas();
-    if (kind == 2) {
-      // A Tessel Layer layer keeps the wave, marked, as showing the layer
-      // does: the tone is not written without it.
-      QCOMPARE(areas.size(), 2);
-      QCOMPARE(areas.first()->url().toLocalFile(), gone);
-      QVERIFY(areas.first()->isFileUnusable());
+    const QList<WaveArea *> areas = page->waveLayout()->waveAreas();
+    QCOMPARE(areas.size(), 2);
+    QCOMPARE(areas.first()->url().toLocalFile(), gone);
+    QVERIFY(areas.first()->isFileUnusable());
+    QCOMPARE(areas.first()->range().keyLow, 10);
+    QCOMPARE(areas.last()->url().toLocalFile(), m_samples->filePath("mono16_44k.aif"));
+    QVERIFY(!areas.last()->isFileUnusable());
+    QCOMPARE(areas.last()->range().keyLow, 20);
+    if (kind != 1) {
       QCOMPARE(page->records().value(areas.first()).volume, qint16(101));
-      QCOMPARE(page->layerWaveList(0).size(), 2);
-      QVERIFY(!areas.last()->isFileUnusable());
-      areas.removeFirst();
+      QCOMPARE(page->records().value(areas.last()).volume, qint16(102));
     }
-    QCOMPARE(areas.size(), 1);
-    QCOMPARE(areas.first()->url().toLocalFile(), m_samples->filePath("mono16_44k.aif"));
-    QCOMPARE(areas.first()->range().keyLow, 20);
-    if (kind != 1)
-      QCOMPARE(page->records().value(areas.first()).volume, qint16(102));
+    if (kind == 2)
+      QCOMPARE(page->layerWaveList(0).size(), 2);
+    QCOMPARE(page->form()->dataSizeLabel->text(), QStringLiteral("- Byte"));
   }
 }
 

@@ -25,6 +25,10 @@ QString loadAwaitedText() {
                         "then try again.");
 }
 
+QString queuedBehindLoadWaitText() {
+  return QStringLiteral("Waiting for QPN to load the converted Tone file");
+}
+
 QString keyboardBusyText() {
   return QStringLiteral("QPN is busy with another task and did not take the request.\n"
                         "Try again when that task has ended.");

@@ -27,6 +27,9 @@ bool keyboardLoadAwaited(kiv::ted::comm::KeyboardCommunicatorTed *communicator);
 // The texts of the two holds: the keyboard waits for the converted tone
 // file, or another task held it past the wait of a synchronous read.
 QString loadAwaitedText();
+// What the progress panel shows while that wait holds long transfers
+// queued after it; its Cancel ends the wait.
+QString queuedBehindLoadWaitText();
 QString keyboardBusyText();
 
 // A refusal that no numbered message explains, shown as the message

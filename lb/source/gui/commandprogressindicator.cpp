@@ -32,6 +32,7 @@ CommandProgressIndicator::CommandProgressIndicator(QWidget *parent) : QWidget(pa
 CommandProgressIndicator::~CommandProgressIndicator() = default;
 
 void CommandProgressIndicator::commonStart(const QString &title) {
+  m_waitNotice = false;
   hideTimer.stop();
   progressBarCurrent->setFormat(title + QStringLiteral("    (%p%)"));
   setProgressValue(0);
@@ -55,8 +56,29 @@ void CommandProgressIndicator::startWithoutTotalProgress(const QVariant &title) 
   startWithoutTotalProgress(title.toString());
 }
 
+void CommandProgressIndicator::showWaitNotice(const QString &text) {
+  startWithoutTotalProgress(text);
+  progressBarCurrent->setFormat(text);
+  cancelPushButton->setEnabled(true);
+  m_waitNotice = true;
+}
+
+void CommandProgressIndicator::endWaitNotice() {
+  if (!m_waitNotice)
+    return;
+  m_waitNotice = false;
+  showTotalProgress();
+  progressBarCurrent->setFormat(QStringLiteral("%p%"));
+  // Nothing of the queued commands has shown here yet: the panel goes, as
+  // it does when every command it counted has ended.
+  if (commandCountCurrent >= commandCountMax)
+    hide();
+}
+
 void CommandProgressIndicator::setCommandCount(int c, int m) {
-  if (c >= m)
+  if (m_waitNotice)
+    hideTimer.stop(); // the notice stays while the wait holds the commands
+  else if (c >= m)
     hideWithDelay(m_hideDelay);
   else
     hideTimer.stop(); // a command is still to come: no "all done" yet
@@ -113,6 +135,11 @@ void CommandProgressIndicator::showTotalProgress() {
 }
 
 void CommandProgressIndicator::requestCancel() {
+  if (m_waitNotice) {
+    if (MessageDialog::confirmCancel(this, SIGNAL(hided())))
+      emit waitCancelRequested();
+    return;
+  }
   emit suspendChangeRequested(true);
   const bool yes = MessageDialog::confirmCancel(this, SIGNAL(hided()));
   if (yes)

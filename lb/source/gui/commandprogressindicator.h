@@ -28,9 +28,18 @@ public:
   void setHideDelay(int ms) { m_hideDelay = ms; }
   int hideDelay() const { return m_hideDelay; }
   bool isHidePending() const { return hideTimer.isActive(); }
+  // Shown while the keyboard waits for something that holds the commands
+  // queued after it (the load of a converted tone file): the panel tells
+  // `text` instead of a command's progress, and its Cancel asks to end that
+  // wait (waitCancelRequested()) rather than the queued commands.  The next
+  // start() or endWaitNotice() ends the notice.
+  void showWaitNotice(const QString &text);
+  void endWaitNotice();
+  bool isShowingWaitNotice() const { return m_waitNotice; }
 
 signals:
   void cancelRequested();
+  void waitCancelRequested();
   void suspendChangeRequested(bool suspended);
   void showed();
   void hided();
@@ -66,6 +75,7 @@ private:
 
   QTimer hideTimer;
   int m_hideDelay = 500;
+  bool m_waitNotice = false;
 };
 
 } // namespace gui

@@ -263,11 +263,15 @@ void ToneEditDelegate::reset() {
 void ToneEditDelegate::connectLoadReport() {
   connect(communicator(), &KeyboardCommunicatorTed::loadCompleted, this,
           &ToneEditDelegate::receive_load_completed, Qt::UniqueConnection);
+  connect(communicator(), &KeyboardCommunicatorTed::loadWaitsGivenUp, this,
+          &ToneEditDelegate::loadWaitGivenUp, Qt::UniqueConnection);
 }
 
 void ToneEditDelegate::disconnectLoadReport() {
   disconnect(communicator(), &KeyboardCommunicatorTed::loadCompleted, this,
              &ToneEditDelegate::receive_load_completed);
+  disconnect(communicator(), &KeyboardCommunicatorTed::loadWaitsGivenUp, this,
+             &ToneEditDelegate::loadWaitGivenUp);
 }
 
 void ToneEditDelegate::requestLoad() {

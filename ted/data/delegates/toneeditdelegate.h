@@ -133,6 +133,10 @@ signals:
   void loadInvalid();
   void instParametersGot(int key);
   void loadedFileUnmatched();
+  // The user gave up waiting for the keyboard's load (the main window's
+  // Cancel of the wait): the delegate waits no more and the page leaves
+  // its converted state.
+  void loadWaitGivenUp();
   // A synchronous read of the keyboard gave up before it was sent.
   void keyboardWaitGaveUp();
 

@@ -134,6 +134,10 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
           &ToneEditorWidgetForPublish::onLoadedFileUnmatched);
   connect(&toneEditDelegate, &ToneEditDelegate::keyboardWaitGaveUp, this,
           &ToneEditorWidgetForPublish::onKeyboardWaitGaveUp);
+  // The user gave up waiting for the keyboard's load: Relocate, as the
+  // page's own button does, so the wait is not armed again.
+  connect(&toneEditDelegate, &ToneEditDelegate::loadWaitGivenUp, this,
+          &ToneEditorWidgetForPublish::on_releaseWavePushButton_clicked);
   toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
 
   WaveLayout *map = ui->waveLayout;

@@ -176,8 +176,9 @@ public:
   // opened), or another file the user agrees to replace.
   bool mayWriteToneFile(const QString &path);
   // Whether every sample file the tone takes is there and one a tone can
-  // hold; the first that is not is told ("Waveform files does not exist.",
-  // or the file's refusal) and the answer is false.  Convert and Save write
+  // hold.  When one is not, every such file is told by name with the
+  // reason the sample reader gives, the map marks its waves, the size is
+  // not available, and the answer is false.  Convert and Save write
   // nothing, and send nothing, unless it is true.
   bool samplesUsable(const QStringList &paths);
   QString ownToneFilePath() const { return ownToneFile; }

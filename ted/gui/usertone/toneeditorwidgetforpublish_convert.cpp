@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QSet>
 
 namespace kiv {
 namespace ted {
@@ -67,20 +68,26 @@ QMessageBox *ToneEditorWidgetForPublish::showToneFileWriteError(int result) {
 }
 
 bool ToneEditorWidgetForPublish::samplesUsable(const QStringList &paths) {
+  // The check every reader of sample files applies; each file refused is
+  // told as a drop of it would be, with its name ("Waveform files does not
+  // exist." and the name for a file that is gone).
+  QStringList refusals;
+  QSet<QString> checked;
   for (const QString &path : paths) {
-    if (!QFileInfo::exists(path)) {
-      showNote(QMessageBox::Critical, tr_("Waveform files does not exist."));
-      return false;
-    }
-    // The check every reader of sample files applies; the refusal names
-    // the file as a drop of it would.
+    if (checked.contains(path))
+      continue;
+    checked.insert(path);
     const kiv::ted::data::WaveFileInfo info(path);
-    if (!info.isUsable()) {
-      showNote(QMessageBox::Critical, info.refusalText());
-      return false;
-    }
+    if (!info.isUsable())
+      refusals << info.refusalText();
   }
-  return true;
+  if (refusals.isEmpty())
+    return true;
+  // The map marks the waves whose files it finds unusable, and the size
+  // the tone would take is not available until they are back.
+  refreshWaveLayoutInfo();
+  showNote(QMessageBox::Critical, refusals.join(QStringLiteral("\n\n")));
+  return false;
 }
 
 bool ToneEditorWidgetForPublish::mayWriteToneFile(const QString &path) {

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -140,11 +139,6 @@ void writeRecord(Values &state, const QString &prefix, const WaveAreaRecord &r) 
   state.insert(prefix + key("OriginalKeyName"), int(r.keyName));
   state.insert(prefix + key("OriginalKeyOctave"), int(r.octave));
   state.insert(prefix + key("Cent"), int(r.cent));
-}
-
-bool fileExists(const QUrl &url) {
-  const QString path = url.toLocalFile();
-  return !path.isEmpty() && QFile::exists(path);
 }
 
 } // namespace
@@ -490,36 +484,35 @@ void ToneEditorWidgetForPublish::restoreTesselLayerState(bool fromSettings) {
 // ---------------------------------------------------------------- placed samples
 
 void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
-  // Each kind's list ends at the first number without a "DataPath".  A
-  // melody or drum sample whose file is gone is skipped and the numbering
-  // goes on; a Tessel Layer layer keeps such a wave, marked, as showing the
-  // layer does (keepMissing).
+  // Each kind's list ends at the first number without a "DataPath".  The
+  // tone holds every wave listed, whatever became of its file since: a
+  // wave whose sample is missing or unusable is placed all the same,
+  // marked, and the map says which file and why.  It stays in the edit
+  // state, and is usable again once its file is back; until then nothing
+  // is written without it.
   const Values state = editStateValues();
   WaveLayout *map = ui->waveLayout;
-  const auto readWaves = [&state](const QString &base, bool keepMissing,
+  const auto readWaves = [&state](const QString &base,
                                   const std::function<void(const QString &, const QUrl &)> &add) {
     for (int n = 1;; ++n) {
       const QString prefix = base + QString::number(n);
       const QVariant path = state.value(prefix + key("DataPath"));
       if (!path.isValid())
         return;
-      const QUrl url = path.toUrl();
-      if (keepMissing || fileExists(url))
-        add(prefix, url);
+      add(prefix, path.toUrl());
     }
   };
   const auto number = [&state](const QString &name) { return intValue(state, name); };
   // A range edited by hand or damaged is put in order and kept on the map;
   // one wholly off the map is dropped, as the map drops an area that leaves
   // it.
-  const auto place = [map](WaveRange range, const QUrl &url,
-                           WaveLayout::FileCheck check = WaveLayout::RefuseUnusable) -> WaveArea * {
-    return fitRangeToMap(range) ? map->addWave(range, url, check) : nullptr;
+  const auto place = [map](WaveRange range, const QUrl &url) -> WaveArea * {
+    return fitRangeToMap(range) ? map->addWave(range, url, WaveLayout::KeepUnusable) : nullptr;
   };
 
   switch (map->mode()) {
   case Delegate::Drum:
-    readWaves(QStringLiteral("wave"), false, [&](const QString &prefix, const QUrl &url) {
+    readWaves(QStringLiteral("wave"), [&](const QString &prefix, const QUrl &url) {
       const int k = number(prefix + key("Key"));
       if (WaveArea *area = place({k, k, 116, 127}, url))
         drumKeyByArea.insert(area, k);
@@ -528,11 +521,11 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
   case Delegate::TesselLayer:
     for (int l = 0; l < LayerCount; ++l) {
       showLayerWaves(l);
-      readWaves(QStringLiteral("layer%1wave").arg(l + 1), true,
+      readWaves(QStringLiteral("layer%1wave").arg(l + 1),
                 [&](const QString &prefix, const QUrl &url) {
                   const WaveRange range{number(prefix + key("KeyLow")),
                                         number(prefix + key("KeyHigh")), 116, 127};
-                  if (WaveArea *area = place(range, url, WaveLayout::KeepUnusable))
+                  if (WaveArea *area = place(range, url))
                     waveAreaRecords.insert(area, recordFrom(state, prefix, true));
                 });
       storeLayerWaves(l);
@@ -540,7 +533,7 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
     showLayerWaves(0);
     break;
   default:
-    readWaves(QStringLiteral("wave"), false, [&](const QString &prefix, const QUrl &url) {
+    readWaves(QStringLiteral("wave"), [&](const QString &prefix, const QUrl &url) {
       const WaveRange range{number(prefix + key("KeyLow")), number(prefix + key("KeyHigh")),
                             number(prefix + key("VelocityLow")),
                             number(prefix + key("VelocityHigh"))};
