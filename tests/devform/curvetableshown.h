@@ -1,7 +1,8 @@
 #pragma once
 // What a curve-table screen (TABLE, EXTTBL) shows of a set, as a screen
-// opened on the set shows it: the ELEMENT COUNT entry and the graph's nodes.
-// The undo tests compare the screen with it after every Undo and Redo.
+// opened on the set shows it: the ELEMENT COUNT entry, the graph's nodes and
+// the curve the graph draws, one point per table value the set holds.  The
+// undo tests compare the screen with it after every Undo and Redo.
 
 #include "lb/source/midi/ps/ps.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -54,6 +55,27 @@ inline QList<QPoint> expectedNodes(int category, const kiv::ted::data::PsDataCon
   return nodes;
 }
 
+// The curve: one point per table value the set holds (a value it does not
+// hold reads as 0), in a graph `height` pixels high.  TABLE value v of
+// element j at (4 (j + 1), height - 4 (v + 1)), v held to 127; EXTTBL value
+// v of block j at (2 (j + 1), height - v / 128), the top above 65535.
+inline QList<QPoint> expectedCurve(int category, const kiv::ted::data::PsDataContainer::ValueMap &set,
+                                   int height) {
+  kiv::ted::data::PsDataContainer c{kiv::lorb::sysex::PS::Category(category)};
+  c.values = set;
+  QList<QPoint> points;
+  if (category == kiv::lorb::sysex::PS::EXTTBL) {
+    for (int j = 0; j < 256; ++j) {
+      const uint v = c.uintValue(0, kiv::lorb::sysex::BlockNumber{quint16(j)}, 0);
+      points << QPoint(2 * (j + 1), v > 65535 ? height - 512 : height - int(v / 128));
+    }
+  } else {
+    for (int j = 0; j < 128; ++j)
+      points << QPoint(4 * (j + 1), height - 4 * (int(qMin(c.uintValue(0, {}, uint(j)), 127u)) + 1));
+  }
+  return points;
+}
+
 inline QString pointsText(const QList<QPoint> &points) {
   QStringList t;
   for (const QPoint &p : points)
@@ -75,6 +97,19 @@ inline QString curveScreenDifference(kiv::ted::gui::CurveTableEditorBase *screen
   if (screen->graph()->nodes() != nodes)
     wrong << QStringLiteral("the graph shows the nodes %1, the set holds %2")
                  .arg(pointsText(screen->graph()->nodes()), pointsText(nodes));
+  const QList<QPoint> curve = expectedCurve(category, set, screen->graph()->height());
+  const QList<QPoint> drawn = screen->graph()->curve();
+  if (drawn != curve) {
+    int i = 0;
+    while (i < drawn.size() && i < curve.size() && drawn.at(i) == curve.at(i))
+      ++i;
+    wrong << QStringLiteral("the graph draws %1 curve points, the set holds %2 values; point %3 is %4, the set's %5")
+                 .arg(drawn.size())
+                 .arg(curve.size())
+                 .arg(i)
+                 .arg(i < drawn.size() ? pointsText({drawn.at(i)}) : QStringLiteral("missing"),
+                      i < curve.size() ? pointsText({curve.at(i)}) : QStringLiteral("none"));
+  }
   return wrong.join(QLatin1String("; "));
 }
 

@@ -46,6 +46,8 @@ public:
   }
 
   kiv::emu::EmulatedKeyboard *keyboard() const { return m_emu.kbd.get(); }
+  // The keyboard's SYSTEM side (its memories among them).
+  kiv::emu::EmuSystem *system() const { return m_emu.sys.get(); }
   // Null unless installed with bulk sessions.
   kiv::emu::EmuBulk *bulk() const { return m_emu.bulk.get(); }
 

@@ -6,14 +6,16 @@
 // as it was (a key the action added is not held again), Redo exactly as the
 // action left it; after either the graph and ELEMENT COUNT show the set,
 // and the emulated keyboard holds what the set holds.  "Save Overwrite"
-// after Undo back to the start writes the file as it was.  The SYSTEM
-// form's RAM monitors write the words they read and write through the set:
-// each Read and Write is one step too.
+// after Undo back to the start writes the file as it was.  The graph draws
+// the table values the set holds.  The SYSTEM form's RAM monitors write the
+// words they read and write through the set: each Read and Write is one
+// step too, and its Undo leaves the keyboard's memory as it was.
 
 #include "tests/devform/curvetableshown.h"
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
+#include "tests/emu/emusystem.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -26,6 +28,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -348,25 +351,89 @@ private slots:
              "the set is marked unsaved");
   }
 
+  // The graph draws the table values the set holds, also where they are not
+  // the curve of the stored nodes (values received from the keyboard, or
+  // edited in the set's file), and where the set holds values only; showing
+  // the set writes nothing.
+  void graphDrawsTheValuesTheSetHolds_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<bool>("drawnFirst"); // "Linear", "Execute", "Save Overwrite" before the file is edited
+    for (const int category : {PS::TABLE, PS::EXTTBL}) {
+      const QByteArray form = category == PS::EXTTBL ? "EXTTBL" : "TABLE";
+      QTest::addRow("%s: a curve saved, its values edited in the file", form.constData()) << category << true;
+      QTest::addRow("%s: values only", form.constData()) << category << false;
+    }
+  }
+  void graphDrawsTheValuesTheSetHolds() {
+    QFETCH(int, category);
+    QFETCH(bool, drawnFirst);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, category, 0);
+    PsDataContainer *c = form->psDataContainer();
+    const QString file = form->psFilePath(QStringLiteral("a"));
+    if (drawnFirst) {
+      click(form.get(), "straightButton");
+      click(form.get(), "executeButton");
+      QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    }
+    m_keyboard.takeWrites();
+    // Every table value of the file := 50 (EXTTBL: 50 x 128).
+    PsDataContainer edited{PS::Category(category)};
+    edited.values = c->values;
+    const int size = screenOf(form.get()).screen->tableSize();
+    for (int i = 0; i < size; ++i)
+      edited.values.insert(category == PS::EXTTBL ? c->makeKey(0, BlockNumber{quint16(i)}, 0)
+                                                  : c->makeKey(0, BlockNumber{}, uint(i)),
+                           category == PS::EXTTBL ? QStringLiteral("6400") : QStringLiteral("50"));
+    QVERIFY(writeFile(file, edited.fileText()));
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(c->values, edited.values);
+    QVERIFY(m_keyboard.takeWrites().isEmpty());
+    const Screen s = screenOf(form.get());
+    QCOMPARE(s.graph->curve(), expectedCurve(category, c->values, s.graph->height()));
+    QCOMPARE(s.graph->curve().size(), size);
+    QCOMPARE(s.graph->curve().at(size / 2).y(), category == PS::EXTTBL ? 512 - 50 : 512 - 4 * 51);
+  }
+
   void monitorActionOneStep_data() {
     QTest::addColumn<QString>("window"); // the screen's button that opens it
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("button");
-    QTest::newRow("DSP RAM, DRAM Read") << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton";
-    QTest::newRow("DSP RAM, DRAM Read, Write") << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton writeButton";
-    QTest::newRow("DSP RAM, INS1 Read, Write") << "dspRamMonitorButton" << "ins1UnitWidget" << "readButton writeButton";
+    QTest::addColumn<int>("dataItem"); // the unit's memory on the keyboard
+    QTest::addColumn<int>("bank");
+    QTest::newRow("DSP RAM, DRAM Read") << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton" << 65 << 0;
+    QTest::newRow("DSP RAM, DRAM Read, Write")
+        << "dspRamMonitorButton" << "dRamUnitWidget" << "readButton writeButton" << 65 << 0;
+    QTest::newRow("DSP RAM, VARAM Read, Write")
+        << "dspRamMonitorButton" << "vaRamUnitWidget" << "readButton writeButton" << 71 << 0;
+    QTest::newRow("DSP RAM, INS1 Read, Write")
+        << "dspRamMonitorButton" << "ins1UnitWidget" << "readButton writeButton" << 157 << 1;
     QTest::newRow("Reso RAM, Reso Env Atk Read, Write")
-        << "resoRamMonitorButton" << "resoEnvAtkWidget" << "readButton writeButton";
+        << "resoRamMonitorButton" << "resoEnvAtkWidget" << "readButton writeButton" << 147 << 0;
   }
 
-  // Each Read and Write of a RAM monitor is one step; Undo gives the set
-  // back as it was and the keyboard then holds what the set holds.
+  // Each Read and Write of a RAM monitor is one step (a Write after the
+  // first word read was changed in the table).  Undo gives the set back as
+  // it was, and the keyboard's memory holds the words it held before the
+  // step: the address and data items are not sent on their own, which
+  // would write a word at whatever address the keyboard has selected.
   void monitorActionOneStep() {
     QFETCH(QString, window);
     QFETCH(QString, unit);
     QFETCH(QString, button);
+    QFETCH(int, dataItem);
+    QFETCH(int, bank);
     Env env;
     std::unique_ptr<EditorFormBase> form = openOn(env, PS::SYSTEM, 0);
+    kiv::emu::EmuSystem *sys = m_keyboard.system();
+    for (quint32 a = 0; a < 2; ++a)
+      sys->setMemoryWord(dataItem, a, 0x5A50 + a, bank); // 16 bits: the resonator's words
+    const auto words = [&] {
+      m_keyboard.takeWrites(); // every write queued so far reached the keyboard
+      return QList<quint32>{sys->memoryWord(dataItem, 0, bank), sys->memoryWord(dataItem, 1, bank)};
+    };
     auto *opener = form->screen()->findChild<QPushButton *>(window);
     QVERIFY(opener);
     QTest::mouseClick(opener, Qt::LeftButton);
@@ -374,12 +441,16 @@ private slots:
     QVERIFY(unitWidget && unitWidget->isVisible());
     if (auto *size = unitWidget->findChild<SimpleFader *>(QStringLiteral("sizeEdit")))
       size->setValue(2);
+    auto *table = unitWidget->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
     PsDataContainer *c = form->psDataContainer();
     QList<ValueMap> states{c->values};
+    QList<QList<quint32>> memory{words()};
     for (const QString &name : button.split(QLatin1Char(' '))) {
       const int before = form->screen()->undoBuffer()->currentIndex();
       auto *b = unitWidget->findChild<QPushButton *>(name);
       QVERIFY(b);
+      if (name == QLatin1String("writeButton"))
+        table->item(0, table->columnCount() - 1)->setText(QStringLiteral("00123"));
       QTest::mouseClick(b, Qt::LeftButton);
       QCoreApplication::processEvents();
       const int made = form->screen()->undoBuffer()->currentIndex() - before;
@@ -392,21 +463,24 @@ private slots:
                                          .arg(changedKeys(states.last(), c->values).size())
                                          .arg(made)));
       states << c->values;
+      memory << words();
     }
     QVERIFY(states.size() > 1);
+    if (button.contains(QLatin1String("writeButton")))
+      QVERIFY(memory.last() != memory.first());
     for (int i = states.size() - 1; i >= 1; --i) {
-      const QStringList keys = changedKeys(states.at(i), states.at(i - 1));
       QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
       QCoreApplication::processEvents();
       QVERIFY2(c->values == states.at(i - 1), qPrintable(differences(c->values, states.at(i - 1))));
-      for (const QString &key : keys) {
-        if (!kiv::ted::data::isInstanceKey(c, key))
-          continue;
-        const auto where = keyboardKey(c, key, c->memoryType, c->dataNumber);
-        QTRY_COMPARE(m_keyboard.keyboard()->value(where), quint32(c->intValueForKey(key)));
-      }
+      QCOMPARE(words(), memory.at(i - 1));
     }
     QVERIFY(!form->screen()->canUndo());
+    for (int i = 1; i < states.size(); ++i) {
+      QVERIFY(trigger(form.get(), QStringLiteral("Redo")));
+      QCoreApplication::processEvents();
+      QVERIFY2(c->values == states.at(i), qPrintable(differences(c->values, states.at(i))));
+      QCOMPARE(words(), memory.at(i));
+    }
   }
 };
 

@@ -4,13 +4,17 @@
 // FIR table files and the checks made before anything is written.
 
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/emusystem.h"
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "lb/source/midi/ps/ps.h"
 #include "ted/gui/dsp/dsprammonitorunits.h"
 #include "ted/gui/dsp/dsprammonitorwidget.h"
+#include "ted/gui/dsp/memorymonitorsupport.h"
 #include "ted/gui/dsp/resorammonitorwidget.h"
 #include "ted/gui/system/systemeditorwidget.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -24,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <map>
 #include <memory>
 
 using kiv::emu::EmulatedKeyboard;
@@ -35,62 +38,6 @@ using namespace kiv::ted::gui;
 using vqtest::ScreenHost;
 
 namespace {
-
-// Word-addressed memories on the emulated keyboard: a write of an address
-// (or key) item selects a word, which the data item then answers; a write
-// of the data item stores the word at the selected place.
-struct EmulatedMemory {
-  struct Port {
-    int addressItem;
-    QList<int> dataItems; // one item, or VARAM's high and low halves
-  };
-  std::map<int, std::map<quint32, quint32>> words; // address item -> address -> word
-  std::map<int, quint32> selected;
-  QList<QPair<int, quint32>> writes; // (item, value) in order
-
-  void attach(EmulatedKeyboard *kbd, const QList<Port> &ports) {
-    kbd->addWriteObserver([this, ports](EmulatedKeyboard &k, const ParameterKey &key,
-                                        const QList<quint32> &values) {
-      if (key.category != 0 || values.isEmpty())
-        return;
-      writes << qMakePair(key.id, values.first());
-      for (const Port &p : ports) {
-        if (key.id == p.addressItem) {
-          selected[p.addressItem] = values.first();
-          publish(k, p);
-        } else if (p.dataItems.size() == 1 && key.id == p.dataItems.first()) {
-          words[p.addressItem][selected[p.addressItem]] = values.first();
-        } else if (p.dataItems.size() == 2 && p.dataItems.contains(key.id)) {
-          quint32 &w = words[p.addressItem][selected[p.addressItem]];
-          if (key.id == p.dataItems.at(0))
-            w = (w & 0xFFFF) | (values.first() << 16);
-          else
-            w = (w & 0xFFFF0000u) | (values.first() & 0xFFFF);
-        }
-      }
-    });
-  }
-  void publish(EmulatedKeyboard &k, const Port &p) {
-    const quint32 w = words[p.addressItem][selected[p.addressItem]];
-    if (p.dataItems.size() == 1) {
-      k.setValue(ParameterKey::system(p.dataItems.first()), w);
-    } else {
-      k.setValue(ParameterKey::system(p.dataItems.at(0)), w >> 16);
-      k.setValue(ParameterKey::system(p.dataItems.at(1)), w & 0xFFFF);
-    }
-  }
-  QList<QPair<int, quint32>> writesOf(const QList<int> &items) const {
-    QList<QPair<int, quint32>> result;
-    for (const auto &w : writes)
-      if (items.contains(w.first))
-        result << w;
-    return result;
-  }
-};
-
-const QList<EmulatedMemory::Port> kPorts = {
-    {58, {59}}, {60, {61}}, {62, {63}}, {64, {65}}, {66, {67}}, {68, {69}},
-    {70, {71, 72}}, {137, {143}}, {156, {157}}};
 
 QStringList column(QTableWidget *t, int c = 0) {
   QStringList l;
@@ -106,7 +53,38 @@ QStringList rowHeaders(QTableWidget *t) {
   return l;
 }
 
+// Every cell of the table, row by row, with its row header in front.
+QStringList cells(QTableWidget *t) {
+  QStringList l;
+  const QStringList headers = rowHeaders(t);
+  for (int r = 0; r < t->rowCount(); ++r) {
+    QStringList row{headers.at(r)};
+    for (int c = 0; c < t->columnCount(); ++c)
+      row << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"));
+    l << row.join(QLatin1Char(' '));
+  }
+  return l;
+}
+
+// A memory unit of the monitors: where its words are, how its Read and
+// Write are driven, and the text of a word in its table.
+struct MemoryCase {
+  QString unit;      // object name
+  int dataItem = 0;  // the memory on the emulated keyboard
+  int bank = 0;      // FIR: the filter
+  quint32 start = 0; // the first address (resonator: key) read and written
+  int size = 4;      // words read and written (FIR: always 512)
+  int column = 0;    // the cell edited (VARAM: the target)
+  int digits = 5;    // digits of the edited cell
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(MemoryCase)
+
+// A SYSTEM item the keyboard keeps in work memory (SYSTEM_MODEL), written
+// behind the writes a test waits for.
+constexpr int kMarkerItem = 1;
 
 class TestMemoryMonitors : public QObject {
   Q_OBJECT
@@ -114,7 +92,16 @@ class TestMemoryMonitors : public QObject {
   std::shared_ptr<RecordingMessagePresenter> boxes;
   std::unique_ptr<ScreenHost> host;
   SystemEditorWidget *screen = nullptr;
-  EmulatedMemory memory;
+
+  kiv::emu::EmuSystem *sys() const { return host->system(); }
+  // The SYSTEM writes of the items that reached the keyboard, in order.
+  QList<QPair<int, quint32>> writesOf(const QList<int> &items) const {
+    QList<QPair<int, quint32>> result;
+    for (const auto &w : sys()->systemWrites())
+      if (items.contains(w.first))
+        result << w;
+    return result;
+  }
 
   QStringList warnings() const {
     QStringList l;
@@ -127,7 +114,54 @@ class TestMemoryMonitors : public QObject {
     return screen->findChild<T *>(QLatin1String(name));
   }
   // Lets the queued writes reach the keyboard before the test looks.
-  void settle(int count) { QTRY_VERIFY(memory.writes.size() >= count); }
+  void settle(int count) { QTRY_VERIFY(sys()->systemWrites().size() >= count); }
+
+  // The unit's address (or the window's key) and size set, then Read.
+  QTableWidget *readUnit(const MemoryCase &m) {
+    QWidget *w = nullptr;
+    if (auto *dsp = unit<DspRamMonitorRamUnitWidget>(qPrintable(m.unit))) {
+      dsp->adrsEdit()->setValue(m.start);
+      dsp->sizeEdit()->setValue(quint64(m.size));
+      w = dsp;
+    } else if (auto *fir = unit<DspRamMonitorFirUnitWidget>(qPrintable(m.unit))) {
+      w = fir;
+    } else {
+      ResoRamMonitorWidget *window = screen->resoRamMonitorWindow();
+      auto *reso = window->findChild<ResoRamMonitorUnitWidget *>(m.unit);
+      window->readKeyFader()->setValue(m.start);
+      reso->sizeEdit()->setValue(quint64(m.size));
+      w = reso;
+    }
+    QTest::mouseClick(w->findChild<QPushButton *>("readButton"), Qt::LeftButton);
+    return w->findChild<QTableWidget *>("tableWidget");
+  }
+  void clickWrite(const MemoryCase &m) {
+    auto *w = screen->findChild<QWidget *>(m.unit);
+    QTest::mouseClick(w->findChild<QPushButton *>("writeButton"), Qt::LeftButton);
+  }
+  // Waits until every write queued so far reached the keyboard: a marker
+  // write goes out behind them through the same queue.
+  void flush() {
+    static quint32 marker = 0;
+    marker = marker % 127 + 1;
+    kiv::ted::comm::KeyboardCommunicatorTed::instance()->writeParameters(
+        kiv::lorb::sysex::PS::SYSTEM, kMarkerItem, int(marker), 0, 0, {}, kiv::lorb::sysex::PS::WORK);
+    QTRY_VERIFY(sys()->systemWrites().contains(qMakePair(kMarkerItem, marker)));
+    sys()->clearSystemWrites();
+  }
+  // What the memory holds otherwise than the words at the addresses start,
+  // start + 1, ... once everything queued reached it; empty when it holds them.
+  QString memoryDifference(const MemoryCase &m, const QList<quint32> &words) {
+    flush();
+    QStringList wrong;
+    for (int i = 0; i < words.size(); ++i) {
+      const quint32 address = m.start + quint32(i);
+      const quint32 held = sys()->memoryWord(m.dataItem, address, m.bank);
+      if (held != words.at(i))
+        wrong << QStringLiteral("%1 holds %2, not %3").arg(address, 0, 16).arg(held, 0, 16).arg(words.at(i), 0, 16);
+    }
+    return wrong.join(QLatin1String("; "));
+  }
 
 private slots:
   void init() {
@@ -135,8 +169,6 @@ private slots:
     boxes->defaultAnswer = QMessageBox::Ok;
     MessageDialog::setPresenter(boxes);
     host.reset(new ScreenHost({true, 0}));
-    memory = EmulatedMemory();
-    memory.attach(host->keyboard(), kPorts);
     screen = new SystemEditorWidget;
     QVERIFY(host->install(screen));
   }
@@ -222,7 +254,7 @@ private slots:
   void readStopsAtTheEndOfTheRam() {
     auto *wram = unit<DspRamMonitorRamUnitWidget>("wRamUnitWidget");
     for (quint32 a = 0xFA; a <= 0xFF; ++a)
-      memory.words[62][a] = 0x1000 + a;
+      sys()->setMemoryWord(63, a, 0x1000 + a);
     wram->adrsEdit()->setValue(0xFA);
     wram->sizeEdit()->setValue(10);
     QTest::mouseClick(wram->findChild<QPushButton *>("readButton"), Qt::LeftButton);
@@ -243,13 +275,13 @@ private slots:
     t->setVerticalHeaderItem(1, new QTableWidgetItem("041"));
     t->setItem(1, 0, new QTableWidgetItem("zz")); // no number: written as 0
     dram->sizeEdit()->setValue(3);
-    memory.writes.clear();
+    sys()->clearSystemWrites();
     dram->findChild<QPushButton *>("writeButton")->click();
     QCOMPARE(warnings(), QStringList{"Caution:Do not write Empty or Deficient Data"});
     dram->sizeEdit()->setValue(2);
     dram->findChild<QPushButton *>("writeButton")->click();
     settle(4);
-    QCOMPARE(memory.writesOf({64, 65}),
+    QCOMPARE(writesOf({64, 65}),
              (QList<QPair<int, quint32>>{{64, 0x40}, {65, 1}, {64, 0x41}, {65, 0}}));
   }
 
@@ -279,7 +311,7 @@ private slots:
   void varamWordSplitsIntoFieldsAndWritesBackWhole() {
     auto *varam = unit<DspRamMonitorRamUnitWidget>("vaRamUnitWidget");
     const quint32 word = (2u << 30) | (0x155u << 20) | 0xABCDE;
-    memory.words[70][3] = word;
+    sys()->setMemoryWord(71, 3, word);
     varam->adrsEdit()->setValue(3);
     varam->sizeEdit()->setValue(1);
     varam->findChild<QPushButton *>("readButton")->click();
@@ -289,31 +321,31 @@ private slots:
     QCOMPARE(t->item(0, 0)->text(), QStringLiteral("2"));
     QCOMPARE(t->item(0, 1)->text(), QStringLiteral("155"));
     QCOMPARE(t->item(0, 2)->text(), QStringLiteral("ABCDE"));
-    memory.words[70][3] = 0;
-    memory.writes.clear();
+    sys()->setMemoryWord(71, 3, 0);
+    sys()->clearSystemWrites();
     varam->findChild<QPushButton *>("writeButton")->click();
     settle(3);
-    QCOMPARE(memory.writesOf({70, 71, 72}),
+    QCOMPARE(writesOf({70, 71, 72}),
              (QList<QPair<int, quint32>>{{70, 3}, {71, word >> 16}, {72, word & 0xFFFF}}));
-    QCOMPARE(memory.words[70][3], word);
+    QCOMPARE(sys()->memoryWord(71, 3), word);
   }
 
   // -------------------------------------------------- resonator units
   void resonatorReadStopsAtTheLastKey() {
     ResoRamMonitorWidget *window = screen->resoRamMonitorWindow();
     auto *current = window->findChild<ResoRamMonitorUnitWidget *>("resoEnvCurWidget");
-    memory.words[137][90] = 0x1F;
-    memory.words[137][91] = 0xFFFF;
+    sys()->setMemoryWord(143, 90, 0x1F);
+    sys()->setMemoryWord(143, 91, 0xFFFF);
     window->readKeyFader()->setValue(90);
     QCOMPARE(current->readKey, 90u);
     current->sizeEdit()->setValue(5);
-    memory.writes.clear();
+    sys()->clearSystemWrites();
     current->findChild<QPushButton *>("readButton")->click();
     QCOMPARE(warnings(), QStringList{"Caution:Do not read out-range data"});
     QCOMPARE(rowHeaders(current->tableWidget()), (QStringList{"0005A", "0005B"}));
     QCOMPARE(column(current->tableWidget()), (QStringList{"0001F", "0FFFF"}));
     settle(3);
-    QCOMPARE(memory.writesOf({137}).last().second, 90u); // key left at the window's
+    QCOMPARE(writesOf({137}).last().second, 90u); // key left at the window's
   }
 
   void resonatorWriteChecksRowsAndRange() {
@@ -327,7 +359,7 @@ private slots:
     t->setItem(1, 0, new QTableWidgetItem("00011"));
     // Row 2 has no cell: refused.
     current->sizeEdit()->setValue(3);
-    memory.writes.clear();
+    sys()->clearSystemWrites();
     current->findChild<QPushButton *>("writeButton")->click();
     QCOMPARE(warnings(), QStringList{"Caution:Do not write Empty or Deficient Data"});
     // Keys 90..92 would run past the table of 92 keys: refused as well.
@@ -335,14 +367,14 @@ private slots:
     current->findChild<QPushButton *>("writeButton")->click();
     QCOMPARE(boxes->shown.size(), 2);
     settle(2);
-    QCOMPARE(memory.writesOf({143}).size(), 0);
+    QCOMPARE(writesOf({143}).size(), 0);
     // Two rows: keys 90 and 91.
     current->sizeEdit()->setValue(2);
     current->findChild<QPushButton *>("writeButton")->click();
     settle(7);
-    QCOMPARE(memory.words[137][90], 0x10u);
-    QCOMPARE(memory.words[137][91], 0x11u);
-    QCOMPARE(memory.writesOf({137}).last().second, 90u);
+    QCOMPARE(sys()->memoryWord(143, 90), 0x10u);
+    QCOMPARE(sys()->memoryWord(143, 91), 0x11u);
+    QCOMPARE(writesOf({137}).last().second, 90u);
   }
 
   // ------------------------------------------------------- FIR units
@@ -380,11 +412,11 @@ private slots:
     boxes->shown.clear();
     for (int i = 0; i < 512; ++i)
       fir->tableWidget()->setItem(i, 0, new QTableWidgetItem(QString::number(i * 3, 16)));
-    memory.writes.clear();
+    sys()->clearSystemWrites();
     fir->findChild<QPushButton *>("writeButton")->click();
     settle(1 + 2 * 512);
-    QCOMPARE(memory.writes.first(), qMakePair(155, 2u));
-    QCOMPARE(memory.words[156][511], quint32(511 * 3));
+    QCOMPARE(sys()->systemWrites().first(), qMakePair(155, 2u));
+    QCOMPARE(sys()->memoryWord(157, 511, 2), quint32(511 * 3));
     fir->findChild<QPushButton *>("verifyButton")->click();
     QCOMPARE(warnings(), QStringList{"Result of Verify:OK"});
     boxes->shown.clear();
@@ -400,9 +432,135 @@ private slots:
     QCOMPARE(warnings(), QStringList{"Result of Verify:OK"});
     boxes->shown.clear();
     // Four wrong reads in a row fail it.
-    memory.words[156][7] = 1;
+    sys()->setMemoryWord(157, 7, 1, 2);
     fir->findChild<QPushButton *>("verifyButton")->click();
     QCOMPARE(warnings(), QStringList{"Result of Verify:NG"});
+  }
+
+  // ------------------------------------------------ undo of a Write
+  void undoAndRedoOfAWriteGiveBackTheWords_data() {
+    QTest::addColumn<MemoryCase>("memory");
+    QTest::newRow("PRAM A from 0") << MemoryCase{"paRamUnitWidget", 59, 0, 0, 4, 0, 5};
+    QTest::newRow("DRAM from 40") << MemoryCase{"dRamUnitWidget", 65, 0, 0x40, 4, 0, 8};
+    QTest::newRow("MPRAM to its end") << MemoryCase{"mpRamUnitWidget", 69, 0, 0x7FC, 4, 0, 8};
+    QTest::newRow("VARAM from 3") << MemoryCase{"vaRamUnitWidget", 71, 0, 3, 4, 2, 5};
+    QTest::newRow("FIR ins2") << MemoryCase{"ins2UnitWidget", 157, 2, 0, 512, 0, 5};
+    QTest::newRow("Reso current from key 10") << MemoryCase{"resoEnvCurWidget", 143, 0, 10, 4, 0, 5};
+    QTest::newRow("Reso attack, one word") << MemoryCase{"resoEnvAtkWidget", 147, 0, 0, 1, 0, 5};
+  }
+  // Read, two words changed in the table, Write; Undo writes back the words
+  // the memory held before at every address the Write wrote and the table
+  // shows them; Redo writes the Write's words again.  The set is given
+  // back as it was each time.
+  void undoAndRedoOfAWriteGiveBackTheWords() {
+    QFETCH(MemoryCase, memory);
+    QList<quint32> before;
+    for (int i = 0; i < qMin(memory.size, 8); ++i) {
+      before << (memory.dataItem == 71 ? (1u << 30) | (0x21u << 20) | quint32(0x100 + i) : quint32(0x100 + i));
+      sys()->setMemoryWord(memory.dataItem, memory.start + quint32(i), before.last(), memory.bank);
+    }
+    const auto setBefore = host->container()->values;
+    QTableWidget *table = readUnit(memory);
+    QCOMPARE(warnings(), QStringList());
+    QCOMPARE(table->rowCount(), memory.size);
+    const QStringList readCells = cells(table);
+    QList<quint32> after = before;
+    const int edited = qMin(memory.size, 2);
+    for (int i = 0; i < edited; ++i) {
+      // The resonator's words are 16 bits wide.
+      const bool reso = memory.dataItem >= 138 && memory.dataItem <= 154;
+      const quint32 typed = i == 0 ? (reso ? 0x1234 : 0x12345) : 0x777;
+      table->item(i, memory.column)->setText(memmon::hexText(typed, memory.digits));
+      after[i] = memory.dataItem == 71 ? (before.at(i) & 0xFFF00000u) | typed : typed;
+    }
+    const QStringList writtenCells = cells(table);
+    const auto setRead = host->container()->values;
+    clickWrite(memory);
+    QCOMPARE(memoryDifference(memory, after), QString());
+    const auto setWritten = host->container()->values;
+
+    screen->undoCurrentData();
+    QCOMPARE(memoryDifference(memory, before), QString());
+    QCOMPARE(cells(table), readCells);
+    QCOMPARE(host->container()->values, setRead);
+    QCOMPARE(warnings(), QStringList());
+
+    screen->redoCurrentData();
+    QCOMPARE(memoryDifference(memory, after), QString());
+    QCOMPARE(cells(table), writtenCells);
+    QCOMPARE(host->container()->values, setWritten);
+
+    // Undo of the Write and of the Read: the set as it began.
+    screen->undoCurrentData();
+    screen->undoCurrentData();
+    QVERIFY(!screen->canUndo());
+    QCOMPARE(memoryDifference(memory, before), QString());
+    QCOMPARE(host->container()->values, setBefore);
+    QCOMPARE(warnings(), QStringList());
+  }
+
+  // DRAM: a word read and written at 5, then at 9.  Each Undo of a Write
+  // puts back the word of its own address, never one at the address the
+  // other Write or Read left selected.
+  void undoOfWritesAtTwoAddresses() {
+    auto *dram = unit<DspRamMonitorRamUnitWidget>("dRamUnitWidget");
+    QTableWidget *t = dram->tableWidget();
+    auto *read = dram->findChild<QPushButton *>("readButton");
+    auto *write = dram->findChild<QPushButton *>("writeButton");
+    dram->sizeEdit()->setValue(1);
+    for (const QPair<int, QString> &w : {qMakePair(5, QStringLiteral("0000ABCD")), qMakePair(9, QStringLiteral("00001234"))}) {
+      dram->adrsEdit()->setValue(quint64(w.first));
+      QTest::mouseClick(read, Qt::LeftButton);
+      t->item(0, 0)->setText(w.second);
+      QTest::mouseClick(write, Qt::LeftButton);
+    }
+    const MemoryCase at5{"dRamUnitWidget", 65, 0, 5, 1, 0, 8};
+    const MemoryCase at9{"dRamUnitWidget", 65, 0, 9, 1, 0, 8};
+    QCOMPARE(memoryDifference(at5, {0xABCD}) + memoryDifference(at9, {0x1234}), QString());
+    screen->undoCurrentData(); // the Write at 9
+    QCOMPARE(memoryDifference(at9, {0}) + memoryDifference(at5, {0xABCD}), QString());
+    QCOMPARE(cells(t), QStringList{"009 00000000"});
+    screen->undoCurrentData(); // the Read at 9
+    screen->undoCurrentData(); // the Write at 5
+    QCOMPARE(memoryDifference(at5, {0}) + memoryDifference(at9, {0}), QString());
+    QCOMPARE(cells(t), QStringList{"005 00000000"});
+    screen->undoCurrentData(); // the Read at 5
+    QVERIFY(!screen->canUndo());
+    for (int i = 0; i < 4; ++i)
+      screen->redoCurrentData();
+    QCOMPARE(memoryDifference(at5, {0xABCD}) + memoryDifference(at9, {0x1234}), QString());
+    QCOMPARE(cells(t), QStringList{"009 00001234"});
+    QCOMPARE(warnings(), QStringList());
+  }
+
+  // Words the unit never read cannot be put back: Undo tells so, puts back
+  // those it read, and the table shows what the memory then holds.
+  void undoOverWordsNeverReadIsTold() {
+    auto *dram = unit<DspRamMonitorRamUnitWidget>("dRamUnitWidget");
+    QTableWidget *t = dram->tableWidget();
+    sys()->setMemoryWord(65, 0x40, 0x11);
+    sys()->setMemoryWord(65, 0x41, 0x22);
+    dram->adrsEdit()->setValue(0x40);
+    dram->sizeEdit()->setValue(1);
+    QTest::mouseClick(dram->findChild<QPushButton *>("readButton"), Qt::LeftButton);
+    t->setRowCount(2);
+    t->item(0, 0)->setText("000000AA");
+    t->setVerticalHeaderItem(1, new QTableWidgetItem("041"));
+    t->setItem(1, 0, new QTableWidgetItem("000000BB"));
+    dram->sizeEdit()->setValue(2);
+    QTest::mouseClick(dram->findChild<QPushButton *>("writeButton"), Qt::LeftButton);
+    const MemoryCase from40{"dRamUnitWidget", 65, 0, 0x40, 2, 0, 8};
+    QCOMPARE(memoryDifference(from40, {0xAA, 0xBB}), QString());
+    screen->undoCurrentData();
+    QCOMPARE(memoryDifference(from40, {0x11, 0xBB}), QString());
+    QCOMPARE(cells(t), (QStringList{"040 00000011", "041 000000BB"}));
+    QCOMPARE(warnings(), QStringList{"Caution:The RAM cannot be put back: the words before the Write were "
+                                     "never read at 041"});
+    boxes->shown.clear();
+    screen->redoCurrentData();
+    QCOMPARE(memoryDifference(from40, {0xAA, 0xBB}), QString());
+    QCOMPARE(cells(t), (QStringList{"040 000000AA", "041 000000BB"}));
+    QCOMPARE(warnings(), QStringList());
   }
 };
 

@@ -11,6 +11,20 @@ using namespace kiv::lorb::sysex;
 namespace {
 namespace SP = kiv::lorb::sysex::PS::SystemParameter;
 constexpr quint32 DefaultMemory = 1u << 20;
+
+// The word memories: an address item and the data items it selects for.
+struct MemoryPort {
+  int addressItem;
+  int firstData;
+  int lastData;
+};
+constexpr MemoryPort kPorts[] = {{58, 59, 59}, {60, 61, 61}, {62, 63, 63},   {64, 65, 65},
+                                 {66, 67, 67}, {68, 69, 69}, {156, 157, 157}, {137, 138, 154}};
+constexpr int kVaramAddress = 70;
+constexpr int kVaramHigh = 71;
+constexpr int kVaramLow = 72;
+constexpr int kFirTarget = 155;
+constexpr int kFirData = 157;
 } // namespace
 
 EmuSystem::EmuSystem(EmulatedKeyboard &keyboard) : m_kbd(keyboard) {
@@ -133,6 +147,57 @@ quint32 EmuSystem::usedBytesLocked(int category) const {
   return used;
 }
 
+quint32 EmuSystem::memoryWord(int dataItem, quint32 address, int bank) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_words.value(WordKey(dataItem, bank, address));
+}
+
+void EmuSystem::setMemoryWord(int dataItem, quint32 address, quint32 word, int bank) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_words[WordKey(dataItem, bank, address)] = word;
+  publishMemoryWords();
+}
+
+void EmuSystem::publishMemoryWords() {
+  const int bank = int(m_selected.value(kFirTarget));
+  for (const MemoryPort &p : kPorts) {
+    const quint32 address = m_selected.value(p.addressItem);
+    for (int data = p.firstData; data <= p.lastData; ++data)
+      m_kbd.setValue(ParameterKey::system(data),
+                     m_words.value(WordKey(data, data == kFirData ? bank : 0, address)));
+  }
+  const quint32 varam = m_words.value(WordKey(kVaramHigh, 0, m_selected.value(kVaramAddress)));
+  m_kbd.setValue(ParameterKey::system(kVaramHigh), varam >> 16);
+  m_kbd.setValue(ParameterKey::system(kVaramLow), varam & 0xFFFF);
+}
+
+void EmuSystem::onMemoryWrite(int id, quint32 value) {
+  // The target, like the addresses, is taken from writes to any memory
+  // type: the program writes them through the set it edits.
+  if (id == kFirTarget || id == kVaramAddress) {
+    m_selected[id] = value;
+    publishMemoryWords();
+    return;
+  }
+  if (id == kVaramHigh || id == kVaramLow) {
+    quint32 &word = m_words[WordKey(kVaramHigh, 0, m_selected.value(kVaramAddress))];
+    word = id == kVaramHigh ? (word & 0xFFFF) | (value << 16) : (word & 0xFFFF0000u) | (value & 0xFFFF);
+    return;
+  }
+  for (const MemoryPort &p : kPorts) {
+    if (id == p.addressItem) {
+      m_selected[id] = value;
+      publishMemoryWords();
+      return;
+    }
+    if (id >= p.firstData && id <= p.lastData) {
+      const int bank = id == kFirData ? int(m_selected.value(kFirTarget)) : 0;
+      m_words[WordKey(id, bank, m_selected.value(p.addressItem))] = value;
+      return;
+    }
+  }
+}
+
 void EmuSystem::setReadFilter(std::function<bool(int, int)> filter) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_readFilter = std::move(filter);
@@ -189,6 +254,7 @@ void EmuSystem::onWrite(const ParameterKey &key, const QList<quint32> &values) {
     return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_writes << qMakePair(key.id, values.first());
+  onMemoryWrite(key.id, values.first());
   if (key.id == SP::EditorCommand && values.first() == 4)
     m_kbd.setValue(ParameterKey::system(SP::EditorData), m_layoutAnswer);
   if (key.id == SP::UimEvent && values.first() == 32 && m_uimEventsLeft > 0) {

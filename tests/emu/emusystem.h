@@ -11,6 +11,13 @@
 //    CRC and sends the unsolicited load notice (IPS 206 = 3);
 //  - UIM_EVENT (198) = 32 events bring the UI mode (195) to 2 after a set
 //    number of them;
+//  - the word memories the developer monitors reach through SYSTEM items:
+//    writing an address item selects a word, which the memory's data item
+//    then answers, and writing the data item stores the word there.  The
+//    DSP RAMs (address items 58, 60 .. 70, data items 59, 61 .. 69; VARAM's
+//    32-bit word travels as halves through 71 (high) and 72 (low)), the four
+//    FIR filters (target 155 chooses the filter, address 156, data 157) and
+//    the resonator's quantities (key 137, one data item each, 138 to 154);
 //  - every SYSTEM write is logged in order.
 // Faults (no reply, late reply, wrong id) are the keyboard's own.
 
@@ -70,6 +77,12 @@ public:
   void setUimMode(int mode);
   void setUimModeAfterEvents(int events, int target = 2);
 
+  // A word of a memory, named by its data item (VARAM by 71, its high
+  // half); `bank` is the FIR filter (the target), 0 for the other memories.
+  // A word never written is 0.
+  quint32 memoryWord(int dataItem, quint32 address, int bank = 0) const;
+  void setMemoryWord(int dataItem, quint32 address, quint32 word, int bank = 0);
+
   // Fault: a SYSTEM read for which the filter returns false gets no answer.
   // An empty filter answers everything.
   void setReadFilter(std::function<bool(int id, int index)> filter);
@@ -91,6 +104,10 @@ private:
   void onIpr(const QByteArray &message);
   void onWrite(const ParameterKey &key, const QList<quint32> &values);
   quint32 usedBytesLocked(int category) const;
+  // A write of a memory's address, bank or data item.
+  void onMemoryWrite(int id, quint32 value);
+  // The data items answer the words now selected.
+  void publishMemoryWords();
 
   EmulatedKeyboard &m_kbd;
   mutable std::recursive_mutex m_mutex;
@@ -104,6 +121,9 @@ private:
   QList<int> m_reads;
   std::function<bool(int, int)> m_readFilter;
   int m_observer = 0; // on the keyboard
+  using WordKey = std::tuple<int, int, quint32>; // data item, bank, address
+  QMap<WordKey, quint32> m_words;
+  QMap<int, quint32> m_selected; // address item (and FIR target): what it selects
 };
 
 } // namespace emu

@@ -81,23 +81,41 @@ quint32 DspRamMonitorRamUnitWidget::readVaramWord(quint32 address, bool *answere
   return 0;
 }
 
+void DspRamMonitorRamUnitWidget::prepareTable(int rows) {
+  ui->tableWidget->clear();
+  ui->tableWidget->setRowCount(rows);
+  if (!isVaram()) {
+    ui->tableWidget->setColumnCount(1);
+    return;
+  }
+  ui->tableWidget->setColumnCount(3);
+  ui->tableWidget->setHorizontalHeaderLabels(
+      {QStringLiteral("mode"), QStringLiteral("rate"), QStringLiteral("target")});
+  ui->tableWidget->horizontalHeader()->setVisible(true);
+  ui->tableWidget->setColumnWidth(0, 30);
+  ui->tableWidget->setColumnWidth(1, 30);
+  ui->tableWidget->setColumnWidth(2, 40);
+}
+
+void DspRamMonitorRamUnitWidget::showWordAt(int row, quint64 address, quint32 word) {
+  if (isVaram()) {
+    memmon::setCell(ui->tableWidget, row, 0, memmon::hexText(word >> 30, 1));
+    memmon::setCell(ui->tableWidget, row, 1, memmon::hexText((word >> 20) & 0x3FF, 3));
+    memmon::setCell(ui->tableWidget, row, 2, memmon::hexText(word & 0xFFFFF, 5));
+  } else {
+    memmon::setCell(ui->tableWidget, row, 0, wordText(word));
+  }
+  memmon::setRowHeader(ui->tableWidget, row, addressText(address));
+}
+
 void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
+  keepAccessUnsent(this);
   const quint32 start = quint32(ui->adrsEdit->value());
   const quint32 size = quint32(ui->sizeEdit->value());
   const bool varam = isVaram();
-  ui->tableWidget->clear();
-  ui->tableWidget->setRowCount(int(size));
-  ui->tableWidget->setColumnCount(varam ? 3 : 1);
-  if (varam) {
-    ui->tableWidget->setHorizontalHeaderLabels(
-        {QStringLiteral("mode"), QStringLiteral("rate"), QStringLiteral("target")});
-    ui->tableWidget->horizontalHeader()->setVisible(true);
-    ui->tableWidget->setColumnWidth(0, 30);
-    ui->tableWidget->setColumnWidth(1, 30);
-    ui->tableWidget->setColumnWidth(2, 40);
-  }
+  prepareTable(int(size));
   for (quint32 i = 0; i < size; ++i) {
     const quint64 address = quint64(start) + i;
     if (address >= quint64(wordCount())) {
@@ -107,24 +125,14 @@ void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
       return;
     }
     bool answered = false;
-    if (varam) {
-      const quint32 word = readVaramWord(quint32(address), &answered);
-      if (!answered) {
-        memmon::warn(QStringLiteral("Cannot read from KeyBoard"));
-        return;
-      }
-      memmon::setCell(ui->tableWidget, int(i), 0, memmon::hexText(word >> 30, 1));
-      memmon::setCell(ui->tableWidget, int(i), 1, memmon::hexText((word >> 20) & 0x3FF, 3));
-      memmon::setCell(ui->tableWidget, int(i), 2, memmon::hexText(word & 0xFFFFF, 5));
-    } else {
-      const quint32 word = readWord(int(i), int(start), &answered);
-      if (!answered) {
-        memmon::warn(QLatin1String(kGetError));
-        return;
-      }
-      memmon::setCell(ui->tableWidget, int(i), 0, wordText(word));
+    const quint32 word = varam ? readVaramWord(quint32(address), &answered)
+                               : readWord(int(i), int(start), &answered);
+    if (!answered) {
+      memmon::warn(varam ? QStringLiteral("Cannot read from KeyBoard") : QLatin1String(kGetError));
+      return;
     }
-    memmon::setRowHeader(ui->tableWidget, int(i), addressText(address));
+    noteWord(quint32(address), word);
+    showWordAt(int(i), address, word);
   }
 }
 
@@ -149,29 +157,57 @@ void DspRamMonitorRamUnitWidget::on_writeButton_clicked() {
     memmon::warn(QLatin1String(kDeficient));
     return;
   }
-  for (quint64 i = 0; i < size; ++i) {
-    if (isVaram())
-      writeVaramRow(int(i));
-    else
-      writeRow(int(i));
+  QList<memmon::MemoryWord> words;
+  for (quint64 i = 0; i < size; ++i)
+    words << rowWord(int(i));
+  if (!words.isEmpty())
+    writeAsStep(this, words);
+}
+
+memmon::MemoryWord DspRamMonitorRamUnitWidget::rowWord(int row) const {
+  const QTableWidget *t = ui->tableWidget;
+  memmon::MemoryWord w;
+  w.address = memmon::hexValue(t->verticalHeaderItem(row)->text());
+  if (!isVaram()) {
+    w.word = memmon::hexValue(t->item(row, 0)->text());
+    return w;
   }
+  const quint32 mode = memmon::hexValue(t->item(row, 0)->text());
+  const quint32 rate = memmon::hexValue(t->item(row, 1)->text());
+  const quint32 target = memmon::hexValue(t->item(row, 2)->text());
+  const quint32 high = (mode * 16384 + rate * 16 + target / 65536) % 65536;
+  w.word = (high << 16) | (target % 65536);
+  return w;
 }
 
 void DspRamMonitorRamUnitWidget::writeRow(int row) {
-  const quint32 address = memmon::hexValue(ui->tableWidget->verticalHeaderItem(row)->text());
-  const quint32 word = memmon::hexValue(ui->tableWidget->item(row, 0)->text());
-  memmon::writeItem(container, addressItem(), address);
-  memmon::writeItem(container, dataItem(), word);
+  const memmon::MemoryWord w = rowWord(row);
+  writeWords({w});
+  noteWord(w.address, w.word);
 }
 
-void DspRamMonitorRamUnitWidget::writeVaramRow(int row) {
-  const quint32 address = memmon::hexValue(ui->tableWidget->verticalHeaderItem(row)->text());
-  const quint32 mode = memmon::hexValue(ui->tableWidget->item(row, 0)->text());
-  const quint32 rate = memmon::hexValue(ui->tableWidget->item(row, 1)->text());
-  const quint32 target = memmon::hexValue(ui->tableWidget->item(row, 2)->text());
-  memmon::writeItem(container, addressItem(), address);
-  memmon::writeItem(container, dataHighItem(), (mode * 16384 + rate * 16 + target / 65536) % 65536);
-  memmon::writeItem(container, dataLowItem(), target % 65536);
+void DspRamMonitorRamUnitWidget::writeWords(const QList<memmon::MemoryWord> &words) {
+  for (const memmon::MemoryWord &w : words) {
+    memmon::writeItem(container, addressItem(), w.address);
+    if (isVaram()) {
+      memmon::writeItem(container, dataHighItem(), w.word >> 16);
+      memmon::writeItem(container, dataLowItem(), w.word & 0xFFFF);
+    } else {
+      memmon::writeItem(container, dataItem(), w.word);
+    }
+  }
+}
+
+void DspRamMonitorRamUnitWidget::showWords(const QList<memmon::MemoryWord> &words) {
+  prepareTable(words.size());
+  for (int i = 0; i < words.size(); ++i)
+    showWordAt(i, words.at(i).address, words.at(i).word);
+}
+
+QList<int> DspRamMonitorRamUnitWidget::accessItems() const {
+  if (isVaram())
+    return {addressItem(), dataHighItem(), dataLowItem()};
+  return {addressItem(), dataItem()};
 }
 
 QString DspRamMonitorRamUnitWidget::saveFilePath(const QString &folder) const {
@@ -235,12 +271,27 @@ void DspRamMonitorFirUnitWidget::resetTable() {
 
 quint32 DspRamMonitorFirUnitWidget::readWord(int address, bool *answered) {
   memmon::writeItem(container, AddressItem, quint32(address));
-  return memmon::readItem(DataItem, answered);
+  const quint32 word = memmon::readItem(DataItem, answered);
+  if (*answered)
+    noteWord(quint32(address), word);
+  return word;
 }
 
-void DspRamMonitorFirUnitWidget::writeRow(int row) {
-  memmon::writeItem(container, AddressItem, quint32(row));
-  memmon::writeItem(container, DataItem, memmon::hexValue(ui->tableWidget->item(row, 0)->text()));
+void DspRamMonitorFirUnitWidget::writeWords(const QList<memmon::MemoryWord> &words) {
+  memmon::writeItem(container, TargetItem, quint32(targetIndex()));
+  for (const memmon::MemoryWord &w : words) {
+    memmon::writeItem(container, AddressItem, w.address);
+    memmon::writeItem(container, DataItem, w.word);
+  }
+}
+
+void DspRamMonitorFirUnitWidget::showWords(const QList<memmon::MemoryWord> &words) {
+  for (const memmon::MemoryWord &w : words)
+    memmon::setCell(ui->tableWidget, int(w.address), 0, memmon::hexText(w.word, wordWidth() / 4));
+}
+
+QString DspRamMonitorFirUnitWidget::addressTextOf(quint32 address) const {
+  return memmon::hexText(address, memmon::decimalDigits(wordCount()));
 }
 
 void DspRamMonitorFirUnitWidget::changeTableType(int t) {
@@ -318,6 +369,7 @@ void DspRamMonitorFirUnitWidget::loadTableFile(const QString &path) {
 void DspRamMonitorFirUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
+  keepAccessUnsent(this);
   memmon::writeItem(container, TargetItem, quint32(targetIndex()));
   resetTable();
   for (int address = 0; address < wordCount(); ++address) {
@@ -342,14 +394,16 @@ void DspRamMonitorFirUnitWidget::on_writeButton_clicked() {
     memmon::warn(QLatin1String(kDeficient));
     return;
   }
-  memmon::writeItem(container, TargetItem, quint32(targetIndex()));
+  QList<memmon::MemoryWord> words;
   for (int i = 0; i < wordCount(); ++i)
-    writeRow(i);
+    words << memmon::MemoryWord{quint32(i), memmon::hexValue(ui->tableWidget->item(i, 0)->text())};
+  writeAsStep(this, words);
 }
 
 void DspRamMonitorFirUnitWidget::on_verifyButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
+  keepAccessUnsent(this);
   auto *messenger = new kiv::ted::data::HeavyProcessMessenger(this);
   auto progress = std::make_unique<ProgressBarForm>(nullptr);
   progress->connectMessenger(messenger);

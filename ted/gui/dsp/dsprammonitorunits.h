@@ -10,7 +10,11 @@
 // FIR units load coefficient tables from a text file, show one table at a
 // time, write it into one of the DSP's four FIR filters (ins0 to ins3),
 // read a filter back and verify it against the shown table.
+//
+// Each unit knows the words it last read or wrote, and undo of a Write puts
+// the words before back at the addresses it wrote (memmon::WordMemoryUnit).
 
+#include "ted/gui/dsp/memorymonitorsupport.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QStringList>
@@ -29,7 +33,7 @@ namespace gui {
 
 class SimpleFader;
 
-class DspRamMonitorRamUnitWidget : public EditorWidgetBase {
+class DspRamMonitorRamUnitWidget : public EditorWidgetBase, public memmon::WordMemoryUnit {
   Q_OBJECT
 public:
   explicit DspRamMonitorRamUnitWidget(QWidget *parent = nullptr);
@@ -70,11 +74,23 @@ public slots:
   void on_saveButton_clicked();
   void on_writeButton_clicked();
 
+protected:
+  void writeWords(const QList<memmon::MemoryWord> &words) override;
+  void showWords(const QList<memmon::MemoryWord> &words) override;
+  QList<int> accessItems() const override;
+  QString addressTextOf(quint32 address) const override { return addressText(address); }
+
 private:
   quint32 readWord(int offset, int start, bool *answered);
   quint32 readVaramWord(quint32 address, bool *answered);
-  void writeVaramRow(int row);
+  // The word of a complete row (VARAM: its three fields joined, each
+  // spilling into its neighbours when too large) at the row header's address.
+  memmon::MemoryWord rowWord(int row) const;
   bool rowComplete(int row) const;
+  // Clears the table and gives it `rows` rows of the unit's columns.
+  void prepareTable(int rows);
+  // Row `row` shows the word at the address.
+  void showWordAt(int row, quint64 address, quint32 word);
 
   Ui::DspRamMonitorRamUnitWidget *ui;
 };
@@ -102,7 +118,7 @@ VQ_DSP_RAM_UNIT(DspRamMonitorVARamUnitWidget, "VARAM", 70, 0, 72, 71, 32, 256)
 
 #undef VQ_DSP_RAM_UNIT
 
-class DspRamMonitorFirUnitWidget : public EditorWidgetBase {
+class DspRamMonitorFirUnitWidget : public EditorWidgetBase, public memmon::WordMemoryUnit {
   Q_OBJECT
 public:
   static constexpr int TargetItem = 155;  // SYSTEM_FIR_TARGET
@@ -133,9 +149,14 @@ public slots:
   void on_verifyButton_clicked();
   void changeTableType(int t);
 
+protected:
+  void writeWords(const QList<memmon::MemoryWord> &words) override;
+  void showWords(const QList<memmon::MemoryWord> &words) override;
+  QList<int> accessItems() const override { return {TargetItem, AddressItem, DataItem}; }
+  QString addressTextOf(quint32 address) const override;
+
 private:
   quint32 readWord(int address, bool *answered);
-  void writeRow(int row);
   void resetTable();
 
   Ui::DspRamMonitorFirUnitWidget *ui;

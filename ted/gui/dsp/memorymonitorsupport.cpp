@@ -4,8 +4,10 @@
 #include "lb/source/gui/messagepresenter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/framework/undounsentkeys.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace kiv {
@@ -91,6 +93,85 @@ QFont tableFont() {
   QFont font(QStringLiteral("MS Gothic"));
   font.setStyleHint(QFont::TypeWriter);
   return font;
+}
+
+bool WordMemoryUnit::knownWord(quint32 address, quint32 *word) const {
+  const auto it = m_known.constFind(address);
+  if (it == m_known.constEnd())
+    return false;
+  if (word)
+    *word = it.value();
+  return true;
+}
+
+QStringList WordMemoryUnit::accessKeys(const EditorWidgetBase *unit) const {
+  QStringList keys;
+  if (const auto *c = unit->psDataContainer())
+    for (int id : accessItems())
+      keys << c->makeKey(id, kiv::lorb::sysex::BlockNumber(), 0);
+  return keys;
+}
+
+void WordMemoryUnit::keepAccessUnsent(EditorWidgetBase *unit) const {
+  keepUnsentOnUndo(unit->psCategory(), accessKeys(unit));
+}
+
+void WordMemoryUnit::writeAsStep(EditorWidgetBase *unit, const QList<MemoryWord> &words) {
+  // The words before, as the memory held them before the first of them
+  // was written (an address written twice has one word before).
+  QList<Written> written;
+  for (const MemoryWord &w : words) {
+    Written r;
+    r.after = w;
+    r.beforeKnown = knownWord(w.address, &r.before);
+    written << r;
+  }
+  writeWords(words);
+  for (const MemoryWord &w : words)
+    noteWord(w.address, w.word);
+  keepAccessUnsent(unit);
+  const QPointer<EditorWidgetBase> guard(unit);
+  unit->keepScreenStateInStep([this, guard, written](bool redo) {
+    if (guard)
+      giveBack(guard.data(), written, redo);
+  });
+}
+
+void WordMemoryUnit::giveBack(EditorWidgetBase *unit, const QList<Written> &written, bool redo) {
+  kiv::ted::data::PsDataContainer *c = unit->psDataContainer();
+  if (!c)
+    return;
+  // The set's access items as undo or redo gave them back: the words below
+  // go through them, and they are given back once more afterwards.
+  using kiv::ted::data::ChangeJournal;
+  const QStringList keys = accessKeys(unit);
+  QList<ChangeJournal::State> states;
+  for (const QString &key : keys)
+    states << ChangeJournal::stateOf(c, key);
+  QList<MemoryWord> put;
+  QList<MemoryWord> shown;
+  QStringList lost;
+  for (const Written &r : written) {
+    if (redo || r.beforeKnown) {
+      const MemoryWord w{r.after.address, redo ? r.after.word : r.before};
+      put << w;
+      shown << w;
+    } else {
+      // Never read: the memory keeps the word the Write left there.
+      shown << r.after;
+      lost << addressTextOf(r.after.address);
+    }
+  }
+  writeWords(put);
+  for (const MemoryWord &w : put)
+    noteWord(w.address, w.word);
+  for (int i = 0; i < keys.size(); ++i)
+    giveKeyState(c, keys.at(i), states.at(i).held, states.at(i).text, false);
+  showWords(shown);
+  lost.removeDuplicates();
+  if (!lost.isEmpty())
+    warn(QStringLiteral("The RAM cannot be put back: the words before the Write were never read at %1")
+             .arg(lost.join(QStringLiteral(", "))));
 }
 
 } // namespace memmon

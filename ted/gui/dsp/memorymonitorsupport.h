@@ -11,6 +11,8 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QFont>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class QTableWidget;
@@ -47,6 +49,62 @@ void inform(const QString &title, const QString &text);
 
 // The fixed-pitch font of the monitors' tables.
 QFont tableFont();
+
+// One word of a monitor's memory and its address.
+struct MemoryWord {
+  quint32 address = 0;
+  quint32 word = 0;
+};
+
+// What every monitor unit does with the words of its memory beyond reading
+// and writing them: it knows the word it last read from or wrote to each
+// address, and a Write is one undo step that puts the memory back.  Undo
+// writes, at every address the Write wrote, the word the memory held there
+// before (a word never read is told, and stays as written); redo writes the
+// Write's words again; the unit's table then shows the words given back.
+// The address and data items are the memory's registers, not values of the
+// set: undo and redo give them back in the set without sending them, since
+// a data item sent on its own writes a word at whatever address is
+// selected.
+class WordMemoryUnit {
+public:
+  virtual ~WordMemoryUnit() = default;
+
+  // The word last read from or written to the address; false when the unit
+  // has neither read nor written it.
+  bool knownWord(quint32 address, quint32 *word) const;
+
+protected:
+  // Writes the words through the set, each as the unit writes a word.
+  virtual void writeWords(const QList<MemoryWord> &words) = 0;
+  // The unit's table shows the words.
+  virtual void showWords(const QList<MemoryWord> &words) = 0;
+  // The SYSTEM items through which the unit reaches its memory.
+  virtual QList<int> accessItems() const = 0;
+  // An address as the unit's table shows it.
+  virtual QString addressTextOf(quint32 address) const = 0;
+
+  // A word read from the memory.
+  void noteWord(quint32 address, quint32 word) { m_known.insert(address, word); }
+  // Makes undo and redo give the unit's access items back without sending
+  // them.
+  void keepAccessUnsent(EditorWidgetBase *unit) const;
+  // A Write of the words: writes them and keeps, in the step open on
+  // `unit`, what undo and redo do to the memory and the table.
+  void writeAsStep(EditorWidgetBase *unit, const QList<MemoryWord> &words);
+
+private:
+  struct Written {
+    MemoryWord after;
+    bool beforeKnown = false;
+    quint32 before = 0;
+  };
+  // Undo (redo false) or redo of a Write.
+  void giveBack(EditorWidgetBase *unit, const QList<Written> &written, bool redo);
+  QStringList accessKeys(const EditorWidgetBase *unit) const;
+
+  QHash<quint32, quint32> m_known;
+};
 
 } // namespace memmon
 } // namespace gui

@@ -42,18 +42,44 @@ void ResoRamMonitorUnitWidget::setupParts() {
 
 quint32 ResoRamMonitorUnitWidget::readWord(uint row, uint key, bool *ok) {
   memmon::writeItem(container, KeyItem, row + key);
-  return memmon::readItem(dataItem(), ok);
+  const quint32 word = memmon::readItem(dataItem(), ok);
+  if (*ok)
+    noteWord(row + key, word);
+  return word;
 }
 
 void ResoRamMonitorUnitWidget::writeRow(int row) {
-  const quint32 value = memmon::hexValue(ui->tableWidget->item(row, 0)->text());
-  memmon::writeItem(container, KeyItem, uint(row) + readKey);
-  memmon::writeItem(container, dataItem(), value);
+  const memmon::MemoryWord w{uint(row) + readKey, memmon::hexValue(ui->tableWidget->item(row, 0)->text())};
+  writeWords({w});
+  noteWord(w.address, w.word);
+}
+
+void ResoRamMonitorUnitWidget::writeWords(const QList<memmon::MemoryWord> &words) {
+  for (const memmon::MemoryWord &w : words) {
+    memmon::writeItem(container, KeyItem, w.address);
+    memmon::writeItem(container, dataItem(), w.word);
+  }
+  memmon::writeItem(container, KeyItem, readKey);
+}
+
+void ResoRamMonitorUnitWidget::showWords(const QList<memmon::MemoryWord> &words) {
+  ui->tableWidget->clear();
+  ui->tableWidget->setRowCount(words.size());
+  ui->tableWidget->setColumnCount(1);
+  for (int i = 0; i < words.size(); ++i) {
+    memmon::setCell(ui->tableWidget, i, 0, memmon::hexText(words.at(i).word, kWordDigits));
+    memmon::setRowHeader(ui->tableWidget, i, addressTextOf(words.at(i).address));
+  }
+}
+
+QString ResoRamMonitorUnitWidget::addressTextOf(quint32 address) const {
+  return memmon::hexText(address, kWordDigits);
 }
 
 void ResoRamMonitorUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
+  keepAccessUnsent(this);
   const uint n = wordCount() == 1 ? 1u : uint(quint32(ui->sizeEdit->value()));
   ui->tableWidget->clear();
   ui->tableWidget->setRowCount(int(n));
@@ -74,7 +100,7 @@ void ResoRamMonitorUnitWidget::on_readButton_clicked() {
       break;
     }
     memmon::setCell(ui->tableWidget, int(i), 0, memmon::hexText(value, kWordDigits));
-    memmon::setRowHeader(ui->tableWidget, int(i), memmon::hexText(key, kWordDigits));
+    memmon::setRowHeader(ui->tableWidget, int(i), addressTextOf(key));
   }
   // Leave the keyboard's key number at the window's.
   memmon::writeItem(container, KeyItem, readKey);
@@ -83,6 +109,7 @@ void ResoRamMonitorUnitWidget::on_readButton_clicked() {
 void ResoRamMonitorUnitWidget::on_writeButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
+  keepAccessUnsent(this);
   const quint64 s = wordCount() == 1 ? 1u : ui->sizeEdit->value();
   // The words to write must all be there, and the keys inside the table
   // (as Read checks them); nothing is written otherwise.
@@ -93,9 +120,12 @@ void ResoRamMonitorUnitWidget::on_writeButton_clicked() {
     memmon::warn(QStringLiteral("Do not write Empty or Deficient Data"));
   } else if (quint64(readKey) + s > quint64(wordCount())) {
     memmon::warn(QStringLiteral("Do not write out-range data"));
-  } else {
+  } else if (s > 0) {
+    QList<memmon::MemoryWord> words;
     for (int i = 0; quint64(i) < s; ++i)
-      writeRow(i);
+      words << memmon::MemoryWord{uint(i) + readKey, memmon::hexValue(ui->tableWidget->item(i, 0)->text())};
+    writeAsStep(this, words);
+    return; // the words leave the key number at the window's
   }
   memmon::writeItem(container, KeyItem, readKey);
 }

@@ -5,8 +5,10 @@
 // single word; a word is selected by writing its key number into
 // "SYSTEM_RESO_KEY" and read or written through the quantity's own item.
 // One unit per quantity reads a run of words from the window's key number
-// on into a table of hexadecimal texts and writes the table back.
+// on into a table of hexadecimal texts and writes the table back; undo of
+// a Write puts back the words it wrote over (memmon::WordMemoryUnit).
 
+#include "ted/gui/dsp/memorymonitorsupport.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QList>
@@ -24,7 +26,7 @@ namespace gui {
 
 class SimpleFader;
 
-class ResoRamMonitorUnitWidget : public EditorWidgetBase {
+class ResoRamMonitorUnitWidget : public EditorWidgetBase, public memmon::WordMemoryUnit {
   Q_OBJECT
 public:
   static constexpr int KeyItem = 137; // SYSTEM_RESO_KEY
@@ -51,6 +53,14 @@ public:
 public slots:
   void on_readButton_clicked();
   void on_writeButton_clicked();
+
+protected:
+  // Each word at its key (the address), then the key number back at the
+  // window's.
+  void writeWords(const QList<memmon::MemoryWord> &words) override;
+  void showWords(const QList<memmon::MemoryWord> &words) override;
+  QList<int> accessItems() const override { return {KeyItem, dataItem()}; }
+  QString addressTextOf(quint32 address) const override;
 
 private:
   Ui::ResoRamMonitorUnitWidget *ui;

@@ -1,4 +1,5 @@
 #include "ted/gui/framework/undobuffer.h"
+#include "ted/gui/framework/undounsentkeys.h"
 
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "ted/data/container/psdatacontainer.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -26,18 +28,9 @@ using kiv::ted::data::PsDataContainer;
 
 using State = ChangeJournal::State;
 
-// Stores one key's state and sends it when the keyboard holds the key: a
-// key the set holds is written, one it does not hold is removed (the
-// keyboard takes the item's default).  A key already in the state is sent
-// all the same, so the keyboard holds what the set holds.
-void writeKeyState(PsDataContainer *c, const QString &key, const State &state) {
-  if (state.held) {
-    c->setValueForKey(state.text, key);
-  } else if (c->values.contains(key)) {
-    c->removeKey(key, true);
-  } else {
-    c->sendKey(key);
-  }
+// A key the set holds is written, one it does not hold removed (giveKeyState).
+void writeKeyState(PsDataContainer *c, const QString &key, const State &state, bool send) {
+  giveKeyState(c, key, state.held, state.text, send);
 }
 
 // Every editor tree the step's editor belongs to shows the set again, under
@@ -62,20 +55,52 @@ void showAgain(const QList<EditorWidgetBase *> &editors) {
 
 // ------------------------------------------------------------------ items
 
+namespace {
+QSet<QPair<int, QString>> &keysKeptUnsent() {
+  static QSet<QPair<int, QString>> keys;
+  return keys;
+}
+} // namespace
+
+void keepUnsentOnUndo(int category, const QStringList &keys) {
+  for (const QString &key : keys)
+    keysKeptUnsent().insert(qMakePair(category, key));
+}
+
+bool isKeptUnsentOnUndo(int category, const QString &key) {
+  return keysKeptUnsent().contains(qMakePair(category, key));
+}
+
+void giveKeyState(PsDataContainer *c, const QString &key, bool held, const QString &text, bool send) {
+  if (held) {
+    if (send)
+      c->setValueForKey(text, key);
+    else
+      c->storeValueForKey(text, key);
+  } else if (c->values.contains(key)) {
+    c->removeKey(key, send);
+  } else if (send) {
+    c->sendKey(key);
+  }
+}
+
 bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records, bool redo) {
   if (!c || records.isEmpty())
     return false;
   QHash<QString, State> wanted;
+  QSet<QString> unsent;
   for (const KeyChangeRecord &r : records) {
     State s;
     s.held = redo ? r.newHeld : r.oldHeld;
     s.text = redo ? r.newValue : r.oldValue;
     wanted.insert(r.key, s);
+    if (isKeptUnsentOnUndo(int(c->category), r.key))
+      unsent.insert(r.key);
   }
   // Sees every key the writes change, their own and what they set off.
   auto journal = std::make_unique<ChangeJournal>(c);
   for (const KeyChangeRecord &r : records)
-    writeKeyState(c, r.key, wanted.value(r.key));
+    writeKeyState(c, r.key, wanted.value(r.key), !unsent.contains(r.key));
   // A write may make a screen write again (a change of DSP algorithm writes
   // the algorithm's defaults, a key range moves its neighbours): what
   // differs from the wanted states is put back, a few rounds, since a
@@ -88,7 +113,7 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
       const State want = it != wanted.constEnd() ? it.value() : entry.before;
       if (ChangeJournal::stateOf(c, entry.key) == want)
         continue;
-      writeKeyState(c, entry.key, want);
+      writeKeyState(c, entry.key, want, !unsent.contains(entry.key));
       rewrote = true;
     }
     if (!rewrote)

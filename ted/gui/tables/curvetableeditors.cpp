@@ -159,6 +159,14 @@ void CurveTableEditorBase::restoreNodes(int lastBlock) {
   }
 }
 
+void CurveTableEditorBase::showHeldValues() {
+  QList<QPoint> points;
+  if (container)
+    for (int j = 0; j < tableSize(); ++j)
+      points << heldValuePoint(j, heldValue(j));
+  m_graph->showCurve(points);
+}
+
 void CurveTableEditorBase::writeNodeLayout(const QList<QPoint> &nodes) {
   const BlockNumber block0{0};
   writeTableValue(block0, kCount, QString::number(m_countBox->currentText().toInt() + 1), false);
@@ -260,8 +268,8 @@ void TableEditorWidget::setPsDataContainer(PsDataContainer *c) {
   ui->miditestenableCheckBox->setEnabled(midi);
   ui->midiarrangeVolFader->setEnabled(midi);
   ui->outarrangeButton->setEnabled(midi);
-  // The curve of the stored nodes is shown; the table values stay as the
-  // set holds them (a count changed after the last curve would otherwise
+  // The stored nodes and the table values the set holds are shown; nothing
+  // is recomputed (a count changed after the last curve would otherwise
   // rewrite and send the table each time the set is shown).
   showStoredLayout();
 }
@@ -300,11 +308,29 @@ void TableEditorWidget::restoreLayout() {
 void TableEditorWidget::showStoredLayout() {
   const QScopedValueRollback<bool> restoring(m_restoring, true);
   restoreLayout();
-  if (!m_graph->nodes().isEmpty()) {
-    TableGraph::setCurveDegree(m_graph->nodes().size() - 1);
-    m_graph->recomputeQuietly();
-    m_graph->setCurveValid(!m_graph->curve().isEmpty());
+  // The curve of a stored layout uses all of its nodes; it follows drags
+  // once the nodes make one.  The graph draws the values the set holds,
+  // which may be other than the nodes' curve (values received from the
+  // keyboard, or edited in the set's file).
+  const QList<QPoint> nodes = m_graph->nodes();
+  bool nodesMakeCurve = false;
+  if (!nodes.isEmpty()) {
+    TableGraph::setCurveDegree(nodes.size() - 1);
+    nodesMakeCurve = !bezierTablePoints(nodes, m_graph->height(), TableGraph::curveDegree(),
+                                        m_graph->xRange())
+                          .isEmpty();
   }
+  showHeldValues();
+  m_graph->setCurveValid(nodesMakeCurve);
+}
+
+uint TableEditorWidget::heldValue(int index) const {
+  return container ? container->uintValue(tableItemId(), {}, uint(index)) : 0;
+}
+
+QPoint TableEditorWidget::heldValuePoint(int index, uint value) const {
+  // A curve point at y stands for (height - y) / 4 - 1, up to 127.
+  return QPoint(4 * (index + 1), m_graph->height() - 4 * (int(qMin(value, 127u)) + 1));
 }
 
 void TableEditorWidget::setTableFirstValue(const QString &text) {
@@ -500,13 +526,17 @@ void ExtTblEditorWidget::restoreLayout() {
   restoreNodes(count.toInt());
   updateNodeEdit();
   // The stored values are the curve.
-  const int h = m_graph->height();
-  for (int j = 0; j < tableSize(); ++j) {
-    const uint v = container->uintValue(id, BlockNumber{quint16(j)}, 0);
-    const int y = v > 65535 ? h - 512 : h - int(v >> 7);
-    m_graph->appendCurvePoint(QPoint(2 * (j + 1), y));
-  }
+  showHeldValues();
   m_graph->setCurveValid(true);
+}
+
+uint ExtTblEditorWidget::heldValue(int index) const {
+  return container ? container->uintValue(tableItemId(), BlockNumber{quint16(index)}, 0) : 0;
+}
+
+QPoint ExtTblEditorWidget::heldValuePoint(int index, uint value) const {
+  const int h = m_graph->height();
+  return QPoint(2 * (index + 1), value > 65535 ? h - 512 : h - int(value >> 7));
 }
 
 void ExtTblEditorWidget::setExtTblFirstValue(const QString &text) {

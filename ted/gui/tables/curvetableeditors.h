@@ -5,7 +5,8 @@
 // curve the graph computes is written into the container (and so to the
 // keyboard) with the node layout stored beside the table under elements the
 // keyboard never receives, so the curve can be shown again when the set is
-// reopened.  Every action of the user that writes the set (a curve, a change
+// reopened; a screen showing a set draws the table values the set holds.
+// Every action of the user that writes the set (a curve, a change
 // of the element count, the MIDI test volume) is one step of the editor's
 // history; undo and redo show the stored layout again.
 
@@ -77,6 +78,13 @@ protected:
   // Appends the node (element 1, element 2) of blocks 0, 1, ... up to
   // `lastBlock` while both are stored.
   void restoreNodes(int lastBlock);
+  // The graph's curve shows the table values the set holds, one point per
+  // value (a value the set does not hold reads as its default).
+  void showHeldValues();
+  // The point of table value `index` holding `value`.
+  virtual QPoint heldValuePoint(int index, uint value) const = 0;
+  // The value `index` of the table as the set holds it.
+  virtual uint heldValue(int index) const = 0;
 
   // The step of a user's action on the set; none while the screen shows a
   // stored layout (its writes are no change of the user's).
@@ -127,6 +135,8 @@ public:
 protected:
   void setGraphDegree(int degree) override { TableGraph::setCurveDegree(degree); }
   void moveNode(int x, int y, int index) override { settableValuetoGraph(x, y, index); }
+  QPoint heldValuePoint(int index, uint value) const override;
+  uint heldValue(int index) const override;
 
 private slots:
   void on_outarrangeButton_clicked();
@@ -171,6 +181,8 @@ public:
 protected:
   void setGraphDegree(int degree) override { ExtTblGraph::setCurveDegree(degree); }
   void moveNode(int x, int y, int index) override { setExtTblValuetoGraph(x, y, index); }
+  QPoint heldValuePoint(int index, uint value) const override;
+  uint heldValue(int index) const override;
 
 private slots:
   void setExtTblFirstValue(const QString &text);

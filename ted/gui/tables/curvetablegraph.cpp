@@ -124,8 +124,8 @@ QList<QPoint> CurveGraphBase::computeCurve(const QList<QPoint> &nodes) {
   return curve;
 }
 
-void CurveGraphBase::recomputeQuietly() {
-  m_curve = bezierTablePoints(m_nodes, height(), degree(), xRange());
+void CurveGraphBase::showCurve(const QList<QPoint> &points) {
+  m_curve = points;
   update();
 }
 

@@ -68,9 +68,9 @@ public:
   void refreshCurve();
   void execute();
   void straightLine();
-  // Curve := the samples of the current nodes and degree, without telling
-  // the owner (the screen shows a layout it restored itself).
-  void recomputeQuietly();
+  // Curve := the points given (the screen shows the table values its set
+  // holds), without telling the owner.
+  void showCurve(const QList<QPoint> &points);
 
   virtual int degree() const = 0;
   virtual int xRange() const = 0;

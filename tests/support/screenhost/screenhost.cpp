@@ -150,6 +150,8 @@ kiv::emu::EmulatedKeyboard *ScreenHost::keyboard() const {
   return d->fixture ? d->fixture->kbd.get() : nullptr;
 }
 
+kiv::emu::EmuSystem *ScreenHost::system() const { return d->fixture ? d->fixture->sys.get() : nullptr; }
+
 kiv::emu::EmuBulk *ScreenHost::bulk() const { return d->fixture ? d->fixture->bulk.get() : nullptr; }
 
 QList<SentWrite> ScreenHost::writes() const { return d->link->writes; }

@@ -34,6 +34,7 @@
 namespace kiv {
 namespace emu {
 class EmuBulk;
+class EmuSystem;
 class EmulatedKeyboard;
 }
 namespace ted {
@@ -85,6 +86,9 @@ public:
   kiv::ted::data::PsDataContainer *container() const;
   // Null without Options::emulatedKeyboard.
   kiv::emu::EmulatedKeyboard *keyboard() const;
+  // The keyboard's SYSTEM side (its memories among them); null without
+  // Options::emulatedKeyboard.
+  kiv::emu::EmuSystem *system() const;
   // The keyboard's bulk side; null without Options::bulkSessions.
   kiv::emu::EmuBulk *bulk() const;
   QStringList bindingErrors() const { return m_bindingErrors; }
