@@ -9,6 +9,9 @@
 #   byterate.wav       stereo 16 bits whose byte rate says rate x 2 (blocks are 4 bytes)
 #   emptydata.wav      stereo 16 bits with an empty data chunk
 #   cutdata.wav        stereo 16 bits, the file ends halfway through its data chunk
+#   cut96k.wav         mono 16 bits at 96,000 Hz (a rate no tone holds), the file
+#                      ends halfway through its data chunk, its RIFF size says so
+#                      but its data chunk does not: its header is not read whole
 #   emptydata.aiff     stereo 16 bits, "COMM" says 0 frames, "SSND" holds none
 #   cutdata.aiff       stereo 16 bits, the file ends halfway through "SSND"
 #   shortdata.aiff     stereo 16 bits, "SSND" holds half the frames "COMM" declares
@@ -29,6 +32,7 @@ synth 3 0.1 wavpcm "$tmp/three.wav"
 synth 1 0.01 wavpcm "$tmp/mono.wav"
 synth 2 0.01 wavpcm "$tmp/stereo.wav"
 synth 2 0.01 aiff "$tmp/stereo.aiff"
+sox -D -n -r 96000 -c 1 -b 16 -e signed-integer -t wavpcm "$tmp/mono96k.wav" synth 0.01 sine 440 gain -6
 
 python3 - "$tmp" "$out" <<'PY'
 import struct, sys
@@ -73,6 +77,12 @@ save('emptydata.wav', b)
 b, c = wav('stereo.wav')
 at, size = c[b'data']
 save('cutdata.wav', b[:at + 8 + size // 2])
+
+b, c = wav('mono96k.wav')
+at, size = c[b'data']
+b = b[:at + 8 + size // 2]
+struct.pack_into('<I', b, 4, len(b) - 8)
+save('cut96k.wav', b)
 
 a = bytearray(open(f'{tmp}/stereo.aiff', 'rb').read())
 c = chunks(a, 12, '>')

@@ -286,6 +286,116 @@ private slots:
     }
   }
 
+  // A chunk of odd size is followed by a zero pad byte; the next chunk
+  // starts after it.  A file that leaves the byte out is read as it stands.
+  void padBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("aiff");
+    QTest::addColumn<int>("dataOffset");
+    QTest::addColumn<int>("frames"); // sample frames the data holds
+    const QByteArray fmt8 = chunk("fmt ", fmtBody(1, 1, 44100, 1, 8));
+    const QByteArray odd = QByteArray(5, '\x80');
+    QTest::newRow("wav: odd data, pad, LIST")
+        << riff(fmt8 + chunk("data", odd) + QByteArray(1, 0) + chunk("LIST", "INFOtext")) << false << 44 << 5;
+    QTest::newRow("wav: odd chunk, pad, data")
+        << riff(fmt8 + chunk("junk", "abc") + QByteArray(1, 0) + chunk("data", odd)) << false << 56 << 5;
+    QTest::newRow("wav: odd chunk without pad, data")
+        << riff(fmt8 + chunk("junk", "abc") + chunk("data", odd)) << false << 55 << 5;
+    const QByteArray comm8 = aChunk("COMM", commBody(1, 5, 8));
+    const QByteArray ssnd5 = aChunk("SSND", be32(0) + be32(0) + odd);
+    QTest::newRow("aiff: odd sound chunk, pad at the end")
+        << form(comm8 + ssnd5 + QByteArray(1, 0)) << true << 12 + 26 + 16 << 5;
+    QTest::newRow("aiff: odd sound chunk, pad, chunk after")
+        << form(comm8 + ssnd5 + QByteArray(1, 0) + aChunk("ANNO", "note")) << true << 12 + 26 + 16 << 5;
+    QTest::newRow("aiff: odd chunk, pad, sound")
+        << form(aChunk("NAME", "abc") + QByteArray(1, 0) + comm8 + ssnd5 + QByteArray(1, 0)) << true
+        << 12 + 12 + 26 + 16 << 5;
+    QTest::newRow("aiff: odd chunk without pad, sound")
+        << form(aChunk("NAME", "abc") + comm8 + ssnd5) << true << 12 + 11 + 26 + 16 << 5;
+  }
+  void padBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, aiff);
+    QFETCH(int, dataOffset);
+    QFETCH(int, frames);
+    std::unique_ptr<WaveFileHeader> h;
+    if (aiff)
+      h = std::make_unique<AifFileHeader>();
+    else
+      h = std::make_unique<WavFileHeader>();
+    QCOMPARE(h->parse(write(bytes)), WaveFileHeader::ParseOk);
+    QVERIFY(h->isReadWhole());
+    QCOMPARE(int(h->bitsPerSample()), 8);
+    QCOMPARE(int(h->dataOffset()), dataOffset);
+    QCOMPARE(int(h->dataLength()), frames);
+    QVERIFY(h->hasWholeFrames());
+  }
+
+  // The format chunk's layout of the samples.  Only plain PCM is read by
+  // default; the extensible layout whose sub-format is PCM is read when the
+  // reader is told to take it.  Any other layout is refused, but the rest
+  // of the header is read on, so its facts are the file's own.
+  void sampleLayouts_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("resultTakingExtensible");
+    QTest::addColumn<bool>("readWhole");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("formatTag");
+    QTest::addColumn<int>("bits");
+    const QByteArray data = chunk("data", QByteArray(16, '\0'));
+    const auto extension = [](quint16 bits, quint16 subFormat, const QByteArray &tail) {
+      return le16(22) + le16(bits) + le32(3) + le16(subFormat) + tail;
+    };
+    const QByteArray tail = QByteArray::fromHex("000000001000800000AA00389B71");
+    const int pcm = WaveFileHeader::IntegerPcm, fp = WaveFileHeader::FloatingPoint,
+              other = WaveFileHeader::OtherEncoding;
+    QTest::newRow("plain PCM") << riff(chunk("fmt ", fmtBody()) + data) << 0 << 0 << true << pcm << 1 << 16;
+    QTest::newRow("float") << riff(chunk("fmt ", fmtBody(3, 2, 44100, 8, 32) + le16(0)) + data) << 1 << 1 << true
+                           << fp << 3 << 32;
+    QTest::newRow("extensible PCM")
+        << riff(chunk("fmt ", fmtBody(0xFFFE) + extension(16, 1, tail)) + data) << 1 << 0 << true << pcm << 1 << 16;
+    QTest::newRow("extensible 24-bit PCM")
+        << riff(chunk("fmt ", fmtBody(0xFFFE, 2, 44100, 6, 24) + extension(24, 1, tail)) + data) << 1 << 0 << true
+        << pcm << 1 << 24;
+    QTest::newRow("extensible float")
+        << riff(chunk("fmt ", fmtBody(0xFFFE, 2, 44100, 8, 32) + extension(32, 3, tail)) + data) << 1 << 1 << true
+        << fp << 3 << 32;
+    QTest::newRow("extensible, unknown sub-format")
+        << riff(chunk("fmt ", fmtBody(0xFFFE) + extension(16, 1, QByteArray(14, 'x'))) + data) << 1 << 1 << true
+        << other << 0xFFFE << 16;
+    QTest::newRow("ADPCM, its own byte rate")
+        << riff(chunk("fmt ", fmtBody(2, 1, 44100, 1024, 4, 22311) + le16(2) + le16(2041)) + data) << 1 << 1 << true
+        << other << 2 << 4;
+    QTest::newRow("extensible without its extension")
+        << riff(chunk("fmt ", fmtBody(0xFFFE)) + data) << 1 << 1 << false << pcm << 0xFFFE << 16;
+    QTest::newRow("extensible, extension too short")
+        << riff(chunk("fmt ", fmtBody(0xFFFE) + le16(2) + le16(16)) + data) << 1 << 1 << false << pcm << 0xFFFE << 16;
+    QTest::newRow("float, cut short")
+        << riff(chunk("fmt ", fmtBody(3, 2, 44100, 8, 32) + le16(0)) + "data" + le32(32) + QByteArray(16, 0)) << 1
+        << 1 << false << fp << 3 << 32;
+  }
+  void sampleLayouts() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    QFETCH(int, resultTakingExtensible);
+    QFETCH(bool, readWhole);
+    QFETCH(int, encoding);
+    QFETCH(int, formatTag);
+    QFETCH(int, bits);
+    const QString path = write(bytes);
+    for (bool takes : {false, true}) {
+      WavFileHeader h;
+      h.setTakesExtensiblePcm(takes);
+      QCOMPARE(int(h.parse(path)), takes ? resultTakingExtensible : result);
+      QCOMPARE(h.isReadWhole(), readWhole);
+      QCOMPARE(int(h.sampleEncoding()), encoding);
+      QCOMPARE(int(h.formatTag()), formatTag);
+      QCOMPARE(int(h.bitsPerSample()), bits);
+      QCOMPARE(int(h.channels()), bytes.at(22) + 0);
+    }
+  }
+
   void aiffRules_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");

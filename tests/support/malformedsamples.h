@@ -15,7 +15,8 @@ namespace malformedsamples {
 inline QStringList files() {
   return {QStringLiteral("block6.wav"),     QStringLiteral("block2.wav"),
           QStringLiteral("byterate.wav"),   QStringLiteral("emptydata.wav"),
-          QStringLiteral("cutdata.wav"),    QStringLiteral("emptydata.aiff"),
+          QStringLiteral("cutdata.wav"),    QStringLiteral("cut96k.wav"),
+          QStringLiteral("emptydata.aiff"),
           QStringLiteral("cutdata.aiff"),   QStringLiteral("shortdata.aiff"),
           QStringLiteral("nodata.aiff")};
 }
@@ -32,6 +33,35 @@ inline QByteArray bytes(const QString &file) {
 // What the user is told when such a file is refused.
 inline QString refusal(const QString &fileName) {
   return QStringLiteral("File Format Error\n") + fileName;
+}
+
+// What the user is told when a file is refused whose header could not be
+// read whole, or whose frames do not add up: every malformed file of
+// files().  Nothing else read from such a header is told.
+inline QString damagedRefusal(const QString &fileName) {
+  return refusal(fileName) + QStringLiteral("\nThe file is damaged or cut short");
+}
+
+// What the user is told when the samples are floating-point numbers.
+inline QString floatRefusal(const QString &fileName, int bits) {
+  return refusal(fileName) +
+         QStringLiteral("\nFloating-point samples of %1 bits, a tone holds 16-bit integer samples only")
+             .arg(bits);
+}
+
+// What the user is told when the samples are coded in a way that is not
+// read (a WAV format code other than PCM and floating-point, in hex).
+inline QString layoutRefusal(const QString &fileName, const QString &formatTag) {
+  return refusal(fileName) +
+         QStringLiteral("\nSamples in a layout that is not read (WAV format 0x%1), a tone holds "
+                        "16-bit PCM samples only")
+             .arg(formatTag);
+}
+
+// What the user is told when a file that is there cannot be read: the
+// system's reason on a line of its own.
+inline QString readRefusal(const QString &fileName, const QString &reason) {
+  return QStringLiteral("File Read Error\n") + fileName + QLatin1Char('\n') + reason;
 }
 
 // What the user is told when a file is refused for a sampling rate above

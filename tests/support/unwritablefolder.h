@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include "tests/support/capabilityswitch.h"
+
 #include <functional>
 #include <thread>
 
@@ -46,18 +48,7 @@ private:
   // Raises or lowers the permission-override capability in this thread's
   // effective set; true when it was raised before and is lowered now (or
   // was raised back).
-  static bool setOverride(bool on) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
-      return false;
-    const __u32 bit = 1u << CAP_DAC_OVERRIDE;
-    const bool raised = data[0].effective & bit;
-    if (on == raised || (on && !(data[0].permitted & bit)))
-      return false;
-    data[0].effective = on ? (data[0].effective | bit) : (data[0].effective & ~bit);
-    return syscall(SYS_capset, &header, data) == 0;
-  }
+  static bool setOverride(bool on) { return switchCapability(CAP_DAC_OVERRIDE, on); }
 
   QString m_path;
   QFile::Permissions m_permissions;

@@ -321,7 +321,8 @@ private slots:
         << QStringLiteral("%1 cannot be used: sampling rate 96000 Hz is above 65535 Hz, the highest a tone can hold");
     // Malformed headers: the check every reader of sample files applies.
     for (const QString &file : malformedsamples::files())
-      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file) << unreadable;
+      QTest::newRow(qPrintable(file)) << malformedsamples::bytes(file)
+                                      << QStringLiteral("%1 cannot be used: the file is damaged or cut short");
   }
   void unusableSourceRefused() {
     QFETCH(QByteArray, replacement);

@@ -1,5 +1,6 @@
 #include "tests/support/malformedsamples.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unreadablefile.h"
 
 #include "lb/source/file/wavefileheader.h"
 #include "ted/data/tonefile/wavefileinfo.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <memory>
 
 using kiv::ted::data::WaveFileInfo;
 using kiv::ted::data::WaveSource;
@@ -128,7 +131,9 @@ private slots:
   // rate that disagrees, no frame of data, data the file does not hold) is
   // no usable sample: its samples would be read on a wrong frame grid (the
   // 4,410 frames of block6.wav gave 6,615 samples) or past its data.  The
-  // refusal names the file.
+  // refusal names the file and tells it as damaged or cut short, and
+  // nothing else: a header that broke off (cut96k.wav, whose rate of
+  // 96,000 Hz was read before its data ran out) says nothing sure.
   void malformedFilesAreRefused_data() {
     QTest::addColumn<QString>("file");
     for (const QString &file : malformedsamples::files())
@@ -141,7 +146,7 @@ private slots:
     const WaveFileInfo info(path);
     QVERIFY2(info.flags() & WaveFileInfo::InvalidFile, qPrintable(QString::number(info.flags())));
     QVERIFY(!info.isUsable());
-    QCOMPARE(info.refusalText(), malformedsamples::refusal(file));
+    QCOMPARE(info.refusalText(), malformedsamples::damagedRefusal(file));
   }
 
   // The exact byte limits, on sox-made headers stretched to the limit.
@@ -360,7 +365,7 @@ private slots:
     QTest::newRow("65535 Hz, the highest held") << 65535u << other << QString();
     QTest::newRow("65536 Hz, stored as 0") << 65536u << invalid << above(65536);
     QTest::newRow("96 kHz, stored as 30464") << 96000u << invalid << above(96000);
-    QTest::newRow("0 Hz") << 0u << invalid << malformedsamples::refusal("rate.wav");
+    QTest::newRow("0 Hz") << 0u << invalid << malformedsamples::damagedRefusal("rate.wav");
   }
   void rateMustFitTheTone() {
     QFETCH(quint32, rate);
@@ -418,9 +423,88 @@ private slots:
     QCOMPARE(info.sampleRate(), sampleRate);
     QCOMPARE(info.flags(), flags);
     const QString refusal = sampleRate > 65535 ? malformedsamples::rateRefusal("rate.aif", quint32(sampleRate))
-                            : (flags & WaveFileInfo::InvalidFile) ? malformedsamples::refusal("rate.aif")
+                            : (flags & WaveFileInfo::InvalidFile) ? malformedsamples::damagedRefusal("rate.aif")
                                                                   : QString();
     QCOMPARE(info.refusalText(), refusal);
+  }
+
+  // A format the tone cannot hold is named as such, whatever layout the
+  // header is in: floating-point samples, samples coded in a way that is
+  // not read, and the sample sizes and channel counts of the extensible
+  // layout and of an AIFF whose sound chunk is followed by its pad byte.
+  void formatsATonecannotHoldAreNamed_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("refusal"); // %1: the file's name
+    using namespace malformedsamples;
+    QTest::newRow("32-bit float") << "mono32f_44k.wav" << 1 << floatRefusal("%1", 32);
+    QTest::newRow("64-bit float") << "mono64f_44k.wav" << 1 << floatRefusal("%1", 64);
+    QTest::newRow("extensible float") << "stereo32fx_44k.wav" << 2 << floatRefusal("%1", 32);
+    QTest::newRow("mu-law") << "mono8u_44k.wav" << 1 << layoutRefusal("%1", "0007");
+    QTest::newRow("extensible 24-bit") << "mono24x_44k.wav" << 1 << bitsRefusal("%1", 24);
+    QTest::newRow("extensible 4 channels") << "four16x_44k.wav" << 4 << channelsRefusal("%1", 4);
+    QTest::newRow("8-bit AIFF, odd frames") << "mono8_44k.aif" << 1 << bitsRefusal("%1", 8);
+    QTest::newRow("8-bit WAV, odd data, chunk after") << "mono8list_44k.wav" << 1 << bitsRefusal("%1", 8);
+  }
+  void formatsATonecannotHoldAreNamed() {
+    QFETCH(QString, file);
+    QFETCH(int, channels);
+    QFETCH(QString, refusal);
+    const WaveFileInfo info(fixture(file));
+    QVERIFY(info.flags() & WaveFileInfo::InvalidFile);
+    QVERIFY(!info.isUsable());
+    QCOMPARE(info.channels(), channels);
+    QCOMPARE(info.refusalText(), refusal.arg(file));
+    QVERIFY(!info.refusalReason().isEmpty());
+  }
+
+  // A 16-bit mono or stereo WAV in the extensible layout whose sub-format is
+  // PCM holds its samples as plain PCM does: it is read as the same sample.
+  void extensiblePcmIsRead_data() {
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("raw");
+    QTest::newRow("left") << 0 << "stereo16_44k.wav.left.raw";
+    QTest::newRow("right") << 1 << "stereo16_44k.wav.right.raw";
+  }
+  void extensiblePcmIsRead() {
+    QFETCH(int, selector);
+    QFETCH(QString, raw);
+    WaveFileInfo info(fixture("stereo16x_44k.wav"));
+    QCOMPARE(info.flags(), 0);
+    QCOMPARE(info.containerKind(), int(WaveFileInfo::Wav));
+    QCOMPARE(info.channels(), 2);
+    QCOMPARE(info.pcmSize(), WaveFileInfo(fixture("stereo16_44k.wav")).pcmSize());
+    QCOMPARE(info.readPcm(selector), readAll(fixture(raw)));
+    QVERIFY(info == WaveFileInfo(fixture("stereo16_44k.wav")));
+  }
+
+  // A file that is there but cannot be read is told as such, with the
+  // system's reason, not as a format it is not known to have.  As root the
+  // permission bits are made to bind on this thread.
+  void unreadableFileIsToldWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no read permission") << "mode 000" << "Permission denied";
+    QTest::newRow("a folder in its place") << "folder" << "File to open is a directory";
+  }
+  void unreadableFileIsToldWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = tmp.filePath("locked " + kind + ".wav");
+    std::unique_ptr<vqtest::UnreadableFile> lock;
+    if (kind == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else {
+      QVERIFY(QFile::copy(fixture("mono16_44k.wav"), path));
+      lock = std::make_unique<vqtest::UnreadableFile>(path);
+      if (!lock->isActive())
+        QSKIP("the file stays readable here");
+    }
+    const WaveFileInfo info(path);
+    QVERIFY(info.exists());
+    QVERIFY(!info.isUsable());
+    QCOMPARE(info.readError().toLower(), reason.toLower());
+    QCOMPARE(info.refusalText(), malformedsamples::readRefusal(QFileInfo(path).fileName(), reason));
   }
 
   // A file that disappears after its header was read cannot be read: the

@@ -30,6 +30,7 @@
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/malformedsamples.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/support/unwritablefolder.h"
 
 #include <QComboBox>
@@ -811,7 +812,7 @@ void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert_data() {
   for (int kind = 0; kind < 3; ++kind) {
     for (const QString &file : malformedsamples::files())
       QTest::newRow(qPrintable(QString(kinds[kind]) + ", " + file))
-          << kind << file << malformedsamples::path(file) << malformedsamples::refusal(file);
+          << kind << file << malformedsamples::path(file) << malformedsamples::damagedRefusal(file);
     // A rate above what a tone holds: the refusal says so.
     QTest::newRow(qPrintable(QString(kinds[kind]) + ", 96 kHz 16-bit mono"))
         << kind << "s96k16.wav" << fixture("tonefile/mono16_96k.wav")
@@ -1221,54 +1222,114 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
 // "File Format Error", its name and what the tone cannot hold, on every road
 // that adds a sample: a drop on each kind's map, and a layer's wave shown
 // again after its file was changed into it (kept there, marked).
+// A sample no tone holds is refused with "File Format Error", its name and
+// what the tone cannot hold (sample size, channels, floating-point samples,
+// a layout that is not read; a rate above what the tone holds only when the
+// header was read whole, otherwise the file is damaged or cut short), and a
+// sample that cannot be read with "File Read Error", its name and the
+// system's reason; on every road that adds or reads a sample again: a drop
+// on each kind's map, a drum paste, a layer's wave shown again and Convert,
+// each after the placed file was changed into the sample.
 void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
   QTest::addColumn<QString>("road");
-  QTest::addColumn<QString>("sample");
+  QTest::addColumn<QString>("sample"); // a fixture, or "unreadable"
   QTest::addColumn<QString>("refusal");
+  using namespace malformedsamples;
   const QList<std::pair<QString, QString>> samples = {
-      {"mono24_44k.wav", malformedsamples::bitsRefusal("%1", 24)},
-      {"mono24_44k.aif", malformedsamples::bitsRefusal("%1", 24)},
-      {"mono8_44k.wav", malformedsamples::bitsRefusal("%1", 8)},
-      {"mono8_44k.aif", malformedsamples::bitsRefusal("%1", 8)},
-      {"mono32_44k.wav", malformedsamples::bitsRefusal("%1", 32)},
-      // Floating-point samples: the header is not PCM, so it is not read
-      // whole and nothing sure can be said beyond the title.
-      {"mono32f_44k.wav", QStringLiteral("File Format Error\n%1")},
-      {"three16_44k.wav", malformedsamples::channelsRefusal("%1", 3)},
-      {"mono16_96k.wav", malformedsamples::rateRefusal("%1", 96000)}};
-  for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "layer shown again"})
-    for (const auto &s : samples)
-      QTest::newRow(qPrintable(road + ", " + s.first))
-          << road << s.first << QString(s.second).arg(s.first);
+      {"tonefile/mono24_44k.wav", bitsRefusal("%1", 24)},
+      {"tonefile/mono24_44k.aif", bitsRefusal("%1", 24)},
+      {"tonefile/mono8_44k.wav", bitsRefusal("%1", 8)},
+      {"tonefile/mono8_44k.aif", bitsRefusal("%1", 8)}, // odd frames, a pad byte
+      {"tonefile/mono8list_44k.wav", bitsRefusal("%1", 8)},
+      {"tonefile/mono32_44k.wav", bitsRefusal("%1", 32)},
+      {"tonefile/mono32f_44k.wav", floatRefusal("%1", 32)},
+      {"tonefile/mono64f_44k.wav", floatRefusal("%1", 64)},
+      {"tonefile/stereo32fx_44k.wav", floatRefusal("%1", 32)},
+      {"tonefile/mono8u_44k.wav", layoutRefusal("%1", "0007")},
+      {"tonefile/mono24x_44k.wav", bitsRefusal("%1", 24)},
+      {"tonefile/four16x_44k.wav", channelsRefusal("%1", 4)},
+      {"tonefile/three16_44k.wav", channelsRefusal("%1", 3)},
+      {"tonefile/mono16_96k.wav", rateRefusal("%1", 96000)},
+      {"malformed/cut96k.wav", damagedRefusal("%1")},
+      {"unreadable", readRefusal("%1", "Permission denied")}};
+  for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "drum paste",
+                             "layer shown again", "convert"})
+    for (const auto &s : samples) {
+      const QString name = QFileInfo(s.first).fileName() + (s.first == "unreadable" ? ".wav" : "");
+      QTest::newRow(qPrintable(road + ", " + name)) << road << s.first << QString(s.second).arg(name);
+    }
 }
 
 void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   QFETCH(QString, road);
   QFETCH(QString, sample);
   QFETCH(QString, refusal);
-  const int kind = road.startsWith("melody") ? 0 : road.startsWith("drum") ? 1 : 2;
+  const int kind = road.startsWith("melody") || road == "convert" ? 0 : road.startsWith("drum") ? 1 : 2;
   auto page = makePage();
   Ui::ToneEditorWidgetForPublish *ui = page->form();
   WaveLayout *map = page->waveLayout();
   chooseKind(*page, kind);
   const QPointF at(100, kind == 0 ? 200 : 70);
-  const QString placed = m_data->filePath(sample);
-  if (road != "layer shown again") {
-    QVERIFY(QFile::copy(fixture("tonefile/" + sample), placed));
+  const bool unreadable = sample == "unreadable";
+  const QString placed = m_data->filePath(QFileInfo(sample).fileName() + (unreadable ? ".wav" : ""));
+  // The placed file becomes the sample: a copy of it, or a good sample the
+  // user may not read.
+  std::unique_ptr<vqtest::UnreadableFile> lock;
+  const auto becomeTheSample = [&] {
+    QFile::remove(placed);
+    QVERIFY(QFile::copy(fixture(unreadable ? "tonefile/mono16_44k.wav" : sample), placed));
+    if (unreadable) {
+      lock = std::make_unique<vqtest::UnreadableFile>(placed);
+      if (!lock->isActive())
+        QSKIP("the file stays readable here");
+    }
+  };
+  // The box as the user sees it.
+  const auto shootBox = [&] {
+    const QList<QMessageBox *> shown = page->findChildren<QMessageBox *>();
+    if (!shown.isEmpty())
+      vqtest::shoot(*shown.first(), QStringLiteral("usertone_refusal_%1_%2")
+                                        .arg(road, QFileInfo(placed).completeBaseName())
+                                        .replace(QLatin1Char(' '), QLatin1Char('_')));
+  };
+  if (road.endsWith("drop")) {
+    becomeTheSample();
     dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
     QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    shootBox();
     QVERIFY(map->waveAreas().isEmpty());
     return;
   }
   QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), placed));
   dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
   QCOMPARE(map->waveAreas().size(), 1);
-  QVERIFY(QFile::remove(placed));
-  QVERIFY(QFile::copy(fixture("tonefile/" + sample), placed));
-  QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
-  QCOMPARE(map->waveAreas().size(), 1);
-  QVERIFY(map->waveAreas().first()->isFileUnusable());
+  QVERIFY(boxTexts(page.get()).isEmpty());
+  if (road == "drum paste") {
+    map->waveAreas().first()->selectExclusively();
+    QCOMPARE(rightClick(*map, map->waveAreas().first()->sceneBoundingRect().center(), "Copy"),
+             QStringList{"Copy"});
+    becomeTheSample();
+    QCOMPARE(rightClick(*map, QPointF(301, 70), "Paste"), QStringList{"Paste"});
+    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(map->waveAreas().size(), 1);
+  } else if (road == "convert") {
+    becomeTheSample();
+    QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    shootBox();
+    QVERIFY(!page->isConverted());
+    QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files), QStringList());
+  } else {
+    QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
+    becomeTheSample();
+    QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(map->waveAreas().size(), 1);
+    QVERIFY(map->waveAreas().first()->isFileUnusable());
+  }
+  lock.reset();
+  closeBoxes(page.get());
 }
 
 void TestUserTonePage::onePollTimer() {

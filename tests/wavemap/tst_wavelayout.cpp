@@ -72,26 +72,6 @@ void closeBoxes(WaveLayout &map) {
   QTRY_VERIFY(boxes(map).isEmpty());
 }
 
-// Sends a context-menu request at a scene point; returns the texts of the
-// menu shown (empty when none) and triggers the action named `choose`.
-QStringList rightClick(WaveLayout &map, const QPointF &scenePos, const QString &choose = QString()) {
-  QStringList shown;
-  bool ran = false;
-  map.setMenuRunner([&](QMenu &menu, const QPoint &) {
-    ran = true;
-    for (QAction *a : menu.actions())
-      shown << a->text();
-    for (QAction *a : menu.actions())
-      if (a->text() == choose)
-        a->trigger();
-  });
-  const QPoint p = map.mapFromScene(scenePos);
-  QContextMenuEvent e(QContextMenuEvent::Mouse, p, map.viewport()->mapToGlobal(p));
-  QApplication::sendEvent(map.viewport(), &e);
-  map.setMenuRunner(nullptr);
-  return ran ? shown : QStringList();
-}
-
 } // namespace
 
 class TestWaveLayout : public QObject {
@@ -216,6 +196,7 @@ void TestWaveLayout::dropMessages_data() {
   QTest::addColumn<bool>("added");
   // A refused format names the file.
   const auto format = [](const QString &name) { return malformedsamples::refusal(name); };
+  const auto damaged = [](const QString &name) { return malformedsamples::damagedRefusal(name); };
   const QString large = "File Too Large";
   const QString rate = "Warning:\nUnsupported Sampling Rate";
   const char *kinds[] = {"melody", "drum", "tessel layer"};
@@ -228,8 +209,8 @@ void TestWaveLayout::dropMessages_data() {
     QTest::newRow(kind + ", 22,050 Hz AIFF") << mode << "tonefile/stereo16_22k.aif" << rate << true;
     // Malformed headers: the check every reader of sample files applies.
     for (const QString &file : malformedsamples::files())
-      QTest::newRow(qPrintable(kind + ", " + file)) << mode << "malformed/" + file << format(file)
-                                                    << false;
+      QTest::newRow(qPrintable(kind + ", " + file)) << mode << "malformed/" + file
+                                                    << malformedsamples::damagedRefusal(file) << false;
   }
   // What the tone cannot hold is said.
   QTest::newRow("three channels") << 0 << "tonefile/three16_44k.wav"
@@ -242,6 +223,26 @@ void TestWaveLayout::dropMessages_data() {
                               << malformedsamples::bitsRefusal("mono8_44k.aif", 8) << false;
   QTest::newRow("32-bit WAV") << 1 << "tonefile/mono32_44k.wav"
                               << malformedsamples::bitsRefusal("mono32_44k.wav", 32) << false;
+  // Formats read in other layouts: what the tone cannot hold is said; a
+  // 16-bit stereo file in the extensible layout (sub-format PCM) is placed.
+  QTest::newRow("32-bit float") << 0 << "tonefile/mono32f_44k.wav"
+                                << malformedsamples::floatRefusal("mono32f_44k.wav", 32) << false;
+  QTest::newRow("64-bit float") << 1 << "tonefile/mono64f_44k.wav"
+                                << malformedsamples::floatRefusal("mono64f_44k.wav", 64) << false;
+  QTest::newRow("extensible float") << 2 << "tonefile/stereo32fx_44k.wav"
+                                    << malformedsamples::floatRefusal("stereo32fx_44k.wav", 32) << false;
+  QTest::newRow("mu-law") << 0 << "tonefile/mono8u_44k.wav"
+                          << malformedsamples::layoutRefusal("mono8u_44k.wav", "0007") << false;
+  QTest::newRow("extensible 24-bit") << 1 << "tonefile/mono24x_44k.wav"
+                                     << malformedsamples::bitsRefusal("mono24x_44k.wav", 24) << false;
+  QTest::newRow("extensible 4 channels") << 2 << "tonefile/four16x_44k.wav"
+                                         << malformedsamples::channelsRefusal("four16x_44k.wav", 4) << false;
+  QTest::newRow("8-bit WAV, chunk after odd data") << 0 << "tonefile/mono8list_44k.wav"
+                                                  << malformedsamples::bitsRefusal("mono8list_44k.wav", 8)
+                                                  << false;
+  for (int mode = 0; mode < 3; ++mode)
+    QTest::newRow(QByteArray(kinds[mode]) + ", extensible 16-bit stereo")
+        << mode << "tonefile/stereo16x_44k.wav" << QString() << true;
   QTest::newRow("not a sample") << 2 << "tonefile/mono16_44k.wav.raw"
                                 << format("mono16_44k.wav.raw") << false;
   QTest::newRow("file gone") << 0 << "tonefile/no such file.wav"
@@ -251,11 +252,11 @@ void TestWaveLayout::dropMessages_data() {
       << false;
   QTest::newRow("48 kHz WAV") << 0 << "tonefile/mono16_48k.wav" << rate << true;
   // An AIFF whose 80-bit rate is no sample rate, or one the tone cannot hold.
-  QTest::newRow("infinite rate AIFF") << 0 << "aiffRate:7FFF8000000000000000" << format("rate.aif")
+  QTest::newRow("infinite rate AIFF") << 0 << "aiffRate:7FFF8000000000000000" << damaged("rate.aif")
                                       << false;
-  QTest::newRow("NaN rate AIFF") << 1 << "aiffRate:7FFFC000000000000001" << format("rate.aif")
+  QTest::newRow("NaN rate AIFF") << 1 << "aiffRate:7FFFC000000000000001" << damaged("rate.aif")
                                  << false;
-  QTest::newRow("2^32 Hz AIFF") << 2 << "aiffRate:401F8000000000000000" << format("rate.aif")
+  QTest::newRow("2^32 Hz AIFF") << 2 << "aiffRate:401F8000000000000000" << damaged("rate.aif")
                                 << false;
   // A rate above what the tone holds is refused with that reason.
   QTest::newRow("96 kHz AIFF") << 0 << "aiffRate:400FBB80000000000000"
@@ -296,7 +297,9 @@ void TestWaveLayout::dropMessages() {
   QCOMPARE(map->waveAreas().size(), added ? 1 : 0);
   QCOMPARE(reports.size(), added ? 1 : 0);
   const QList<QMessageBox *> shown = boxes(*map);
-  QCOMPARE(shown.size(), 1);
+  QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+  if (message.isEmpty())
+    return;
   QMessageBox *box = shown.first();
   QCOMPARE(box->text(), message);
   QCOMPARE(box->windowTitle(), QString());

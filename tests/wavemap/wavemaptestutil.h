@@ -11,7 +11,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsScene>
+#include <QMenu>
 #include <QMimeData>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QtTest>
 #include <memory>
@@ -83,6 +85,26 @@ inline void drag(WaveLayout &map, const QList<QPointF> &points) {
 }
 
 // Drags mime data carrying urls over the viewport and drops it at scenePos.
+// Sends a context-menu request at a scene point; returns the texts of the
+// menu shown (empty when none) and triggers the action named `choose`.
+inline QStringList rightClick(WaveLayout &map, const QPointF &scenePos, const QString &choose = QString()) {
+  QStringList shown;
+  bool ran = false;
+  map.setMenuRunner([&](QMenu &menu, const QPoint &) {
+    ran = true;
+    for (QAction *a : menu.actions())
+      shown << a->text();
+    for (QAction *a : menu.actions())
+      if (a->text() == choose)
+        a->trigger();
+  });
+  const QPoint p = map.mapFromScene(scenePos);
+  QContextMenuEvent e(QContextMenuEvent::Mouse, p, map.viewport()->mapToGlobal(p));
+  QApplication::sendEvent(map.viewport(), &e);
+  map.setMenuRunner(nullptr);
+  return ran ? shown : QStringList();
+}
+
 inline void dropUrls(WaveLayout &map, const QList<QUrl> &urls, const QPointF &scenePos) {
   QMimeData mime;
   mime.setUrls(urls);

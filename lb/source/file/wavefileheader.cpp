@@ -36,6 +36,17 @@ public:
     if (n < 0 || n > left() || !m_file.seek(m_file.pos() + n))
       throw WaveFileHeader::ParseFormatError;
   }
+  // Chunks of an odd size are followed by a zero pad byte, so the next one
+  // starts on an even position.  A file that leaves the byte out (the next
+  // chunk's id follows at once, and an id never starts with a zero byte)
+  // is read as it stands.
+  void skipPadByte(quint32 chunkSize) {
+    if (!(chunkSize & 1) || atEnd())
+      return;
+    char pad = 1;
+    if (m_file.peek(&pad, 1) == 1 && pad == 0)
+      skip(1);
+  }
   quint8 u8() { return quint8(take(1).at(0)); }
   quint16 u16le() { return qFromLittleEndian<quint16>(take(2).constData()); }
   quint32 u32le() { return qFromLittleEndian<quint32>(take(4).constData()); }
@@ -64,6 +75,17 @@ void appendU32(QByteArray &b, quint32 v) {
 
 // Largest sample data size that still fits the 32-bit fields.
 constexpr quint64 kMax32 = std::numeric_limits<quint32>::max();
+
+// Format codes of a WAV "fmt " chunk.
+constexpr quint16 kTagPcm = 1;
+constexpr quint16 kTagFloat = 3;
+constexpr quint16 kTagExtensible = 0xFFFE;
+// Bytes of a WAVE_FORMAT_EXTENSIBLE extension: valid bits (2), channel
+// mask (4) and the sub-format GUID (16).
+constexpr quint16 kExtensibleFields = 22;
+// Bytes 2..15 of every standard sub-format GUID; bytes 0..1 hold the
+// format code (little-endian).
+constexpr char kSubFormatTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
 
 } // namespace
 
@@ -125,8 +147,7 @@ WaveFileHeader::ParseResult WavFileHeader::parse(const QString &path) {
       if (id == "fmt ") {
         if (size < 16 || size == 17)
           fail();
-        if (r.u16le() != 1) // PCM only
-          fail();
+        const quint16 tag = r.u16le();
         m_channels = r.u16le();
         if (m_channels == 0)
           fail();
@@ -137,17 +158,38 @@ WaveFileHeader::ParseResult WavFileHeader::parse(const QString &path) {
         m_blockAlign = r.u16le();
         if (m_blockAlign == 0)
           fail();
-        if (quint64(m_blockAlign) * m_sampleRate != byteRate)
-          fail();
         m_bitsPerSample = r.u16le();
         if (m_bitsPerSample == 0)
           fail();
+        m_formatTag = tag;
+        m_extensible = tag == kTagExtensible;
         if (size != 16) {
           const quint16 extension = r.u16le();
           if (quint64(size) != 18 + quint64(extension))
             fail();
-          r.skip(extension);
+          if (m_extensible) {
+            // Valid bits per sample and channel mask (both leave the
+            // samples where plain PCM has them), then the sub-format.
+            if (extension < kExtensibleFields)
+              fail();
+            r.skip(6);
+            const QByteArray subFormat = r.take(16);
+            m_formatTag = subFormat.mid(2) == QByteArray(kSubFormatTail, sizeof kSubFormatTail - 1)
+                              ? qFromLittleEndian<quint16>(subFormat.constData())
+                              : kTagExtensible;
+            r.skip(extension - kExtensibleFields);
+          } else {
+            r.skip(extension);
+          }
+        } else if (m_extensible) {
+          fail(); // the layout is named in the extension
         }
+        m_encoding = m_formatTag == kTagPcm     ? IntegerPcm
+                     : m_formatTag == kTagFloat ? FloatingPoint
+                                                : OtherEncoding;
+        // Coded samples have block sizes and byte rates of their own.
+        if (m_encoding != OtherEncoding && quint64(m_blockAlign) * m_sampleRate != byteRate)
+          fail();
         haveFormat = true;
       } else if (id == "data") {
         const quint64 offset = quint64(r.pos());
@@ -185,10 +227,17 @@ WaveFileHeader::ParseResult WavFileHeader::parse(const QString &path) {
       } else {
         r.skip(size);
       }
+      r.skipPadByte(size);
       if (haveFormat && haveData && haveLoops)
         break;
     } while (r.pos() < qint64(riffSize) && !r.atEnd());
-    result = (done || (haveFormat && haveData)) ? ParseOk : ParseFormatError;
+    if (done || (haveFormat && haveData)) {
+      // Every chunk was read; the samples are taken when they are PCM in a
+      // layout this reader is told to take.
+      m_readWhole = true;
+      const bool taken = m_encoding == IntegerPcm && (!m_extensible || m_takesExtensiblePcm);
+      result = taken ? ParseOk : ParseFormatError;
+    }
   } catch (ParseResult e) {
     result = e;
   } catch (...) {
@@ -369,9 +418,11 @@ WaveFileHeader::ParseResult AifFileHeader::parse(const QString &path) {
       } else {
         r.skip(size);
       }
+      r.skipPadByte(size);
     }
     // Without a "COMM" chunk nothing about the samples is known.
     result = haveCommon ? ParseOk : ParseFormatError;
+    m_readWhole = haveCommon;
   } catch (ParseResult e) {
     result = e;
   } catch (...) {

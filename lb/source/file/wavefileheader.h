@@ -26,6 +26,12 @@ public:
     ParseFormatError = 1, // the file breaks a rule, or reading failed
     ParseOpenError = 2    // the file cannot be opened for reading
   };
+  // How the samples are stored, as the format chunk says.
+  enum SampleEncoding {
+    IntegerPcm = 0,    // signed (unsigned for 8 bits) integers, the only encoding read
+    FloatingPoint = 1, // IEEE floating-point numbers
+    OtherEncoding = 2  // compressed or otherwise coded samples
+  };
 
   WaveFileHeader() = default;
   virtual ~WaveFileHeader();
@@ -50,6 +56,18 @@ public:
   // would be read on a wrong frame grid, or past its data, and what the
   // conversions would write from it does not read back as a WAV file.
   bool hasWholeFrames() const;
+
+  // The header was read to its end by its rules: the parse gave ParseOk, or
+  // refused nothing but a layout of the samples it does not take (see
+  // sampleEncoding and WavFileHeader::setTakesExtensiblePcm).  The format
+  // facts of such a header are the file's own; after any other failure they
+  // are only what was read before it.
+  bool isReadWhole() const { return m_readWhole; }
+  SampleEncoding sampleEncoding() const { return m_encoding; }
+  // The format code of the samples: 1 PCM, 3 floating-point, ... (for a
+  // WAVE_FORMAT_EXTENSIBLE file the code its sub-format names, or 0xFFFE
+  // when the sub-format is not one of the standard codes).
+  quint16 formatTag() const { return m_formatTag; }
 
   quint32 rawDataLength() const { return m_dataLength; }
   quint32 sampleRate() const { return m_sampleRate; }
@@ -76,14 +94,29 @@ protected:
   // Bytes of sample data the file holds in its data chunk.
   quint64 m_dataPresent = 0;
   QList<WaveLoop> m_loops;
+  bool m_readWhole = false;
+  SampleEncoding m_encoding = IntegerPcm;
+  quint16 m_formatTag = 1;
 };
 
 class WavFileHeader : public WaveFileHeader {
 public:
+  // Only plain PCM (format tag 1) gives ParseOk, unless extensible PCM is
+  // taken too: a WAVE_FORMAT_EXTENSIBLE file whose sub-format is PCM holds
+  // its samples as plain PCM does.  A reader that writes the samples as
+  // they are (the card copy) keeps the default, so it never passes that
+  // layout on; readers that convert the samples may take it.
+  void setTakesExtensiblePcm(bool on) { m_takesExtensiblePcm = on; }
+  bool isExtensible() const { return m_extensible; }
+
   ParseResult parse(const QString &path) override;
   bool isCardCompatible() const override;
   bool hasAcceptableLength() const override;
   QByteArray toHeaderBytes() const override;
+
+private:
+  bool m_takesExtensiblePcm = false;
+  bool m_extensible = false;
 };
 
 class AifFileHeader : public WaveFileHeader {

@@ -778,12 +778,9 @@ void TimbreEditDelegate::appendWaveParamSet(const WaveSource &source, int firstN
   if (unsigned(waves.size()) > index)
     return;
   const WaveFileInfo info(source.path());
-  std::unique_ptr<kiv::lorb::file::WaveFileHeader> header;
-  if (info.containerKind() == WaveFileInfo::Wav)
-    header.reset(new kiv::lorb::file::WavFileHeader);
-  else if (info.containerKind() == WaveFileInfo::Aiff)
-    header.reset(new kiv::lorb::file::AifFileHeader);
-  else
+  const std::unique_ptr<kiv::lorb::file::WaveFileHeader> header =
+      WaveFileInfo::sampleHeader(info.containerKind());
+  if (!header)
     return;
   if (header->parse(QFileInfo(source.path()).absoluteFilePath()) != 0 ||
       !header->hasWholeFrames())

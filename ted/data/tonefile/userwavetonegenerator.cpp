@@ -357,7 +357,9 @@ std::vector<WaveWork> UserWaveToneGenerator::collectWaves() {
     const WaveFileInfo info(source.path());
     // A placed source that is no longer usable would shift every later wave
     // onto the wrong WAVEPARAM set: the write is refused instead.
-    const QString unreadable = QStringLiteral("%1 cannot be read").arg(source.path());
+    QString unreadable = QStringLiteral("%1 cannot be read").arg(source.path());
+    if (!info.readError().isEmpty())
+      unreadable += QStringLiteral(": ") + info.readError();
     if (!info.isUsable()) {
       const QString reason = info.refusalReason();
       throw generate_error(generate_error::SourceUnreadable,

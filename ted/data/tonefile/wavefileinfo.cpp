@@ -27,6 +27,13 @@ QByteArray fourCC(const QByteArray &head, int at) {
   return t;
 }
 
+// A reason as a line of its own: its first letter in upper case.
+QString capitalised(QString reason) {
+  if (!reason.isEmpty())
+    reason[0] = reason.at(0).toUpper();
+  return reason;
+}
+
 inline qint16 sampleAt(const uchar *p, bool bigEndian) {
   return bigEndian ? qint16(quint16(p[0]) << 8 | p[1]) : qint16(quint16(p[1]) << 8 | p[0]);
 }
@@ -48,34 +55,29 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
       head = f.read(12);
+    else if (m_exists)
+      m_readError = f.errorString();
   }
   const QByteArray tag = fourCC(head, 0);
   const QByteArray form = fourCC(head, 8);
-  std::unique_ptr<lorb::file::WaveFileHeader> header;
-  if (tag == "FORM") {
-    if (form == "AIFF") {
-      m_containerKind = Aiff;
-      header.reset(new lorb::file::AifFileHeader);
-    } else {
-      m_flags |= InvalidFile;
-    }
-  } else if (tag == "RIFF") {
-    if (form == "WAVE") {
-      m_containerKind = Wav;
-      header.reset(new lorb::file::WavFileHeader);
-    } else {
-      m_flags |= InvalidFile;
-    }
-  } else {
+  if (tag == "FORM" && form == "AIFF")
+    m_containerKind = Aiff;
+  else if (tag == "RIFF" && form == "WAVE")
+    m_containerKind = Wav;
+  const std::unique_ptr<lorb::file::WaveFileHeader> header = sampleHeader(m_containerKind);
+  if (!header) {
     m_flags |= InvalidFile;
-  }
-  if (!header)
     return;
+  }
 
   // The samples are read only on the frame grid the header gives and from
   // data the file holds: the check every reader of sample files applies.
-  m_headerRead = header->parse(fi.absoluteFilePath()) == lorb::file::WaveFileHeader::ParseOk;
-  if (!m_headerRead || !header->hasWholeFrames())
+  const bool parsed = header->parse(fi.absoluteFilePath()) == lorb::file::WaveFileHeader::ParseOk;
+  m_headerRead = header->isReadWhole();
+  m_wholeFrames = header->hasWholeFrames();
+  m_encoding = header->sampleEncoding();
+  m_formatTag = header->formatTag();
+  if (!parsed || !m_wholeFrames)
     m_flags |= InvalidFile;
   m_bitsPerSample = header->bitsPerSample();
   m_channels = header->channels();
@@ -99,23 +101,50 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
 
 WaveFileInfo::~WaveFileInfo() = default;
 
+std::unique_ptr<lorb::file::WaveFileHeader> WaveFileInfo::sampleHeader(int containerKind) {
+  if (containerKind == Aiff)
+    return std::make_unique<lorb::file::AifFileHeader>();
+  if (containerKind != Wav)
+    return nullptr;
+  // Its samples are read as plain PCM's are: the layout changes only how
+  // the format is named.
+  auto wav = std::make_unique<lorb::file::WavFileHeader>();
+  wav->setTakesExtensiblePcm(true);
+  return wav;
+}
+
 QStringList WaveFileInfo::refusalReasons() const {
+  using Header = lorb::file::WaveFileHeader;
   QStringList reasons;
-  if (!(m_flags & InvalidFile))
+  if (!(m_flags & InvalidFile) || m_containerKind == Unknown || !m_readError.isEmpty())
     return reasons;
+  const QString damaged = QStringLiteral("the file is damaged or cut short");
+  // What was read of a header that broke off is nothing sure.
+  if (!m_headerRead)
+    return {damaged};
+  if (m_encoding == Header::FloatingPoint)
+    reasons << QStringLiteral("floating-point samples of %1 bits, a tone holds 16-bit integer "
+                              "samples only")
+                   .arg(m_bitsPerSample);
+  else if (m_encoding == Header::OtherEncoding)
+    reasons << QStringLiteral("samples in a layout that is not read (WAV format 0x%1), a tone "
+                              "holds 16-bit PCM samples only")
+                   .arg(QString::number(m_formatTag, 16).rightJustified(4, QLatin1Char('0')).toUpper());
   // The rate as the header gives it (kept in the signed field unchanged).
   const quint32 rate = quint32(m_sampleRate);
   if (rate > MaxStoredRate)
     reasons << QStringLiteral("sampling rate %1 Hz is above %2 Hz, the highest a tone can hold")
                    .arg(rate)
                    .arg(MaxStoredRate);
-  // A header that could not be read whole says nothing sure about these.
-  if (m_headerRead && m_bitsPerSample != 16)
+  if (m_encoding == Header::IntegerPcm && m_bitsPerSample != 16)
     reasons << QStringLiteral("sample size %1 bits, a tone holds 16-bit samples only")
                    .arg(m_bitsPerSample);
-  if (m_headerRead && m_channels != 1 && m_channels != 2)
+  if (m_channels != 1 && m_channels != 2)
     reasons << QStringLiteral("%1 channels, a tone holds mono or stereo samples only")
                    .arg(m_channels);
+  // Coded samples have frames of their own, which are not looked at.
+  if (m_encoding != Header::OtherEncoding && !m_wholeFrames)
+    reasons << damaged;
   return reasons;
 }
 
@@ -123,12 +152,12 @@ QString WaveFileInfo::refusalText() const {
   const QString name = QFileInfo(m_path).fileName();
   if (!m_exists)
     return QStringLiteral("Waveform files does not exist.\n") + name;
+  if (!m_readError.isEmpty())
+    return QStringLiteral("File Read Error\n") + name + QLatin1Char('\n') + capitalised(m_readError);
   if (m_flags & InvalidFile) {
     QString text = QStringLiteral("File Format Error\n") + name;
-    for (QString reason : refusalReasons()) {
-      reason[0] = reason.at(0).toUpper();
-      text += QLatin1Char('\n') + reason;
-    }
+    for (const QString &reason : refusalReasons())
+      text += QLatin1Char('\n') + capitalised(reason);
     return text;
   }
   if (m_flags & TooLong)

@@ -12,6 +12,11 @@
 class QFile;
 
 namespace kiv {
+namespace lorb {
+namespace file {
+class WaveFileHeader;
+}
+} // namespace lorb
 namespace ted {
 namespace data {
 
@@ -45,19 +50,32 @@ public:
   // Usable in a tone file: neither InvalidFile nor TooLong.
   bool isUsable() const { return (m_flags & (InvalidFile | TooLong)) == 0; }
   // What the user is told when the file is refused: for a file that is not
-  // there "Waveform files does not exist." and its name; else "File Format
-  // Error" and the file's name (and, each on a line of its own, the reasons
-  // of refusalReason(), when there are any), or "File Too Large"; empty for
-  // a usable file.
+  // there "Waveform files does not exist." and its name; for one that is
+  // there but cannot be read "File Read Error", its name and the system's
+  // reason (readError); else "File Format Error" and the file's name (and,
+  // each on a line of its own, the reasons of refusalReason(), when there
+  // are any), or "File Too Large"; empty for a usable file.
   QString refusalText() const;
-  // Why a refused file cannot be used, where the format alone does not say
-  // it: what the header holds that a tone cannot (a sampling rate above
-  // MaxStoredRate, a sample size other than 16 bits, a channel count other
-  // than 1 or 2), reasons joined by "; ".  Empty otherwise, and for a
-  // header that could not be read.
+  // Why a refused WAV or AIFF file cannot be used, reasons joined by "; ".
+  // For a header read whole: what it holds that a tone cannot (samples that
+  // are not integers, or in a layout that is not read; a sampling rate
+  // above MaxStoredRate; a sample size other than 16 bits; a channel count
+  // other than 1 or 2) and, when its frames do not add up, that the file is
+  // damaged or cut short.  For a header that could not be read whole, only
+  // that the file is damaged or cut short: what was read before it broke
+  // is nothing sure.  Empty for a usable file, one that is neither WAV nor
+  // AIFF, and one that cannot be read.
   QString refusalReason() const;
   // The file is there (a file that is gone is refused too).
   bool exists() const { return m_exists; }
+  // The system's reason why a file that is there could not be opened for
+  // reading ("Permission denied"); empty when it could.
+  QString readError() const { return m_readError; }
+
+  // A new, empty header reader for a file of the container kind (null for
+  // Unknown), set up as every reader of source samples needs it: a WAV
+  // file in the extensible layout whose samples are plain PCM is taken.
+  static std::unique_ptr<lorb::file::WaveFileHeader> sampleHeader(int containerKind);
   qint64 fileSize() const { return m_fileSize; }
   quint32 dataLength() const { return m_dataLength; }
   quint32 dataOffset() const { return m_dataOffset; }
@@ -114,9 +132,14 @@ private:
   qint32 m_containerKind = Unknown;
   qint32 m_sampleRate = 44100;
   bool m_exists = false;
-  // The header was read whole: its sample size and channel count are facts
-  // of the file, which a refusal may name.
+  QString m_readError;
+  // The header was read whole: its encoding, sample size, channel count and
+  // rate are facts of the file, which a refusal may name.
   bool m_headerRead = false;
+  // Its frames add up (lorb::file::WaveFileHeader::hasWholeFrames).
+  bool m_wholeFrames = false;
+  int m_encoding = 0; // lorb::file::WaveFileHeader::SampleEncoding
+  quint16 m_formatTag = 1;
   quint16 m_bitsPerSample = 16;
   mutable QByteArray m_md5Cache;
 };
