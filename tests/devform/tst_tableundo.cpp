@@ -395,6 +395,7 @@ private slots:
     QCOMPARE(s.graph->curve(), expectedCurve(category, c->values, s.graph->height()));
     QCOMPARE(s.graph->curve().size(), size);
     QCOMPARE(s.graph->curve().at(size / 2).y(), category == PS::EXTTBL ? 512 - 50 : 512 - 4 * 51);
+    vqtest::shoot(*form, QStringLiteral("held-values-%1-%2").arg(category).arg(drawnFirst ? "drawn" : "values"));
   }
 
   void monitorActionOneStep_data() {

@@ -554,6 +554,7 @@ private slots:
     screen->undoCurrentData();
     QCOMPARE(memoryDifference(from40, {0x11, 0xBB}), QString());
     QCOMPARE(cells(t), (QStringList{"040 00000011", "041 000000BB"}));
+    vqtest::shoot(*screen->dspRamMonitorWindow(), QStringLiteral("dram-write-undone"));
     QCOMPARE(warnings(), QStringList{"Caution:The RAM cannot be put back: the words before the Write were "
                                      "never read at 041"});
     boxes->shown.clear();
