@@ -18,6 +18,7 @@
 #include "lb/source/file/cardaudiocontrolfile.h"
 #include "tests/audio/wavtestutil.h"
 #include "tests/emu/emufixture.h"
+#include "tests/support/processumask.h"
 #include "tests/support/testmain.h"
 
 using kiv::lorb::comm::FileCopyCommandResult;
@@ -615,6 +616,38 @@ private slots:
     RecordedAudioExportCommand command(source, QStringLiteral("Take"), exportFolder, WholeFile);
     QCOMPARE(run(command).errorCode, code);
     QCOMPARE(QDir(path(QStringLiteral("export"))).entryList(QDir::Files), QStringList());
+  }
+
+  // A card file and an exported recording are made from the user's file:
+  // no more open than it, whichever conversions they passed through.
+  void madeFilesNoMoreOpenThanTheirSource_data() {
+    QTest::addColumn<bool>("exportCommand");
+    QTest::addColumn<int>("mode");
+    for (const bool exportCommand : {false, true})
+      for (const int mode : {0600, 0640, 0644, 0755})
+        QTest::addRow("%s, %s", exportCommand ? "export" : "card copy",
+                      qPrintable(vqtest::octal(mode)))
+            << exportCommand << mode;
+  }
+  void madeFilesNoMoreOpenThanTheirSource() {
+    QFETCH(bool, exportCommand);
+    QFETCH(int, mode);
+    const vqtest::ProcessUmask masked{022};
+    prepareCard();
+    const QDir exportFolder = makeExportFolder();
+    // At 42,819 Hz, so the rate conversion makes the file that is copied.
+    const QString source = path(QStringLiteral("Private.wav"));
+    QVERIFY(QFile::copy(fixture("sine_42819_stereo_16.wav"), source));
+    QVERIFY(vqtest::setPermissionBits(source, mode));
+    std::unique_ptr<WaveFileCopyToSdCommand> command = makeCommand(exportCommand, source, exportFolder);
+    const FileCopyCommandResult result = run(*command);
+    QCOMPARE(result.errorCode, 0);
+    const QString made = exportCommand ? result.destinationPath
+                                       : m_card.absoluteFilePath(command->cardFileName());
+    QVERIFY2(QFileInfo(made).isFile(), qPrintable(made));
+    // The card's files are made read-only besides.
+    const int expected = 0644 & mode & (exportCommand ? 0777 : 0555);
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(made) & 0777), vqtest::octal(expected));
   }
 
   // ----- the factories --------------------------------------------------------

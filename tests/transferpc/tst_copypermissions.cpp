@@ -25,6 +25,7 @@
 #include "lb/source/gui/phrase/phrasefileviews.h"
 #include "lb/source/gui/transfer/datapackagecontentstreeview.h"
 #include "lb/source/gui/transfer/localtreeview.h"
+#include "lb/source/gui/transfer/packageeditsession.h"
 #include "lb/source/gui/transfer/wavefiletreeview.h"
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "tests/audio/wavtestutil.h"
@@ -208,6 +209,64 @@ private slots:
     QCOMPARE(transfertest::readFile(copy), bytes);
     QCOMPARE(vqtest::octal(vqtest::permissionBits(copy)), vqtest::octal(mode & ~mask));
     QCOMPARE(data().entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(copy).fileName()});
+  }
+
+  // What is made from a package is no more open than the package: a member
+  // dragged out of it onto the PC list, and the package saved under another
+  // name.  The package is read as the user opens it, through its working
+  // copy, so the bits that count are those of the user's file.
+  void madeFromPackageNoMoreOpenThanIt_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    for (const QString road : {"member onto the PC list", "package saved as"})
+      for (const int mask : {022, 077})
+        for (const int mode : {0600, 0640, 0644})
+          QTest::addRow("%s, package %s, umask %s", qPrintable(road), qPrintable(vqtest::octal(mode)),
+                        qPrintable(vqtest::octal(mask)))
+              << road << mode << mask;
+  }
+  void madeFromPackageNoMoreOpenThanIt() {
+    QFETCH(QString, road);
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    const QByteArray bytes(181, 'x');
+    const QString item = userFile(QStringLiteral("Lead.QTN"), bytes, 0644);
+    QVERIFY(!item.isEmpty());
+    const data::DataCategory *melody = data::MelodyDataCategory::instance();
+    const QString packagePath = outside().filePath(QStringLiteral("Private.QPK"));
+    {
+      gui::DataPackageContentsTreeView maker;
+      maker.session().initialize(data::KeyboardInfo::current.load());
+      maker.session().putFileIntoArea(melody, 0, item);
+      QString error;
+      QVERIFY2(maker.session().saveTo(packagePath, &error), qPrintable(error));
+    }
+    QVERIFY(vqtest::setPermissionBits(packagePath, mode));
+
+    const vqtest::ProcessUmask masked{mode_t(mask)};
+    gui::DataPackageContentsTreeView contents;
+    QCOMPARE(contents.session().readFile(packagePath, data::KeyboardInfo::current.load()),
+             gui::PackageEditSession::ReadResult::Ok);
+    QVERIFY(!contents.package().itemAt(melody->categoryKey(), 0).isPcItem());
+    QString made;
+    if (road == QLatin1String("member onto the PC list")) {
+      auto view = makeView<gui::PcTreeView>();
+      data::MimeData payload(&contents);
+      payload.category = melody;
+      payload.package = &contents.session().package();
+      payload.itemNumbers = {0};
+      QVERIFY(transfertest::dropOn(view.get(), &payload));
+      made = data().filePath(QStringLiteral("Lead.QTN"));
+      QCOMPARE(transfertest::readFile(made), bytes);
+    } else {
+      made = data().filePath(QStringLiteral("Copy.QPK"));
+      QString error;
+      QVERIFY2(contents.session().saveTo(made, &error), qPrintable(error));
+    }
+    QCOMPARE(m_messages->shown.size(), 0);
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(made)), vqtest::octal(0666 & ~mask & mode));
+    QCOMPARE(vqtest::permissionBits(packagePath), mode);
   }
 };
 

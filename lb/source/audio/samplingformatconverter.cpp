@@ -429,6 +429,7 @@ int SamplingFormatConverter::convert(const QString &input, const QString &output
   // The output replaces an earlier file only once it is complete.  It is
   // sized first, so a volume without room for it fails before the copy.
   etc::CheckedFileWriter outFile(output);
+  outFile.setNoMoreOpenThan(input);
   if (!outFile.open())
     return OutputUnwritable;
   auto *sized = qobject_cast<QFileDevice *>(outFile.device());

@@ -67,11 +67,14 @@ void FileCopyCommand::step() {
 }
 
 int FileCopyCommand::copyFile(const QString &source, const QString &destination,
-                              quint64 maxBytes, Permissions permissions) {
+                              quint64 maxBytes, Permissions permissions,
+                              const QString &madeFrom) {
   QFile in(source);
   etc::CheckedFileWriter out(destination);
   if (permissions == Permissions::SourceFile)
     out.setCopyOf(source);
+  else
+    out.setNoMoreOpenThan(madeFrom.isEmpty() ? source : madeFrom);
   int code = CommandErrorCode::NoError;
   try {
     if (!in.open(QIODevice::ReadOnly))

@@ -48,15 +48,20 @@ public:
   QVariant result() override;
 
   // What the destination's permission bits are: those of a new file (or
-  // of the file it replaces), or, for a copy of the user's own file, the
-  // source's less the umask's (see etc::CheckedFileWriter::setCopyOf).
+  // of the file it replaces) less every bit the file the bytes were made
+  // from lacks (see etc::CheckedFileWriter::setNoMoreOpenThan), or, for a
+  // copy of the user's own file, the source's less the umask's (see
+  // etc::CheckedFileWriter::setCopyOf).
   enum class Permissions { NewFile, SourceFile };
 
   // Copies at most maxBytes bytes of source to destination; the code of
   // the outcome (0, 5, 6, 7 or 11).  Emits the progress signals and asks
-  // isCanceled() after every chunk.
+  // isCanceled() after every chunk.  madeFrom: the file the source's bytes
+  // were made from, when the source is a step of a conversion (the source
+  // itself when empty).
   int copyFile(const QString &source, const QString &destination, quint64 maxBytes,
-               Permissions permissions = Permissions::NewFile);
+               Permissions permissions = Permissions::NewFile,
+               const QString &madeFrom = QString());
 
 signals:
   void progressByDouble(double fraction);

@@ -123,7 +123,8 @@ void PhraseConvertCommand::convert() {
   phrase->setData(bytes);
   QString writeError;
   const int saved =
-      path.isEmpty() ? int(file::FileError(2)) : int(phrase->saveAs(path, &writeError));
+      path.isEmpty() ? int(file::FileError(2))
+                     : int(phrase->saveAs(path, &writeError, m_midiFilePath));
   if (saved != 0) {
     if (path.isEmpty()) {
       // No name could be taken in the folder: a file made there tells why.

@@ -11,6 +11,7 @@
 
 #include "lb/source/audio/conversionabort.h"
 #include "lb/source/audio/samplingformatconverter.h"
+#include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/etc/filefunctions.h"
 #include "lb/source/etc/fileprotection.h"
 #include "lb/source/file/cardaudiocontrolfile.h"
@@ -319,7 +320,10 @@ void WaveFileCopyToSdCommand::copyToDestination() {
   if (m_cardFileName.isEmpty())
     throw int(CommandErrorCode::FileWrite);
   m_destinationPath = m_cardFolder.absoluteFilePath(m_cardFileName);
-  const int code = copyFile(m_sourcePath, m_destinationPath, m_maxBytes);
+  // The card's file is made from the user's sample, whichever conversion
+  // step it comes out of.
+  const int code = copyFile(m_sourcePath, m_destinationPath, m_maxBytes, Permissions::NewFile,
+                            m_givenSourcePath);
   if (code != CommandErrorCode::NoError)
     throw code;
   etc::hideAndProtectFile(m_destinationPath);
@@ -502,10 +506,12 @@ void RecordedAudioExportCommand::copyToDestination() {
   if (m_destinationPath.isEmpty())
     throw int(CommandErrorCode::FileWrite);
   QFile in(m_sourcePath);
-  QFile out(m_destinationPath);
+  // The export is made from the recording: no more open than it.
+  etc::CheckedFileWriter out(m_destinationPath);
+  out.setNoMoreOpenThan(m_givenSourcePath);
   if (!in.open(QIODevice::ReadOnly))
     throw int(CommandErrorCode::FileRead);
-  if (!out.open(QIODevice::ReadWrite))
+  if (!out.open())
     throw int(CommandErrorCode::FileWrite);
   try {
     const double size = double(in.size());
@@ -516,7 +522,7 @@ void RecordedAudioExportCommand::copyToDestination() {
       const qint64 got = in.read(buffer, CopyBlockBytes);
       if (got < 0)
         throw int(CommandErrorCode::FileRead);
-      if (got > 0 && out.write(buffer, got) != got)
+      if (got > 0 && !out.write(buffer, got))
         throw int(CommandErrorCode::FileWrite);
       copied += got;
       if (got < CopyBlockBytes)
@@ -527,14 +533,11 @@ void RecordedAudioExportCommand::copyToDestination() {
         throw int(CommandErrorCode::Canceled);
     }
     emit progressByDouble(1.0);
-    if (!out.flush())
-      throw int(CommandErrorCode::FileWrite);
-    out.close();
-    if (out.error() != QFileDevice::NoError)
+    if (!out.commit())
       throw int(CommandErrorCode::FileWrite);
   } catch (...) {
     in.close();
-    out.close();
+    out.cancel();
     QFile::remove(m_destinationPath);
     throw;
   }

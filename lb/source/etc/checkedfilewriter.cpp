@@ -57,39 +57,40 @@ void CheckedFileWriter::applyPermissionRule() {
   // never in a file others may read.  A file system without bits of its
   // own per file (a memory card's) refuses the change; its files have the
   // bits its mount gives them whatever is asked, so the write goes on.
+  if (m_rule == PermissionRule::Usual)
+    return;
   const int fd = m_file.handle();
-  switch (m_rule) {
-  case PermissionRule::Usual:
-    return;
-  case PermissionRule::CopyOf: {
-    uint bits = 0;
-    if (permissionsForCopyOf(m_ruleSource, &bits, QFileInfo(fileName()).absolutePath()))
-      ::fchmod(fd, mode_t(bits));
+  uint bits = 0;
+  if (m_rule == PermissionRule::CopyOf &&
+      permissionsForCopyOf(m_ruleSources.value(0), &bits, QFileInfo(fileName()).absolutePath())) {
+    ::fchmod(fd, mode_t(bits));
     return;
   }
-  case PermissionRule::NoMoreOpenThan: {
-    struct stat own;
-    if (::fstat(fd, &own) != 0)
-      return;
-    struct stat source;
-    const mode_t allowed =
-        ::stat(QFile::encodeName(m_ruleSource).constData(), &source) == 0 ? source.st_mode : 0700;
-    const mode_t bits = own.st_mode & allowed & 0777;
-    if (bits != (own.st_mode & 0777))
-      ::fchmod(fd, bits);
+  // No more open than each source: what the file has, less every bit one
+  // of them lacks; a source whose bits cannot be read allows the owner's.
+  struct stat own;
+  if (::fstat(fd, &own) != 0)
     return;
+  mode_t allowed = 0777;
+  for (const QString &source : m_ruleSources) {
+    struct stat st;
+    allowed &= ::stat(QFile::encodeName(source).constData(), &st) == 0 ? st.st_mode : 0700;
   }
-  }
+  const mode_t limited = own.st_mode & allowed & 0777;
+  if (limited != (own.st_mode & 0777))
+    ::fchmod(fd, limited);
 }
 
 void CheckedFileWriter::setCopyOf(const QString &source) {
   m_rule = PermissionRule::CopyOf;
-  m_ruleSource = source;
+  m_ruleSources = QStringList{source};
 }
 
 void CheckedFileWriter::setNoMoreOpenThan(const QString &source) {
+  if (m_rule != PermissionRule::NoMoreOpenThan)
+    m_ruleSources.clear();
   m_rule = PermissionRule::NoMoreOpenThan;
-  m_ruleSource = source;
+  m_ruleSources << source;
 }
 
 QIODevice *CheckedFileWriter::device() { return &m_file; }
@@ -317,8 +318,10 @@ bool copyFileChecked(const QString &source, const QString &target, QString *erro
 }
 
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error,
-                      QIODevice::OpenMode mode) {
+                      QIODevice::OpenMode mode, const QString &madeFrom) {
   CheckedFileWriter writer(path);
+  if (!madeFrom.isEmpty())
+    writer.setNoMoreOpenThan(madeFrom);
   const bool ok = writer.open(mode) && writer.write(bytes) && writer.commit();
   if (!ok && error)
     *error = writer.errorString();

@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,14 +43,17 @@ public:
   // before any byte is written, instead of the usual mode of a new file or
   // the bits of the file it replaces.  A copy is so never open to more users
   // than the file it copies, and an executable stays executable.  Called
-  // before open(); a source whose bits cannot be read leaves the usual mode.
+  // before open(); a source whose bits cannot be read leaves the owner's
+  // bits alone (of the usual mode, or of the file replaced).
   void setCopyOf(const QString &source);
   // Makes the written file no more open than the file source: open() takes
   // from it, before any byte is written, every permission bit source lacks
   // (of the usual mode of a new file, or of the bits of the file it
-  // replaces).  For files made from another file's contents, such as the
-  // waves taken out of a tone file.  Called before open(); a source whose
-  // bits cannot be read leaves the owner's bits alone.
+  // replaces).  Every file made from another file's contents is written so
+  // (a package member, a wave taken out of a tone, a converted sample);
+  // each call adds a source, for a file made from several (a package).
+  // Called before open(); a source whose bits cannot be read leaves the
+  // owner's bits alone.
   void setNoMoreOpenThan(const QString &source);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
@@ -99,7 +103,7 @@ private:
 
   QSaveFile m_file;
   PermissionRule m_rule = PermissionRule::Usual;
-  QString m_ruleSource;
+  QStringList m_ruleSources;
   QString m_error;
   QString m_reason;
   bool m_failed = false;
@@ -143,9 +147,12 @@ void setUmaskReadFromStatusFile(bool read);
 bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr);
 
 // Writes bytes to path as one checked write.  False on any failure, with the
-// reason in *error when given; the older file is kept then.
+// reason in *error when given; the older file is kept then.  When madeFrom
+// is given, the bytes were made from that file: the written file is no more
+// open than it (see CheckedFileWriter::setNoMoreOpenThan).
 bool writeFileChecked(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                      QIODevice::OpenMode mode = QIODevice::WriteOnly);
+                      QIODevice::OpenMode mode = QIODevice::WriteOnly,
+                      const QString &madeFrom = QString());
 
 // Writes an INI settings file so that a failed write keeps the older file.
 // Qt's own settings writer renames a truncated file into place when its

@@ -536,6 +536,8 @@ private:
     const qint64 Ee = endMode == 2 ? measureStart(qMax<qint64>(1, qint64(o.endMeasure) + 1)) : 0;
 
     output = std::make_unique<CheckedFileWriter>(o.outputPath);
+    // The phrase is made from the MIDI file: no more open than it.
+    output->setNoMoreOpenThan(o.inputPath);
     if (!output->open())
       throw PhraseConvertResult::OutputFailed;
     out = output->device();

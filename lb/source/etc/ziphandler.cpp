@@ -138,17 +138,22 @@ int ZipHandler::readEntry(const QString &archivePath, const QString &memberName,
   return closer.close(code);
 }
 
-int ZipHandler::writeEntryToFile(unzFile archive, const QString &destinationPath) {
+int ZipHandler::writeEntryToFile(unzFile archive, const QString &destinationPath,
+                                 const QString &archivePath) {
   QByteArray data;
   if (!readCurrentEntry(archive, &data))
     return Error::ArchiveError;
-  return writeFileChecked(destinationPath, data) ? int(Error::Success)
-                                                 : int(Error::FileWriteError);
+  // A member of a private archive stays private.
+  CheckedFileWriter out(destinationPath);
+  out.setNoMoreOpenThan(QFileInfo(archivePath).absoluteFilePath());
+  return out.open() && out.write(data) && out.commit() ? int(Error::Success)
+                                                       : int(Error::FileWriteError);
 }
 
 bool ZipHandler::isSafeMemberName(const QString &name) { return isContainedRelativePath(name); }
 
-int ZipHandler::extractCurrent(unzFile archive, const QString &destinationFolder) {
+int ZipHandler::extractCurrent(unzFile archive, const QString &destinationFolder,
+                               const QString &archivePath) {
   QString name;
   if (!currentEntryName(archive, nullptr, &name) || !isSafeMemberName(name))
     return Error::ArchiveError;
@@ -157,7 +162,7 @@ int ZipHandler::extractCurrent(unzFile archive, const QString &destinationFolder
   // Belt and braces: the cleaned target must still lie inside the folder.
   if (!target.startsWith(folder + QLatin1Char('/')))
     return Error::ArchiveError;
-  return writeEntryToFile(archive, target);
+  return writeEntryToFile(archive, target, archivePath);
 }
 
 int ZipHandler::extractAll(const QString &archivePath, const QString &destinationFolder) {
@@ -173,7 +178,7 @@ int ZipHandler::extractAll(const QString &archivePath, const QString &destinatio
   const int first = unzGoToFirstFile(archive);
   int code = first == UNZ_OK ? int(Error::Success) : int(Error::ArchiveError);
   while (code == Error::Success) {
-    code = extractCurrent(archive, destinationFolder);
+    code = extractCurrent(archive, destinationFolder, archivePath);
     if (code != Error::Success)
       break;
     const int next = unzGoToNextFile(archive);
@@ -193,7 +198,7 @@ int ZipHandler::extractEntry(const QString &archivePath, const QString &memberNa
   ArchiveCloser closer(archive);
   int code = Error::ArchiveError;
   if (locate(archive, memberName))
-    code = writeEntryToFile(archive, destinationPath);
+    code = writeEntryToFile(archive, destinationPath, archivePath);
   return closer.close(code);
 }
 

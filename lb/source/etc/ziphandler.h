@@ -59,12 +59,15 @@ public:
   // out array is untouched on failure.  `maxSize` as above.
   static int readEntry(const QString &archivePath, const QString &memberName, QByteArray *bytes,
                        qint64 maxSize = 0);
-  // Writes the current member to a file (truncating it): 0, 2 or 3.
-  static int writeEntryToFile(unzFile archive, const QString &destinationPath);
+  // Writes the current member of the archive at archivePath to a file
+  // (replacing it), no more open than the archive: 0, 2 or 3.
+  static int writeEntryToFile(unzFile archive, const QString &destinationPath,
+                              const QString &archivePath);
   // Writes the current member into the folder under its stored name; the
   // name may name sub-folders only if they exist.  A name that would leave
   // the folder is refused with 2.
-  static int extractCurrent(unzFile archive, const QString &destinationFolder);
+  static int extractCurrent(unzFile archive, const QString &destinationFolder,
+                            const QString &archivePath);
   // Extracts every member in archive order, stopping at the first failure
   // (whose code is the result); members written before stay.
   static int extractAll(const QString &archivePath, const QString &destinationFolder);

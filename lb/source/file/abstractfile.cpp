@@ -95,7 +95,7 @@ FileError AbstractFile::write(QIODevice *device) {
   return result;
 }
 
-FileError AbstractFile::saveAs(const QString &path, QString *error) {
+FileError AbstractFile::saveAs(const QString &path, QString *error, const QString &madeFrom) {
   QByteArray bytes;
   const FileError built = build(bytes);
   if (built != FileOk)
@@ -111,7 +111,9 @@ FileError AbstractFile::saveAs(const QString &path, QString *error) {
     return FileWriteError;
   }
   // The new content replaces the old one only when everything was written.
-  return etc::writeFileChecked(info.absoluteFilePath(), bytes, error) ? FileOk : FileWriteError;
+  return etc::writeFileChecked(info.absoluteFilePath(), bytes, error, QIODevice::WriteOnly, madeFrom)
+             ? FileOk
+             : FileWriteError;
 }
 
 void AbstractFile::setDiskSpaceQuery(DiskSpaceQuery query) {

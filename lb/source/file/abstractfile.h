@@ -52,8 +52,10 @@ public:
   // the volume has too little free space or writing fails, in which case an
   // existing file at path is left as it was; the result of build() when that
   // refuses the content.  When writing fails, *error (when given) names the
-  // file and gives the reason.
-  FileError saveAs(const QString &path, QString *error = nullptr);
+  // file and gives the reason.  madeFrom: the file the content was made
+  // from, when there is one; the file written is then no more open than it.
+  FileError saveAs(const QString &path, QString *error = nullptr,
+                   const QString &madeFrom = QString());
 
   // The free-space query used by saveAs (kiv::lorb::etc::diskSpace unless
   // replaced, e.g. by tests).  An empty function restores the default.

@@ -121,6 +121,7 @@ bool PackageFile::open(const QString &path) {
   if (index.isEmpty())
     return false;
   m_filePath = path;
+  m_originPath.clear();
   return parseIndex(index);
 }
 
@@ -502,6 +503,15 @@ bool PackageFile::save(const QString &destination, QString *error) const {
   // The new archive goes to a temporary file beside the destination; it
   // replaces the destination only when everything was written.
   etc::CheckedFileWriter out(target);
+  // The package holds the bytes of the files its items came from: it is no
+  // more open than any of them.
+  for (const CategoryItems &entry : m_entries)
+    for (const Item &item : entry.items) {
+      if (item.isPcItem() && !item.filePath.isEmpty())
+        out.setNoMoreOpenThan(item.filePath);
+      else if (!item.isPcItem() && !item.memberName.isEmpty() && !m_filePath.isEmpty())
+        out.setNoMoreOpenThan(originPath());
+    }
   if (!out.open())
     return failed(out.reason());
   zipFile archive = etc::zipCreateOnDevice(out.device());

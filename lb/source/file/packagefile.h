@@ -125,6 +125,12 @@ public:
   const QMap<QString, CategoryItems> &entries() const { return m_entries; }
   QString filePath() const { return m_filePath; }
   QString modelName() const { return m_modelName; }
+  // The user's package file the archive at filePath() was taken from (a
+  // working copy is read in its place): what the package's members are
+  // made from, so what they may be no more open than.  filePath() unless
+  // set.
+  QString originPath() const { return m_originPath.isEmpty() ? m_filePath : m_originPath; }
+  void setOriginPath(const QString &path) { m_originPath = path; }
 
   // ----- helpers of the format
   // "<slot>.<suffix of the item's member name or file path>"; empty when the
@@ -171,6 +177,7 @@ private:
 
   QMap<QString, CategoryItems> m_entries;
   QString m_filePath;
+  QString m_originPath;
   QString m_modelName;
 };
 

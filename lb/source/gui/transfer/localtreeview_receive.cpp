@@ -269,10 +269,12 @@ void LocalTreeView::extractPackageItems(const data::MimeData *payload) {
     // A new name (uniqueFileName never picks a taken one): nothing is
     // replaced.  An item that is still a file on the PC comes out as a copy
     // of that file, with its permission bits less the umask's; a member of
-    // the archive is a new file.
+    // the archive is made from the package, and no more open than it.
     etc::CheckedFileWriter out(target);
     if (item.isPcItem())
       out.setCopyOf(item.filePath);
+    else
+      out.setNoMoreOpenThan(payload->package->originPath());
     if (!(out.open() && out.write(bytes) && out.commit()))
       MessageDialog::request(MessageDialog::FileWriteError, out.errorString());
   }

@@ -86,6 +86,7 @@ PackageEditSession::ReadResult PackageEditSession::readFile(const QString &path,
   if (opened.open(QFileInfo(m_workingCopy->fileName()).absoluteFilePath())) {
     opened.refreshSizes();
     m_package = opened;
+    m_package.setOriginPath(QFileInfo(path).absoluteFilePath());
   } else {
     initialize(fallbackModel);
     result = ReadResult::FormatError;
