@@ -2,7 +2,11 @@
 // page's own tone file and Save while live keep the file's permission bits
 // (a private tone stays private, whatever the umask).  Open of a tone file
 // copies its waves into the page's work folder, which is the user's alone,
-// as files no more open than the tone they came from.
+// as files no more open than the tone they came from; where the per-user
+// cache folder cannot hold it, the work folder is a folder of the user's
+// own in the temporary folder, removed when the waves go.  An Open that
+// fails for want of permission or room says so with the system's reason
+// and leaves no wave behind.
 
 #include "tests/support/testmain.h"
 
@@ -19,7 +23,10 @@
 #include "tests/emu/emusystem.h"
 #include "tests/emu/emutoneload.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "lb/source/file/wavefileheader.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/processumask.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
@@ -32,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using kiv::emu::EmuLoadHandshake;
@@ -109,14 +118,17 @@ class TestToneFilePermissions : public QObject {
 
   // Converts one sample of the kind into the data folder as "TP": the
   // page's own tone file, whose path is answered; the page is converted.
-  QString convertNewTone(ToneEditorWidgetForPublish &page, const ToneKind &k) {
+  // A sample of the user's (samplePath) may take the fixture's place.
+  QString convertNewTone(ToneEditorWidgetForPublish &page, const ToneKind &k,
+                         const QString &samplePath = QString()) {
     Ui::ToneEditorWidgetForPublish *ui = page.form();
     chooseKind(page, k.kind);
     if (k.kind == 0)
       QTest::mouseClick(k.stereo ? ui->stereoRadioButton : ui->monauralRadioButton, Qt::LeftButton);
     ui->toneFileNameLineEdit->setText(QStringLiteral("TP"));
-    wavemaptest::dropUrls(*page.waveLayout(), {wavemaptest::fixtureUrl(k.sample)},
-                          QPointF(200, k.kind == 0 ? 300 : 70));
+    const QUrl sample = samplePath.isEmpty() ? wavemaptest::fixtureUrl(k.sample)
+                                             : QUrl::fromLocalFile(samplePath);
+    wavemaptest::dropUrls(*page.waveLayout(), {sample}, QPointF(200, k.kind == 0 ? 300 : 70));
     QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
     const QStringList shown = boxTexts(&page);
     closeBoxes(&page);
@@ -261,6 +273,134 @@ private slots:
     // The page plays its own copies.
     for (auto *area : page->waveLayout()->waveAreas())
       QVERIFY(area->url().toLocalFile().startsWith(work + QLatin1Char('/')));
+  }
+
+  // Where the per-user cache folder cannot hold the work folder, Open puts
+  // the waves in a folder of the user's own in the temporary folder, never
+  // loose in the shared folder itself; New and the next Open remove it.
+  void workFolderInTheTemporaryFolderIsTheUsersOwn() {
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    const QString file = convertNewTone(*page, toneKind(0));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(waitArmed());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+
+    // A file where the cache's work folder would go.
+    const QString work =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral(".temp_wav"));
+    QDir(work).removeRecursively();
+    QVERIFY(QFile(work).open(QIODevice::WriteOnly));
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const QByteArray formerTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    QCOMPARE(QDir::tempPath(), shared.path());
+    const auto restore = qScopeGuard([&] {
+      qputenv("TMPDIR", formerTemp);
+      QFile::remove(work);
+    });
+    const auto entries = [&] {
+      return QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    QStringList folders;
+    for (int round = 0; round < 2; ++round) {
+      m_answers << QMessageBox::Yes; // discard the changes
+      QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+      chooseKind(*page, 0);
+      ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return file; });
+      QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      ToneEditorWidgetForPublish::setOpenChooser({});
+      QCOMPARE(boxTexts(page.get()), QStringList());
+      // One folder, the user's alone, holding the waves the page plays.
+      const QStringList inShared = entries();
+      QCOMPARE(inShared.size(), 1);
+      const QString folder = QDir(shared.path()).filePath(inShared.first());
+      QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+      QVERIFY(inShared.first().startsWith(QStringLiteral(".temp_wav")));
+      QCOMPARE(vqtest::octal(vqtest::permissionBits(folder)), vqtest::octal(0700));
+      QVERIFY(!folders.contains(folder));
+      folders << folder;
+      QVERIFY(!page->waveLayout()->waveAreas().isEmpty());
+      for (auto *area : page->waveLayout()->waveAreas()) {
+        const QString wave = area->url().toLocalFile();
+        QCOMPARE(QFileInfo(wave).absolutePath(), folder);
+        QVERIFY(QFileInfo(wave).isFile());
+      }
+    }
+    // New: the waves are no longer needed, and their folder goes.
+    m_answers << QMessageBox::Yes;
+    QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+    QCOMPARE(entries(), QStringList());
+  }
+
+  // An Open that fails for want of permission (the tone file cannot be
+  // read) or room (the work folder's disk is full) is told with the file
+  // and the system's reason, not as a fault of the file's format; no wave
+  // of it stays in the work folder, and the page is back as it was.
+  void openFailureToldWithTheSystemsReason_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("tone file not readable") << "unreadable";
+    QTest::newRow("work folder's disk full") << "full";
+  }
+  void openFailureToldWithTheSystemsReason() {
+    QFETCH(QString, situation);
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    // A sample far larger than the edit state, which Open saves first.
+    const QString sample = m_data->filePath(QStringLiteral("Big.wav"));
+    {
+      QFile f(sample);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QByteArray pcm(400000, '\0');
+      for (int i = 0; i < pcm.size(); ++i)
+        pcm[i] = char((i * 7) & 0x7F);
+      QVERIFY(f.write(kiv::lorb::file::wavFileHeaderBytes(quint32(pcm.size()), 44100, 16, 1) + pcm) > 0);
+    }
+    const QString file = convertNewTone(*page, toneKind(0), sample);
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QVERIFY(waitArmed());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+    m_answers << QMessageBox::Yes;
+    QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+    chooseKind(*page, 2);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("Kept"));
+    const QString work =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral(".temp_wav"));
+    QFile::remove(work);
+    QDir(work).removeRecursively();
+
+    QStringList shown;
+    {
+      std::unique_ptr<vqtest::UnreadableFile> unreadable;
+      std::unique_ptr<vqtest::FileSizeLimit> full;
+      if (situation == "unreadable") {
+        unreadable = std::make_unique<vqtest::UnreadableFile>(file);
+        QVERIFY(unreadable->isActive());
+      } else {
+        full = std::make_unique<vqtest::FileSizeLimit>(100000);
+        QVERIFY(full->isActive());
+      }
+      ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return file; });
+      QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      ToneEditorWidgetForPublish::setOpenChooser({});
+      shown = boxTexts(page.get());
+    }
+    QCOMPARE(shown.size(), 1);
+    if (situation == "unreadable") {
+      QCOMPARE(shown.first(), "File Read Error\n" + QDir::toNativeSeparators(file) +
+                                  " could not be read: " + QString::fromLocal8Bit(std::strerror(EACCES)));
+    } else {
+      const QString head = "File Write Error\nTP.qtn\n" + QDir::toNativeSeparators(work) + "/";
+      const QString tail = " could not be written: " + QString::fromLocal8Bit(std::strerror(EFBIG));
+      QVERIFY2(shown.first().startsWith(head) && shown.first().endsWith(tail), qPrintable(shown.first()));
+    }
+    closeBoxes(page.get());
+    // Nothing the failed Open wrote is left.
+    QCOMPARE(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(page->waveLayout()->mode(), 2);
+    QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("Kept"));
   }
 };
 

@@ -105,8 +105,7 @@ void StereoMelodyEditDelegate::checkLoadedTone(const FileEntryList &entries,
 }
 
 void StereoMelodyEditDelegate::exportWaves(const FileEntryList &entries) {
-  removeWorkFolder();
-  const QDir folder = workFolder();
+  const QDir folder = freshWorkFolder();
   QList<QByteArray> pcm;
   for (const FileEntry &entry : entries)
     if (entry.first == PS::WAVEDATA)

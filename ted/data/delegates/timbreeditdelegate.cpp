@@ -1,6 +1,7 @@
 #include "ted/data/delegates/timbreeditdelegate.h"
 
 #include "lb/source/etc/checkedfilewriter.h"
+#include "lb/source/file/fileerror.h"
 #include "lb/source/file/wavefileheader.h"
 #include "ted/data/container/bintempresources.h"
 #include "ted/data/container/instancekey.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -315,9 +317,16 @@ void TimbreEditDelegate::sendParameter(const Category &category, int value, quin
     writeKeyboard(PS::TONE, id, value, itemIndex, blocks);
 }
 
-void TimbreEditDelegate::exportWaves(const FileEntryList &entries) {
+QDir TimbreEditDelegate::freshWorkFolder() {
   removeWorkFolder();
   const QDir folder = workFolder();
+  if (!folder.exists())
+    throw WaveExportFailed(folder.path(), workFolderError());
+  return folder;
+}
+
+void TimbreEditDelegate::exportWaves(const FileEntryList &entries) {
+  const QDir folder = freshWorkFolder();
   int wave = 0;
   for (const FileEntry &entry : entries) {
     if (entry.first != PS::WAVEDATA)
@@ -526,11 +535,19 @@ void TimbreEditDelegate::sendChangesSinceWritten() {
 }
 
 int TimbreEditDelegate::loadToneFile(const QString &path) {
+  m_toneFileLoadFailure = kiv::lorb::file::FileFormatError;
+  m_toneFileLoadError.clear();
   const ToneFileContents file = readUserToneFile(kindCategory(), path);
   if (file.result == 6)
     return 1;
-  if (file.result != 0)
+  if (file.result != 0) {
+    if (!file.unreadable.isEmpty()) {
+      m_toneFileLoadFailure = kiv::lorb::file::FileReadError;
+      m_toneFileLoadError = QStringLiteral("%1 could not be read: %2")
+                                .arg(QDir::toNativeSeparators(path), file.unreadable);
+    }
     return 2;
+  }
 
   if (!entriesFitTheKind(file.entries) || !extraEntriesFitTheKind(file.extraEntries))
     return 2;
@@ -558,20 +575,32 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   try {
     m_wavesFrom = path;
     exportWaves(file.entries);
-  } catch (const WaveExportFailed &) {
+  } catch (const WaveExportFailed &failure) {
+    // Nothing of the failed read stays behind: the waves it wrote go.
+    for (const QSharedPointer<QFile> &written : m_exportedFiles)
+      if (written)
+        QFile::remove(written->fileName());
     restoreWorkFolder(aside);
     m_exportedFiles = oldExported;
     m_sets = oldSets;
     m_sources = oldSources;
+    m_toneFileLoadFailure = kiv::lorb::file::FileWriteError;
+    m_toneFileLoadError = kiv::lorb::etc::couldNotWriteText(failure.path, failure.reason);
     return 2;
   }
-  if (!aside.isEmpty())
-    QDir(aside).removeRecursively();
+  dropWorkFolderAside(aside);
   loadExtraParameterSets(file.extraEntries);
+  m_toneFileLoadFailure = kiv::lorb::file::FileOk;
   return 0;
 }
 
 QString TimbreEditDelegate::setWorkFolderAside() {
+  TemporaryWorkFolder &temporary = temporaryWorkFolder();
+  if (temporary.current) {
+    // The folder in the temporary folder: the next export makes a new one.
+    temporary.aside = std::move(temporary.current);
+    return temporary.aside->path();
+  }
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   if (base.isEmpty())
     return QString();
@@ -585,12 +614,26 @@ QString TimbreEditDelegate::setWorkFolderAside() {
 }
 
 void TimbreEditDelegate::restoreWorkFolder(const QString &aside) {
+  TemporaryWorkFolder &temporary = temporaryWorkFolder();
+  if (temporary.aside && temporary.aside->path() == aside) {
+    // The new folder goes with what the failed export wrote into it.
+    temporary.current = std::move(temporary.aside);
+    return;
+  }
   if (aside.isEmpty())
     return;
   const QString current =
       QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(workFolderName());
   QDir(current).removeRecursively();
   QDir().rename(aside, current);
+}
+
+void TimbreEditDelegate::dropWorkFolderAside(const QString &aside) {
+  TemporaryWorkFolder &temporary = temporaryWorkFolder();
+  if (temporary.aside && temporary.aside->path() == aside)
+    temporary.aside.reset();
+  else if (!aside.isEmpty())
+    QDir(aside).removeRecursively();
 }
 
 bool TimbreEditDelegate::entriesFitTheKind(const FileEntryList &entries) const {
@@ -634,11 +677,17 @@ void TimbreEditDelegate::reset() {
 
 QString TimbreEditDelegate::workFolderName() { return QStringLiteral(".temp_wav"); }
 
+TimbreEditDelegate::TemporaryWorkFolder &TimbreEditDelegate::temporaryWorkFolder() {
+  static TemporaryWorkFolder folder;
+  return folder;
+}
+
 QDir TimbreEditDelegate::workFolder() {
   // The folder is the user's alone: the waves in it are copies of the
   // user's tones.  One left more open by an earlier version is closed.
+  TemporaryWorkFolder &temporary = temporaryWorkFolder();
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (!base.isEmpty() && QDir().mkpath(base)) {
+  if (!temporary.current && !base.isEmpty() && QDir().mkpath(base)) {
     const QString path = QDir(base).filePath(workFolderName());
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
@@ -647,18 +696,36 @@ QDir TimbreEditDelegate::workFolder() {
         ((st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0))
       return QDir(path);
   }
-  return QDir(QDir::tempPath());
+  // Where the cache folder cannot be used: a folder of the user's own in
+  // the shared temporary folder (made 0700, under a name no one else can
+  // take), never the shared folder itself.  It is kept while the tone's
+  // waves are in use and removed with them.
+  if (!temporary.current || !QFileInfo(temporary.current->path()).isDir()) {
+    auto made = std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(workFolderName() + QStringLiteral("-XXXXXX")));
+    if (!made->isValid()) {
+      temporary.error = made->errorString();
+      return QDir(QDir(QDir::tempPath()).filePath(workFolderName() + QStringLiteral("-XXXXXX")));
+    }
+    temporary.current = std::move(made);
+    temporary.error.clear();
+  }
+  return QDir(temporary.current->path());
 }
 
+QString TimbreEditDelegate::workFolderError() { return temporaryWorkFolder().error; }
+
 void TimbreEditDelegate::removeWorkFolder() {
-  // Only our own folder in the per-user cache is ever removed; the shared
-  // temporary folder, used when that one cannot be made, is left alone.
+  // Only our own folders are ever removed: the one in the per-user cache
+  // and the one made in the temporary folder; the shared temporary folder
+  // itself is left alone.
   const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   if (!base.isEmpty()) {
     QDir dir(QDir(base).filePath(workFolderName()));
     if (dir.exists())
       dir.removeRecursively();
   }
+  temporaryWorkFolder().current.reset();
   m_exportedFiles.clear();
 }
 
@@ -861,7 +928,7 @@ void TimbreEditDelegate::writeExportedWave(QFile &file, const QByteArray &header
   if (!wavesFrom.isEmpty())
     out.setNoMoreOpenThan(wavesFrom);
   if (!(out.open() && out.write(header) && out.write(samples) && out.commit()))
-    throw WaveExportFailed(file.fileName());
+    throw WaveExportFailed(file.fileName(), out.reason());
 }
 
 int TimbreEditDelegate::validWaveBytes(const SourceList &sources) {

@@ -34,6 +34,7 @@
 #include <vector>
 
 class QFile;
+class QTemporaryDir;
 
 namespace kiv {
 namespace ted {
@@ -55,12 +56,14 @@ public:
   explicit ToneFileInconsistent(const char *what) : std::runtime_error(what) {}
 };
 
-// A wave of a tone file being read could not be written to the work folder.
+// A wave of a tone file being read could not be written to the work folder:
+// the file, and the system's reason when there is one.
 class WaveExportFailed : public std::runtime_error {
 public:
-  explicit WaveExportFailed(const QString &path)
-      : std::runtime_error("a wave could not be exported"), path(path) {}
+  explicit WaveExportFailed(const QString &path, const QString &reason = QString())
+      : std::runtime_error("a wave could not be exported"), path(path), reason(reason) {}
   QString path;
+  QString reason;
 };
 
 // Ids of the items the delegates address by number (the SYSTEM ids are the
@@ -211,8 +214,16 @@ public:
   // empty after a write that succeeded.
   QString toneFileWriteError() const { return m_toneFileWriteError; }
   // 0 read, 1 unsupported file version, 2 any other failure, a wave that
-  // cannot be exported included (the delegate is then unchanged).
+  // cannot be exported included (the delegate is then unchanged, and no
+  // wave of the failed read is left in the work folder).
   int loadToneFile(const QString &path);
+  // What stopped the last loadToneFile: kiv::lorb::file::FileReadError when
+  // the tone file could not be read, FileWriteError when a wave could not be
+  // written, FileFormatError for anything else; FileOk after a read that
+  // succeeded.
+  int toneFileLoadFailure() const { return m_toneFileLoadFailure; }
+  // For a read or write failure: the file and the system's reason.
+  QString toneFileLoadError() const { return m_toneFileLoadError; }
   void setWaveSources(const SourceList &sources);
   SourceList waveSources() const;
   const SourceList &storedSources() const { return m_sources; }
@@ -255,6 +266,9 @@ public:
 
   // The name of the work folder and the file name an exported wave gets.
   static QString workFolderName();
+  // Why no work folder could be made in the temporary folder, when the
+  // per-user cache folder could not be used either; empty otherwise.
+  static QString workFolderError();
   // The name as a file-name stem: no separators or control characters, at
   // most MaxStemBytes bytes as the file system encodes it.
   static constexpr int MaxStemBytes = 200;
@@ -375,6 +389,22 @@ protected:
   // it back in place of a partial export.
   QString setWorkFolderAside();
   void restoreWorkFolder(const QString &aside);
+  // Removes the folder set aside once the export it made room for is done.
+  static void dropWorkFolderAside(const QString &aside);
+  // The work folder emptied for an export; throws WaveExportFailed when
+  // there is none to write into.
+  QDir freshWorkFolder();
+
+  // The work folder made in the system's temporary folder where the
+  // per-user cache folder cannot be used, one for the process (the waves
+  // outlive a delegate replaced by a change of kind), and the one set aside
+  // during an export.  Removing a holder removes its folder.
+  struct TemporaryWorkFolder {
+    std::unique_ptr<QTemporaryDir> current;
+    std::unique_ptr<QTemporaryDir> aside;
+    QString error;
+  };
+  static TemporaryWorkFolder &temporaryWorkFolder();
 
   int m_timbreKind = 0;
   std::shared_ptr<UserWaveToneGenerator> m_writer;
@@ -390,6 +420,8 @@ protected:
   QString m_wavesFrom;
   quint32 m_lastBodyCrc = 0;
   QString m_toneFileWriteError;
+  int m_toneFileLoadFailure = 0;
+  QString m_toneFileLoadError;
   bool m_hasWritten = false;
   // The values of every set (by category, in set order) when the tone file
   // was written last: what a keyboard that loads the file holds.

@@ -2,6 +2,8 @@
 
 #include "ted/data/tonefile/usertonefilereader.h"
 
+#include <QFile>
+
 namespace kiv {
 namespace ted {
 namespace data {
@@ -13,8 +15,14 @@ ToneFileContents readUserToneFile(int category, const QString &path) {
   if (!reader)
     return contents;
   contents.result = int(reader->load(path));
-  if (contents.result != 0)
+  if (contents.result != 0) {
+    // The reader tells only that it could not open the file; the system's
+    // reason (no permission, no such file) is learnt by opening it here.
+    QFile file(path);
+    if (contents.result == 1 && !file.open(QIODevice::ReadOnly))
+      contents.unreadable = file.errorString();
     return contents;
+  }
   contents.entries = reader->blocks();
   contents.sourceNames = reader->sourceLines();
   contents.extraEntries = reader->extraBlocks();

@@ -17,6 +17,8 @@ struct ToneFileContents {
   // The reader's result: 0 read, 1 cannot be read, 3 malformed, 6 the
   // leading version byte is not 1.
   int result = 1;
+  // When the file could not be opened: the system's reason.
+  QString unreadable;
   QList<QPair<int, QByteArray>> entries;
   QStringList sourceNames;
   QList<QPair<int, QByteArray>> extraEntries;

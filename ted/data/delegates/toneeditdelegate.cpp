@@ -1,5 +1,6 @@
 #include "ted/data/delegates/toneeditdelegate.h"
 
+#include "lb/source/file/fileerror.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/delegates/drumeditdelegate.h"
@@ -210,6 +211,14 @@ QString ToneEditDelegate::toneFileWriteError() const {
 
 int ToneEditDelegate::loadToneFile(const QString &path) {
   return m_delegate ? m_delegate->loadToneFile(path) : 2;
+}
+
+int ToneEditDelegate::toneFileLoadFailure() const {
+  return m_delegate ? m_delegate->toneFileLoadFailure() : int(kiv::lorb::file::FileFormatError);
+}
+
+QString ToneEditDelegate::toneFileLoadError() const {
+  return m_delegate ? m_delegate->toneFileLoadError() : QString();
 }
 
 void ToneEditDelegate::setWaveSources(const SourceList &sources) {

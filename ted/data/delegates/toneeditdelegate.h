@@ -89,6 +89,11 @@ public:
   QString toneFileWriteError() const;
   // 0 read, 1 unsupported file version, 2 any other failure.
   int loadToneFile(const QString &path);
+  // What stopped the last loadToneFile (a kiv::lorb::file::FileError: read
+  // error, write error or format error) and, for a read or write error, the
+  // file and the system's reason.
+  int toneFileLoadFailure() const;
+  QString toneFileLoadError() const;
   void setWaveSources(const SourceList &sources);
   SourceList waveSources() const;
   int requiredMemorySize(const SourceList &sources);

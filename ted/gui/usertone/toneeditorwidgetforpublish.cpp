@@ -4,6 +4,7 @@
 
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/etc/filenamerules.h"
+#include "lb/source/file/fileerror.h"
 #include "lb/source/etc/settings.h"
 #include "lb/source/etc/settingsfiletext.h"
 #include "lb/source/gui/messagedialog.h"
@@ -486,9 +487,17 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
     toneEditDelegate.setMelodyFormat(format == 1 || format == 2 ? format : 1);
   }
   if (toneEditDelegate.loadToneFile(path) != 0) {
-    // The refusal names the file, as a refused sample file's does.
-    showNoteAfter(writeError, QMessageBox::Critical,
-                  tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName());
+    // The refusal names the file, as a refused sample file's does; a file
+    // that could not be read or a wave that could not be written is told
+    // with the system's reason, not as a fault of the file's format.
+    QString text = tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName();
+    const QString reason = toneEditDelegate.toneFileLoadError();
+    if (toneEditDelegate.toneFileLoadFailure() == kiv::lorb::file::FileReadError)
+      text = tr_("File Read Error") + QLatin1Char('\n') + reason;
+    else if (toneEditDelegate.toneFileLoadFailure() == kiv::lorb::file::FileWriteError)
+      text = tr_("File Write Error") + QLatin1Char('\n') + QFileInfo(path).fileName() +
+             QLatin1Char('\n') + reason;
+    showNoteAfter(writeError, QMessageBox::Critical, text);
     if (editStateValues().contains(QStringLiteral("timbreType"))) {
       const int saved = storedTimbreType();
       ui->waveLayout->setMode(saved);
