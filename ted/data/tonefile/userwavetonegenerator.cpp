@@ -25,6 +25,9 @@
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace kiv {
 namespace ted {
@@ -155,8 +158,18 @@ void processWave(WaveWork &w, const WaveCipherKey &key, int fd) {
   md5.addData(w.idTail);
   const QByteArray id = md5.result();
   w.crc = kiv::lorb::sysex::crc32Combine(kiv::lorb::sysex::crc32(id), crc, size);
-  if (writing && !writeWholeAt(fd, id.constData(), id.size(), w.offset, &w.writeError))
+  if (writing && !writeWholeAt(fd, id.constData(), id.size(), w.offset, &w.writeError)) {
     w.writeFailed = true;
+    return;
+  }
+#ifdef Q_OS_LINUX
+  // The block is complete: the system may take it to the disk now, while
+  // the other waves are still being worked out, instead of all at once in
+  // the checked writer's sync before the file takes the target's place.
+  // Only a start: what fails shows at that sync.
+  if (writing)
+    ::sync_file_range(fd, w.offset, tonefile::WaveIdSize + size, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 // The waves are independent of each other: several threads take them in
