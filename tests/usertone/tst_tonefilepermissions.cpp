@@ -290,6 +290,7 @@ private slots:
     const QString work =
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral(".temp_wav"));
     QDir(work).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(work).absolutePath()));
     QVERIFY(QFile(work).open(QIODevice::WriteOnly));
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
