@@ -721,7 +721,10 @@ bool MainWindow::keyboardStillAnswers(const QString &name) {
 void MainWindow::deviceUnpluggedEvent() {
   if (!connected)
     return;
-  if (commandProgressIndicator->isVisible()) {
+  // A running transfer meets the removal itself and its end is waited for.
+  // The load wait's notice shows no transfer: the removal ends the wait,
+  // which an unplugged keyboard will not end, and what waits behind it runs.
+  if (commandProgressIndicator->isVisible() && !commandProgressIndicator->isShowingWaitNotice()) {
     deferToProgressPanel();
     return;
   }

@@ -770,15 +770,17 @@ private slots:
     QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
     QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
     QCOMPARE(preference.count(), 1);
-    QCOMPARE(queued(), 0);
+    // A long transfer (priority 4) is the user's: it stays queued.
+    QCOMPARE(queued(), 1);
+    QCOMPARE(communicator->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 1);
     // The page's button again: no page change, no signal.
     communicator->enqueueWait(10, 3);
     QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
     QCOMPARE(preference.count(), 1);
-    QCOMPARE(queued(), 1);
+    QCOMPARE(queued(), 2);
     // A change made by program code drops the queue too.
     w->stackedWidget->setCurrentWidget(w->pageTransfer);
-    QCOMPARE(queued(), 0);
+    QCOMPARE(queued(), 1);
     QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
     QCOMPARE(parameterEdit.count(), 1);
   }
@@ -982,14 +984,21 @@ private slots:
 
   // A converted tone whose file the keyboard has not loaded yet: its load
   // wait holds a phrase conversion dropped after it (the queue keeps its
-  // order).  The progress panel says what is waited for, and its Cancel
-  // ends the wait (the tone page relocates and waits no more); or the
-  // keyboard loads the file.  The conversion runs then, and the mode bar
-  // and the phrase settings are free again.
+  // order).  The progress panel says what is waited for.  Every end of the
+  // wait runs it: the panel's Cancel (the tone page relocates and waits no
+  // more), the keyboard's load, Relocate, New or Open on the tone page
+  // (shown by then: a page change keeps the user's long transfers), or the
+  // keyboard unplugged.  The conversion runs then, and the mode bar and the
+  // phrase settings are free again.
   void phraseConversionBehindALoadWait_data() {
     QTest::addColumn<QString>("end");
     QTest::newRow("wait cancelled") << QStringLiteral("cancel");
     QTest::newRow("file loaded") << QStringLiteral("load");
+    QTest::newRow("Relocate") << QStringLiteral("relocate");
+    QTest::newRow("Relocate on the tone page") << QStringLiteral("relocate on page");
+    QTest::newRow("New") << QStringLiteral("new");
+    QTest::newRow("Open") << QStringLiteral("open");
+    QTest::newRow("keyboard unplugged") << QStringLiteral("unplug");
   }
   void phraseConversionBehindALoadWait() {
     QFETCH(QString, end);
@@ -1024,6 +1033,7 @@ private slots:
     QVERIFY(!QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
     vqtest::shoot(*w, QStringLiteral("phrase_conversion_behind_load_wait"));
 
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
     if (end == QLatin1String("cancel")) {
       presenter->answers << QMessageBox::Yes;
       QTest::mouseClick(panel->cancelPushButton, Qt::LeftButton);
@@ -1031,6 +1041,32 @@ private slots:
       QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
       QVERIFY(!page->isConverted());
       QVERIFY(!page->delegate().isWaiting());
+    } else if (end == QLatin1String("relocate")) {
+      ui->releaseWavePushButton->click();
+      QVERIFY(!page->isConverted());
+    } else if (end == QLatin1String("relocate on page") || end == QLatin1String("new") ||
+               end == QLatin1String("open")) {
+      w->stackedWidget->setCurrentWidget(w->pageParameterEditor);
+      if (end == QLatin1String("relocate on page")) {
+        QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+      } else if (end == QLatin1String("new")) {
+        presenter->answers << QMessageBox::Yes;
+        QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+      } else {
+        const QString tone = QDir(data.path()).filePath(QStringLiteral("Held.qtn"));
+        kiv::ted::gui::ToneEditorWidgetForPublish::setOpenChooser(
+            [tone](QWidget *, const QString &) { return tone; });
+        const auto restoreChooser = qScopeGuard(
+            [] { kiv::ted::gui::ToneEditorWidgetForPublish::setOpenChooser({}); });
+        QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      }
+      QVERIFY(!page->isConverted());
+      QVERIFY(!page->delegate().isWaiting());
+    } else if (end == QLatin1String("unplug")) {
+      emu.kbd->unplug();
+      usb->emitRemoval(keyboardNotice);
+      QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
+      QVERIFY(!page->isConverted());
     } else {
       QTest::qWait(20); // the wait listens once it has emptied its receive queue
       QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
@@ -1048,7 +1084,8 @@ private slots:
     QVERIFY(!panel->isShowingWaitNotice());
     if (page->isConverted())
       page->form()->releaseWavePushButton->click();
-    QVERIFY(barrier());
+    if (end != QLatin1String("unplug"))
+      QVERIFY(barrier());
   }
 
   // A MIDI file dropped on the phrase list that cannot be converted shows
