@@ -1088,6 +1088,91 @@ private slots:
       QVERIFY(barrier());
   }
 
+  // A converted tone waits for the keyboard's load, and the transfer page
+  // is opened: its phrase rows and memory bar cannot be read behind the
+  // wait.  The progress panel says what is waited for, with Cancel (the
+  // tone page relocates), or the keyboard loads the file, or the user
+  // leaves the page (its reads go, and so does the notice; the tone still
+  // waits).  Then the rows and the bar are read and a file dropped on a row
+  // is taken.
+  void keyboardListBehindALoadWait_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("wait cancelled") << QStringLiteral("cancel");
+    QTest::newRow("file loaded") << QStringLiteral("load");
+    QTest::newRow("page left") << QStringLiteral("leave");
+  }
+  void keyboardListBehindALoadWait() {
+    QFETCH(QString, end);
+    usertonetest::clearEditState();
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    QCOMPARE(view->model()->rowCount(), 1000);
+    gui::CommandProgressIndicator *panel = w->commandProgressIndicator;
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->progressBarCurrent->format(),
+             QStringLiteral("Waiting for QPN to load the converted Tone file"));
+    QVERIFY(panel->cancelPushButton->isEnabled());
+    QTest::qWait(200);
+    const QModelIndex first = view->model()->index(0, 1);
+    QCOMPARE(first.data().toString(), gui::KeyboardTreeView::loadingText());
+    QCOMPARE(w->keyboardProgressBar->maximum(), 0); // busy
+    vqtest::shoot(*w, QStringLiteral("keyboard_list_behind_load_wait"));
+
+    presenter->shown.clear();
+    if (end == QLatin1String("cancel")) {
+      presenter->answers << QMessageBox::Yes;
+      QTest::mouseClick(panel->cancelPushButton, Qt::LeftButton);
+      QCOMPARE(presenter->shown.size(), 1);
+      QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
+      QVERIFY(!page->isConverted());
+    } else if (end == QLatin1String("load")) {
+      QTest::qWait(20); // the wait listens once it has emptied its receive queue
+      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
+                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
+                   .result,
+               0);
+      QTRY_VERIFY(page->delegate().isLiveEditing());
+    } else {
+      QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+      QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+      QTRY_VERIFY(panel->isHidden());
+      QVERIFY(!panel->isShowingWaitNotice());
+      QVERIFY(page->isConverted());
+      QVERIFY(page->delegate().isWaiting());
+      QVERIFY(w->frameModeChanger->isEnabled());
+      page->form()->releaseWavePushButton->click();
+      w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(first.data().toString() != gui::KeyboardTreeView::loadingText(),
+                             10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->keyboardProgressBar->maximum(), 100, 10000);
+    QTRY_VERIFY(panel->isHidden());
+    QVERIFY(!panel->isShowingWaitNotice());
+    QVERIFY(w->frameModeChanger->isEnabled());
+    // A phrase file dropped on row 0 is taken.
+    const QString path = data.filePath(QStringLiteral("drop.QPH"));
+    QVERIFY(phrasetest::writeFile(path, vqpkg::dataFile(phrase, 150, 77)));
+    QSignalSpy finished(view, &gui::KeyboardTreeView::commandFinished);
+    QVERIFY(dropFiles(view, {QUrl::fromLocalFile(path)}, view->visualRect(first).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(bulk.hasArea(35, 1, 0));
+    if (page->isConverted())
+      page->form()->releaseWavePushButton->click();
+    QVERIFY(barrier());
+  }
+
   // A MIDI file dropped on the phrase list that cannot be converted shows
   // its error with the file's name and, on a line of its own, why it was
   // refused; no phrase file is written.
