@@ -1088,6 +1088,51 @@ private slots:
       QVERIFY(barrier());
   }
 
+  // Closing while a phrase conversion waits behind a tone's load wait asks
+  // "Exit?" as any queued long transfer does: No keeps the window, the wait
+  // and the conversion (which runs once the wait is cancelled); Yes closes.
+  void closeWithAConversionBehindALoadWaitAsksExit_data() {
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+  }
+  void closeWithAConversionBehindALoadWaitAsksExit() {
+    QFETCH(bool, exit);
+    usertonetest::clearEditState();
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    usePhraseDataFolder(data.path());
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")),
+                        data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
+                      phrase->viewport()->rect().center()));
+    gui::CommandProgressIndicator *panel = w->commandProgressIndicator;
+    QTRY_VERIFY(panel->isShowingWaitNotice());
+    presenter->shown.clear();
+    presenter->answers << (exit ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(w->close(), exit);
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("Exit?")});
+    if (exit)
+      return;
+    QVERIFY(panel->isShowingWaitNotice());
+    QVERIFY(page->isConverted());
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    page->form()->releaseWavePushButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    QTRY_VERIFY(panel->isHidden());
+    QVERIFY(barrier());
+  }
+
   // A converted tone waits for the keyboard's load, and the transfer page
   // is opened: its phrase rows and memory bar cannot be read behind the
   // wait.  The progress panel says what is waited for, with Cancel (the
