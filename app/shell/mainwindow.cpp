@@ -314,6 +314,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &MainWindow::updateLoadWaitNotice);
   connect(communicator, &comm::KeyboardCommunicator::loadWaitsChanged, this,
           &MainWindow::updateLoadWaitNotice);
+  connect(keyboardTreeView, &KeyboardTreeView::keyboardReadQueued, this,
+          &MainWindow::updateLoadWaitNotice);
   connect(commandProgressIndicator, &CommandProgressIndicator::waitCancelRequested, communicator,
           &comm::KeyboardCommunicator::giveUpLoadWaits);
 
@@ -400,6 +402,8 @@ void MainWindow::emitModeTransitionedSignal(QWidget *page) {
   // is shown next, or the keyboard plays and expects other things than the
   // user was told.
   kiv::ted::comm::dropQueuedPageCommands(communicator->queue());
+  // The keyboard list's reads went with the page it showed on.
+  updateLoadWaitNotice();
   stackedWidget->setFocus(Qt::OtherFocusReason);
   if (page == pageTransfer)
     emit transferModeTransitioned();
@@ -446,7 +450,11 @@ void MainWindow::releaseHeavyCommandLocks() {
 }
 
 void MainWindow::updateLoadWaitNotice() {
-  if (communicator->loadWaitPending() && communicator->heavyCommandCount() > 0) {
+  // What the user waits for behind the load wait: long transfers, or the
+  // rows and memory bar of the keyboard list on screen.
+  const bool held = communicator->heavyCommandCount() > 0 ||
+                    (keyboardTreeView->isVisible() && keyboardTreeView->hasQueuedReads());
+  if (communicator->loadWaitPending() && held) {
     if (!commandProgressIndicator->isShowingWaitNotice())
       commandProgressIndicator->showWaitNotice(queuedBehindLoadWaitText());
     return;
@@ -721,7 +729,10 @@ bool MainWindow::keyboardStillAnswers(const QString &name) {
 void MainWindow::deviceUnpluggedEvent() {
   if (!connected)
     return;
-  if (commandProgressIndicator->isVisible()) {
+  // A running transfer meets the removal itself and its end is waited for.
+  // The load wait's notice shows no transfer: the removal ends the wait,
+  // which an unplugged keyboard will not end, and what waits behind it runs.
+  if (commandProgressIndicator->isVisible() && !commandProgressIndicator->isShowingWaitNotice()) {
     deferToProgressPanel();
     return;
   }

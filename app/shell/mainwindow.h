@@ -104,9 +104,10 @@ private slots:
   // The last long transfer is gone: releases what it locked unless the
   // progress panel still shows (its hiding releases them then).
   void releaseHeavyCommandLocks();
-  // Long transfers queued behind a wait for the keyboard's load of a
-  // converted tone file do not start until it ends: the progress panel says
-  // so while it lasts, and its Cancel ends the wait.
+  // Long transfers, and the reads of the keyboard list on screen, queued
+  // behind a wait for the keyboard's load of a converted tone file do not
+  // start until it ends: the progress panel says so while it lasts, and its
+  // Cancel ends the wait.
   void updateLoadWaitNotice();
   void handleDeviceArrival(const QString &deviceName);
   void handleDeviceRemoval(const QString &deviceName);

@@ -770,15 +770,17 @@ private slots:
     QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
     QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
     QCOMPARE(preference.count(), 1);
-    QCOMPARE(queued(), 0);
+    // A long transfer (priority 4) is the user's: it stays queued.
+    QCOMPARE(queued(), 1);
+    QCOMPARE(communicator->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 1);
     // The page's button again: no page change, no signal.
     communicator->enqueueWait(10, 3);
     QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
     QCOMPARE(preference.count(), 1);
-    QCOMPARE(queued(), 1);
+    QCOMPARE(queued(), 2);
     // A change made by program code drops the queue too.
     w->stackedWidget->setCurrentWidget(w->pageTransfer);
-    QCOMPARE(queued(), 0);
+    QCOMPARE(queued(), 1);
     QTest::mouseClick(w->toolButtonParameterEdit, Qt::LeftButton);
     QCOMPARE(parameterEdit.count(), 1);
   }
@@ -982,14 +984,21 @@ private slots:
 
   // A converted tone whose file the keyboard has not loaded yet: its load
   // wait holds a phrase conversion dropped after it (the queue keeps its
-  // order).  The progress panel says what is waited for, and its Cancel
-  // ends the wait (the tone page relocates and waits no more); or the
-  // keyboard loads the file.  The conversion runs then, and the mode bar
-  // and the phrase settings are free again.
+  // order).  The progress panel says what is waited for.  Every end of the
+  // wait runs it: the panel's Cancel (the tone page relocates and waits no
+  // more), the keyboard's load, Relocate, New or Open on the tone page
+  // (shown by then: a page change keeps the user's long transfers), or the
+  // keyboard unplugged.  The conversion runs then, and the mode bar and the
+  // phrase settings are free again.
   void phraseConversionBehindALoadWait_data() {
     QTest::addColumn<QString>("end");
     QTest::newRow("wait cancelled") << QStringLiteral("cancel");
     QTest::newRow("file loaded") << QStringLiteral("load");
+    QTest::newRow("Relocate") << QStringLiteral("relocate");
+    QTest::newRow("Relocate on the tone page") << QStringLiteral("relocate on page");
+    QTest::newRow("New") << QStringLiteral("new");
+    QTest::newRow("Open") << QStringLiteral("open");
+    QTest::newRow("keyboard unplugged") << QStringLiteral("unplug");
   }
   void phraseConversionBehindALoadWait() {
     QFETCH(QString, end);
@@ -1024,6 +1033,7 @@ private slots:
     QVERIFY(!QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
     vqtest::shoot(*w, QStringLiteral("phrase_conversion_behind_load_wait"));
 
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
     if (end == QLatin1String("cancel")) {
       presenter->answers << QMessageBox::Yes;
       QTest::mouseClick(panel->cancelPushButton, Qt::LeftButton);
@@ -1031,6 +1041,32 @@ private slots:
       QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
       QVERIFY(!page->isConverted());
       QVERIFY(!page->delegate().isWaiting());
+    } else if (end == QLatin1String("relocate")) {
+      ui->releaseWavePushButton->click();
+      QVERIFY(!page->isConverted());
+    } else if (end == QLatin1String("relocate on page") || end == QLatin1String("new") ||
+               end == QLatin1String("open")) {
+      w->stackedWidget->setCurrentWidget(w->pageParameterEditor);
+      if (end == QLatin1String("relocate on page")) {
+        QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+      } else if (end == QLatin1String("new")) {
+        presenter->answers << QMessageBox::Yes;
+        QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+      } else {
+        const QString tone = QDir(data.path()).filePath(QStringLiteral("Held.qtn"));
+        kiv::ted::gui::ToneEditorWidgetForPublish::setOpenChooser(
+            [tone](QWidget *, const QString &) { return tone; });
+        const auto restoreChooser = qScopeGuard(
+            [] { kiv::ted::gui::ToneEditorWidgetForPublish::setOpenChooser({}); });
+        QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+      }
+      QVERIFY(!page->isConverted());
+      QVERIFY(!page->delegate().isWaiting());
+    } else if (end == QLatin1String("unplug")) {
+      emu.kbd->unplug();
+      usb->emitRemoval(keyboardNotice);
+      QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
+      QVERIFY(!page->isConverted());
     } else {
       QTest::qWait(20); // the wait listens once it has emptied its receive queue
       QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
@@ -1046,6 +1082,137 @@ private slots:
     QVERIFY(w->pageBackup->isEnabled());
     QVERIFY(panel->isHidden());
     QVERIFY(!panel->isShowingWaitNotice());
+    if (page->isConverted())
+      page->form()->releaseWavePushButton->click();
+    if (end != QLatin1String("unplug"))
+      QVERIFY(barrier());
+  }
+
+  // Closing while a phrase conversion waits behind a tone's load wait asks
+  // "Exit?" as any queued long transfer does: No keeps the window, the wait
+  // and the conversion (which runs once the wait is cancelled); Yes closes.
+  void closeWithAConversionBehindALoadWaitAsksExit_data() {
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+  }
+  void closeWithAConversionBehindALoadWaitAsksExit() {
+    QFETCH(bool, exit);
+    usertonetest::clearEditState();
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    usePhraseDataFolder(data.path());
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")),
+                        data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
+                      phrase->viewport()->rect().center()));
+    gui::CommandProgressIndicator *panel = w->commandProgressIndicator;
+    QTRY_VERIFY(panel->isShowingWaitNotice());
+    presenter->shown.clear();
+    presenter->answers << (exit ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(w->close(), exit);
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("Exit?")});
+    if (exit)
+      return;
+    QVERIFY(panel->isShowingWaitNotice());
+    QVERIFY(page->isConverted());
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    page->form()->releaseWavePushButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    QTRY_VERIFY(panel->isHidden());
+    QVERIFY(barrier());
+  }
+
+  // A converted tone waits for the keyboard's load, and the transfer page
+  // is opened: its phrase rows and memory bar cannot be read behind the
+  // wait.  The progress panel says what is waited for, with Cancel (the
+  // tone page relocates), or the keyboard loads the file, or the user
+  // leaves the page (its reads go, and so does the notice; the tone still
+  // waits).  Then the rows and the bar are read and a file dropped on a row
+  // is taken.
+  void keyboardListBehindALoadWait_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("wait cancelled") << QStringLiteral("cancel");
+    QTest::newRow("file loaded") << QStringLiteral("load");
+    QTest::newRow("page left") << QStringLiteral("leave");
+  }
+  void keyboardListBehindALoadWait() {
+    QFETCH(QString, end);
+    usertonetest::clearEditState();
+    kiv::emu::EmuLoadHandshake handshake(*emu.kbd, *emu.sys);
+    kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->dataDirectory = data.path();
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    QCOMPARE(view->model()->rowCount(), 1000);
+    gui::CommandProgressIndicator *panel = w->commandProgressIndicator;
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->progressBarCurrent->format(),
+             QStringLiteral("Waiting for QPN to load the converted Tone file"));
+    QVERIFY(panel->cancelPushButton->isEnabled());
+    QTest::qWait(200);
+    const QModelIndex first = view->model()->index(0, 1);
+    QCOMPARE(first.data().toString(), gui::KeyboardTreeView::loadingText());
+    QCOMPARE(w->keyboardProgressBar->maximum(), 0); // busy
+    vqtest::shoot(*w, QStringLiteral("keyboard_list_behind_load_wait"));
+
+    presenter->shown.clear();
+    if (end == QLatin1String("cancel")) {
+      presenter->answers << QMessageBox::Yes;
+      QTest::mouseClick(panel->cancelPushButton, Qt::LeftButton);
+      QCOMPARE(presenter->shown.size(), 1);
+      QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
+      QVERIFY(!page->isConverted());
+    } else if (end == QLatin1String("load")) {
+      QTest::qWait(20); // the wait listens once it has emptied its receive queue
+      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
+                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
+                   .result,
+               0);
+      QTRY_VERIFY(page->delegate().isLiveEditing());
+    } else {
+      QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
+      QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
+      QTRY_VERIFY(panel->isHidden());
+      QVERIFY(!panel->isShowingWaitNotice());
+      QVERIFY(page->isConverted());
+      QVERIFY(page->delegate().isWaiting());
+      QVERIFY(w->frameModeChanger->isEnabled());
+      page->form()->releaseWavePushButton->click();
+      w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(first.data().toString() != gui::KeyboardTreeView::loadingText(),
+                             10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->keyboardProgressBar->maximum(), 100, 10000);
+    QTRY_VERIFY(panel->isHidden());
+    QVERIFY(!panel->isShowingWaitNotice());
+    QVERIFY(w->frameModeChanger->isEnabled());
+    // A phrase file dropped on row 0 is taken.
+    const QString path = data.filePath(QStringLiteral("drop.QPH"));
+    QVERIFY(phrasetest::writeFile(path, vqpkg::dataFile(phrase, 150, 77)));
+    QSignalSpy finished(view, &gui::KeyboardTreeView::commandFinished);
+    QVERIFY(dropFiles(view, {QUrl::fromLocalFile(path)}, view->visualRect(first).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QVERIFY(bulk.hasArea(35, 1, 0));
     if (page->isConverted())
       page->form()->releaseWavePushButton->click();
     QVERIFY(barrier());

@@ -134,7 +134,10 @@ void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractComma
 }
 
 bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) {
-  if (command && UserActionScope::active())
+  // A long transfer is always one the user started (a drop, a send or
+  // receive button) and is told of on the progress panel or by its file:
+  // a page change leaves it queued, as it leaves a user action.
+  if (command && (UserActionScope::active() || priority == HeavyCommandPriority))
     command->setUserAction(true);
   if (command) {
     // A command wired by its plain pointer joins the relay now that a

@@ -63,7 +63,7 @@ public:
   // A command of the heavy priority counts as a long transfer until it is
   // gone (run, failed, canceled or dropped from the queue).  While a
   // UserActionScope lives on the calling thread the command is marked as
-  // part of a user action.
+  // part of a user action; so is every long transfer.
   bool enqueue(const CommandPtr &command, int priority);
 
   // While one lives, every command the creating thread queues through

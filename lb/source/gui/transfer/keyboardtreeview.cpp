@@ -210,6 +210,9 @@ void KeyboardTreeView::areaDataLoadTimerSlot() {
       ++it;
     }
   }
+  // So will a memory read dropped that way: the busy bar asks again.
+  if (memoryBarWaiting && memoryRead.isNull() && loadRetryCount <= MaxLoadRetries)
+    reloadMemoryBar(category);
   const int firstVisible = indexAt(viewport()->rect().topLeft()).row();
   int lastVisible = indexAt(QPoint(0, viewport()->height())).row();
   if (lastVisible < 0)
@@ -239,6 +242,16 @@ void KeyboardTreeView::requestAreaData(int psCategory, int area) {
       SLOT(onFinishAreaDataLoad(QVariant)), ReadPriority, Qt::QueuedConnection);
   areaReads.insert(area, command.toWeakRef());
   pendingAreas.insert(area);
+  emit keyboardReadQueued();
+}
+
+bool KeyboardTreeView::hasQueuedReads() const {
+  if (!memoryRead.isNull())
+    return true;
+  for (const auto &weak : areaReads)
+    if (!weak.isNull())
+      return true;
+  return false;
 }
 
 void KeyboardTreeView::dropOwnQueuedReads() {
@@ -380,6 +393,7 @@ void KeyboardTreeView::reloadMemoryBar(const data::DataCategory *c) {
       c->psCategory(), QVariant::fromValue(info), this,
       SLOT(onFinishCategoryMemoryLoad(QVariant)));
   memoryRead = command.toWeakRef();
+  emit keyboardReadQueued();
 }
 
 int KeyboardTreeView::memoryPercentage(qint64 used, qint64 total) {

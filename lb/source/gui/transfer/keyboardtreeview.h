@@ -78,6 +78,9 @@ public:
   static int memoryPercentage(qint64 used, qint64 total);
   // How long the list must rest before its rows are read (100 ms).
   void setLoadDelay(int ms) { areaDataTimer.setInterval(ms); }
+  // Reads of rows or of the memory bar that this list queued and that have
+  // not been answered (nor dropped from the queue).
+  bool hasQueuedReads() const;
 
 public slots:
   virtual void reload(kiv::lorb::data::const_DataCategory *category);
@@ -102,6 +105,9 @@ signals:
   void notifyCategoryMemoryError();
   void requireCategoryMemoryReset();
   void notifyError(kiv::lorb::comm::CommandErrorCode::T code, QString text);
+  // A read of a row or of the memory bar was queued: something that holds
+  // the keyboard (a converted tone's load wait) now holds this list too.
+  void keyboardReadQueued();
 
 protected:
   void handleDrop(const QModelIndex &index, const QMimeData *data) override;
