@@ -10,6 +10,7 @@
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/file/wavefileheader.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
@@ -1029,9 +1030,10 @@ void TestUserTonePage::saveRefusesWhileASampleIsMissing() {
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
-// A melody tone of A.wav on keys 0..63 and C.wav on 64..127, or a drum tone
-// of A.wav on key 36, C.wav on 38 and B.wav on 40, placed on the page from
-// copies in `folder`; the sample paths in the order placed.
+// A melody tone of A.wav on keys 0..63 and C.wav on 64..127 (a Tessel
+// Layer tone: the same on layer 1), or a drum tone of A.wav on key 36,
+// C.wav on 38 and B.wav on 40, placed on the page from copies in `folder`;
+// the sample paths in the order placed.
 QStringList TestUserTonePage::placeMelodyOrDrumTone(ToneEditorWidgetForPublish &page, int kind,
                                                     const QString &folder) {
   const QStringList names = kind == 1 ? QStringList{"A.wav", "C.wav", "B.wav"}
@@ -1050,8 +1052,12 @@ QStringList TestUserTonePage::placeMelodyOrDrumTone(ToneEditorWidgetForPublish &
     for (int i = 0; i < paths.size(); ++i)
       dropUrls(*map, {QUrl::fromLocalFile(paths.at(i))}, QPointF(4 * keys[i] + 2, 70));
   } else {
-    map->addWave(WaveRange{0, 63, 0, 127}, QUrl::fromLocalFile(paths.at(0)));
-    map->addWave(WaveRange{64, 127, 0, 127}, QUrl::fromLocalFile(paths.at(1)));
+    const int velocityLow = kind == 2 ? 116 : 0;
+    map->addWave(WaveRange{0, 63, velocityLow, 127}, QUrl::fromLocalFile(paths.at(0)));
+    map->addWave(WaveRange{64, 127, velocityLow, 127}, QUrl::fromLocalFile(paths.at(1)));
+    // A layer keeps what the map shows once a wave is selected.
+    if (kind == 2)
+      map->waveAreas().first()->selectExclusively();
     page.refreshWaveLayoutInfo();
   }
   return map->waveAreas().size() == paths.size() ? paths : QStringList();
@@ -1066,9 +1072,10 @@ static QStringList markedFiles(WaveLayout &map) {
   return out;
 }
 
-// A melody or drum tone saved in the edit state, then C.wav goes, is no
-// longer a sample, or cannot be read (mode 000; root reads it all the
-// same, so that row runs as another user).  At start-up the page keeps C's
+// A melody, drum or Tessel Layer tone saved in the edit state, then C.wav
+// goes, is no longer a sample, holds more samples than a tone takes, or
+// cannot be read (mode 000; root reads it all the same, so that row runs
+// as another user).  At start-up the page keeps C's
 // wave where it was, marked, and says which file and why; the size is not
 // available, and Convert writes nothing.  The edit state written at the
 // end still holds C, and once the file is usable again C's wave is back
@@ -1076,9 +1083,10 @@ static QStringList markedFiles(WaveLayout &map) {
 void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("how");
-  for (int kind : {0, 1})
-    for (const char *how : {"missing", "not a sample", "unreadable"})
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", how)))
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind : {0, 1, 2})
+    for (const char *how : {"missing", "not a sample", "too large", "unreadable"})
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], how)))
           << kind << QString::fromLatin1(how);
 }
 
@@ -1106,6 +1114,12 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QFile junk(c);
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a sample at all");
+  } else if (how == "too large") {
+    // Ten seconds of mono samples in C's place.
+    QVERIFY(QFile::rename(c, away));
+    QFile big(c);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(kiv::lorb::file::wavFileHeaderBytes(882000, 44100, 16, 1) + QByteArray(882000, '\0'));
   } else {
     QVERIFY(QFile::setPermissions(c, QFileDevice::Permissions()));
     QFile probe(c);
@@ -1114,10 +1128,14 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
       QSKIP("This user reads a file of mode 000 (root): run the test as another user.");
     }
   }
-  // What the sample reader says of the file; for one that is gone, its name.
+  // What the sample reader says of the file, naming it.
   const QString told = kiv::ted::data::WaveFileInfo(c).refusalText();
   if (how == "missing")
-    QCOMPARE(told, QStringLiteral("Waveform files does not exist.\nC.wav"));
+    QCOMPARE(told, malformedsamples::missing("C.wav"));
+  else if (how == "not a sample")
+    QCOMPARE(told, malformedsamples::notSampleRefusal("C.wav"));
+  else if (how == "too large")
+    QCOMPARE(told, malformedsamples::tooLargeRefusal("C.wav"));
   QVERIFY(told.contains("C.wav"));
 
   {
@@ -1133,7 +1151,8 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
     QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
     vqtest::shoot(*map, QStringLiteral("usertone_unusable_%1_wave_%2")
-                            .arg(kind == 1 ? "drum" : "melody", QString(how).replace(' ', '_')));
+                            .arg(kind == 1 ? "drum" : kind == 2 ? "layer" : "melody",
+                                 QString(how).replace(' ', '_')));
     // Convert itself refuses too, whatever its button shows.
     ui->outputEditTargetToneFileButton->setEnabled(true);
     QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
@@ -1143,7 +1162,8 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QVERIFY(QDir(m_data->filePath("data")).entryList(QDir::Files).isEmpty());
   }
   // The page's end wrote the edit state: C is still in it.
-  const QUrl second = usertonetest::editStateFile()->value("wave2DataPath").toUrl();
+  const QUrl second =
+      usertonetest::editStateFile()->value(kind == 2 ? "layer1wave2DataPath" : "wave2DataPath").toUrl();
   QCOMPARE(second.toLocalFile(), c);
 
   // The file usable again: C's wave comes back unmarked.
@@ -1232,7 +1252,7 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
 // each after the placed file was changed into the sample.
 void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
   QTest::addColumn<QString>("road");
-  QTest::addColumn<QString>("sample"); // a fixture, or "unreadable"
+  QTest::addColumn<QString>("sample"); // a fixture, "unreadable" or "too large"
   QTest::addColumn<QString>("refusal");
   using namespace malformedsamples;
   const QList<std::pair<QString, QString>> samples = {
@@ -1251,11 +1271,15 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
       {"tonefile/three16_44k.wav", channelsRefusal("%1", 3)},
       {"tonefile/mono16_96k.wav", rateRefusal("%1", 96000)},
       {"malformed/cut96k.wav", damagedRefusal("%1")},
+      {"tonefile/mono16_44k.aifc", aiffCRefusal("%1")},
+      {"tonefile/notasample.wav", notSampleRefusal("%1")},
+      {"too large", tooLargeRefusal("%1")},
       {"unreadable", readRefusal("%1", "Permission denied")}};
   for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "drum paste",
                              "layer shown again", "convert"})
     for (const auto &s : samples) {
-      const QString name = QFileInfo(s.first).fileName() + (s.first == "unreadable" ? ".wav" : "");
+      const bool made = s.first == "unreadable" || s.first == "too large";
+      const QString name = QFileInfo(s.first).fileName() + (made ? ".wav" : "");
       QTest::newRow(qPrintable(road + ", " + name)) << road << s.first << QString(s.second).arg(name);
     }
 }
@@ -1271,12 +1295,22 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   chooseKind(*page, kind);
   const QPointF at(100, kind == 0 ? 200 : 70);
   const bool unreadable = sample == "unreadable";
-  const QString placed = m_data->filePath(QFileInfo(sample).fileName() + (unreadable ? ".wav" : ""));
-  // The placed file becomes the sample: a copy of it, or a good sample the
-  // user may not read.
+  const bool tooLarge = sample == "too large";
+  const QString placed =
+      m_data->filePath(QFileInfo(sample).fileName() + (unreadable || tooLarge ? ".wav" : ""));
+  // The placed file becomes the sample: a copy of it, a good sample the
+  // user may not read, or ten seconds of mono samples (882,000 bytes).
   std::unique_ptr<vqtest::UnreadableFile> lock;
   const auto becomeTheSample = [&] {
     QFile::remove(placed);
+    if (tooLarge) {
+      QFile f(placed);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray wav = kiv::lorb::file::wavFileHeaderBytes(882000, 44100, 16, 1) +
+                             QByteArray(882000, '\0');
+      QCOMPARE(f.write(wav), qint64(wav.size()));
+      return;
+    }
     QVERIFY(QFile::copy(fixture(unreadable ? "tonefile/mono16_44k.wav" : sample), placed));
     if (unreadable) {
       lock = std::make_unique<vqtest::UnreadableFile>(placed);
