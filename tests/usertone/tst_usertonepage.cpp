@@ -174,6 +174,8 @@ private slots:
   void waveWithAnUnusableFileIsKeptAtStartUp();
   void sampleGoneWhileOpenIsNamedAndMarked_data();
   void sampleGoneWhileOpenIsNamedAndMarked();
+  void sampleBackIsUsableWithoutAClick_data();
+  void sampleBackIsUsableWithoutAClick();
   void samplesTheToneCannotHoldAreToldWhy_data();
   void samplesTheToneCannotHoldAreToldWhy();
   void layersKeepTheirWaves();
@@ -1236,6 +1238,89 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     QVERIFY(!page->isConverted());
     QVERIFY(!button->isEnabled());
   }
+}
+
+// A wave marked because C.wav went (Convert, or Save while live, named it)
+// is usable again once C.wav is back, without a click on the map: when the
+// program's window becomes active again, or at Convert or Save, the map
+// unmarks it, the size is the tone's again and Convert follows.
+void TestUserTonePage::sampleBackIsUsableWithoutAClick_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("road");
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind : {0, 1, 2})
+    for (const char *road : {"window active", "convert", "save"})
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], road)))
+          << kind << QString::fromLatin1(road);
+}
+
+void TestUserTonePage::sampleBackIsUsableWithoutAClick() {
+  QFETCH(int, kind);
+  QFETCH(QString, road);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  WaveLayout *map = page->waveLayout();
+  const QStringList paths = placeMelodyOrDrumTone(*page, kind, folder);
+  QVERIFY(!paths.isEmpty());
+  const QString size = ui->dataSizeLabel->text();
+  QVERIFY(size != "- Byte");
+  ui->toneFileNameLineEdit->setText(QStringLiteral("BK"));
+  const QString file = m_data->filePath("data/BK" + suffixOf(kind));
+  QPushButton *button = ui->outputEditTargetToneFileButton;
+  if (road == "save") {
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(page.get());
+    QVERIFY(waitArmed());
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+    button = ui->outputEditedToneFileButton;
+  }
+  // C goes; Convert (or Save) names it and the map marks its wave.
+  const QString c = paths.at(1);
+  const QString away = m_data->filePath("C moved away.wav");
+  QVERIFY(QFile::rename(c, away));
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()), QStringList{malformedsamples::missing("C.wav")});
+  closeBoxes(page.get());
+  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
+
+  // The user puts C back with another program, then comes back.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QVERIFY(QFile::rename(away, c));
+  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+  if (road == "window active") {
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QVERIFY(markedFiles(*map).isEmpty());
+    QCOMPARE(ui->dataSizeLabel->text(), size);
+    QCOMPARE(ui->wavesNotAssignableLabel->text(), QString());
+    QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
+    vqtest::shoot(*map, QStringLiteral("usertone_sample_back_%1").arg(kind));
+    return;
+  }
+  // Convert (whatever its button shows) or Save: the tone is written with C,
+  // and the map no longer marks it.
+  button->setEnabled(true);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(boxTexts(page.get()),
+           QStringList{road == "save" ? "The procedure completed successfully."
+                                      : "The procedure completed successfully.\nLoad the file "
+                                        "into QPN by using USB Flash drive."});
+  closeBoxes(page.get());
+  QVERIFY(markedFiles(*map).isEmpty());
+  QCOMPARE(ui->dataSizeLabel->text(), size);
+  QVERIFY(QFile::exists(file));
+  if (road == "convert")
+    QVERIFY(waitArmed());
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
 // A sample whose sample size or channel count no tone holds is refused with
