@@ -22,6 +22,7 @@
 #include "ted/data/tonefile/usertonefilereader.h"
 #include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/usertoneeditstate.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
 #include "tests/emu/emutoneload.h"
@@ -174,6 +175,8 @@ private slots:
   void waveWithAnUnusableFileIsKeptAtStartUp();
   void sampleGoneWhileOpenIsNamedAndMarked_data();
   void sampleGoneWhileOpenIsNamedAndMarked();
+  void convertedToneIsTheSameAfterARestart_data();
+  void convertedToneIsTheSameAfterARestart();
   void sampleBackIsUsableWithoutAClick_data();
   void sampleBackIsUsableWithoutAClick();
   void samplesTheToneCannotHoldAreToldWhy_data();
@@ -1238,6 +1241,96 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     QVERIFY(!page->isConverted());
     QVERIFY(!button->isEnabled());
   }
+}
+
+// The edit state gives back every value the tone holds: a tone converted,
+// the page closed (which saves the edit state) and started again, converted
+// again, is the same file byte for byte; so is the tone converted after an
+// Open that failed (which reads the edit state back).  For each kind, with
+// "Through" and with an algorithm that has parameters (one of them
+// changed), and for a melody tone also after Mono/Stereo switches made
+// after the DSP choice (each makes new tone data and reads the edit state
+// back into it).
+void TestUserTonePage::convertedToneIsTheSameAfterARestart_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("format"); // melody: "mono", "stereo", or switches "mono to stereo"
+  QTest::addColumn<int>("algorithm");
+  QTest::addColumn<QString>("road"); // "restart" or "failed open"
+  const auto &list = kiv::ted::gui::editstate::dspAlgorithms();
+  int withParameters = 1;
+  while (withParameters < list.size() && list.at(withParameters).parameters7.size() < 4)
+    ++withParameters;
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (const char *road : {"restart", "failed open"})
+    for (int algorithm : {0, withParameters})
+      for (int kind : {0, 1, 2})
+        for (const char *format : {"mono", "stereo", "stereo to mono", "mono to stereo"}) {
+          if (kind != 0 && QByteArray(format) != "stereo")
+            continue;
+          const QString name = kind == 0 ? QStringLiteral("%1 %2").arg(kinds[kind], format)
+                                         : QString::fromLatin1(kinds[kind]);
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                       .arg(name, list.at(algorithm).displayName, road)))
+              << kind << QString::fromLatin1(format) << algorithm << QString::fromLatin1(road);
+        }
+}
+
+void TestUserTonePage::convertedToneIsTheSameAfterARestart() {
+  QFETCH(int, kind);
+  QFETCH(QString, format);
+  QFETCH(int, algorithm);
+  QFETCH(QString, road);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  const QString file = m_data->filePath("data/RS" + suffixOf(kind));
+  const auto convert = [&](ToneEditorWidgetForPublish &page) {
+    QFile::remove(file);
+    QTest::mouseClick(page.form()->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(&page);
+    QVERIFY(page.isConverted());
+    QVERIFY(waitArmed());
+    QTest::mouseClick(page.form()->releaseWavePushButton, Qt::LeftButton);
+  };
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  QVERIFY(!placeMelodyOrDrumTone(*page, kind, folder).isEmpty());
+  ui->toneFileNameLineEdit->setText(QStringLiteral("RS"));
+  // The DSP first, one of its values changed; then the format.
+  ui->dspAlgorithmComboBox->setCurrentIndex(algorithm);
+  if (ui->dspParameter1SpinBox->isVisibleTo(page.get()))
+    ui->dspParameter1SpinBox->setValue(ui->dspParameter1SpinBox->minimum() + 1);
+  if (kind == 0)
+    for (const QString &step : format.split(" to "))
+      QTest::mouseClick(step == "mono" ? ui->monauralRadioButton : ui->stereoRadioButton,
+                        Qt::LeftButton);
+  convert(*page);
+  const QByteArray before = fileBytes(file);
+  QVERIFY(!before.isEmpty());
+  if (road == "restart") {
+    page.reset(); // closed: the edit state is saved
+    page = makePage();
+    page->onAppInitializeFinished();
+  } else {
+    const QString damaged = m_data->filePath("Damaged" + suffixOf(kind));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, '\x5a'));
+    f.close();
+    ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return damaged; });
+    QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error\n" + QFileInfo(damaged).fileName()});
+    closeBoxes(page.get());
+  }
+  QCOMPARE(page->form()->dspAlgorithmComboBox->currentIndex(), algorithm);
+  convert(*page);
+  const QByteArray after = fileBytes(file);
+  QCOMPARE(after.size(), before.size());
+  QStringList differences;
+  for (int i = 0; i < before.size() && differences.size() < 8; ++i)
+    if (before.at(i) != after.at(i))
+      differences << QStringLiteral("byte %1: %2 then %3").arg(i).arg(quint8(before.at(i))).arg(quint8(after.at(i)));
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
 }
 
 // A wave marked because C.wav went (Convert, or Save while live, named it)

@@ -284,7 +284,8 @@ protected:
   void setupMelodyEnvelopes();
   void setupInstEnvelopes();
   void setupLayerEnvelopes();
-  // The melody controls written again after a Mono/Stereo switch.
+  // The melody controls and the DSP block written again after a Mono/Stereo
+  // switch.
   void reapplyMelodySettings();
   // Every control of the current kind from the tone data (after Open).
   void loadToneIntoEditor();
