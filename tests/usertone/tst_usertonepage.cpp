@@ -177,8 +177,6 @@ private slots:
   void sampleGoneWhileOpenIsNamedAndMarked();
   void convertedToneIsTheSameAfterARestart_data();
   void convertedToneIsTheSameAfterARestart();
-  void sampleBackIsUsableWithoutAClick_data();
-  void sampleBackIsUsableWithoutAClick();
   void samplesTheToneCannotHoldAreToldWhy_data();
   void samplesTheToneCannotHoldAreToldWhy();
   void layersKeepTheirWaves();
@@ -1187,21 +1185,29 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
   QVERIFY(page->form()->outputEditTargetToneFileButton->isEnabled());
 }
 
-// A melody or drum tone whose C.wav goes while the page is open: Convert
-// (before converting) or Save (editing live) names the file, the map marks
-// its wave, the size is not available, and nothing is written or sent.
+// A melody, drum or Tessel Layer tone whose C.wav goes while the page is
+// open: Convert (before converting) or Save (editing live) names the file,
+// the map marks its wave, the size is not available, and nothing is written
+// or sent.  Once C.wav is back its wave is usable without a click on the
+// map: when the program's window becomes active again, or at the next
+// Convert or Save, the map unmarks it, the size is the tone's again and the
+// tone is written with C.
 void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("road");
-  for (int kind : {0, 1})
+  QTest::addColumn<QString>("back"); // what runs once C is back
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind : {0, 1, 2})
     for (const char *road : {"convert", "save"})
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", road)))
-          << kind << QString::fromLatin1(road);
+      for (const char *back : {"window active", "same button"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2, back: %3").arg(kinds[kind], road, back)))
+            << kind << QString::fromLatin1(road) << QString::fromLatin1(back);
 }
 
 void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
   QFETCH(int, kind);
   QFETCH(QString, road);
+  QFETCH(QString, back);
   const QString folder = m_data->filePath("samples");
   QVERIFY(QDir().mkpath(folder));
   auto page = makePage();
@@ -1209,6 +1215,8 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
   WaveLayout *map = page->waveLayout();
   const QStringList paths = placeMelodyOrDrumTone(*page, kind, folder);
   QVERIFY(!paths.isEmpty());
+  const QString size = ui->dataSizeLabel->text();
+  QVERIFY(size != "- Byte");
   ui->toneFileNameLineEdit->setText(QStringLiteral("DR"));
   const QString file = m_data->filePath("data/DR" + suffixOf(kind));
   QPushButton *button = ui->outputEditTargetToneFileButton;
@@ -1223,10 +1231,12 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     reloads = m_hs->reloadRequests().size();
   }
   const QByteArray written = fileBytes(file);
-  QVERIFY(QFile::rename(paths.at(1), m_data->filePath("C moved away.wav")));
+  const QString c = paths.at(1);
+  const QString away = m_data->filePath("C moved away.wav");
+  QVERIFY(QFile::rename(c, away));
 
   QTest::mouseClick(button, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist.\nC.wav"});
+  QCOMPARE(boxTexts(page.get()), QStringList{malformedsamples::missing("C.wav")});
   closeBoxes(page.get());
   QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
   QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
@@ -1236,11 +1246,45 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     barrier();
     QCOMPARE(m_hs->reloadRequests().size(), reloads);
     QVERIFY(page->delegate().isLiveEditing());
-    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   } else {
     QVERIFY(!page->isConverted());
     QVERIFY(!button->isEnabled());
   }
+
+  // The user puts C back with another program, then comes back.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QVERIFY(QFile::rename(away, c));
+  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+  if (back == "window active") {
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QVERIFY(markedFiles(*map).isEmpty());
+    QCOMPARE(ui->dataSizeLabel->text(), size);
+    QCOMPARE(ui->wavesNotAssignableLabel->text(), QString());
+    QCOMPARE(ui->outputEditTargetToneFileButton->isEnabled(), road == "convert");
+    vqtest::shoot(*map, QStringLiteral("usertone_sample_back_%1_%2").arg(kind).arg(road));
+  } else {
+    // Convert (whatever its button shows) or Save: the tone is written
+    // with C, and the map no longer marks it.
+    button->setEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()),
+             QStringList{road == "save" ? "The procedure completed successfully."
+                                        : "The procedure completed successfully.\nLoad the file "
+                                          "into QPN by using USB Flash drive."});
+    closeBoxes(page.get());
+    QVERIFY(markedFiles(*map).isEmpty());
+    QCOMPARE(ui->dataSizeLabel->text(), size);
+    QVERIFY(QFile::exists(file));
+    if (road == "convert")
+      QVERIFY(waitArmed());
+  }
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
 // The edit state gives back every value the tone holds: a tone converted,
@@ -1331,89 +1375,6 @@ void TestUserTonePage::convertedToneIsTheSameAfterARestart() {
     if (before.at(i) != after.at(i))
       differences << QStringLiteral("byte %1: %2 then %3").arg(i).arg(quint8(before.at(i))).arg(quint8(after.at(i)));
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
-}
-
-// A wave marked because C.wav went (Convert, or Save while live, named it)
-// is usable again once C.wav is back, without a click on the map: when the
-// program's window becomes active again, or at Convert or Save, the map
-// unmarks it, the size is the tone's again and Convert follows.
-void TestUserTonePage::sampleBackIsUsableWithoutAClick_data() {
-  QTest::addColumn<int>("kind");
-  QTest::addColumn<QString>("road");
-  const char *kinds[] = {"melody", "drum", "tessel layer"};
-  for (int kind : {0, 1, 2})
-    for (const char *road : {"window active", "convert", "save"})
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], road)))
-          << kind << QString::fromLatin1(road);
-}
-
-void TestUserTonePage::sampleBackIsUsableWithoutAClick() {
-  QFETCH(int, kind);
-  QFETCH(QString, road);
-  const QString folder = m_data->filePath("samples");
-  QVERIFY(QDir().mkpath(folder));
-  auto page = makePage();
-  Ui::ToneEditorWidgetForPublish *ui = page->form();
-  WaveLayout *map = page->waveLayout();
-  const QStringList paths = placeMelodyOrDrumTone(*page, kind, folder);
-  QVERIFY(!paths.isEmpty());
-  const QString size = ui->dataSizeLabel->text();
-  QVERIFY(size != "- Byte");
-  ui->toneFileNameLineEdit->setText(QStringLiteral("BK"));
-  const QString file = m_data->filePath("data/BK" + suffixOf(kind));
-  QPushButton *button = ui->outputEditTargetToneFileButton;
-  if (road == "save") {
-    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
-    closeBoxes(page.get());
-    QVERIFY(waitArmed());
-    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
-    button = ui->outputEditedToneFileButton;
-  }
-  // C goes; Convert (or Save) names it and the map marks its wave.
-  const QString c = paths.at(1);
-  const QString away = m_data->filePath("C moved away.wav");
-  QVERIFY(QFile::rename(c, away));
-  QTest::mouseClick(button, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{malformedsamples::missing("C.wav")});
-  closeBoxes(page.get());
-  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
-  QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
-
-  // The user puts C back with another program, then comes back.
-  QWidget other;
-  other.resize(100, 100);
-  other.show();
-  other.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&other));
-  QVERIFY(QFile::rename(away, c));
-  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
-  if (road == "window active") {
-    page->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    QVERIFY(boxTexts(page.get()).isEmpty());
-    QVERIFY(markedFiles(*map).isEmpty());
-    QCOMPARE(ui->dataSizeLabel->text(), size);
-    QCOMPARE(ui->wavesNotAssignableLabel->text(), QString());
-    QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
-    vqtest::shoot(*map, QStringLiteral("usertone_sample_back_%1").arg(kind));
-    return;
-  }
-  // Convert (whatever its button shows) or Save: the tone is written with C,
-  // and the map no longer marks it.
-  button->setEnabled(true);
-  QTest::mouseClick(button, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()),
-           QStringList{road == "save" ? "The procedure completed successfully."
-                                      : "The procedure completed successfully.\nLoad the file "
-                                        "into QPN by using USB Flash drive."});
-  closeBoxes(page.get());
-  QVERIFY(markedFiles(*map).isEmpty());
-  QCOMPARE(ui->dataSizeLabel->text(), size);
-  QVERIFY(QFile::exists(file));
-  if (road == "convert")
-    QVERIFY(waitArmed());
-  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
 // A sample whose sample size or channel count no tone holds is refused with
