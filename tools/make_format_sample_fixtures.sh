@@ -18,6 +18,8 @@
 #   mono8list_44k.wav               8-bit WAV of 441 frames (an odd data
 #                                   chunk, a pad byte) and a "LIST" chunk
 #                                   after it, as editors append one
+#   mono16_44k.aifc                 16-bit AIFF-C, uncompressed ("NONE")
+#   notasample.wav                  a text file named as a WAV file
 # Run from anywhere; needs sox and python3.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/.." && pwd)/tests/fixtures/tonefile"
@@ -37,6 +39,8 @@ synth 24 signed-integer wav "$out/mono24x_44k.wav"
 synth 16 signed-integer wav "$out/four16x_44k.wav" 4
 synth 32 floating-point wav "$tmp/stereo32f.wav" 2
 synth 8 unsigned-integer wavpcm "$tmp/mono8.wav"
+synth 16 signed-integer aifc "$out/mono16_44k.aifc"
+printf 'Notes for the session: take the C sample again.\n' > "$out/notasample.wav"
 
 python3 - "$tmp" "$out" <<'PY'
 import struct, sys

@@ -83,6 +83,23 @@ inline QString channelsRefusal(const QString &fileName, int channels) {
          QStringLiteral("\n%1 channels, a tone holds mono or stereo samples only").arg(channels);
 }
 
+// What the user is told when a file is refused for holding more samples
+// than a tone takes.
+inline QString tooLargeRefusal(const QString &fileName) {
+  return QStringLiteral("File Too Large\n") + fileName;
+}
+
+// What the user is told when a file is an AIFF-C file (compressed or not),
+// and when it is neither WAV nor AIFF at all.
+inline QString aiffCRefusal(const QString &fileName) {
+  return refusal(fileName) + QStringLiteral("\nAn AIFF-C file, which is not read; a tone takes "
+                                            "samples from WAV and AIFF files only");
+}
+
+inline QString notSampleRefusal(const QString &fileName) {
+  return refusal(fileName) + QStringLiteral("\nThe file is not a WAV or AIFF sample");
+}
+
 // What the user is told when a sample's file is not there.
 inline QString missing(const QString &fileName) {
   return QStringLiteral("Waveform files does not exist.\n") + fileName;

@@ -310,7 +310,9 @@ private slots:
     QTest::addColumn<QByteArray>("replacement"); // new contents; empty: deleted
     QTest::addColumn<QString>("reason");         // %1: the source's path
     const QString unreadable = QStringLiteral("%1 cannot be read");
-    QTest::newRow("no longer a sample") << QByteArray("not a sample") << unreadable;
+    QTest::newRow("no longer a sample")
+        << QByteArray("not a sample")
+        << QStringLiteral("%1 cannot be used: the file is not a WAV or AIFF sample");
     QTest::newRow("deleted") << QByteArray() << unreadable;
     QTest::newRow("too long") << (kiv::lorb::file::wavFileHeaderBytes(786434, 44100, 16, 1) +
                                   pcm(786434, 30))

@@ -178,6 +178,9 @@ private slots:
     WaveFileInfo info(path);
     QCOMPARE(info.flags(), flags);
     QCOMPARE(info.pcmSize(), pcmSize);
+    // Over the limit the refusal names the file.
+    QCOMPARE(info.refusalText(),
+             flags ? malformedsamples::tooLargeRefusal(QFileInfo(path).fileName()) : QString());
     // Within the limit the PCM is read whole; the sample paths end on a whole
     // sample, the raw WAV mono path takes the bytes as they are.  Over it
     // nothing is read.
@@ -188,21 +191,31 @@ private slots:
     QCOMPARE(quint32(pcm.size()), flags ? 0u : raw ? pcmSize : (pcmSize + 1) / 2 * 2);
   }
 
+  // Refused, and the refusal says the file is no sample, or an AIFF-C file.
   void unrecognisedContainers_data() {
     QTest::addColumn<QByteArray>("head");
-    QTest::newRow("RIFF not WAVE") << QByteArray("RIFF\x10\0\0\0AVI LIST", 16);
-    QTest::newRow("FORM not AIFF") << QByteArray("FORM\0\0\0\x10" "AIFCCOMM", 16);
-    QTest::newRow("lower-case riff") << QByteArray("riff\x10\0\0\0WAVEfmt ", 16);
-    QTest::newRow("empty") << QByteArray();
+    QTest::addColumn<QString>("refusal");
+    using namespace malformedsamples;
+    QTest::newRow("RIFF not WAVE") << QByteArray("RIFF\x10\0\0\0AVI LIST", 16)
+                                   << notSampleRefusal("odd.bin");
+    QTest::newRow("FORM AIFC") << QByteArray("FORM\0\0\0\x10" "AIFCCOMM", 16)
+                               << aiffCRefusal("odd.bin");
+    QTest::newRow("FORM neither") << QByteArray("FORM\0\0\0\x10" "8SVXVHDR", 16)
+                                  << notSampleRefusal("odd.bin");
+    QTest::newRow("lower-case riff") << QByteArray("riff\x10\0\0\0WAVEfmt ", 16)
+                                     << notSampleRefusal("odd.bin");
+    QTest::newRow("empty") << QByteArray() << notSampleRefusal("odd.bin");
   }
   void unrecognisedContainers() {
     QFETCH(QByteArray, head);
+    QFETCH(QString, refusal);
     const QString path = tmp.filePath("odd.bin");
     QVERIFY(writeAll(path, head + QByteArray(64, '\0')));
     WaveFileInfo info(path);
     QVERIFY(info.flags() & WaveFileInfo::InvalidFile);
     QCOMPARE(info.containerKind(), int(WaveFileInfo::Unknown));
     QVERIFY(info.readPcm(2).isEmpty());
+    QCOMPARE(info.refusalText(), refusal);
   }
 
   void missingFile() {
@@ -445,6 +458,9 @@ private slots:
     QTest::newRow("extensible 4 channels") << "four16x_44k.wav" << 4 << channelsRefusal("%1", 4);
     QTest::newRow("8-bit AIFF, odd frames") << "mono8_44k.aif" << 1 << bitsRefusal("%1", 8);
     QTest::newRow("8-bit WAV, odd data, chunk after") << "mono8list_44k.wav" << 1 << bitsRefusal("%1", 8);
+    // sox's 16-bit AIFF-C, uncompressed: its container is not read.
+    QTest::newRow("16-bit AIFF-C") << "mono16_44k.aifc" << 1 << aiffCRefusal("%1");
+    QTest::newRow("text named .wav") << "notasample.wav" << 1 << notSampleRefusal("%1");
   }
   void formatsATonecannotHoldAreNamed() {
     QFETCH(QString, file);

@@ -10,6 +10,7 @@
 #include "lb/source/comm/waitloadcompletedcommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/etc/settings.h"
+#include "lb/source/file/wavefileheader.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/ps/bitplacement.h"
 #include "lb/source/midi/ps/ps.h"
@@ -21,6 +22,7 @@
 #include "ted/data/tonefile/usertonefilereader.h"
 #include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "ted/gui/usertone/usertoneeditstate.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
 #include "tests/emu/emutoneload.h"
@@ -173,6 +175,8 @@ private slots:
   void waveWithAnUnusableFileIsKeptAtStartUp();
   void sampleGoneWhileOpenIsNamedAndMarked_data();
   void sampleGoneWhileOpenIsNamedAndMarked();
+  void convertedToneIsTheSameAfterARestart_data();
+  void convertedToneIsTheSameAfterARestart();
   void samplesTheToneCannotHoldAreToldWhy_data();
   void samplesTheToneCannotHoldAreToldWhy();
   void layersKeepTheirWaves();
@@ -1029,9 +1033,10 @@ void TestUserTonePage::saveRefusesWhileASampleIsMissing() {
   QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 }
 
-// A melody tone of A.wav on keys 0..63 and C.wav on 64..127, or a drum tone
-// of A.wav on key 36, C.wav on 38 and B.wav on 40, placed on the page from
-// copies in `folder`; the sample paths in the order placed.
+// A melody tone of A.wav on keys 0..63 and C.wav on 64..127 (a Tessel
+// Layer tone: the same on layer 1), or a drum tone of A.wav on key 36,
+// C.wav on 38 and B.wav on 40, placed on the page from copies in `folder`;
+// the sample paths in the order placed.
 QStringList TestUserTonePage::placeMelodyOrDrumTone(ToneEditorWidgetForPublish &page, int kind,
                                                     const QString &folder) {
   const QStringList names = kind == 1 ? QStringList{"A.wav", "C.wav", "B.wav"}
@@ -1050,8 +1055,12 @@ QStringList TestUserTonePage::placeMelodyOrDrumTone(ToneEditorWidgetForPublish &
     for (int i = 0; i < paths.size(); ++i)
       dropUrls(*map, {QUrl::fromLocalFile(paths.at(i))}, QPointF(4 * keys[i] + 2, 70));
   } else {
-    map->addWave(WaveRange{0, 63, 0, 127}, QUrl::fromLocalFile(paths.at(0)));
-    map->addWave(WaveRange{64, 127, 0, 127}, QUrl::fromLocalFile(paths.at(1)));
+    const int velocityLow = kind == 2 ? 116 : 0;
+    map->addWave(WaveRange{0, 63, velocityLow, 127}, QUrl::fromLocalFile(paths.at(0)));
+    map->addWave(WaveRange{64, 127, velocityLow, 127}, QUrl::fromLocalFile(paths.at(1)));
+    // A layer keeps what the map shows once a wave is selected.
+    if (kind == 2)
+      map->waveAreas().first()->selectExclusively();
     page.refreshWaveLayoutInfo();
   }
   return map->waveAreas().size() == paths.size() ? paths : QStringList();
@@ -1066,9 +1075,10 @@ static QStringList markedFiles(WaveLayout &map) {
   return out;
 }
 
-// A melody or drum tone saved in the edit state, then C.wav goes, is no
-// longer a sample, or cannot be read (mode 000; root reads it all the
-// same, so that row runs as another user).  At start-up the page keeps C's
+// A melody, drum or Tessel Layer tone saved in the edit state, then C.wav
+// goes, is no longer a sample, holds more samples than a tone takes, or
+// cannot be read (mode 000; root reads it all the same, so that row runs
+// as another user).  At start-up the page keeps C's
 // wave where it was, marked, and says which file and why; the size is not
 // available, and Convert writes nothing.  The edit state written at the
 // end still holds C, and once the file is usable again C's wave is back
@@ -1076,9 +1086,10 @@ static QStringList markedFiles(WaveLayout &map) {
 void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("how");
-  for (int kind : {0, 1})
-    for (const char *how : {"missing", "not a sample", "unreadable"})
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", how)))
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind : {0, 1, 2})
+    for (const char *how : {"missing", "not a sample", "too large", "unreadable"})
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kinds[kind], how)))
           << kind << QString::fromLatin1(how);
 }
 
@@ -1106,6 +1117,12 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QFile junk(c);
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a sample at all");
+  } else if (how == "too large") {
+    // Ten seconds of mono samples in C's place.
+    QVERIFY(QFile::rename(c, away));
+    QFile big(c);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(kiv::lorb::file::wavFileHeaderBytes(882000, 44100, 16, 1) + QByteArray(882000, '\0'));
   } else {
     QVERIFY(QFile::setPermissions(c, QFileDevice::Permissions()));
     QFile probe(c);
@@ -1114,10 +1131,14 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
       QSKIP("This user reads a file of mode 000 (root): run the test as another user.");
     }
   }
-  // What the sample reader says of the file; for one that is gone, its name.
+  // What the sample reader says of the file, naming it.
   const QString told = kiv::ted::data::WaveFileInfo(c).refusalText();
   if (how == "missing")
-    QCOMPARE(told, QStringLiteral("Waveform files does not exist.\nC.wav"));
+    QCOMPARE(told, malformedsamples::missing("C.wav"));
+  else if (how == "not a sample")
+    QCOMPARE(told, malformedsamples::notSampleRefusal("C.wav"));
+  else if (how == "too large")
+    QCOMPARE(told, malformedsamples::tooLargeRefusal("C.wav"));
   QVERIFY(told.contains("C.wav"));
 
   {
@@ -1133,7 +1154,8 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QCOMPARE(ui->wavesNotAssignableLabel->text(), QStringLiteral("Not Available."));
     QVERIFY(!ui->outputEditTargetToneFileButton->isEnabled());
     vqtest::shoot(*map, QStringLiteral("usertone_unusable_%1_wave_%2")
-                            .arg(kind == 1 ? "drum" : "melody", QString(how).replace(' ', '_')));
+                            .arg(kind == 1 ? "drum" : kind == 2 ? "layer" : "melody",
+                                 QString(how).replace(' ', '_')));
     // Convert itself refuses too, whatever its button shows.
     ui->outputEditTargetToneFileButton->setEnabled(true);
     QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
@@ -1143,7 +1165,8 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
     QVERIFY(QDir(m_data->filePath("data")).entryList(QDir::Files).isEmpty());
   }
   // The page's end wrote the edit state: C is still in it.
-  const QUrl second = usertonetest::editStateFile()->value("wave2DataPath").toUrl();
+  const QUrl second =
+      usertonetest::editStateFile()->value(kind == 2 ? "layer1wave2DataPath" : "wave2DataPath").toUrl();
   QCOMPARE(second.toLocalFile(), c);
 
   // The file usable again: C's wave comes back unmarked.
@@ -1162,21 +1185,29 @@ void TestUserTonePage::waveWithAnUnusableFileIsKeptAtStartUp() {
   QVERIFY(page->form()->outputEditTargetToneFileButton->isEnabled());
 }
 
-// A melody or drum tone whose C.wav goes while the page is open: Convert
-// (before converting) or Save (editing live) names the file, the map marks
-// its wave, the size is not available, and nothing is written or sent.
+// A melody, drum or Tessel Layer tone whose C.wav goes while the page is
+// open: Convert (before converting) or Save (editing live) names the file,
+// the map marks its wave, the size is not available, and nothing is written
+// or sent.  Once C.wav is back its wave is usable without a click on the
+// map: when the program's window becomes active again, or at the next
+// Convert or Save, the map unmarks it, the size is the tone's again and the
+// tone is written with C.
 void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("road");
-  for (int kind : {0, 1})
+  QTest::addColumn<QString>("back"); // what runs once C is back
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (int kind : {0, 1, 2})
     for (const char *road : {"convert", "save"})
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind == 1 ? "drum" : "melody", road)))
-          << kind << QString::fromLatin1(road);
+      for (const char *back : {"window active", "same button"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2, back: %3").arg(kinds[kind], road, back)))
+            << kind << QString::fromLatin1(road) << QString::fromLatin1(back);
 }
 
 void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
   QFETCH(int, kind);
   QFETCH(QString, road);
+  QFETCH(QString, back);
   const QString folder = m_data->filePath("samples");
   QVERIFY(QDir().mkpath(folder));
   auto page = makePage();
@@ -1184,6 +1215,8 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
   WaveLayout *map = page->waveLayout();
   const QStringList paths = placeMelodyOrDrumTone(*page, kind, folder);
   QVERIFY(!paths.isEmpty());
+  const QString size = ui->dataSizeLabel->text();
+  QVERIFY(size != "- Byte");
   ui->toneFileNameLineEdit->setText(QStringLiteral("DR"));
   const QString file = m_data->filePath("data/DR" + suffixOf(kind));
   QPushButton *button = ui->outputEditTargetToneFileButton;
@@ -1198,10 +1231,12 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     reloads = m_hs->reloadRequests().size();
   }
   const QByteArray written = fileBytes(file);
-  QVERIFY(QFile::rename(paths.at(1), m_data->filePath("C moved away.wav")));
+  const QString c = paths.at(1);
+  const QString away = m_data->filePath("C moved away.wav");
+  QVERIFY(QFile::rename(c, away));
 
   QTest::mouseClick(button, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{"Waveform files does not exist.\nC.wav"});
+  QCOMPARE(boxTexts(page.get()), QStringList{malformedsamples::missing("C.wav")});
   closeBoxes(page.get());
   QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
   QCOMPARE(ui->dataSizeLabel->text(), QStringLiteral("- Byte"));
@@ -1211,11 +1246,135 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
     barrier();
     QCOMPARE(m_hs->reloadRequests().size(), reloads);
     QVERIFY(page->delegate().isLiveEditing());
-    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   } else {
     QVERIFY(!page->isConverted());
     QVERIFY(!button->isEnabled());
   }
+
+  // The user puts C back with another program, then comes back.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QVERIFY(QFile::rename(away, c));
+  QCOMPARE(markedFiles(*map), QStringList{"C.wav"});
+  if (back == "window active") {
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QVERIFY(boxTexts(page.get()).isEmpty());
+    QVERIFY(markedFiles(*map).isEmpty());
+    QCOMPARE(ui->dataSizeLabel->text(), size);
+    QCOMPARE(ui->wavesNotAssignableLabel->text(), QString());
+    QCOMPARE(ui->outputEditTargetToneFileButton->isEnabled(), road == "convert");
+    vqtest::shoot(*map, QStringLiteral("usertone_sample_back_%1_%2").arg(kind).arg(road));
+  } else {
+    // Convert (whatever its button shows) or Save: the tone is written
+    // with C, and the map no longer marks it.
+    button->setEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()),
+             QStringList{road == "save" ? "The procedure completed successfully."
+                                        : "The procedure completed successfully.\nLoad the file "
+                                          "into QPN by using USB Flash drive."});
+    closeBoxes(page.get());
+    QVERIFY(markedFiles(*map).isEmpty());
+    QCOMPARE(ui->dataSizeLabel->text(), size);
+    QVERIFY(QFile::exists(file));
+    if (road == "convert")
+      QVERIFY(waitArmed());
+  }
+  QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+}
+
+// The edit state gives back every value the tone holds: a tone converted,
+// the page closed (which saves the edit state) and started again, converted
+// again, is the same file byte for byte; so is the tone converted after an
+// Open that failed (which reads the edit state back).  For each kind, with
+// "Through" and with an algorithm that has parameters (one of them
+// changed), and for a melody tone also after Mono/Stereo switches made
+// after the DSP choice (each makes new tone data and reads the edit state
+// back into it).
+void TestUserTonePage::convertedToneIsTheSameAfterARestart_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("format"); // melody: "mono", "stereo", or switches "mono to stereo"
+  QTest::addColumn<int>("algorithm");
+  QTest::addColumn<QString>("road"); // "restart" or "failed open"
+  const auto &list = kiv::ted::gui::editstate::dspAlgorithms();
+  int withParameters = 1;
+  while (withParameters < list.size() && list.at(withParameters).parameters7.size() < 4)
+    ++withParameters;
+  const char *kinds[] = {"melody", "drum", "tessel layer"};
+  for (const char *road : {"restart", "failed open"})
+    for (int algorithm : {0, withParameters})
+      for (int kind : {0, 1, 2})
+        for (const char *format : {"mono", "stereo", "stereo to mono", "mono to stereo"}) {
+          if (kind != 0 && QByteArray(format) != "stereo")
+            continue;
+          const QString name = kind == 0 ? QStringLiteral("%1 %2").arg(kinds[kind], format)
+                                         : QString::fromLatin1(kinds[kind]);
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                       .arg(name, list.at(algorithm).displayName, road)))
+              << kind << QString::fromLatin1(format) << algorithm << QString::fromLatin1(road);
+        }
+}
+
+void TestUserTonePage::convertedToneIsTheSameAfterARestart() {
+  QFETCH(int, kind);
+  QFETCH(QString, format);
+  QFETCH(int, algorithm);
+  QFETCH(QString, road);
+  const QString folder = m_data->filePath("samples");
+  QVERIFY(QDir().mkpath(folder));
+  const QString file = m_data->filePath("data/RS" + suffixOf(kind));
+  const auto convert = [&](ToneEditorWidgetForPublish &page) {
+    QFile::remove(file);
+    QTest::mouseClick(page.form()->outputEditTargetToneFileButton, Qt::LeftButton);
+    closeBoxes(&page);
+    QVERIFY(page.isConverted());
+    QVERIFY(waitArmed());
+    QTest::mouseClick(page.form()->releaseWavePushButton, Qt::LeftButton);
+  };
+  auto page = makePage();
+  Ui::ToneEditorWidgetForPublish *ui = page->form();
+  QVERIFY(!placeMelodyOrDrumTone(*page, kind, folder).isEmpty());
+  ui->toneFileNameLineEdit->setText(QStringLiteral("RS"));
+  // The DSP first, one of its values changed; then the format.
+  ui->dspAlgorithmComboBox->setCurrentIndex(algorithm);
+  if (ui->dspParameter1SpinBox->isVisibleTo(page.get()))
+    ui->dspParameter1SpinBox->setValue(ui->dspParameter1SpinBox->minimum() + 1);
+  if (kind == 0)
+    for (const QString &step : format.split(" to "))
+      QTest::mouseClick(step == "mono" ? ui->monauralRadioButton : ui->stereoRadioButton,
+                        Qt::LeftButton);
+  convert(*page);
+  const QByteArray before = fileBytes(file);
+  QVERIFY(!before.isEmpty());
+  if (road == "restart") {
+    page.reset(); // closed: the edit state is saved
+    page = makePage();
+    page->onAppInitializeFinished();
+  } else {
+    const QString damaged = m_data->filePath("Damaged" + suffixOf(kind));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, '\x5a'));
+    f.close();
+    ToneEditorWidgetForPublish::setOpenChooser([&](QWidget *, const QString &) { return damaged; });
+    QTest::mouseClick(ui->loadToneFileButton, Qt::LeftButton);
+    ToneEditorWidgetForPublish::setOpenChooser({});
+    QCOMPARE(boxTexts(page.get()), QStringList{"File Format Error\n" + QFileInfo(damaged).fileName()});
+    closeBoxes(page.get());
+  }
+  QCOMPARE(page->form()->dspAlgorithmComboBox->currentIndex(), algorithm);
+  convert(*page);
+  const QByteArray after = fileBytes(file);
+  QCOMPARE(after.size(), before.size());
+  QStringList differences;
+  for (int i = 0; i < before.size() && differences.size() < 8; ++i)
+    if (before.at(i) != after.at(i))
+      differences << QStringLiteral("byte %1: %2 then %3").arg(i).arg(quint8(before.at(i))).arg(quint8(after.at(i)));
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
 }
 
 // A sample whose sample size or channel count no tone holds is refused with
@@ -1232,7 +1391,7 @@ void TestUserTonePage::sampleGoneWhileOpenIsNamedAndMarked() {
 // each after the placed file was changed into the sample.
 void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
   QTest::addColumn<QString>("road");
-  QTest::addColumn<QString>("sample"); // a fixture, or "unreadable"
+  QTest::addColumn<QString>("sample"); // a fixture, "unreadable" or "too large"
   QTest::addColumn<QString>("refusal");
   using namespace malformedsamples;
   const QList<std::pair<QString, QString>> samples = {
@@ -1251,11 +1410,15 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy_data() {
       {"tonefile/three16_44k.wav", channelsRefusal("%1", 3)},
       {"tonefile/mono16_96k.wav", rateRefusal("%1", 96000)},
       {"malformed/cut96k.wav", damagedRefusal("%1")},
+      {"tonefile/mono16_44k.aifc", aiffCRefusal("%1")},
+      {"tonefile/notasample.wav", notSampleRefusal("%1")},
+      {"too large", tooLargeRefusal("%1")},
       {"unreadable", readRefusal("%1", "Permission denied")}};
   for (const QString road : {"melody drop", "drum drop", "tessel layer drop", "drum paste",
                              "layer shown again", "convert"})
     for (const auto &s : samples) {
-      const QString name = QFileInfo(s.first).fileName() + (s.first == "unreadable" ? ".wav" : "");
+      const bool made = s.first == "unreadable" || s.first == "too large";
+      const QString name = QFileInfo(s.first).fileName() + (made ? ".wav" : "");
       QTest::newRow(qPrintable(road + ", " + name)) << road << s.first << QString(s.second).arg(name);
     }
 }
@@ -1271,12 +1434,22 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   chooseKind(*page, kind);
   const QPointF at(100, kind == 0 ? 200 : 70);
   const bool unreadable = sample == "unreadable";
-  const QString placed = m_data->filePath(QFileInfo(sample).fileName() + (unreadable ? ".wav" : ""));
-  // The placed file becomes the sample: a copy of it, or a good sample the
-  // user may not read.
+  const bool tooLarge = sample == "too large";
+  const QString placed =
+      m_data->filePath(QFileInfo(sample).fileName() + (unreadable || tooLarge ? ".wav" : ""));
+  // The placed file becomes the sample: a copy of it, a good sample the
+  // user may not read, or ten seconds of mono samples (882,000 bytes).
   std::unique_ptr<vqtest::UnreadableFile> lock;
   const auto becomeTheSample = [&] {
     QFile::remove(placed);
+    if (tooLarge) {
+      QFile f(placed);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray wav = kiv::lorb::file::wavFileHeaderBytes(882000, 44100, 16, 1) +
+                             QByteArray(882000, '\0');
+      QCOMPARE(f.write(wav), qint64(wav.size()));
+      return;
+    }
     QVERIFY(QFile::copy(fixture(unreadable ? "tonefile/mono16_44k.wav" : sample), placed));
     if (unreadable) {
       lock = std::make_unique<vqtest::UnreadableFile>(placed);

@@ -194,10 +194,9 @@ void TestWaveLayout::dropMessages_data() {
   QTest::addColumn<QString>("file"); // fixture, or "tooLarge" / "tooLargeAndInvalid"
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("added");
-  // A refused format names the file.
-  const auto format = [](const QString &name) { return malformedsamples::refusal(name); };
+  // A refused file is named.
   const auto damaged = [](const QString &name) { return malformedsamples::damagedRefusal(name); };
-  const QString large = "File Too Large";
+  const QString large = malformedsamples::tooLargeRefusal("too_large.wav");
   const QString rate = "Warning:\nUnsupported Sampling Rate";
   const char *kinds[] = {"melody", "drum", "tessel layer"};
   for (int mode = 0; mode < 3; ++mode) {
@@ -244,7 +243,11 @@ void TestWaveLayout::dropMessages_data() {
     QTest::newRow(QByteArray(kinds[mode]) + ", extensible 16-bit stereo")
         << mode << "tonefile/stereo16x_44k.wav" << QString() << true;
   QTest::newRow("not a sample") << 2 << "tonefile/mono16_44k.wav.raw"
-                                << format("mono16_44k.wav.raw") << false;
+                                << malformedsamples::notSampleRefusal("mono16_44k.wav.raw") << false;
+  QTest::newRow("text named .wav") << 0 << "tonefile/notasample.wav"
+                                   << malformedsamples::notSampleRefusal("notasample.wav") << false;
+  QTest::newRow("16-bit AIFF-C") << 1 << "tonefile/mono16_44k.aifc"
+                                 << malformedsamples::aiffCRefusal("mono16_44k.aifc") << false;
   QTest::newRow("file gone") << 0 << "tonefile/no such file.wav"
                              << malformedsamples::missing("no such file.wav") << false;
   QTest::newRow("too large and 8-bit: format only")

@@ -64,6 +64,7 @@ WaveFileInfo::WaveFileInfo(const QString &path) : m_path(path) {
     m_containerKind = Aiff;
   else if (tag == "RIFF" && form == "WAVE")
     m_containerKind = Wav;
+  m_aiffC = tag == "FORM" && form == "AIFC";
   const std::unique_ptr<lorb::file::WaveFileHeader> header = sampleHeader(m_containerKind);
   if (!header) {
     m_flags |= InvalidFile;
@@ -116,8 +117,13 @@ std::unique_ptr<lorb::file::WaveFileHeader> WaveFileInfo::sampleHeader(int conta
 QStringList WaveFileInfo::refusalReasons() const {
   using Header = lorb::file::WaveFileHeader;
   QStringList reasons;
-  if (!(m_flags & InvalidFile) || m_containerKind == Unknown || !m_readError.isEmpty())
+  if (!(m_flags & InvalidFile) || !m_exists || !m_readError.isEmpty())
     return reasons;
+  // Samples of another container are not read, whatever they hold.
+  if (m_containerKind == Unknown)
+    return {m_aiffC ? QStringLiteral("an AIFF-C file, which is not read; a tone takes samples "
+                                     "from WAV and AIFF files only")
+                    : QStringLiteral("the file is not a WAV or AIFF sample")};
   const QString damaged = QStringLiteral("the file is damaged or cut short");
   // What was read of a header that broke off is nothing sure.
   if (!m_headerRead)
@@ -161,7 +167,7 @@ QString WaveFileInfo::refusalText() const {
     return text;
   }
   if (m_flags & TooLong)
-    return QStringLiteral("File Too Large");
+    return QStringLiteral("File Too Large\n") + name;
   return QString();
 }
 

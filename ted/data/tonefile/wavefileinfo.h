@@ -54,7 +54,8 @@ public:
   // there but cannot be read "File Read Error", its name and the system's
   // reason (readError); else "File Format Error" and the file's name (and,
   // each on a line of its own, the reasons of refusalReason(), when there
-  // are any), or "File Too Large"; empty for a usable file.
+  // are any), or "File Too Large" and the file's name; empty for a usable
+  // file.
   QString refusalText() const;
   // Why a refused WAV or AIFF file cannot be used, reasons joined by "; ".
   // For a header read whole: what it holds that a tone cannot (samples that
@@ -63,8 +64,10 @@ public:
   // other than 1 or 2) and, when its frames do not add up, that the file is
   // damaged or cut short.  For a header that could not be read whole, only
   // that the file is damaged or cut short: what was read before it broke
-  // is nothing sure.  Empty for a usable file, one that is neither WAV nor
-  // AIFF, and one that cannot be read.
+  // is nothing sure.  For a file that is neither WAV nor AIFF, that it is
+  // an AIFF-C file, which is not read, or that it is no sample.  Empty for
+  // a usable file, one that is too long only, and one that is gone or
+  // cannot be read.
   QString refusalReason() const;
   // The file is there (a file that is gone is refused too).
   bool exists() const { return m_exists; }
@@ -132,6 +135,8 @@ private:
   qint32 m_containerKind = Unknown;
   qint32 m_sampleRate = 44100;
   bool m_exists = false;
+  // "FORM" ... "AIFC": an AIFF-C file, not read.
+  bool m_aiffC = false;
   QString m_readError;
   // The header was read whole: its encoding, sample size, channel count and
   // rate are facts of the file, which a refusal may name.

@@ -20,6 +20,8 @@
 #include "widgets/wavemap/wavekeynames.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QWindow>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -140,6 +142,12 @@ ToneEditorWidgetForPublish::ToneEditorWidgetForPublish(QWidget *parent)
   connect(&toneEditDelegate, &ToneEditDelegate::loadWaitGivenUp, this,
           &ToneEditorWidgetForPublish::on_releaseWavePushButton_clicked);
   toneEditDelegate.setConnectionMode(ToneEditDelegate::Offline);
+  // A sample put back while another program had the focus: the program's
+  // window (or one of its detached tabs) becomes active again.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+    if (window && ui)
+      recheckMarkedWaves();
+  });
 
   WaveLayout *map = ui->waveLayout;
   connect(map->scene(), &QGraphicsScene::selectionChanged, this,

@@ -181,6 +181,12 @@ public:
   // not available, and the answer is false.  Convert and Save write
   // nothing, and send nothing, unless it is true.
   bool samplesUsable(const QStringList &paths);
+  // Reads the files of marked waves again (when a wave was found missing or
+  // unusable since the last layout check): a wave whose file is back is
+  // unmarked, and the size and Convert follow, without a click on the map.
+  // Run when a window of the program becomes active, and by samplesUsable
+  // (Convert and Save).
+  void recheckMarkedWaves();
   QString ownToneFilePath() const { return ownToneFile; }
   // Called by the delegate's loadCompleted(): live editing begins.
   void on_syncPushButton_clicked();
@@ -278,7 +284,8 @@ protected:
   void setupMelodyEnvelopes();
   void setupInstEnvelopes();
   void setupLayerEnvelopes();
-  // The melody controls written again after a Mono/Stereo switch.
+  // The melody controls and the DSP block written again after a Mono/Stereo
+  // switch.
   void reapplyMelodySettings();
   // Every control of the current kind from the tone data (after Open).
   void loadToneIntoEditor();
@@ -391,6 +398,8 @@ private:
   int currentLayer = 0;
   bool layerSwapInProgress = false;
   QTimer *pollTimer = nullptr;
+  // The last layout check found a wave whose file is missing or unusable.
+  bool unusableWavesFound = false;
   kiv::ted::data::DspAlgorithmList dspAlgorithms;
   QList<QLabel *> dspParameterLabels;
   QList<QSpinBox *> dspParameterSpinBoxes;

@@ -81,8 +81,11 @@ bool ToneEditorWidgetForPublish::samplesUsable(const QStringList &paths) {
     if (!info.isUsable())
       refusals << info.refusalText();
   }
-  if (refusals.isEmpty())
+  if (refusals.isEmpty()) {
+    // Waves marked before whose files are back are usable again.
+    recheckMarkedWaves();
     return true;
+  }
   // The map marks the waves whose files it finds unusable, and the size
   // the tone would take is not available until they are back.
   refreshWaveLayoutInfo();

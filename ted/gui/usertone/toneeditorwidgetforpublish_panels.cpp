@@ -372,7 +372,9 @@ void ToneEditorWidgetForPublish::setupLayerEnvelopes() {
 
 void ToneEditorWidgetForPublish::reapplyMelodySettings() {
   // The Mono/Stereo switch made new tone data: write the values the edit
-  // state holds (0 for a missing key) into it again, in the table's order.
+  // state holds (0 for a missing key) into it again, in the table's order,
+  // the DSP block too, as a restore at start-up writes it: new tone data
+  // holds its template's algorithm and parameters, not those shown.
   const QVariantMap state = editStateValues();
   for (const PanelRow &row : melodyPanelRows()) {
     const int v = state.value(QLatin1String(row.stateKey), 0).toInt();
@@ -382,6 +384,7 @@ void ToneEditorWidgetForPublish::reapplyMelodySettings() {
     const int v = state.value(QLatin1String(lfoMelodyRows()[i].stateKey), 0).toInt();
     applyLfoRow(this, toneEditDelegate, ui->waveLayout->mode(), i, v);
   }
+  restoreDspState(true);
 }
 
 void ToneEditorWidgetForPublish::loadToneIntoEditor() {

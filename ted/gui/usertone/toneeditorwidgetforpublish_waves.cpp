@@ -515,11 +515,22 @@ void ToneEditorWidgetForPublish::waveLayoutChanged(bool valid, WaveLayout::Melod
       usable = kiv::ted::data::WaveFileInfo(s.path()).isUsable();
     }
   }
+  unusableWavesFound = !usable;
   if (!usable) {
     setNotAvailable();
     return;
   }
   setSizeLabels(toneEditDelegate.requiredMemorySize(sources));
+}
+
+void ToneEditorWidgetForPublish::recheckMarkedWaves() {
+  // Nothing marked, nothing to read again: a file is read only while one
+  // of the tone's waves waits for its file.
+  bool marked = unusableWavesFound;
+  for (WaveArea *area : ui->waveLayout->waveAreas())
+    marked = marked || area->isFileUnusable();
+  if (marked)
+    refreshWaveLayoutInfo();
 }
 
 void ToneEditorWidgetForPublish::refreshWaveLayoutInfo() {
