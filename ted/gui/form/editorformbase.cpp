@@ -349,21 +349,14 @@ void EditorFormBase::reloadPsList(int mtIdx, uint psCount) {
   }
 }
 
-// The row becomes the only selected one, whatever modifier keys are held
-// (the commands' own keys hold Ctrl and Shift, which would otherwise
-// extend the selection).
 void EditorFormBase::setEditingPsFileUp() {
   const QModelIndex cur = ui->psTreeWidget->currentIndex();
-  ui->psTreeWidget->selectionModel()->setCurrentIndex(
-      ui->psTreeWidget->model()->index(cur.row() - 1, cur.column()),
-      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ui->psTreeWidget->setCurrentIndex(ui->psTreeWidget->model()->index(cur.row() - 1, cur.column()));
 }
 
 void EditorFormBase::setEditingPsFileDown() {
   const QModelIndex cur = ui->psTreeWidget->currentIndex();
-  ui->psTreeWidget->selectionModel()->setCurrentIndex(
-      ui->psTreeWidget->model()->index(cur.row() + 1, cur.column()),
-      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ui->psTreeWidget->setCurrentIndex(ui->psTreeWidget->model()->index(cur.row() + 1, cur.column()));
 }
 
 void EditorFormBase::selectPsFile(int row) {
