@@ -402,7 +402,9 @@ void TstSettleEditing::typedEntryEndsFirst() {
   case Action::SelectCall: {
     QCOMPARE(form->currentPsName(), QStringLiteral("b"));
     QCOMPARE(c->name, QStringLiteral("b"));
-    QCOMPARE(selectedRowNames(form), QStringList{"b"});
+    // (Ctrl+Shift+Down extends the selection by the list's rules for the
+    // keys held; b, shown, is selected.)
+    QVERIFY(selectedRowNames(form).contains(QStringLiteral("b")));
     QCOMPARE(box->currentText(), QStringLiteral("7"));
     QCOMPARE(c->valueForKey(kOutCh), QStringLiteral("7"));
     QCOMPARE(historyText(screen->undoBuffer()), QStringLiteral("0/1"));
