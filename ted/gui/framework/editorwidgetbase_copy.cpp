@@ -196,7 +196,7 @@ void EditorWidgetBase::finishHeldChange() {
     b->flushPendingItem();
 }
 
-void EditorWidgetBase::settleEditing(bool held, const EditorPartsMixin *except) {
+void EditorWidgetBase::settleEditing(bool held) {
   static bool settling = false;
   if (settling)
     return;
@@ -205,7 +205,7 @@ void EditorWidgetBase::settleEditing(bool held, const EditorPartsMixin *except) 
   // its widget, and one that went is skipped.
   QList<QPair<QPointer<QWidget>, EditorPartsMixin *>> parts;
   for (EditorPartsMixin *part : rootEditorWidget()->allParts())
-    if (part != except && part->widget())
+    if (part->widget())
       parts.append(qMakePair(QPointer<QWidget>(part->widget()), part));
   for (const auto &p : qAsConst(parts)) {
     if (!p.first)
