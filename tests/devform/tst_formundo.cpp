@@ -518,9 +518,11 @@ private slots:
     clickPsRow(form.get(), 1, Qt::ControlModifier);
     QCOMPARE(selectedRowNames(form.get()), QStringList({"a", "b"}));
     QCOMPARE(c->name, QStringLiteral("b"));
+    // Ctrl+click on the selected row a makes it current: the set shown is
+    // a selected one.
     clickPsRow(form.get(), 0, Qt::ControlModifier);
     QCOMPARE(form->currentPsName(), QStringLiteral("a"));
-    QCOMPARE(selectedRowNames(form.get()), QStringList({"b"}));
+    QCOMPARE(selectedRowNames(form.get()), QStringList({"a", "b"}));
     QCOMPARE(c->name, QStringLiteral("a"));
 
     EditorPartsMixin *part = namedControl(form.get(), controls);

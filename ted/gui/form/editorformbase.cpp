@@ -104,60 +104,87 @@ void EditorFormBase::setupMenus() {
   const QKeySequence none;
 
   QMenu *file = bar->addMenu(QStringLiteral("File"));
-  file->addAction(QStringLiteral("Create New File"), this, SLOT(createPsFile()),
-                  QKeySequence(QStringLiteral("Ctrl+N")));
+  command(file, QStringLiteral("Create New File"), SLOT(createPsFile()),
+          QKeySequence(QStringLiteral("Ctrl+N")));
   createAction = file->actions().last();
-  file->addAction(QStringLiteral("Import Existing File"), this, SLOT(importPsFile()),
-                  QKeySequence(QStringLiteral("Ctrl+I")));
+  command(file, QStringLiteral("Import Existing File"), SLOT(importPsFile()),
+          QKeySequence(QStringLiteral("Ctrl+I")));
   importAction = file->actions().last();
-  file->addAction(QStringLiteral("Copy From Existing File"), this, SLOT(copyFromPsFile()),
-                  QKeySequence(QStringLiteral("Ctrl+E")));
+  command(file, QStringLiteral("Copy From Existing File"), SLOT(copyFromPsFile()),
+          QKeySequence(QStringLiteral("Ctrl+E")));
   file->addSeparator();
-  file->addAction(QStringLiteral("Save Overwrite"), this, SLOT(saveOverwritePsFile()),
-                  QKeySequence(QStringLiteral("Ctrl+S")));
-  file->addAction(QStringLiteral("Save As..."), this, SLOT(saveToOtherPsFile()),
-                  QKeySequence(QStringLiteral("Shift+Ctrl+S")));
+  command(file, QStringLiteral("Save Overwrite"), SLOT(saveOverwritePsFile()),
+          QKeySequence(QStringLiteral("Ctrl+S")));
+  command(file, QStringLiteral("Save As..."), SLOT(saveToOtherPsFile()),
+          QKeySequence(QStringLiteral("Shift+Ctrl+S")));
 
   QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-  undoAction = edit->addAction(QStringLiteral("Undo"), this, SLOT(undoCurrentData()),
-                               QKeySequence(QStringLiteral("Ctrl+Z")));
-  redoAction = edit->addAction(QStringLiteral("Redo"), this, SLOT(redoCurrentData()),
-                               QKeySequence(QStringLiteral("Ctrl+Y")));
+  undoAction = command(edit, QStringLiteral("Undo"), SLOT(undoCurrentData()),
+                       QKeySequence(QStringLiteral("Ctrl+Z")));
+  redoAction = command(edit, QStringLiteral("Redo"), SLOT(redoCurrentData()),
+                       QKeySequence(QStringLiteral("Ctrl+Y")));
   edit->addSeparator();
-  edit->addAction(QStringLiteral("Reload List Items"), this, SLOT(reloadListItems()),
-                  QKeySequence(QStringLiteral("Ctrl+L")));
+  command(edit, QStringLiteral("Reload List Items"), SLOT(reloadListItems()),
+          QKeySequence(QStringLiteral("Ctrl+L")));
   edit->addSeparator();
-  edit->addAction(QStringLiteral("Reset Current Data"), this, SLOT(resetCurrentData()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+R")));
+  command(edit, QStringLiteral("Reset Current Data"), SLOT(resetCurrentData()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Alt+R")));
   edit->addSeparator();
-  edit->addAction(QStringLiteral("Send All Parameters"), this, SLOT(sendAllParameters()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F1")));
-  edit->addAction(QStringLiteral("Send All Parameters (by Bulk Dump)"), this,
-                  SLOT(sendAllParametersByBulkDump()), none);
+  command(edit, QStringLiteral("Send All Parameters"), SLOT(sendAllParameters()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F1")));
+  command(edit, QStringLiteral("Send All Parameters (by Bulk Dump)"), SLOT(sendAllParametersByBulkDump()),
+          none);
   edit->addSeparator();
-  edit->addAction(QStringLiteral("Receive All Parameters"), this, SLOT(receiveAllParameters()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F2")));
-  edit->addAction(QStringLiteral("Receive All Parameters (by Bulk Dump)"), this,
-                  SLOT(receiveAllParametersByBulkDump()), none);
+  command(edit, QStringLiteral("Receive All Parameters"), SLOT(receiveAllParameters()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F2")));
+  command(edit, QStringLiteral("Receive All Parameters (by Bulk Dump)"), SLOT(receiveAllParametersByBulkDump()),
+          none);
   edit->addSeparator();
-  edit->addAction(QStringLiteral("Output C Source"), this, SLOT(outputCSource()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+O")));
-  edit->addAction(QStringLiteral("Output ParameterList CSV File"), this, SLOT(outputCsv()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Alt+L")));
-  edit->addAction(QStringLiteral("Set Editing Ps File Down"), this, SLOT(setEditingPsFileDown()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
-  edit->addAction(QStringLiteral("Set Editing Ps File Up"), this, SLOT(setEditingPsFileUp()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
+  command(edit, QStringLiteral("Output C Source"), SLOT(outputCSource()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Alt+O")));
+  command(edit, QStringLiteral("Output ParameterList CSV File"), SLOT(outputCsv()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Alt+L")));
+  command(edit, QStringLiteral("Set Editing Ps File Down"), SLOT(setEditingPsFileDown()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Down")));
+  command(edit, QStringLiteral("Set Editing Ps File Up"), SLOT(setEditingPsFileUp()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Up")));
 
   QMenu *view = bar->addMenu(QStringLiteral("&View"));
-  view->addAction(QStringLiteral("Change Parts View Mode"), this, SLOT(changePartsViewMode()),
-                  QKeySequence(QStringLiteral("Ctrl+Shift+V")));
+  command(view, QStringLiteral("Change Parts View Mode"), SLOT(changePartsViewMode()),
+          QKeySequence(QStringLiteral("Ctrl+Shift+V")));
 
   QMenu *etc = bar->addMenu(QStringLiteral("&Etc"));
-  etc->addAction(QStringLiteral("Get All Parameter Bit Placement"), this,
-                 SLOT(getAllParameterBitPlacement()), none);
-  etc->addAction(QStringLiteral("Get All User Data && Save To C Source"), this,
-                 SLOT(getAllUserDataAndSaveToCSource()), none);
+  command(etc, QStringLiteral("Get All Parameter Bit Placement"), SLOT(getAllParameterBitPlacement()), none);
+  command(etc, QStringLiteral("Get All User Data && Save To C Source"), SLOT(getAllUserDataAndSaveToCSource()),
+          none);
+}
+
+QAction *EditorFormBase::command(QMenu *menu, const QString &text, const char *slot,
+                                 const QKeySequence &key) {
+  QAction *action = menu->addAction(text);
+  action->setShortcut(key);
+  // Connected first, so it runs before the command.
+  connect(action, &QAction::triggered, this, &EditorFormBase::settleEditing);
+  connect(action, SIGNAL(triggered()), this, slot);
+  return action;
+}
+
+void EditorFormBase::settleEditing() {
+  if (!editorWidget)
+    return;
+  // psData's changes are buffered under the name of the set it holds, not
+  // the current row's: a click in the list makes the row current before
+  // the set of the former row is left.
+  const bool deferring = bufferingDeferred;
+  const bool written = deferredBufferWrite;
+  bufferingDeferred = true;
+  deferredBufferWrite = false;
+  editorWidget->settleEditing();
+  const bool changed = deferredBufferWrite;
+  bufferingDeferred = deferring;
+  deferredBufferWrite = written || (deferring && changed);
+  if (changed && !deferring)
+    setPsDataToUnsavedBuffer(psData->name, psData);
 }
 
 void EditorFormBase::setEditorWidget(EditorWidgetBase *screen) {
@@ -370,6 +397,7 @@ void EditorFormBase::changePartsViewMode() {
 }
 
 void EditorFormBase::closeEvent(QCloseEvent *event) {
+  settleEditing();
   // Unsaved sets are offered for saving first; Cancel keeps the window.
   if (!saveUnsavedSetsBeforeClose()) {
     event->ignore();

@@ -25,6 +25,8 @@
 class QAction;
 class QCloseEvent;
 class QIODevice;
+class QKeySequence;
+class QMenu;
 class QTemporaryFile;
 
 namespace Ui {
@@ -167,6 +169,18 @@ protected:
 
 private:
   void setupMenus();
+  // A command of the form's menus (and its key): it first ends what the
+  // user is in the middle of in the screen (settleEditing), then runs the
+  // form's slot.
+  QAction *command(QMenu *menu, const QString &text, const char *slot, const QKeySequence &key);
+  // Before a command reads, saves, sends or leaves the shown set, or the
+  // window closes, or the list shows another set: what the user is in the
+  // middle of in the screen and its windows ends in the set psData holds
+  // (text typed and not yet taken is taken as leaving its box takes it, a
+  // control held down is let go as its release lets it go), and the change
+  // goes to that set's unsaved buffer, also when the list's current row has
+  // already moved on to another set.
+  void settleEditing();
   // The keys of the Edit menu's Undo and Redo act on the form's history in
   // `window` too, a window of the form besides its own (a detached editor
   // or tab): they trigger the menu's actions.  Once per window.

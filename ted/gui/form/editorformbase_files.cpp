@@ -187,6 +187,9 @@ bool EditorFormBase::shownChangeBuffered() {
 }
 
 void EditorFormBase::loadSelectedPsFiles() {
+  // The set psData holds is left: what the user is in the middle of ends
+  // in it first.
+  settleEditing();
   // The shown set holds a change its buffer lacks: try once more before
   // the set is replaced, and keep its row when that fails too.
   if (!shownChangeBuffered()) {

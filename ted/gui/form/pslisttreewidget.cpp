@@ -30,14 +30,36 @@ void PsListTreeWidget::mouseReleaseEvent(QMouseEvent *event) {
 
 void PsListTreeWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
   QTreeWidget::currentChanged(current, previous);
-  if (m_buttonHeld)
+  if (m_buttonHeld) {
     m_currentMoveHeld = true;
-  else
-    emit currentRowMoved();
+    return;
+  }
+  keepCurrentRowSelected(true);
+  emit currentRowMoved();
+}
+
+void PsListTreeWidget::keyPressEvent(QKeyEvent *event) {
+  QTreeWidget::keyPressEvent(event);
+  // Ctrl+Space takes the current row out of the selection.  (Looked at
+  // once the key is handled: the selection's change is told to the rows
+  // in turn, and a change made while it is told would reach them out of
+  // order.  A click is looked at once its button is let go.)
+  keepCurrentRowSelected(false);
+}
+
+void PsListTreeWidget::keepCurrentRowSelected(bool moved) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || !selectionModel() || selectionModel()->isRowSelected(current.row(), current.parent()))
+    return;
+  selectionModel()->select(current, (moved ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                                        QItemSelectionModel::Rows);
 }
 
 void PsListTreeWidget::tellHeldCurrentRowMove() {
+  const bool held = m_buttonHeld;
   m_buttonHeld = false;
+  if (held)
+    keepCurrentRowSelected(false);
   if (!m_currentMoveHeld)
     return;
   m_currentMoveHeld = false;

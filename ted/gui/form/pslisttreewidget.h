@@ -43,10 +43,18 @@ protected:
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   // Tells a current-row change held back while a mouse button was down.
   void tellHeldCurrentRowMove();
+  // The current row is always a selected one: the set the form shows and
+  // edits is the current row's, and the list highlights it.  A current row
+  // that moved alone (Ctrl with an arrow key) takes the selection with it;
+  // one that left the selection (Ctrl+click, Ctrl+Space) joins it again.
+  // Not while the selection model tells a change (the rows would hear the
+  // two changes in the wrong order).
+  void keepCurrentRowSelected(bool moved);
 
   bool m_buttonHeld = false;
   bool m_currentMoveHeld = false;

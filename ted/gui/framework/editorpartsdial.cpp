@@ -316,9 +316,20 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event) {
   return EditorPartsDial::eventFilter(watched, event);
 }
 
+void EditorPartsDial2::finishTyping() {
+  if (!m_inputBox->isVisible() || !m_inputBox->isModified())
+    return;
+  m_inputBox->setModified(false);
+  onLineEditEditingFinished();
+}
+
+void EditorPartsDial2::releaseHold() {
+  endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+}
+
 bool EditorPartsDial2::event(QEvent *event) {
   if (takesHeldControlAway(event))
-    endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+    releaseHold();
   return EditorPartsDial::event(event);
 }
 

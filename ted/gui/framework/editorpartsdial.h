@@ -80,6 +80,10 @@ public:
   void setupContextMenu() override;
   bool isEditingFinished() const override;
   QString valueBeforeChange() const override;
+  // A number typed into the input box and not yet taken becomes the value,
+  // as leaving the box makes it.
+  void finishTyping() override;
+  void releaseHold() override;
 
   virtual void setInputBoxText(const QString &text);
   // The text on the knob and in the box for a value.

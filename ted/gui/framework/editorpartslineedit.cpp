@@ -120,6 +120,11 @@ void EditorPartsLineEdit::emitPsDataChangeRequired() {
 
 void EditorPartsLineEdit::onTextEdited(const QString &) { m_edited = true; }
 
+void EditorPartsLineEdit::finishTyping() {
+  if (m_edited)
+    onEditingFinished();
+}
+
 void EditorPartsLineEdit::onEditingFinished() {
   setText(normalizedText(text()));
   emitPsDataChangeRequired();

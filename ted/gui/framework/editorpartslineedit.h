@@ -31,6 +31,9 @@ public:
   void setValueToPsData(PsDataContainer *container, const QString &text) override;
   QString valueBeforeChange() const override;
   bool isUndoTarget() const override;
+  // Text typed and not yet taken becomes the value, as leaving the field
+  // makes it.
+  void finishTyping() override;
 
   // The text as stored: trimmed and cut to maxLength characters.
   virtual QString normalizedText(const QString &text) const;

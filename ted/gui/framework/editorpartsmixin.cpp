@@ -24,6 +24,8 @@ void EditorPartsMixin::setupContextMenu() {}
 bool EditorPartsMixin::isEditingFinished() const { return true; }
 bool EditorPartsMixin::isUndoTarget() const { return true; }
 bool EditorPartsMixin::showUnlistedValue(const QString &) { return false; }
+void EditorPartsMixin::finishTyping() {}
+void EditorPartsMixin::releaseHold() {}
 
 bool EditorPartsMixin::isBound() const {
   const QWidget *w = widget();

@@ -101,6 +101,14 @@ public:
   // it) as its text, reporting no change; false when the control cannot,
   // and the reload then reports the refused value.
   virtual bool showUnlistedValue(const QString &text);
+  // What the user is in the middle of on the control ends before an action
+  // reads, saves, sends or leaves the set (EditorWidgetBase::settleEditing):
+  // typing not yet taken ends as leaving the control ends it, and a handle
+  // held down is let go as the mouse button's release lets it go, so its
+  // change is made in the set it was begun in.  Both do nothing here, and
+  // nothing when the control is not being typed into or held.
+  virtual void finishTyping();
+  virtual void releaseHold();
 
   // --- binding properties
   bool isBound() const;       // the widget carries "PSID"

@@ -165,9 +165,13 @@ void EditorPartsSlider::showValueToolTip(int value) {
   QToolTip::showText(at, toolTipText(value));
 }
 
+void EditorPartsSlider::releaseHold() {
+  endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+}
+
 bool EditorPartsSlider::event(QEvent *event) {
   if (takesHeldControlAway(event))
-    endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
+    releaseHold();
   return QSlider::event(event);
 }
 

@@ -72,6 +72,7 @@ public:
   void setParameterAttrib(const PsParameterAttrib *attrib) override;
   bool isEditingFinished() const override;
   QString valueBeforeChange() const override;
+  void releaseHold() override;
 
   int centerValue() const { return m_centerValue; }
   // The text the value tool tip shows: value - centre.

@@ -584,6 +584,9 @@ QDateTime EditorWidgetBase::nextUndoItemTime() {
 }
 
 void EditorWidgetBase::undoCurrentData() {
+  // A drag held while Undo is pressed is a step of its own, and the one
+  // undone; typing not yet taken likewise.
+  settleEditing();
   PartsSynchronizer::suspendSynchronization();
   if (UndoBuffer *b = undoBuffer()) {
     b->flushPendingItem();
@@ -595,6 +598,7 @@ void EditorWidgetBase::undoCurrentData() {
 }
 
 void EditorWidgetBase::redoCurrentData() {
+  settleEditing();
   PartsSynchronizer::suspendSynchronization();
   if (UndoBuffer *b = undoBuffer()) {
     b->flushPendingItem();

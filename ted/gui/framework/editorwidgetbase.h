@@ -259,6 +259,18 @@ public:
   // Appends the change still waiting for a held control to be let go.
   void finishHeldChange();
 
+  // ---- what the user is in the middle of
+  // An action that reads, saves, sends or leaves the set (Undo, Redo, a
+  // command of the form, another row of its list) first ends what the user
+  // is in the middle of anywhere in the editor's tree (every window of
+  // it), in the set it was begun in: text typed and not yet taken ends as
+  // leaving its control ends it, a change of its own; with `held`, a
+  // control held down is let go as the release of the mouse button lets it
+  // go, its drag one step.  Every action that opens a step (a paste,
+  // "Default", another control's change) ends the typing first.  Nothing
+  // happens when called while it runs.
+  void settleEditing(bool held = true);
+
   // ---- copy and paste (one implementation; the other names are aliases)
   // One paste action, one undo step (UndoStep); undo and redo reload the
   // editor.  Without a step a block paste records nothing of its own (the

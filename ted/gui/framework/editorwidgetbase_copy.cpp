@@ -112,6 +112,12 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   m_recording = true;
   if (history->isStepOpen())
     return;
+  // Typing not yet taken in the tree (also in the control this step is
+  // for: its "Default") is a change of its own, made before this one.  (A
+  // control held down is let go only by the actions that leave or read the
+  // set: a screen's reaction to a drag opens steps of its own while the
+  // handle is held.)
+  editor->settleEditing(false);
   // What a control held down earlier left waiting is a step of its own.
   if (history->hasPendingItem() && history->pendingWidget() != m_partWidget)
     history->flushPendingItem();
@@ -188,6 +194,27 @@ bool EditorWidgetBase::keepScreenStateInStep(const ScreenStateRestore &restore) 
 void EditorWidgetBase::finishHeldChange() {
   if (UndoBuffer *b = undoBuffer())
     b->flushPendingItem();
+}
+
+void EditorWidgetBase::settleEditing(bool held) {
+  static bool settling = false;
+  if (settling)
+    return;
+  settling = true;
+  // A part's change may rebuild parts of the tree: each is reached through
+  // its widget, and one that went is skipped.
+  QList<QPair<QPointer<QWidget>, EditorPartsMixin *>> parts;
+  for (EditorPartsMixin *part : rootEditorWidget()->allParts())
+    if (part->widget())
+      parts.append(qMakePair(QPointer<QWidget>(part->widget()), part));
+  for (const auto &p : qAsConst(parts)) {
+    if (!p.first)
+      continue;
+    p.second->finishTyping();
+    if (held && p.first)
+      p.second->releaseHold();
+  }
+  settling = false;
 }
 
 void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {

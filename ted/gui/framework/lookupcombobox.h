@@ -42,7 +42,7 @@ public:
   bool isTyping() const;
   // Ends the typing as leaving the box does: the entry the text names
   // becomes the value (one change), else the field shows the value again.
-  void finishTyping();
+  void finishTyping() override;
   // Ends the typing without a change: the field shows the value again.
   void dropTyping();
 

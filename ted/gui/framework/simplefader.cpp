@@ -22,11 +22,16 @@ namespace gui {
 MouseTracker::MouseTracker(QWidget *parent) : QFrame(parent) { setFrameShadow(QFrame::Raised); }
 
 bool MouseTracker::event(QEvent *event) {
-  if (m_pressed && takesHeldControlAway(event)) {
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(m_lastX, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    mouseReleaseEvent(&up);
-  }
+  if (takesHeldControlAway(event))
+    endPress();
   return QFrame::event(event);
+}
+
+void MouseTracker::endPress() {
+  if (!m_pressed)
+    return;
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(m_lastX, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  mouseReleaseEvent(&up);
 }
 
 void MouseTracker::mousePressEvent(QMouseEvent *event) {
@@ -256,6 +261,8 @@ QString SimpleFader::valueBeforeChange() const {
   }
   return EditorPartsMixin::valueBeforeChange();
 }
+
+void SimpleFader::releaseHold() { ui->tracker->endPress(); }
 
 void SimpleFader::beginDrag() { m_valueAtPress = EditorPartsMixin::valueBeforeChange(); }
 

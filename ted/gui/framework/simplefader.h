@@ -29,6 +29,9 @@ class MouseTracker : public QFrame {
 public:
   explicit MouseTracker(QWidget *parent = nullptr);
   bool isPressed() const { return m_pressed; }
+  // Ends a press as the release of the button ends it; nothing when the
+  // strip is not pressed.
+  void endPress();
 
 signals:
   void tracking(int dx);
@@ -119,6 +122,10 @@ public:
   // item held at the press as its old value.
   bool isEditingFinished() const override;
   QString valueBeforeChange() const override;
+  // A drag held on the strip ends as the release ends it.  (A number typed
+  // into the field is taken by Return only, also when the field is left:
+  // its red text tells that it is not the value.)
+  void releaseHold() override;
 
 signals:
   void valueChanged(qint64 value);
