@@ -709,11 +709,15 @@ bool Sequence::checkControls(const QString &what) {
 }
 
 // The keyboard holds the values for each of the keys, at the place of the
-// set of the record (read with the shown set's value lists, which every set
-// of the form shares).
+// set of the record.  Each set is read with its own value lists: the names
+// of DSP parameters and timbre numbers follow the set's own algorithm and
+// type, so a set not shown is read through a container holding its values.
 bool Sequence::checkKeyboard(const QString &name, const ValueMap &values, const QSet<QString> &keys,
                              const QString &what) {
-  PsDataContainer *c = set();
+  PsDataContainer own{PS::Category(m_category)};
+  own.values = values;
+  PsDataContainer *c = name == m_shown ? set() : &own;
+  const int memoryType = set()->memoryType;
   const SetRecord &record = m_sets[name];
   QStringList wrong;
   QStringList wrongKeys;
@@ -722,7 +726,7 @@ bool Sequence::checkKeyboard(const QString &name, const ValueMap &values, const 
   for (const QString &key : sorted) {
     if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key))
       continue;
-    const ParameterKey where = keyboardKey(c, key, c->memoryType, record.row);
+    const ParameterKey where = keyboardKey(c, key, memoryType, record.row);
     const quint32 held = m_keyboard.keyboard()->value(where);
     const QString text = values.contains(key) ? values.value(key) : c->defaultValue(key);
     const int number = c->toIntValueForKey(text, key);
