@@ -840,12 +840,27 @@ const RangeRule kRangeRules[] = {
     {"kiv::ted::gui::PatchPartUnitWidget", "keyRangeLow", "keyRangeHigh", true},
 };
 
+// A name as a lookup box reads the typing: in any letter case, its blanks
+// not counted (note names are written "C  3").
+QString typingKey(const QString &text) {
+  QString key;
+  for (const QChar c : text)
+    if (!c.isSpace())
+      key.append(c);
+  return key.toCaseFolded();
+}
+
 // Typing into a lookup box: Escape gives the value back; Return takes the
-// candidate the list highlights (the entry the text names, in any letter
-// case, else the first entry holding the text that may be chosen, else the
-// first holding it); Tab takes the entry the text names.  A text equal to
-// the value's opens no list and changes nothing; a greyed entry is refused;
-// a range end goes no further than its partner.
+// candidate the list highlights: the entry the text names, else the first
+// entry of the filtered list (the entries holding the text, in any letter
+// case and with blanks not counted) that may be chosen, else the first of
+// them; so a note name's letter alone ("C", "C ") takes the first note of
+// the list holding that letter.  Tab takes the entry the text names.  The
+// text names the entries of that name, in that letter case, else in any
+// case, else with blanks not counted when that reading names one name; of
+// these the entry shown, else the first that may be chosen, else the first.
+// A text equal to the value's opens no list and changes nothing; a greyed
+// entry is refused; a range end goes no further than its partner.
 TypedOutcome Sequence::typedOutcome(const Step &step) const {
   TypedOutcome out;
   auto *box = dynamic_cast<LookupComboBox *>(objectAt(step.path, m_form.get()));
@@ -859,7 +874,7 @@ TypedOutcome Sequence::typedOutcome(const Step &step) const {
   const auto choosable = [box](int i) {
     return i >= 0 && i < box->count() && (box->model()->flags(box->model()->index(i, 0)) & Qt::ItemIsEnabled);
   };
-  const auto holds = [box, &typed](int i) { return box->itemText(i).contains(typed, Qt::CaseInsensitive); };
+  const auto holds = [box, &typed](int i) { return typingKey(box->itemText(i)).contains(typingKey(typed)); };
   if (end == QLatin1String("Escape")) {
     out.reason = QStringLiteral("Escape keeps the value");
     return out;
@@ -867,9 +882,31 @@ TypedOutcome Sequence::typedOutcome(const Step &step) const {
   int entry = -1;
   const QString trimmed = typed.trimmed();
   if (!trimmed.isEmpty()) {
-    entry = box->findText(trimmed, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (entry < 0)
-      entry = box->findText(trimmed, Qt::MatchFixedString);
+    QList<int> exact, anyCase, blankFree;
+    for (int i = 0; i < box->count(); ++i) {
+      const QString name = box->itemText(i);
+      if (name == trimmed)
+        exact << i;
+      else if (name.compare(trimmed, Qt::CaseInsensitive) == 0)
+        anyCase << i;
+      else if (typingKey(name) == typingKey(trimmed))
+        blankFree << i;
+    }
+    QList<int> named = !exact.isEmpty() ? exact : anyCase;
+    bool oneName = true;
+    for (int i : qAsConst(blankFree))
+      oneName = oneName && box->itemText(i).compare(box->itemText(blankFree.first()), Qt::CaseInsensitive) == 0;
+    if (named.isEmpty() && oneName)
+      named = blankFree;
+    if (named.contains(box->currentIndex())) {
+      entry = box->currentIndex();
+    } else {
+      for (int i = 0; entry < 0 && i < named.size(); ++i)
+        if (choosable(named.at(i)))
+          entry = named.at(i);
+      if (entry < 0 && !named.isEmpty())
+        entry = named.first();
+    }
   }
   // The list opens at the first key after which the field differs from
   // the value's text.
