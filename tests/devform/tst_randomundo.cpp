@@ -328,9 +328,18 @@ struct Step {
   QString path;
   QString arg;
 
-  QString script() const { return QStringList{verb, path, arg}.join(QLatin1Char(' ')).trimmed(); }
+  // The value is kept as it is: a name typed with a blank at its end
+  // ("E " of "E  3") is another typing than the letter alone.
+  QString script() const {
+    const QString head = QStringList{verb, path}.join(QLatin1Char(' ')).trimmed();
+    return arg.isEmpty() ? head : head + QLatin1Char(' ') + arg;
+  }
   static Step parse(const QString &line) {
-    const QString text = line.section(QLatin1String("  #"), 0, 0).trimmed();
+    QString text = line.section(QLatin1String("  #"), 0, 0);
+    while (!text.isEmpty() && text.at(0).isSpace())
+      text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+      text.chop(1);
     Step s;
     s.verb = text.section(QLatin1Char(' '), 0, 0);
     s.path = text.section(QLatin1Char(' '), 1, 1);
