@@ -433,6 +433,16 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
        End::Tab, "E  6");
   note("LAYERTONE Amp High Key Follow Base d5, Return", PS::LAYERTONE, "ampHighKeyFollowBase", 0, "d5",
        End::Return, "D  5");
+  // A note's letter alone, with or without a blank, names no note: Return
+  // takes the first entry of the filtered list, which counts no blanks
+  // ("Eb-1" holds "e" before "E -1" does, and "b" before "Bb-1" does); Tab
+  // takes nothing.
+  note("LAYERTONE Key Range Low E, Return", PS::LAYERTONE, "keyRangeLow", 0, "E", End::Return, "Eb-1");
+  note("LAYERTONE Key Range Low E and a blank, Return", PS::LAYERTONE, "keyRangeLow", 0, "E ", End::Return,
+       "Eb-1");
+  note("LAYERTONE Key Range Low B and two blanks, Return", PS::LAYERTONE, "keyRangeLow", 0, "B  ", End::Return,
+       "Eb-1");
+  note("LAYERTONE Key Range Low E and a blank, Tab", PS::LAYERTONE, "keyRangeLow", 0, "E ", End::Tab, "");
   // A name typed with one blank that is the shown one changes nothing.
   note("PATCH Key Range Low C -1 typed c -1, Return", PS::PATCH, "mixerKeyRangeLow", 0, "c -1", End::Return, "");
 }

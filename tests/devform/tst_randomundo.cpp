@@ -328,9 +328,18 @@ struct Step {
   QString path;
   QString arg;
 
-  QString script() const { return QStringList{verb, path, arg}.join(QLatin1Char(' ')).trimmed(); }
+  // The value is kept as it is: a name typed with a blank at its end
+  // ("E " of "E  3") is another typing than the letter alone.
+  QString script() const {
+    const QString head = QStringList{verb, path}.join(QLatin1Char(' ')).trimmed();
+    return arg.isEmpty() ? head : head + QLatin1Char(' ') + arg;
+  }
   static Step parse(const QString &line) {
-    const QString text = line.section(QLatin1String("  #"), 0, 0).trimmed();
+    QString text = line.section(QLatin1String("  #"), 0, 0);
+    while (!text.isEmpty() && text.at(0).isSpace())
+      text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+      text.chop(1);
     Step s;
     s.verb = text.section(QLatin1Char(' '), 0, 0);
     s.path = text.section(QLatin1Char(' '), 1, 1);
@@ -709,11 +718,15 @@ bool Sequence::checkControls(const QString &what) {
 }
 
 // The keyboard holds the values for each of the keys, at the place of the
-// set of the record (read with the shown set's value lists, which every set
-// of the form shares).
+// set of the record.  Each set is read with its own value lists: the names
+// of DSP parameters and timbre numbers follow the set's own algorithm and
+// type, so a set not shown is read through a container holding its values.
 bool Sequence::checkKeyboard(const QString &name, const ValueMap &values, const QSet<QString> &keys,
                              const QString &what) {
-  PsDataContainer *c = set();
+  PsDataContainer own{PS::Category(m_category)};
+  own.values = values;
+  PsDataContainer *c = name == m_shown ? set() : &own;
+  const int memoryType = set()->memoryType;
   const SetRecord &record = m_sets[name];
   QStringList wrong;
   QStringList wrongKeys;
@@ -722,7 +735,7 @@ bool Sequence::checkKeyboard(const QString &name, const ValueMap &values, const 
   for (const QString &key : sorted) {
     if (m_marks.contains(key) || !kiv::ted::data::isInstanceKey(c, key))
       continue;
-    const ParameterKey where = keyboardKey(c, key, c->memoryType, record.row);
+    const ParameterKey where = keyboardKey(c, key, memoryType, record.row);
     const quint32 held = m_keyboard.keyboard()->value(where);
     const QString text = values.contains(key) ? values.value(key) : c->defaultValue(key);
     const int number = c->toIntValueForKey(text, key);
@@ -836,12 +849,27 @@ const RangeRule kRangeRules[] = {
     {"kiv::ted::gui::PatchPartUnitWidget", "keyRangeLow", "keyRangeHigh", true},
 };
 
+// A name as a lookup box reads the typing: in any letter case, its blanks
+// not counted (note names are written "C  3").
+QString typingKey(const QString &text) {
+  QString key;
+  for (const QChar c : text)
+    if (!c.isSpace())
+      key.append(c);
+  return key.toCaseFolded();
+}
+
 // Typing into a lookup box: Escape gives the value back; Return takes the
-// candidate the list highlights (the entry the text names, in any letter
-// case, else the first entry holding the text that may be chosen, else the
-// first holding it); Tab takes the entry the text names.  A text equal to
-// the value's opens no list and changes nothing; a greyed entry is refused;
-// a range end goes no further than its partner.
+// candidate the list highlights: the entry the text names, else the first
+// entry of the filtered list (the entries holding the text, in any letter
+// case and with blanks not counted) that may be chosen, else the first of
+// them; so a note name's letter alone ("C", "C ") takes the first note of
+// the list holding that letter.  Tab takes the entry the text names.  The
+// text names the entries of that name, in that letter case, else in any
+// case, else with blanks not counted when that reading names one name; of
+// these the entry shown, else the first that may be chosen, else the first.
+// A text equal to the value's opens no list and changes nothing; a greyed
+// entry is refused; a range end goes no further than its partner.
 TypedOutcome Sequence::typedOutcome(const Step &step) const {
   TypedOutcome out;
   auto *box = dynamic_cast<LookupComboBox *>(objectAt(step.path, m_form.get()));
@@ -855,7 +883,7 @@ TypedOutcome Sequence::typedOutcome(const Step &step) const {
   const auto choosable = [box](int i) {
     return i >= 0 && i < box->count() && (box->model()->flags(box->model()->index(i, 0)) & Qt::ItemIsEnabled);
   };
-  const auto holds = [box, &typed](int i) { return box->itemText(i).contains(typed, Qt::CaseInsensitive); };
+  const auto holds = [box, &typed](int i) { return typingKey(box->itemText(i)).contains(typingKey(typed)); };
   if (end == QLatin1String("Escape")) {
     out.reason = QStringLiteral("Escape keeps the value");
     return out;
@@ -863,9 +891,31 @@ TypedOutcome Sequence::typedOutcome(const Step &step) const {
   int entry = -1;
   const QString trimmed = typed.trimmed();
   if (!trimmed.isEmpty()) {
-    entry = box->findText(trimmed, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (entry < 0)
-      entry = box->findText(trimmed, Qt::MatchFixedString);
+    QList<int> exact, anyCase, blankFree;
+    for (int i = 0; i < box->count(); ++i) {
+      const QString name = box->itemText(i);
+      if (name == trimmed)
+        exact << i;
+      else if (name.compare(trimmed, Qt::CaseInsensitive) == 0)
+        anyCase << i;
+      else if (typingKey(name) == typingKey(trimmed))
+        blankFree << i;
+    }
+    QList<int> named = !exact.isEmpty() ? exact : anyCase;
+    bool oneName = true;
+    for (int i : qAsConst(blankFree))
+      oneName = oneName && box->itemText(i).compare(box->itemText(blankFree.first()), Qt::CaseInsensitive) == 0;
+    if (named.isEmpty() && oneName)
+      named = blankFree;
+    if (named.contains(box->currentIndex())) {
+      entry = box->currentIndex();
+    } else {
+      for (int i = 0; entry < 0 && i < named.size(); ++i)
+        if (choosable(named.at(i)))
+          entry = named.at(i);
+      if (entry < 0 && !named.isEmpty())
+        entry = named.first();
+    }
   }
   // The list opens at the first key after which the field differs from
   // the value's text.

@@ -17,6 +17,7 @@
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emubulk.h"
+#include "tests/emu/emueffectpresets.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
 
@@ -38,6 +39,7 @@ public:
   std::shared_ptr<kiv::platform::VirtualMidiBackend> backend;
   std::unique_ptr<EmulatedKeyboard> kbd;
   std::unique_ptr<EmuSystem> sys;
+  std::unique_ptr<EmuEffectPresets> effects; // a stage setting's effect types load their presets
   std::unique_ptr<EmuBulk> bulk; // only with Options::bulkSessions
   std::unique_ptr<kiv::lorb::comm::KeyboardCommunicator> comm;
 
@@ -69,10 +71,12 @@ public:
   void plugKeyboard() {
     detachKeyboard();
     bulk.reset();
+    effects.reset();
     sys.reset();
     kbd.reset();
     kbd = std::make_unique<EmulatedKeyboard>(backend, portName());
     sys = std::make_unique<EmuSystem>(*kbd);
+    effects = std::make_unique<EmuEffectPresets>(*kbd);
     if (m_options.bulkSessions)
       bulk = std::make_unique<EmuBulk>(*kbd, *sys);
   }
@@ -92,6 +96,7 @@ public:
     comm.reset();
     detachKeyboard();
     bulk.reset();
+    effects.reset();
     sys.reset();
     kbd.reset();
     if (!m_installed)

@@ -1,13 +1,17 @@
 // The fixture of the tests that talk to the emulated keyboard: whatever a
 // test leaves installed goes in an order in which no message still on its
-// way reaches a part of the keyboard that is already gone.
+// way reaches a part of the keyboard that is already gone.  Its keyboard
+// loads a stage setting's effect presets when it takes an effect type.
 
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/ps/effecttypepresets.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "tests/emu/emufixture.h"
+
+#include <QSemaphore>
 
 using namespace kiv::lorb;
 using kiv::emu::EmuFixture;
@@ -18,6 +22,8 @@ class TestEmuFixture : public QObject {
 private slots:
   void goesWithAMessageInFlight_data();
   void goesWithAMessageInFlight();
+  void effectTypeLoadsItsPresets_data();
+  void effectTypeLoadsItsPresets();
 };
 
 void TestEmuFixture::goesWithAMessageInFlight_data() {
@@ -49,6 +55,57 @@ void TestEmuFixture::goesWithAMessageInFlight() {
   fixture.reset();
   QVERIFY(!hold->isHeld());
   QVERIFY(kiv::platform::midiBackend() != backend);
+}
+
+void TestEmuFixture::effectTypeLoadsItsPresets_data() {
+  QTest::addColumn<int>("category");
+  QTest::addColumn<bool>("chorus");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<bool>("loads");
+  QTest::newRow("chorus type 3") << int(sysex::PS::PATCH) << true << 3 << true;
+  QTest::newRow("chorus type 15") << int(sysex::PS::PATCH) << true << 15 << true;
+  QTest::newRow("reverb type 17") << int(sysex::PS::PATCH) << false << 17 << true;
+  QTest::newRow("chorus type 16, no row") << int(sysex::PS::PATCH) << true << 16 << false;
+  QTest::newRow("reverb type 20, no row") << int(sysex::PS::PATCH) << false << 20 << false;
+  QTest::newRow("the type's id in another category") << int(sysex::PS::TONE) << true << 3 << false;
+}
+
+// A chorus or reverb type written to a stage setting makes the keyboard
+// hold that type's preset values in the effect's items of the same set,
+// and nothing else changes.
+void TestEmuFixture::effectTypeLoadsItsPresets() {
+  QFETCH(int, category);
+  QFETCH(bool, chorus);
+  QFETCH(int, type);
+  QFETCH(bool, loads);
+  const sysex::PS::EffectTypePresets &presets =
+      chorus ? sysex::PS::chorusTypePresets() : sysex::PS::reverbTypePresets();
+  EmuFixture fixture;
+  fixture.install({});
+  midi::DeviceHandler program;
+  QVERIFY(program.openByNames(EmuFixture::portName(), EmuFixture::portName()));
+  // Set 5 of the user memory is written; set 4 beside it holds the same.
+  const auto at = [&](int number, int id) { return kiv::emu::ParameterKey(category, 1, number, id, 0); };
+  for (int i = 0; i < presets.columns; ++i)
+    for (int number : {4, 5})
+      fixture.kbd->setValue(at(number, presets.items[i]), 33);
+  QSemaphore handled;
+  const int observer = fixture.kbd->addWriteObserver(
+      [&](kiv::emu::EmulatedKeyboard &, const kiv::emu::ParameterKey &, const QList<quint32> &) { handled.release(); });
+
+  sysex::IPSEncoder write(sysex::PS::Category(category), 1);
+  write.setNumber(5);
+  write.setParameterId(quint16(presets.typeItem));
+  write.setValue(type);
+  program.send(write.encoded());
+  QVERIFY(handled.tryAcquire(1, 5000));
+  fixture.kbd->removeWriteObserver(observer);
+
+  QCOMPARE(fixture.kbd->value(at(5, presets.typeItem)), quint32(type));
+  for (int i = 0; i < presets.columns; ++i) {
+    QCOMPARE(fixture.kbd->value(at(5, presets.items[i])), quint32(loads ? presets.row(type)[i] : 33));
+    QCOMPARE(fixture.kbd->value(at(4, presets.items[i])), 33u);
+  }
 }
 
 VQ_TEST_MAIN_CORE(TestEmuFixture)

@@ -12,6 +12,7 @@
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/patch/patchmastereffectwidget.h"
 #include "ted/gui/patch/patchsystemeffectwidget.h"
+#include "tests/emu/emulatedkeyboard.h"
 
 #include <QComboBox>
 
@@ -98,7 +99,8 @@ private slots:
   }
 
   // Choosing a type sends the type, stores the type's preset values without
-  // sending them, and one undo takes back the type and every preset value.
+  // sending them (the keyboard loads the same values when it takes the
+  // type), and one undo takes back the type and every preset value.
   void typePreset_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("typeId");
@@ -133,6 +135,12 @@ private slots:
     }
     page->reloadFromPsData();
     const QString typeBefore = container->value(uint(typeId), BN(), 0);
+    // The keyboard holds the set as shown.
+    const auto onKeyboard = [&](int id) {
+      return kiv::emu::ParameterKey(2, container->memoryType, container->dataNumber, id, 0);
+    };
+    for (int i = 0; i < ids.size(); ++i)
+      host.keyboard()->setValue(onKeyboard(ids.at(i)), quint32(before.at(i)));
     host.clearWrites();
 
     auto *combo = page->findChild<QComboBox *>(control);
@@ -142,6 +150,9 @@ private slots:
     QCOMPARE(host.writes().size(), 1);
     for (int i = 0; i < ids.size(); ++i)
       QCOMPARE(container->intValue(ids.at(i), BN(), 0), expected.at(i));
+    // The keyboard loaded the same values itself when it took the type.
+    for (int i = 0; i < ids.size(); ++i)
+      QTRY_COMPARE(host.keyboard()->value(onKeyboard(ids.at(i))), quint32(expected.at(i)));
     QCOMPARE(host.undoCount(), 1);
 
     page->undoCurrentData();

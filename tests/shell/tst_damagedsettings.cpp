@@ -645,6 +645,12 @@ private slots:
     QTest::newRow("a truth value cut off before its null mark, between two keys")
         << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x1)\nb=2\n") << QList<int>{2}
         << reasons({Reason::UnwritableValue}) << QStringList{told("2", unwritable)};
+    // Three zero bytes and the closing ")" make the type number of a value
+    // holding a value, cut off before its null mark: Qt reads it, and its
+    // writer writes it back as a value the next reading leaves out.
+    QTest::newRow("a value holding a value, cut off before its null mark")
+        << QByteArray("a=1\nk=@DateTime(\\0\\0\\0)\nb=2\n") << QList<int>{2}
+        << reasons({Reason::UnsafeValue}) << QStringList{told("2", unsafe)};
     QTest::newRow("a number marked null, and the same in a list, which keeps it")
         << QByteArray("a=1\nk=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5)\n"
                       "l=@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5), x\nb=2\n")

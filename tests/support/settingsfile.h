@@ -135,6 +135,10 @@ inline const QVector<DamagedTypedValue> &damagedTypedValues() {
       {"a truth value cut off before its null mark", "@DateTime(\\0\\0\\0\\x1)"},
       {"a truth value marked null", "@DateTime(\\0\\0\\0\\x1\\x1\\x1)"},
       {"a whole number marked null", "@DateTime(\\0\\0\\0\\x2\\x1\\0\\0\\0\\x5)"},
+      // The ")" closing three zero bytes completes the number of a value
+      // that holds a value, cut off before its null mark: Qt reads it, and
+      // its writer writes it back in a form the next reading leaves out.
+      {"a value holding a value, cut off before its null mark", "@DateTime(\\0\\0\\0)"},
   };
   return values;
 }

@@ -166,10 +166,12 @@ private:
       // the null value read: Qt's comparison cannot convert a null value.
       quint8 isNull = 0;
       const bool read = u8(isNull);
+      // Without the mark the reader still makes a value of the type and
+      // loads it from the stream that has run out, so the type is judged
+      // as when the mark is there (the ")" closing "\0\0\0" completes the
+      // number of QVariant, a type this walk cannot follow).
       if ((!read || isNull != 0) && depth == 0 && m_alone && writtenAsText(type))
         return unwritable();
-      if (!read)
-        return true;
       // Only this number is followed by a name; the reader takes a larger
       // one as the number of a type registered in this process, whose data
       // this walk cannot judge (and which Qt cannot load where none is).

@@ -1,6 +1,7 @@
 #include "ted/gui/patch/patchsystemeffectwidget.h"
 
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/midi/ps/effecttypepresets.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartsdial.h"
@@ -49,37 +50,13 @@ const BindingRow kRows[] = {
     {"delayTempoSync",   "PATCH_SYS_DEL_TEMPO_SYNC",            106, {}},
 };
 
-// The controls a chorus type change sets, in the order of the preset columns.
-const char *const kChorusControls[] = {"chorusLFORate",   "chorusLFODepth",  "chorusFeedback",
-                                       "chorusTone",      "chorusDelayTime", "chorusDelaySend",
-                                       "chorusReverbSend", "chorusReturn"};
-constexpr int kChorusColumns = 8;
-
-const int kChorusTypePresets[16][kChorusColumns] = {
-    {6, 3, 0, 79, 117, 0, 0, 64},     {6, 6, 0, 79, 117, 0, 0, 64},
-    {6, 9, 0, 79, 117, 0, 0, 64},     {11, 9, 0, 79, 117, 0, 0, 64},
-    {6, 9, 82, 79, 117, 0, 0, 64},    {3, 9, 117, 79, 0, 0, 0, 64},
-    {6, 0, 0, 79, 117, 0, 0, 64},     {6, 36, 0, 79, 117, 0, 0, 64},
-    {6, 9, 0, 15, 117, 0, 0, 64},     {6, 9, 0, 127, 117, 0, 0, 64},
-    {8, 22, 0, 127, 117, 0, 0, 64},   {4, 9, 74, 127, 0, 0, 0, 64},
-    {2, 7, 117, 127, 0, 0, 0, 64},    {10, 7, 117, 127, 117, 0, 0, 64},
-    {4, 1, 0, 127, 117, 0, 0, 64},    {4, 1, 82, 127, 117, 0, 0, 64},
-};
-
-// The controls a reverb type change sets, in the order of the preset columns.
-const char *const kReverbControls[] = {"reverbTime", "reverbEarlyRef", "reverbHighDamp",
-                                       "reverbTone", "reverbReturn"};
-constexpr int kReverbColumns = 5;
-
-const int kReverbTypePresets[20][kReverbColumns] = {
-    {60, 64, 94, 101, 64},  {44, 79, 111, 110, 64}, {86, 64, 94, 101, 64},
-    {66, 64, 80, 41, 64},   {64, 64, 103, 101, 64}, {103, 64, 102, 58, 64},
-    {11, 0, 94, 101, 64},   {11, 0, 94, 101, 64},   {103, 64, 102, 58, 64},
-    {86, 64, 94, 75, 64},   {103, 64, 85, 58, 64},  {103, 64, 85, 58, 64},
-    {74, 47, 106, 58, 64},  {103, 64, 85, 58, 64},  {11, 0, 94, 101, 64},
-    {11, 0, 94, 101, 64},   {44, 64, 94, 101, 64},  {82, 56, 80, 74, 56},
-    {5, 0, 94, 101, 64},    {22, 0, 94, 101, 64},
-};
+// The control bound to a PATCH item of the page (null for none).
+const char *controlOfItem(int item) {
+  for (const BindingRow &row : kRows)
+    if (int(row.id) == item)
+      return row.control;
+  return nullptr;
+}
 
 template <class T> T *child(const QWidget *w, const char *name) {
   return w->findChild<T *>(QLatin1String(name));
@@ -99,17 +76,9 @@ BindingRow PatchSystemEffectWidget::damperNoiseRow() {
   return {"damperNoiseEnable", "PATCH_SYSTEM_RESO_DAMPER_RESONANCE_NOISE_ENABLE", 200, {}};
 }
 
-const int *PatchSystemEffectWidget::chorusPreset(int type) {
-  if (type < 0 || type >= int(sizeof(kChorusTypePresets) / sizeof(kChorusTypePresets[0])))
-    return nullptr;
-  return kChorusTypePresets[type];
-}
+const int *PatchSystemEffectWidget::chorusPreset(int type) { return PS::chorusTypePresets().row(type); }
 
-const int *PatchSystemEffectWidget::reverbPreset(int type) {
-  if (type < 0 || type >= int(sizeof(kReverbTypePresets) / sizeof(kReverbTypePresets[0])))
-    return nullptr;
-  return kReverbTypePresets[type];
-}
+const int *PatchSystemEffectWidget::reverbPreset(int type) { return PS::reverbTypePresets().row(type); }
 
 PatchSystemEffectWidget::PatchSystemEffectWidget(QWidget *parent)
     : EditorWidgetBase(parent), ui(new Ui::PatchSystemEffectWidget) {
@@ -145,15 +114,16 @@ QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin
   QList<EditorPartsMixin *> related = EditorWidgetBase::relatedParts(part);
   // A type change also records the values its preset replaces, so one undo
   // takes back the type and the preset together.
-  auto add = [&](const char *const *names, int count) {
-    for (int i = 0; i < count; ++i)
-      if (auto *mixin = dynamic_cast<EditorPartsMixin *>(child<QWidget>(this, names[i])))
-        related << mixin;
+  auto add = [&](const PS::EffectTypePresets &presets) {
+    for (int i = 0; i < presets.columns; ++i)
+      if (const char *name = controlOfItem(presets.items[i]))
+        if (auto *mixin = dynamic_cast<EditorPartsMixin *>(child<QWidget>(this, name)))
+          related << mixin;
   };
   if (part == dynamic_cast<EditorPartsMixin *>(ui->chorusType))
-    add(kChorusControls, kChorusColumns);
+    add(PS::chorusTypePresets());
   else if (part == dynamic_cast<EditorPartsMixin *>(ui->reverbType))
-    add(kReverbControls, kReverbColumns);
+    add(PS::reverbTypePresets());
   return related;
 }
 
@@ -168,23 +138,21 @@ void PatchSystemEffectWidget::setPsDataValue(QWidget *partWidget, const QString 
   // values itself when it receives the type.
   --container->sendEnable;
   const int type = container->intValueForKey(partKey(partWidget));
-  if (chorus)
-    loadPreset(kChorusControls, kChorusColumns, chorusPreset(type));
-  else
-    loadPreset(kReverbControls, kReverbColumns, reverbPreset(type));
+  loadPreset(chorus ? PS::chorusTypePresets() : PS::reverbTypePresets(), type);
   ++container->sendEnable;
   resumeUndoBuffer();
 }
 
-void PatchSystemEffectWidget::loadPreset(const char *const *controls, int count,
-                                         const int *values) {
+void PatchSystemEffectWidget::loadPreset(const PS::EffectTypePresets &presets, int type) {
   // A stored type without a preset row (from a file or a newer keyboard)
   // loads nothing rather than reading past the table.
+  const int *values = presets.row(type);
   if (!values)
     return;
-  for (int i = 0; i < count; ++i)
-    if (auto *dial = child<QDial>(this, controls[i]))
-      dial->setValue(values[i]);
+  for (int i = 0; i < presets.columns; ++i)
+    if (const char *name = controlOfItem(presets.items[i]))
+      if (auto *dial = child<QDial>(this, name))
+        dial->setValue(values[i]);
 }
 
 } // namespace gui

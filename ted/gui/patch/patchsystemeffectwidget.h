@@ -12,6 +12,13 @@ class PatchSystemEffectWidget;
 }
 
 namespace kiv {
+namespace lorb {
+namespace sysex {
+namespace PS {
+struct EffectTypePresets;
+}
+} // namespace sysex
+} // namespace lorb
 namespace ted {
 namespace gui {
 
@@ -39,7 +46,7 @@ public:
   static const int *reverbPreset(int type);
 
 private:
-  void loadPreset(const char *const *controls, int count, const int *values);
+  void loadPreset(const kiv::lorb::sysex::PS::EffectTypePresets &presets, int type);
 
   Ui::PatchSystemEffectWidget *ui;
 };
