@@ -486,6 +486,7 @@ bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataCon
   }
   keyboardLink()->writeParameters(c->category, quint16(id), v, quint16(index),
                                   quint16(c->dataNumber), blocks, c->memoryType);
+  c->noteKeyboardHolds(key, true);
   for (ChangeJournal *journal : c->journals)
     journal->noteSent(key);
   emit c->sent(c->category, uint(id), blocks, index);
@@ -531,6 +532,8 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
       // beside them are stored only).
       if (send && sendEnable >= 0 && isItemInstance(key, id))
         sendHeldValue(this, key, id, blocks, index);
+      else if (old != held)
+        noteKeyboardHolds(key, false);
       if (old != held)
         emitChangedKey(id, blocks, index, key);
     }
@@ -601,6 +604,8 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
       // The keyboard takes what the set reads now, as for any write.
       if (send && sendEnable >= 0 && isInstanceKey(this, key))
         sendHeldValue(this, key, id, blocks, index);
+      else
+        noteKeyboardHolds(key, false);
       emitChangedKey(id, blocks, index, key);
     }
   }

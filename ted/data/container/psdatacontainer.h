@@ -173,6 +173,17 @@ public:
   void writeRegister(int id, quint32 value);
   // The key writeRegister is sending, empty otherwise.
   const QString &registerKeyBeingWritten() const { return m_registerKey; }
+  // Whether the keyboard was sent the key's value as the set now holds it:
+  // the set's last change of the key was sent, or the key was sent since.
+  // A change stored without sending (a value a screen keeps unsent) makes
+  // it false until the key is sent again.
+  bool keyboardHoldsKey(const QString &key) const { return m_keysOnKeyboard.contains(key); }
+  void noteKeyboardHolds(const QString &key, bool holds) {
+    if (holds)
+      m_keysOnKeyboard.insert(key);
+    else
+      m_keysOnKeyboard.remove(key);
+  }
   // The set no longer holds the key: it reads as its item's default again,
   // which is sent as a write of the key would be; the change is told even
   // when the default's text equals the removed one (the set's file loses a
@@ -254,6 +265,7 @@ private:
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
 
   QString m_registerKey;
+  QSet<QString> m_keysOnKeyboard;
 };
 
 // The state of the keys of a set before a change: while a journal is open

@@ -78,12 +78,15 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
     s.held = redo ? r.newHeld : r.oldHeld;
     s.text = redo ? r.newValue : r.oldValue;
     wanted.insert(r.key, s);
-    sentByChange.insert(r.key, r.sent);
+    // A key the change kept unsent is sent all the same when the keyboard
+    // was sent it since (by a paste, a whole-set send): it holds the
+    // change's value, and takes the one given back.
+    sentByChange.insert(r.key, r.sent || c->keyboardHoldsKey(r.key));
   }
   // Sees every key the writes change, their own and what they set off.
   auto journal = std::make_unique<ChangeJournal>(c);
   for (const KeyChangeRecord &r : records)
-    writeKeyState(c, r.key, wanted.value(r.key), r.sent);
+    writeKeyState(c, r.key, wanted.value(r.key), sentByChange.value(r.key));
   // A write may make a screen write again (a change of DSP algorithm writes
   // the algorithm's defaults, a key range moves its neighbours): what
   // differs from the wanted states is put back, a few rounds, since a
