@@ -7,6 +7,7 @@
 #include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
+#include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psstructcodec.h"
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
@@ -136,6 +137,112 @@ private slots:
     QTRY_COMPARE(count(kIps), 2);
     QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEDATA, PS::USER, 3, 0, 0)), 1193046u);
     QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEDATA, PS::USER, 3, 1, 0)), 256u);
+  }
+
+  // The words of the keyboard's memories that the roads below must leave
+  // alone: word 0 and word 5 of each DSP RAM (VARAM by its high half), of
+  // the first FIR filter and of the resonator's first quantity.
+  static QList<int> memoryDataItems() { return {59, 61, 63, 65, 67, 69, 71, 157, 138}; }
+  QStringList memoryChanges() const {
+    QStringList changed;
+    for (int item : memoryDataItems())
+      for (const QPair<quint32, quint32> &word : {qMakePair(0u, 0x77u), qMakePair(5u, 0x66u)})
+        if (m_sys->memoryWord(item, word.first) != word.second)
+          changed << QStringLiteral("item %1 word %2 holds %3")
+                         .arg(item)
+                         .arg(word.first)
+                         .arg(m_sys->memoryWord(item, word.first), 0, 16);
+    return changed;
+  }
+  // Waits until every message queued to the keyboard before this call has
+  // reached it: a marker write behind them arrives last.
+  void awaitKeyboardTraffic() {
+    const ParameterKey key(PS::MELODY, PS::USER, 0, 1, 0);
+    m_kbd->setValue(key, 0);
+    keyboardLink()->writeParameters(PS::MELODY, 1, 1, 0, 0, {}, PS::USER);
+    QTRY_COMPARE(m_kbd->value(key), 1u);
+  }
+
+  // The address and data items of the keyboard's memories are registers:
+  // sent on its own, a data item writes a word.  A set may hold them (a
+  // RAM monitor's Write leaves them in the set, and its file keeps them),
+  // but no road that sends the set or its keys sends them: the words stay
+  // as the keyboard holds them, and the set keeps its values.
+  void registersAreLeftOutOfEverySend_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("written");
+    for (const char *road : {"send all", "send each key", "send each value", "paste each value",
+                             "remove each key"})
+      for (bool written : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+            road, written ? "set holding a DRAM Write" : "set without RAM items")))
+            << QString(road) << written;
+  }
+  void registersAreLeftOutOfEverySend() {
+    QFETCH(QString, road);
+    QFETCH(bool, written);
+    for (int item : memoryDataItems()) {
+      m_sys->setMemoryWord(item, 0, 0x77);
+      m_sys->setMemoryWord(item, 5, 0x66);
+    }
+    PsDataContainer c(PS::SYSTEM);
+    c.unlock();
+    c.setMemory(PS::WORK, 0);
+    c.values.insert("|SYSTEM_PANEL_VOLUME|0", "100");
+    if (written) {
+      c.values.insert("|SYSTEM_DSP_DRAM_ADRS|0", "5");
+      c.values.insert("|SYSTEM_DSP_DRAM_DATA|0", "171");
+      c.values.insert("|SYSTEM_DSP_VARAM_ADRS|0", "5");
+      c.values.insert("|SYSTEM_DSP_VARAM_DATA_H|0", "171");
+      c.values.insert("|SYSTEM_FIR_ADRS|0", "5");
+      c.values.insert("|SYSTEM_FIR_DATA|0", "171");
+      c.values.insert("|SYSTEM_RESO_KEY|0", "5");
+      c.values.insert("|SYSTEM_RESO_DAMPER_ENVELOPE_CURRENT|0", "171");
+    }
+    const QString data = "|SYSTEM_DSP_DRAM_DATA|0";
+    const QString dataBefore = c.valueForKey(data);
+    const QStringList keys = parameterKeys(PS::SYSTEM);
+    m_kbd->clearReceivedMessages();
+    if (road == "send all") {
+      sendAllParameters(&c);
+    } else {
+      for (const QString &key : keys) {
+        if (road == "send each key")
+          c.sendKey(key);
+        else if (road == "send each value")
+          c.sendValueForKey(c.valueForKey(key), key);
+        else if (road == "paste each value")
+          c.setValueForKey(c.valueForKey(key), key);
+        else
+          c.removeKey(key);
+      }
+    }
+    awaitKeyboardTraffic();
+    // A whole SYSTEM set also switches the keyboard's bulk sessions and
+    // names its model: the keyboard is given back its own for later tests.
+    m_sys->setBulkSessionEnabled(1);
+    m_kbd->setModelName(QStringLiteral("RT-9K   "));
+    m_kbd->setFirmwareRevision(QStringLiteral("35520"));
+    QCOMPARE(memoryChanges(), QStringList());
+    // The other items went out (besides the marker write that was awaited).
+    QVERIFY(count(kIps) > 1);
+    if (road != "remove each key")
+      QCOMPARE(c.valueForKey(data), dataBefore);
+  }
+
+  // The register write is the one road that writes a word: the address
+  // selects it, the data item stores it; the set keeps both.
+  void registerWriteWritesTheWord() {
+    m_sys->setMemoryWord(65, 5, 0x66);
+    PsDataContainer c(PS::SYSTEM);
+    c.unlock();
+    c.setMemory(PS::WORK, 0);
+    c.writeRegister(64, 5);
+    c.writeRegister(65, 0xAB);
+    awaitKeyboardTraffic();
+    QCOMPARE(m_sys->memoryWord(65, 5), 0xABu);
+    QCOMPARE(c.valueForKey("|SYSTEM_DSP_DRAM_ADRS|0"), QString("5"));
+    QCOMPARE(c.valueForKey("|SYSTEM_DSP_DRAM_DATA|0"), QString("171"));
   }
 
   void bulkSendArrives() {

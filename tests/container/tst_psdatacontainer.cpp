@@ -711,9 +711,8 @@ private slots:
 
   // `sent` tells each write of a value the set holds that went to the
   // keyboard, by every road that sends one (a write, a removal, a key sent
-  // again), and no write that was not made: a name its item's list lacks
-  // is not sent, with a journal open or not.  A list of keys sent to the
-  // keyboard as a whole (sendValueForKey) tells nothing.
+  // again, a whole-set send), and no write that was not made: a name its
+  // item's list lacks is not sent, with a journal open or not.
   void sentTellsEveryWriteMade_data() {
     QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("text"); // held before the road, or written by it
@@ -728,7 +727,8 @@ private slots:
     QTest::newRow("key sent again, journal open") << "sendKey" << "Strings" << true << 1 << 1;
     QTest::newRow("key sent again, a name the list lacks") << "sendKey" << "My Piano" << false << 0 << 0;
     QTest::newRow("key removed") << "remove" << "Strings" << false << 1 << 1;
-    QTest::newRow("whole-set send of the key") << "sendValueForKey" << "Strings" << false << 1 << 0;
+    QTest::newRow("whole-set send of the key") << "sendValueForKey" << "Strings" << false << 1 << 1;
+    QTest::newRow("whole-set send of a name the list lacks") << "sendValueForKey" << "My Piano" << false << 0 << 0;
   }
   void sentTellsEveryWriteMade() {
     QFETCH(QString, road);
@@ -760,6 +760,34 @@ private slots:
       QCOMPARE(told.first().at(1).toUInt(), uint(id));
       QCOMPARE(link.writes.first().value, c.intValueForKey(key));
     }
+  }
+
+  // A journal tells of each change whether it was sent: an undo sends again
+  // what the change sent and nothing the change kept from the keyboard.
+  void journalTellsWhatWasSent() {
+    RecordingLink link;
+    PsDataContainer c(PS::PATCH);
+    c.unlock();
+    const int hi = PS::parameterId(PS::PATCH, "PATCH_ETC_ZONE_BENDRANGE_HI");
+    const int range = PS::parameterId(PS::PATCH, "PATCH_PART_BEND_RANGE");
+    const int volume = PS::parameterId(PS::PATCH, "PATCH_PART_VOLUME");
+    const int pan = PS::parameterId(PS::PATCH, "PATCH_PART_PAN");
+    c.values.insert(c.makeKey(volume, {0}, 0), "90");
+    c.values.insert(c.makeKey(pan, {0}, 0), "70");
+    ChangeJournal journal(&c);
+    c.setValue("15", hi, {0}, 0, true);
+    c.setValue("15", range, {0}, 0, false);
+    c.removeKey(c.makeKey(volume, {0}, 0), false);
+    c.removeKey(c.makeKey(pan, {0}, 0), true);
+    QHash<QString, bool> sent;
+    for (const ChangeJournal::Change &change : journal.changes())
+      sent.insert(change.key, change.sent);
+    const QHash<QString, bool> expected{{c.makeKey(hi, {0}, 0), true},
+                                        {c.makeKey(range, {0}, 0), false},
+                                        {c.makeKey(volume, {0}, 0), false},
+                                        {c.makeKey(pan, {0}, 0), true}};
+    QCOMPARE(sent, expected);
+    QCOMPARE(link.writes.size(), 2);
   }
 
   // A list may repeat a name (the "/ERROR" entries of an unreadable list,

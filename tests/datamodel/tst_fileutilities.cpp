@@ -178,21 +178,13 @@ private slots:
     QVERIFY(!work.absolutePath().startsWith(QDir::tempPath() + QLatin1Char('/')));
     QVERIFY(work.absolutePath().startsWith(QDir::homePath()));
     QVERIFY(!work.exists());
-    QTemporaryDir src;
-    touch(QDir(src.path()).absoluteFilePath("in.wav"), "wave");
-    const QString copy = copyToWorkFolder(QDir(src.path()), "../sub/in.wav");
-    QCOMPARE(copy, work.absoluteFilePath("in.wav"));
-    QVERIFY(QFile::exists(copy));
-    QCOMPARE(QFile::permissions(work.absolutePath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-             QFile::Permissions());
-    // The same name again does not replace the copy.
-    QCOMPARE(copyToWorkFolder(QDir(src.path()), "in.wav"), QString());
-    QCOMPARE(copyToWorkFolder(QDir(src.path()), "missing.wav"), QString());
     const QString tmp = newWorkFile();
     QVERIFY(QFileInfo(tmp).isFile());
     QCOMPARE(QFileInfo(tmp).absolutePath(), work.absolutePath());
     QVERIFY(tmp.endsWith(QLatin1String(".tmp")));
+    QCOMPARE(QFile::permissions(work.absolutePath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
     removeWorkFolder();
     QVERIFY(!QFileInfo::exists(work.absolutePath()));
   }

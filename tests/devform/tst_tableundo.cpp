@@ -26,6 +26,7 @@
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/tables/curvetableeditors.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -482,6 +483,63 @@ private slots:
       QVERIFY2(c->values == states.at(i), qPrintable(differences(c->values, states.at(i))));
       QCOMPARE(words(), memory.at(i));
     }
+  }
+
+  // The address and data items of the RAM monitors are registers: only the
+  // user's Write sends them.  "Send All Parameters" of a SYSTEM set leaves
+  // every word of the keyboard's RAMs as it is: of a set that holds no
+  // monitor item (their defaults would write word 0), and of a set whose
+  // file keeps a DRAM Write (address 5, data AB) after "Save Overwrite",
+  // also once the set is loaded again from its file.
+  void sendAllLeavesTheRamWordsAlone() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::SYSTEM, 0);
+    kiv::emu::EmuSystem *sys = m_keyboard.system();
+    const QList<int> rams{59, 61, 63, 65, 67, 69, 71}; // VARAM by its high half
+    for (int item : rams)
+      sys->setMemoryWord(item, 0, 0x77);
+    const auto changedWords = [&](quint32 word5) {
+      m_keyboard.takeWrites(); // every write queued so far reached the keyboard
+      QStringList changed;
+      for (int item : rams)
+        if (sys->memoryWord(item, 0) != 0x77)
+          changed << QStringLiteral("item %1 word 0 holds %2").arg(item).arg(sys->memoryWord(item, 0), 0, 16);
+      if (sys->memoryWord(65, 5) != word5)
+        changed << QStringLiteral("DRAM word 5 holds %1").arg(sys->memoryWord(65, 5), 0, 16);
+      return changed.join(QLatin1String("; "));
+    };
+    QVERIFY(trigger(form.get(), QStringLiteral("Send All Parameters")));
+    QCOMPARE(changedWords(0), QString());
+
+    // The user's Write, saved with the set.
+    QTest::mouseClick(form->screen()->findChild<QPushButton *>(QStringLiteral("dspRamMonitorButton")),
+                      Qt::LeftButton);
+    auto *dram = form->screen()->findChild<QWidget *>(QStringLiteral("dRamUnitWidget"));
+    QVERIFY(dram);
+    dram->findChild<SimpleFader *>(QStringLiteral("adrsEdit"))->setValue(5);
+    dram->findChild<SimpleFader *>(QStringLiteral("sizeEdit"))->setValue(1);
+    QTest::mouseClick(dram->findChild<QPushButton *>(QStringLiteral("readButton")), Qt::LeftButton);
+    auto *table = dram->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+    QCOMPARE(table->rowCount(), 1);
+    table->item(0, 0)->setText(QStringLiteral("000000AB"));
+    QTest::mouseClick(dram->findChild<QPushButton *>(QStringLiteral("writeButton")), Qt::LeftButton);
+    QCOMPARE(changedWords(0xAB), QString());
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    QFile file(form->psFilePath(QStringLiteral("a")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("|SYSTEM_DSP_DRAM_ADRS|0\t5\n"));
+    QVERIFY(text.contains("|SYSTEM_DSP_DRAM_DATA|0\t171\n"));
+
+    // The DSP changes the word; the set is sent, then loaded again and sent.
+    sys->setMemoryWord(65, 5, 0x66);
+    QVERIFY(trigger(form.get(), QStringLiteral("Send All Parameters")));
+    QCOMPARE(changedWords(0x66), QString());
+    form->selectPsFile(1);
+    form->selectPsFile(0);
+    QCOMPARE(form->psDataContainer()->values.value(QStringLiteral("|SYSTEM_DSP_DRAM_DATA|0")), QStringLiteral("171"));
+    QVERIFY(trigger(form.get(), QStringLiteral("Send All Parameters")));
+    QCOMPARE(changedWords(0x66), QString());
   }
 };
 

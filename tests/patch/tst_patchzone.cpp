@@ -18,9 +18,12 @@
 #include "ted/gui/patch/patchzoneunitwidget.h"
 #include "ted/gui/patch/patchzonewidget.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace kiv::ted::gui;
 using kiv::emu::ParameterKey;
@@ -323,18 +326,61 @@ private slots:
     zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->setValue(12);
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
     QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
-    // Undo and redo of the dial take the part's bend range along, and the
-    // keyboard then holds what the set holds.
+    // Undo and redo of the dial take the part's bend range along, unsent
+    // as the change left it.
     zone.page->undoCurrentData();
     QCOMPARE(zone.control<EditorPartsDial2>(3, "mixerBendRangeDown")->value(), 2);
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 5);
-    QVERIFY(zone.host.expectSent(patchKey(240, BN{3}), 5));
-    zone.host.clearWrites();
     zone.page->redoCurrentData();
     QCOMPARE(zone.host.container()->intValue(240, BN{3}, 0), 12);
-    QVERIFY(zone.host.expectSent(patchKey(240, BN{3}), 12));
+    QVERIFY(zone.host.writesOf(patchKey(240, BN{3})).isEmpty());
     // Another zone's bend range is not touched.
     QCOMPARE(zone.host.container()->intValue(240, BN{2}, 0), 2);
+  }
+
+  // Undo and Redo send what the change sent, no more: the bend dials send
+  // their own items and keep the part's bend range unsent, and so do their
+  // Undo and Redo, also of "Default".  The keyboard never gets the part's
+  // bend range from them, whatever the steps.
+  void undoOfBendDialsSendsWhatTheChangeSent() {
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *up = zone.control<EditorPartsDial2>(0, "mixerBendRangeUp");
+    QAction *toDefault = nullptr;
+    for (QAction *a : up->contextMenu.actions())
+      if (a->text() == QLatin1String("Default"))
+        toDefault = a;
+    QVERIFY(toDefault);
+    zone.host.clearWrites();
+    const QString upKey = patchKey(291, BN{0});
+    const QString rangeKey = patchKey(240, BN{0});
+    struct Step {
+      const char *what;
+      std::function<void()> act;
+      int up; // the up dial's item, sent
+      int range; // the part's bend range, held unsent
+    };
+    const QList<Step> steps{
+        {"up to 15", [&] { up->setValue(15); }, 15, 15},
+        {"up to 9", [&] { up->setValue(9); }, 9, 9},
+        {"undo", [&] { zone.page->undoCurrentData(); }, 15, 15},
+        {"redo", [&] { zone.page->redoCurrentData(); }, 9, 9},
+        {"undo again", [&] { zone.page->undoCurrentData(); }, 15, 15},
+        {"default", [&] { toDefault->trigger(); }, 2, 2},
+        {"undo of default", [&] { zone.page->undoCurrentData(); }, 15, 15},
+        {"redo of default", [&] { zone.page->redoCurrentData(); }, 2, 2},
+    };
+    for (const Step &step : steps) {
+      zone.host.clearWrites();
+      step.act();
+      QVERIFY2(zone.host.expectSent(upKey, step.up), step.what);
+      QVERIFY2(zone.host.writesOf(rangeKey).isEmpty(), step.what);
+      QCOMPARE(zone.host.container()->intValue(240, BN{0}, 0), step.range);
+    }
+    // Everything sent has reached the keyboard: the up dial's item is the
+    // set's, the part's bend range was never written.
+    QTRY_COMPARE(zone.host.keyboard()->value(patchWork(291, {0})), 2u);
+    QVERIFY(!zone.host.keyboard()->hasValue(patchWork(240, {0})));
   }
 
   // Switching a controller off resets the controllers assigned to it on

@@ -100,6 +100,7 @@ private slots:
   void unknownCategory();
   void patchRepeatsToneLayerToneAndDrum();
   void systemParameterIds();
+  void memoryRegistersAreTheWordAccessItems();
 };
 
 void TestPsNames::idSpace_data() {
@@ -448,6 +449,26 @@ void TestPsNames::systemParameterIds() {
   };
   for (const auto &r : rows)
     QCOMPARE(PS::parameterName(PS::SYSTEM, r.id), QString::fromLatin1(r.name));
+}
+
+// The memory registers are exactly the SYSTEM items that select or carry a
+// word of a keyboard memory, and no item of another category.
+void TestPsNames::memoryRegistersAreTheWordAccessItems() {
+  namespace SP = kiv::lorb::sysex::PS::SystemParameter;
+  const QRegularExpression word(QStringLiteral(
+      "^SYSTEM_(MEM_(ADRS|BYTE_DATA|HALF_DATA|WORD_DATA)|DSP_[A-Z]+RAM_(ADRS|DATA|DATA_H|DATA_L)|"
+      "RESO_.+|FIR_(TARGET|ADRS|DATA))$"));
+  int registers = 0;
+  for (int id : PS::parameterIdList(PS::SYSTEM)) {
+    const QString name = PS::parameterName(PS::SYSTEM, id);
+    QVERIFY2(SP::isMemoryRegister(PS::SYSTEM, id) == word.match(name).hasMatch(), qPrintable(name));
+    registers += SP::isMemoryRegister(PS::SYSTEM, id) ? 1 : 0;
+  }
+  QCOMPARE(registers, 4 + 18 + 18 + 3);
+  for (const auto &info : PS::allCategoryInfos())
+    if (info.category != PS::SYSTEM)
+      for (int id : PS::parameterIdList(info.category))
+        QVERIFY(!SP::isMemoryRegister(info.category, id));
 }
 
 VQ_TEST_MAIN_CORE(TestPsNames)

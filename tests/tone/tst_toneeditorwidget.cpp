@@ -116,6 +116,8 @@ private slots:
   void unlistedValuesShown();
   void mirrorToWorkTone_data();
   void mirrorToWorkTone();
+  void sendAllReachesWorkTone_data();
+  void sendAllReachesWorkTone();
   void envelopeWindows();
   void subPanelInPublishPlace();
   void formShowsScreen();
@@ -414,6 +416,56 @@ void TstToneEditorWidget::mirrorToWorkTone() {
     const ParameterKey where(PS::TONE, PS::WORK, 0, 86, 0);
     QTRY_VERIFY(host.keyboard()->hasValue(where) && host.keyboard()->value(where) == 42u);
   }
+}
+
+// "Send All Parameters" with "Send Data to Work Data" on: every value sent
+// to the set's tone is written again to work tone 0, as an edit's is; for a
+// USER set nothing is mirrored.
+void TstToneEditorWidget::sendAllReachesWorkTone_data() {
+  QTest::addColumn<int>("memoryType");
+  QTest::addColumn<bool>("mirrored");
+  QTest::newRow("preset2 set") << int(PS::PRESET2) << true;
+  QTest::newRow("work set") << int(PS::WORK) << true;
+  QTest::newRow("user set") << int(PS::USER) << false;
+}
+
+void TstToneEditorWidget::sendAllReachesWorkTone() {
+  QFETCH(int, memoryType);
+  QFETCH(bool, mirrored);
+  vqtest::ScreenHost host({true}); // captures the writes
+  formtest::Env env;
+  env.list(PS::TONE, 2, "Stage A\nStage B\n", 2); // the Preset2 list
+  env.writeSet(PS::TONE, "Stage B", {{key(86), "42"}, {key(38), "2"}});
+  std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE));
+  auto *screen = form->findChild<ToneEditorWidget *>();
+  QVERIFY(screen);
+  QVERIFY(child<QCheckBox>(screen, "sendDataToWork")->isChecked());
+  formtest::memTypeBox(form.get())->setCurrentIndex(2);
+  form->selectPsFile(1);
+  QCOMPARE(form->psDataContainer()->memoryType, int(PS::PRESET2));
+  // The set as if it were loaded from another memory (a form lists no
+  // USER sets).
+  form->psDataContainer()->memoryType = memoryType;
+  host.clearWrites();
+  QVERIFY(formtest::trigger(form.get(), "Send All Parameters"));
+  // (item, blocks, index, value) of the writes to the set's tone and to
+  // work tone 0.
+  QSet<QString> toSet, toWork;
+  for (const vqtest::SentWrite &w : host.writes()) {
+    if (w.category != PS::TONE)
+      continue;
+    const QString what = QStringLiteral("%1=%2").arg(w.key).arg(w.value);
+    if (w.memoryType == memoryType && w.dataNumber == 1)
+      toSet << what;
+    else if (w.memoryType == PS::WORK && w.dataNumber == 0)
+      toWork << what;
+  }
+  QVERIFY(toSet.size() > 200);
+  QVERIFY(toSet.contains(key(86) + "=42"));
+  QCOMPARE(toWork, mirrored ? toSet : QSet<QString>());
+  const ParameterKey work(PS::TONE, PS::WORK, 0, 86, 0);
+  if (mirrored)
+    QTRY_VERIFY(host.keyboard()->hasValue(work) && host.keyboard()->value(work) == 42u);
 }
 
 // Each button opens its own window and stays disabled until it closes.

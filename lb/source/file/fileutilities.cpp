@@ -112,16 +112,6 @@ QDir workFolderPath() {
   return QDir(QDir(base).absoluteFilePath(QLatin1String(kWorkFolderName)));
 }
 
-QString copyToWorkFolder(const QDir &sourceFolder, const QString &fileName) {
-  const QString name = QFileInfo(fileName).fileName();
-  if (name.isEmpty() || !ensureWorkFolder())
-    return QString();
-  const QString target = workFolderPath().absoluteFilePath(name);
-  if (!QFile::copy(sourceFolder.absoluteFilePath(name), target))
-    return QString();
-  return target;
-}
-
 QString newWorkFile() {
   ensureWorkFolder();
   return randomFilePath(workFolderPath(), QStringLiteral("tmp"), true);

@@ -8,6 +8,7 @@
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/psnames.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 
 #include <QDebug>
@@ -449,12 +450,20 @@ QString PsDataContainer::textToHold(const QString &text, int id, const BlockNumb
 namespace {
 
 // Queues one single-parameter write of the text for the item; whether it
-// was queued.  A text that stands for no number is not sent (see sendIps).
+// was queued.  Every value a set sends goes out here, whatever road it comes
+// by (an edit, a removal, a paste, an undo or redo, a whole-set send), so
+// this is where the set tells what it sent: the open journals note the key
+// (an undo sends again what its action sent, no more), and `sent` tells the
+// screens that follow what the keyboard takes (the tone screen mirroring into
+// work tone 0).  A text that stands for no number is not sent (see sendIps),
+// nor is a memory register but by writeRegister.
 bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index) {
   const QString key = c->makeKey(id, blocks, index);
   // Only an item's own instances reach the keyboard.
   if (!c->isItemInstance(key, id))
+    return false;
+  if (PS::SystemParameter::isMemoryRegister(c->category, id) && key != c->registerKeyBeingWritten())
     return false;
   int v = 0;
   if (!c->numberOfText(text, id, blocks, index, &v)) {
@@ -477,19 +486,18 @@ bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataCon
   }
   keyboardLink()->writeParameters(c->category, quint16(id), v, quint16(index),
                                   quint16(c->dataNumber), blocks, c->memoryType);
+  c->noteKeyboardHolds(key, true);
+  for (ChangeJournal *journal : c->journals)
+    journal->noteSent(key);
+  emit c->sent(c->category, uint(id), blocks, index);
   return true;
 }
 
 // The value the set holds under the key (an instance of item `id`) goes to
-// the keyboard, and the set's `sent` tells it once the write is queued: a
-// screen that follows what the keyboard takes (the tone screen mirroring
-// into work tone 0) sees every such send, whatever road it comes by (an
-// edit, a removal, a key sent again once an action or an undo is
-// complete), and none that was not made.
+// the keyboard.
 void sendHeldValue(PsDataContainer *c, const QString &key, int id, const PsDataContainer::BlockNumber &blocks,
                    uint index) {
-  if (queueWrite(c, c->valueForKey(key), id, blocks, index))
-    emit c->sent(c->category, uint(id), blocks, index);
+  queueWrite(c, c->valueForKey(key), id, blocks, index);
 }
 
 } // namespace
@@ -524,6 +532,8 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
       // beside them are stored only).
       if (send && sendEnable >= 0 && isItemInstance(key, id))
         sendHeldValue(this, key, id, blocks, index);
+      else if (old != held)
+        noteKeyboardHolds(key, false);
       if (old != held)
         emitChangedKey(id, blocks, index, key);
     }
@@ -594,6 +604,8 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
       // The keyboard takes what the set reads now, as for any write.
       if (send && sendEnable >= 0 && isInstanceKey(this, key))
         sendHeldValue(this, key, id, blocks, index);
+      else
+        noteKeyboardHolds(key, false);
       emitChangedKey(id, blocks, index, key);
     }
   }
@@ -655,6 +667,14 @@ void PsDataContainer::setIntValue(int value, int id, const BlockNumber &blocks,
 
 void PsDataContainer::setIntValueForKey(int value, const QString &key) {
   setValueForKey(valueStringForKey(key, value), key);
+}
+
+void PsDataContainer::writeRegister(int id, quint32 value) {
+  const BlockNumber none;
+  const QString previous = m_registerKey;
+  m_registerKey = makeKey(id, none, 0);
+  setIntValue(int(value), id, none, 0, true);
+  m_registerKey = previous;
 }
 
 void PsDataContainer::sendIps(const QString &text, int id,
@@ -879,7 +899,7 @@ QList<ChangeJournal::Change> ChangeJournal::changes() const {
   for (const Entry &e : m_entries) {
     const State after = stateOf(m_container, e.key);
     if (after != e.before)
-      result.append({e.key, e.before, after});
+      result.append({e.key, e.before, after, wasSent(e.key)});
   }
   return result;
 }

@@ -163,6 +163,27 @@ public:
   void setIntValue(int value, int id, const BlockNumber &blocks, uint index,
                    bool send);
   void setIntValueForKey(int value, const QString &key);
+  // Writes a memory register of the keyboard (SystemParameter::
+  // isMemoryRegister: an item that selects or writes a word of a keyboard
+  // memory): stored, and sent as setIntValue sends.  This is the only write
+  // that sends a register.  Every other send of the set (an edit, a paste,
+  // an undo or redo, a whole-set send) leaves the registers out: the set
+  // keeps their values, but sent on its own a data item would overwrite
+  // the word at whatever address the keyboard has selected.
+  void writeRegister(int id, quint32 value);
+  // The key writeRegister is sending, empty otherwise.
+  const QString &registerKeyBeingWritten() const { return m_registerKey; }
+  // Whether the keyboard was sent the key's value as the set now holds it:
+  // the set's last change of the key was sent, or the key was sent since.
+  // A change stored without sending (a value a screen keeps unsent) makes
+  // it false until the key is sent again.
+  bool keyboardHoldsKey(const QString &key) const { return m_keysOnKeyboard.contains(key); }
+  void noteKeyboardHolds(const QString &key, bool holds) {
+    if (holds)
+      m_keysOnKeyboard.insert(key);
+    else
+      m_keysOnKeyboard.remove(key);
+  }
   // The set no longer holds the key: it reads as its item's default again,
   // which is sent as a write of the key would be; the change is told even
   // when the default's text equals the removed one (the set's file loses a
@@ -242,6 +263,9 @@ private:
                      uint index) const;
 
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
+
+  QString m_registerKey;
+  QSet<QString> m_keysOnKeyboard;
 };
 
 // The state of the keys of a set before a change: while a journal is open
@@ -263,11 +287,14 @@ public:
     QString key;
     State before;
   };
-  // One key's change: its state before and now.
+  // One key's change: its state before and now, and whether it was sent
+  // to the keyboard while the journal was open (or left unsent only for a
+  // name its list did not hold then, see noteNotSent).
   struct Change {
     QString key;
     State before;
     State after;
+    bool sent = false;
   };
 
   explicit ChangeJournal(PsDataContainer *container);
@@ -290,12 +317,17 @@ public:
   // journal is closed (resendNotSent), which tells what still cannot go.
   void noteNotSent(const QString &key);
   const QStringList &notSent() const { return m_notSent; }
+  // Called by the set when it queued a write of the key for the keyboard.
+  void noteSent(const QString &key) { m_sent.insert(key); }
+  // Whether the key was sent, or was to be sent but for its name (above).
+  bool wasSent(const QString &key) const { return m_sent.contains(key) || m_notSent.contains(key); }
 
 private:
   QPointer<PsDataContainer> m_container;
   QList<Entry> m_entries;
   QHash<QString, int> m_seen; // key: its entry
   QStringList m_notSent;
+  QSet<QString> m_sent;
 };
 
 // Equal when both byte images have the same length and bytes.

@@ -111,7 +111,6 @@ void DspRamMonitorRamUnitWidget::showWordAt(int row, quint64 address, quint32 wo
 void DspRamMonitorRamUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
-  keepAccessUnsent(this);
   const quint32 start = quint32(ui->adrsEdit->value());
   const quint32 size = quint32(ui->sizeEdit->value());
   const bool varam = isVaram();
@@ -369,7 +368,6 @@ void DspRamMonitorFirUnitWidget::loadTableFile(const QString &path) {
 void DspRamMonitorFirUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
-  keepAccessUnsent(this);
   memmon::writeItem(container, TargetItem, quint32(targetIndex()));
   resetTable();
   for (int address = 0; address < wordCount(); ++address) {
@@ -403,7 +401,6 @@ void DspRamMonitorFirUnitWidget::on_writeButton_clicked() {
 void DspRamMonitorFirUnitWidget::on_verifyButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
-  keepAccessUnsent(this);
   auto *messenger = new kiv::ted::data::HeavyProcessMessenger(this);
   auto progress = std::make_unique<ProgressBarForm>(nullptr);
   progress->connectMessenger(messenger);

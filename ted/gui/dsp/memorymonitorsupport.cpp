@@ -50,7 +50,7 @@ void setRowHeader(QTableWidget *table, int row, const QString &text) {
 
 void writeItem(kiv::ted::data::PsDataContainer *container, int id, quint32 value) {
   if (container)
-    container->setIntValue(int(value), id, kiv::lorb::sysex::BlockNumber(), 0, true);
+    container->writeRegister(id, value);
 }
 
 quint32 readItem(int id, bool *answered, int tries) {
@@ -112,10 +112,6 @@ QStringList WordMemoryUnit::accessKeys(const EditorWidgetBase *unit) const {
   return keys;
 }
 
-void WordMemoryUnit::keepAccessUnsent(EditorWidgetBase *unit) const {
-  keepUnsentOnUndo(unit->psCategory(), accessKeys(unit));
-}
-
 void WordMemoryUnit::writeAsStep(EditorWidgetBase *unit, const QList<MemoryWord> &words) {
   // The words before, as the memory held them before the first of them
   // was written (an address written twice has one word before).
@@ -129,7 +125,6 @@ void WordMemoryUnit::writeAsStep(EditorWidgetBase *unit, const QList<MemoryWord>
   writeWords(words);
   for (const MemoryWord &w : words)
     noteWord(w.address, w.word);
-  keepAccessUnsent(unit);
   const QPointer<EditorWidgetBase> guard(unit);
   unit->keepScreenStateInStep([this, guard, written](bool redo) {
     if (guard)

@@ -36,7 +36,8 @@ bool hasRowHeader(const QTableWidget *table, int row);
 void setCell(QTableWidget *table, int row, int column, const QString &text);
 void setRowHeader(QTableWidget *table, int row, const QString &text);
 
-// Writes a SYSTEM item (index 0, no blocks) through the container, sent.
+// Writes a memory register, a SYSTEM item (index 0, no blocks), through the
+// container, sent (PsDataContainer::writeRegister).
 void writeItem(kiv::ted::data::PsDataContainer *container, int id, quint32 value);
 // Reads a SYSTEM item from the keyboard's work memory, up to `tries` times,
 // stopping at the first answered read; *answered tells whether one was.
@@ -63,9 +64,9 @@ struct MemoryWord {
 // before (a word never read is told, and stays as written); redo writes the
 // Write's words again; the unit's table then shows the words given back.
 // The address and data items are the memory's registers, not values of the
-// set: undo and redo give them back in the set without sending them, since
-// a data item sent on its own writes a word at whatever address is
-// selected.
+// set: only the unit's own writes send them (writeItem), so undo and redo
+// give them back in the set without sending them, since a data item sent on
+// its own writes a word at whatever address is selected.
 class WordMemoryUnit {
 public:
   virtual ~WordMemoryUnit() = default;
@@ -86,9 +87,6 @@ protected:
 
   // A word read from the memory.
   void noteWord(quint32 address, quint32 word) { m_known.insert(address, word); }
-  // Makes undo and redo give the unit's access items back without sending
-  // them.
-  void keepAccessUnsent(EditorWidgetBase *unit) const;
   // A Write of the words: writes them and keeps, in the step open on
   // `unit`, what undo and redo do to the memory and the table.
   void writeAsStep(EditorWidgetBase *unit, const QList<MemoryWord> &words);

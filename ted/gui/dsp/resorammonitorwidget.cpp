@@ -79,7 +79,6 @@ QString ResoRamMonitorUnitWidget::addressTextOf(quint32 address) const {
 void ResoRamMonitorUnitWidget::on_readButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
-  keepAccessUnsent(this);
   const uint n = wordCount() == 1 ? 1u : uint(quint32(ui->sizeEdit->value()));
   ui->tableWidget->clear();
   ui->tableWidget->setRowCount(int(n));
@@ -109,7 +108,6 @@ void ResoRamMonitorUnitWidget::on_readButton_clicked() {
 void ResoRamMonitorUnitWidget::on_writeButton_clicked() {
   // The words go through the set: the whole action is one undo step.
   const UndoStep step(this);
-  keepAccessUnsent(this);
   const quint64 s = wordCount() == 1 ? 1u : ui->sizeEdit->value();
   // The words to write must all be there, and the keys inside the table
   // (as Read checks them); nothing is written otherwise.

@@ -55,22 +55,6 @@ void showAgain(const QList<EditorWidgetBase *> &editors) {
 
 // ------------------------------------------------------------------ items
 
-namespace {
-QSet<QPair<int, QString>> &keysKeptUnsent() {
-  static QSet<QPair<int, QString>> keys;
-  return keys;
-}
-} // namespace
-
-void keepUnsentOnUndo(int category, const QStringList &keys) {
-  for (const QString &key : keys)
-    keysKeptUnsent().insert(qMakePair(category, key));
-}
-
-bool isKeptUnsentOnUndo(int category, const QString &key) {
-  return keysKeptUnsent().contains(qMakePair(category, key));
-}
-
 void giveKeyState(PsDataContainer *c, const QString &key, bool held, const QString &text, bool send) {
   if (held) {
     if (send)
@@ -88,19 +72,21 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
   if (!c || records.isEmpty())
     return false;
   QHash<QString, State> wanted;
-  QSet<QString> unsent;
+  QHash<QString, bool> sentByChange;
   for (const KeyChangeRecord &r : records) {
     State s;
     s.held = redo ? r.newHeld : r.oldHeld;
     s.text = redo ? r.newValue : r.oldValue;
     wanted.insert(r.key, s);
-    if (isKeptUnsentOnUndo(int(c->category), r.key))
-      unsent.insert(r.key);
+    // A key the change kept unsent is sent all the same when the keyboard
+    // was sent it since (by a paste, a whole-set send): it holds the
+    // change's value, and takes the one given back.
+    sentByChange.insert(r.key, r.sent || c->keyboardHoldsKey(r.key));
   }
   // Sees every key the writes change, their own and what they set off.
   auto journal = std::make_unique<ChangeJournal>(c);
   for (const KeyChangeRecord &r : records)
-    writeKeyState(c, r.key, wanted.value(r.key), !unsent.contains(r.key));
+    writeKeyState(c, r.key, wanted.value(r.key), sentByChange.value(r.key));
   // A write may make a screen write again (a change of DSP algorithm writes
   // the algorithm's defaults, a key range moves its neighbours): what
   // differs from the wanted states is put back, a few rounds, since a
@@ -113,7 +99,9 @@ bool restoreKeyStates(PsDataContainer *c, const QList<KeyChangeRecord> &records,
       const State want = it != wanted.constEnd() ? it.value() : entry.before;
       if (ChangeJournal::stateOf(c, entry.key) == want)
         continue;
-      writeKeyState(c, entry.key, want, !unsent.contains(entry.key));
+      const auto sent = sentByChange.constFind(entry.key);
+      writeKeyState(c, entry.key, want,
+                    sent != sentByChange.constEnd() ? sent.value() : journal->wasSent(entry.key));
       rewrote = true;
     }
     if (!rewrote)
@@ -153,6 +141,7 @@ void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> 
     }
     it->newHeld = r.newHeld;
     it->newValue = r.newValue;
+    it->sent = it->sent || r.sent;
   }
   into->erase(std::remove_if(into->begin(), into->end(),
                              [](const KeyChangeRecord &e) {

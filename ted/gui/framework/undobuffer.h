@@ -35,13 +35,16 @@ class UndoBuffer;
 
 // The state of one key of a set before and after a change: its text, and
 // whether the set held the key at all (a key it does not hold reads as its
-// item's default and is no line of its file).
+// item's default and is no line of its file); and whether the change sent
+// the key to the keyboard (a key a screen keeps unsent, as the part's bend
+// range that a zone's bend dials write, it did not).
 struct KeyChangeRecord {
   QString key;
   QString oldValue;
   QString newValue;
   bool oldHeld = true;
   bool newHeld = true;
+  bool sent = true;
 
   // The record of one change a set's journal noted (a ChangeJournal::Change).
   template <typename Change> static KeyChangeRecord of(const Change &change) {
@@ -51,6 +54,7 @@ struct KeyChangeRecord {
     r.oldHeld = change.before.held;
     r.newValue = change.after.text;
     r.newHeld = change.after.held;
+    r.sent = change.sent;
     return r;
   }
 };
@@ -88,12 +92,14 @@ public:
 
 // Gives keys of a set the states an undo or a redo of a step gives them,
 // in the order of the records: each key is stored (a key the state does not
-// hold is removed) and every key the keyboard holds is sent, whether or not
-// the change sent it, so that afterwards the keyboard holds what the set
-// holds.  Whatever the writes set off in the set (a screen writing a DSP
-// algorithm's defaults, a key-range pass) is put back: a key of the records
-// to its recorded state, any other key to what it held before.  Answers
-// whether anything was written.
+// hold is removed), and a key is sent exactly when the change sent it, so
+// the keyboard gets back what the change sent it and nothing the change
+// kept from it (a memory register is never sent this way: see
+// PsDataContainer::writeRegister).  Whatever the writes set off in the set
+// (a screen writing a DSP algorithm's defaults, a key-range pass) is put
+// back: a key of the records to its recorded state, sent as the change sent
+// it, any other key to what it held before, sent when the writes that set
+// it off sent it.  Answers whether anything was written.
 bool restoreKeyStates(kiv::ted::data::PsDataContainer *container,
                       const QList<KeyChangeRecord> &records, bool redo);
 // Sends again the keys a journal saw left unsent (ChangeJournal::notSent)
@@ -111,8 +117,9 @@ using ScreenStateRestore = std::function<void(bool redo)>;
 // their order (redo), those of the state before it last first (undo).
 void restoreScreenStates(const QList<ScreenStateRestore> &states, bool redo);
 // Adds the changes of a later part of one action to `into`: a key already
-// there keeps its state before and takes the later state after; keys that
-// end as they began are dropped.
+// there keeps its state before and takes the later state after, and counts
+// as sent when either part sent it; keys that end as they began are
+// dropped.
 void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> &later);
 
 // The change of one or more parts: (part, old text, new text) records.

@@ -41,6 +41,20 @@ constexpr int UimCurrentZone = 201;     // SYSTEM_UIM_CURRENT_ZONE
 constexpr int UimRenewArpeggio = 202;   // SYSTEM_UIM_RENEW_ARPEGGIO
 constexpr int EditorCommand = 206;      // SYSTEM_EDITOR_COMMAND
 constexpr int EditorData = 207;         // SYSTEM_EDITOR_DATA
+
+// The items through which the keyboard's memories are reached word by word:
+// an address item (the resonator's key, a FIR filter's target) selects a
+// word, a data item reads it, and writing a data item stores a word at the
+// selected address.  They are registers, not values of a set: sent on its
+// own, such an item selects or overwrites a memory word.
+//   48 .. 51   SYSTEM_MEM_ADRS, _BYTE_DATA, _HALF_DATA, _WORD_DATA
+//   58 .. 75   the DSP RAMs, SYSTEM_DSP_PARAM_ADRS .. SYSTEM_DSP_VBRAM_DATA_L
+//   137 .. 154 SYSTEM_RESO_KEY and the resonator's quantities
+//   155 .. 157 SYSTEM_FIR_TARGET, _ADRS, _DATA
+constexpr bool isMemoryRegister(int category, int id) {
+  return category == 0 && ((id >= 48 && id <= 51) || (id >= 58 && id <= 75) ||
+                           (id >= 137 && id <= 157));
+}
 } // namespace SystemParameter
 } // namespace PS
 } // namespace sysex
