@@ -146,8 +146,9 @@ QList<EditorWidgetBase *> buttonUnits(QWidget *screen) {
 // blocks, element and `salt` (the item's default or a step beside it), so
 // that two blocks (or two salts) mostly hold other values, all within the
 // item's range and named as the program names them.
-// Stored quietly: nothing is sent, nothing recorded.
-void fillSet(PsDataContainer *set, int salt) {
+// Stored quietly: nothing is sent, nothing recorded.  `awayFromDefault`
+// leaves the default out wherever the range offers another value.
+void fillSet(PsDataContainer *set, int salt, bool awayFromDefault = false) {
   const PS::CategoryInfo &info = PS::categoryInfo(set->category);
   QList<QPair<QString, int>> keys;
   QList<qint64> picks;
@@ -185,7 +186,8 @@ void fillSet(PsDataContainer *set, int salt) {
       const PsParameterAttrib &a = set->rangeOf(keys[i].first, keys[i].second);
       QList<qint64> near;
       for (qint64 v = qint64(a.defaultValue) - 1; v <= qint64(a.defaultValue) + 1; ++v)
-        if (v >= qint64(a.minimum) && v <= qint64(a.maximum))
+        if (v >= qint64(a.minimum) && v <= qint64(a.maximum) &&
+            !(awayFromDefault && v == qint64(a.defaultValue) && a.minimum != a.maximum))
           near.append(v);
       const qint64 value = near.isEmpty() ? qint64(a.defaultValue) : near.at(int(picks[i] % near.size()));
       set->values.insert(keys[i].first, set->valueStringForKey(keys[i].first, int(value)));
@@ -428,7 +430,7 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
     copy->trigger();
   }
   if (Road(road) == Road::Group || fromEmpty)
-    fillSet(c, 1); // the same keys hold other values now
+    fillSet(c, 1, fromEmpty); // the same keys hold other values now
   if (showOtherBlock)
     showOtherBlock();
   screen->reload();
