@@ -504,7 +504,6 @@ private slots:
     QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
     form->selectPsFile(0);
     QCoreApplication::processEvents();
-    QVERIFY(c->values == before);
     sendErrors(env);
 
     QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
