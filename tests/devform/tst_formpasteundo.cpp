@@ -129,7 +129,12 @@ private slots:
     s_kbd = m_keyboard.keyboard();
   }
   void cleanupTestCase() { m_keyboard.uninstall(); }
-  void init() { m_keyboard.clear(); }
+  // Each row starts with a keyboard that holds nothing of a TONE set (a
+  // row's Undo leaves values the next row's set does not hold).
+  void init() {
+    m_keyboard.clear();
+    m_keyboard.keyboard()->forgetValues(PS::TONE);
+  }
 
   // Set x (Delay, entries 1..12) is copied whole and pasted over a set of
   // another algorithm; or the algorithm box of the set is changed.  Then

@@ -11,6 +11,7 @@
 // showed.
 
 #include "tests/devform/emuformwrites.h"
+#include "tests/devform/formcontrols.h"
 #include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
 #include "tests/support/testmain.h"
@@ -23,6 +24,7 @@
 #include "ted/gui/framework/lookupcombobox.h"
 
 #include <QDir>
+#include <functional>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -250,8 +252,10 @@ private slots:
       const Values melody745 = timbre(keyOff, "Melody", "Melody 745");
       QTest::addRow("%s Melody 745, Piano chosen in the box", end)
           << Road::TypeBox << keyOff << melody745 << Values() << "Piano" << "745" << 745 << false;
+      // A paste gives what the pasted set reads: its type, and the number it
+      // does not hold reads as the default.
       QTest::addRow("%s Melody 745, Paste All Tone of a Piano set without a number", end)
-          << Road::PasteAll << keyOff << melody745 << timbre(keyOff, "Piano") << "Piano" << "745" << 745
+          << Road::PasteAll << keyOff << melody745 << timbre(keyOff, "Piano") << "Piano" << "p0" << 0
           << false;
       QTest::addRow("%s Drum d2, Default type", end)
           << Road::TypeDefault << keyOff << timbre(keyOff, "Drum", "d2") << Values() << "Melody"
@@ -263,7 +267,7 @@ private slots:
           << Road::TypeBox << keyOff << drumMelody011 << Values() << "Melody" << "Melody 011" << 11 << true;
       QTest::addRow("%s Drum with Melody 011, Paste All Tone of a Melody set without a number", end)
           << Road::PasteAll << keyOff << drumMelody011 << timbre(keyOff, "Melody") << "Melody"
-          << "Melody 011" << 11 << true;
+          << "Melody 000" << 0 << true;
       QTest::addRow("%s Drum with Melody 011, Default type", end)
           << Road::TypeDefault << keyOff << drumMelody011 << Values() << "Melody" << "Melody 011" << 11
           << true;
@@ -404,12 +408,8 @@ private slots:
     auto *numberBox = form->screen()->findChild<QComboBox *>(QLatin1String(numberBoxName(keyOff)));
     QVERIFY(typeBox && numberBox);
 
-    // The screen marks a set it shows changed; that mark is no step.
-    const auto held = [c] {
-      ValueMap values = c->values;
-      values.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
-      return values;
-    };
+    // The tone's "changed" mark comes and goes with the steps.
+    const auto held = [c] { return c->values; };
     QList<ValueMap> states{held()}; // the history: the state after each step
     int at = 0;
     for (int i = 0; i < steps.size(); ++i) {
@@ -465,9 +465,233 @@ private slots:
     }
   }
 
+  // "Paste All Tone" of a set b that holds a timbre number but no type (it
+  // reads the default type, Melody) onto a set a whose type the user made
+  // LMMelody: a reads what b reads, the type with the number, and the
+  // keyboard holds both; nothing is told.  Undo gives a's timbre back,
+  // Redo b's, and "Save Overwrite" writes what a reads.
+  void pasteGivesTheTypeTheCopyRead_data() {
+    QTest::addColumn<bool>("keyOff");
+    QTest::newRow("key-on") << false;
+    QTest::newRow("key-off") << true;
+  }
+
+  void pasteGivesTheTypeTheCopyRead() {
+    QFETCH(bool, keyOff);
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, Values(), Values{{numberKey(keyOff), QStringLiteral("Melody 002")}});
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    auto *typeBox = form->screen()->findChild<EditorPartsComboBox *>(QLatin1String(typeBoxName(keyOff)));
+    auto *numberBox = form->screen()->findChild<QComboBox *>(QLatin1String(numberBoxName(keyOff)));
+    QVERIFY(typeBox && numberBox);
+    // Set a: the number 1325, then the type LMMelody, as a user chooses them.
+    int entry = -1;
+    for (int i = 0; i < numberBox->count() && entry < 0; ++i)
+      if (c->toIntValueForKey(numberBox->itemText(i), numberKey(keyOff)) == 1325)
+        entry = i;
+    QVERIFY2(entry >= 0, qPrintable(QStringLiteral("no entry 1325 among %1").arg(numberBox->count())));
+    numberBox->setCurrentIndex(entry);
+    QCoreApplication::processEvents();
+    QCOMPARE(c->intValueForKey(numberKey(keyOff)), 1325);
+    typeBox->setCurrentIndex(typeBox->findText(QStringLiteral("LMMelody")));
+    QCoreApplication::processEvents();
+    const ValueMap before = c->values;
+    QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(3));
+    QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(1325));
+    form->selectPsFile(1);
+    QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+    form->selectPsFile(0);
+    QCoreApplication::processEvents();
+    sendErrors(env);
+
+    QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+    QCoreApplication::processEvents();
+    const ValueMap after = c->values;
+    for (const char *command : {"", "Undo", "Redo"}) {
+      if (*command)
+        undoRedo(form.get(), command);
+      const bool undone = QLatin1String(command) == QLatin1String("Undo");
+      const QString when = *command ? QLatin1String(command) : QStringLiteral("Paste All Tone");
+      const QStringList errors = sendErrors(env);
+      QVERIFY2(errors.isEmpty(), qPrintable(when + ": " + errors.join(" | ")));
+      if (undone) {
+        QVERIFY2(c->values == before, qPrintable(when + ": " + differences(c->values, before)));
+        QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(3));
+        QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(1325));
+      } else {
+        QVERIFY2(c->values == after, qPrintable(when + ": " + differences(c->values, after)));
+        QCOMPARE(c->valueForKey(typeKey(keyOff)), QStringLiteral("Melody"));
+        QCOMPARE(c->valueForKey(numberKey(keyOff)), QStringLiteral("Melody 002"));
+        QCOMPARE(onKeyboard(c, typeKey(keyOff)), quint32(0));
+        QCOMPARE(onKeyboard(c, numberKey(keyOff)), quint32(2));
+      }
+      const QString shown = numberBoxWrong(form.get(), keyOff);
+      QVERIFY2(shown.isEmpty(), qPrintable(when + ": " + shown));
+      const QString work = workToneDiffers(c);
+      QVERIFY2(work.isEmpty(), qPrintable(when + ": " + work));
+    }
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    PsDataContainer saved{PS::TONE};
+    saved.load(form->psFilePath(form->currentPsName()), QStringLiteral("a"), PS::PRESET, 0);
+    for (bool end : {false, true})
+      for (const QString &key : {typeKey(end), numberKey(end)})
+        QCOMPARE(saved.valueForKey(key), c->valueForKey(key));
+    QCOMPARE(saved.valueForKey(typeKey(keyOff)), QStringLiteral("Melody"));
+  }
+
+  // The two sets and the twenty steps of a user's session (the files of
+  // the fixture folder timbre-redo): set b holds a key-off timbre number but no
+  // key-off type, so every "Paste All Tone" of b gives set a b's number
+  // under b's type.  After every step, and after every Undo back to the
+  // start and Redo to the end, the set is in the state of that point of the
+  // history, holds each timbre number as a name its type gives, and the
+  // keyboard holds that number (the first state is the file's own, whose
+  // key-off number its type does not name).
+  void recordedSessionKeepsNumbersWithTheirTypes() {
+    Env env;
+    env.writeDeveloperLists();
+    env.list(PS::TONE, 0, "a\nb\n", 2);
+    const QDir cases(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("timbre-redo")));
+    for (const char *name : {"a", "b"})
+      QVERIFY(writeFile(env.writeSet(PS::TONE, QLatin1String(name), {}),
+                        readFile(cases.filePath(QLatin1String(name) + QStringLiteral(".tone")))));
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    QVERIFY(form);
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    QCoreApplication::processEvents();
+    PsDataContainer *c = form->psDataContainer();
+    QVERIFY(!c->values.isEmpty());
+    primeKeyboard(c);
+    sendErrors(env);
+
+    // The control of an item: "<blocks>|TONE_TONE_<item>|<element>".
+    const auto part = [&](const QString &key) -> EditorPartsMixin * {
+      for (EditorPartsMixin *p : containerParts(form->screen(), c))
+        if (keyOf(p) == key)
+          return p;
+      return nullptr;
+    };
+    const auto set = [&](const char *key, const QString &value) {
+      EditorPartsMixin *p = part(QLatin1String(key));
+      QVERIFY2(p, key);
+      p->setValueFromString(value);
+    };
+    const auto toDefault = [&](const char *key) {
+      EditorPartsMixin *p = part(QLatin1String(key));
+      QVERIFY2(p, key);
+      QAction *a = defaultAction(p);
+      QVERIFY(a);
+      a->trigger();
+    };
+    const auto pasteB = [&] {
+      form->selectPsFile(1);
+      QVERIFY(triggerScreenAction(form.get(), "Copy All Tone"));
+      form->selectPsFile(0);
+      QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+    };
+    struct Step {
+      QString what;
+      std::function<void()> run;
+    };
+    const QList<Step> steps{
+        {"paste b", pasteB},
+        {"key-on KFF envelope level 1 to 132", [&] { set("1|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_KFF_ENV_LEVEL|0", "132"); }},
+        {"Default key-on KFF envelope rate 3", [&] { toDefault("3|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_KFF_ENV_RATE|0"); }},
+        {"undo", {}},
+        {"key-on TVF touch sense 125", [&] { set("|TONE_TONE_KEYON_PRONOUNCE_TVF_TOUCH_SENS|0", "125"); }},
+        {"paste b", pasteB},
+        {"key-off timbre type: second entry",
+         [&] {
+           auto *box = form->screen()->findChild<QComboBox *>(QLatin1String(typeBoxName(true)));
+           QVERIFY(box);
+           box->setCurrentIndex(1);
+         }},
+        {"key-off KFF envelope rate 3 to 496", [&] { set("3|TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_KFF_ENV_RATE|0", "496"); }},
+        {"Reload List Items", [&] { QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items"))); }},
+        {"key-off KFF envelope rate 1 to 1023", [&] { set("1|TONE_TONE_KEYOFF_SPLIT_PARAM_OFFSET_KFF_ENV_RATE|0", "1023"); }},
+        {"paste b", pasteB},
+        {"sync part 27",
+         [&] {
+           auto *box = form->screen()->findChild<QComboBox *>(QStringLiteral("syncPartCombobox"));
+           QVERIFY(box);
+           box->setCurrentIndex(26);
+         }},
+        {"paste b", pasteB},
+        {"damper resonance depth 68", [&] { set("|TONE_TONE_ACOUSTIC_SIM_DAMPER_RESO_DEPTH|0", "68"); }},
+        {"key-on TVA envelope rate 5 to 492", [&] { set("5|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVA_ENV_RATE|0", "492"); }},
+        {"paste b", pasteB},
+        {"LFO wave SawDown", [&] { set("|TONE_TONE_LFO_LFO_WAVE|0", "SawDown"); }},
+        {"key-on TVF envelope level 3 to 255", [&] { set("3|TONE_TONE_KEYON_SPLIT_PARAM_OFFSET_TVF_ENV_LEVEL|0", "255"); }},
+        // The slider pressed, moved three times and released.
+        {"lid simulator table 9", [&] { set("|TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE|0", "9"); }},
+        {"lid simulator table 4", [&] { set("|TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE|0", "4"); }},
+        {"lid simulator table 0", [&] { set("|TONE_TONE_ACOUSTIC_SIM_LID_SIMULATOR_TABLE|0", "0"); }},
+        {"Default key-off pronounce trigger", [&] { toDefault("|TONE_TONE_TRIGGER_PRONOUNCE|0"); }},
+    };
+
+    const auto held = [c] { return c->values; };
+    QList<ValueMap> states{held()};
+    int at = 0;
+    const auto check = [&](const QString &when) {
+      QVERIFY2(held() == states.at(at), qPrintable(when + ": " + differences(held(), states.at(at))));
+      const QStringList errors = sendErrors(env);
+      if (at == 0)
+        return; // the file's own state
+      QVERIFY2(errors.isEmpty(), qPrintable(when + ": " + errors.join(" | ")));
+      for (bool end : {false, true}) {
+        const QString key = numberKey(end);
+        QVERIFY2(!c->isUnlistedName(c->valueForKey(key), key),
+                 qPrintable(QStringLiteral("%1: the set holds %2 \"%3\" under type %4, a name its list does not "
+                                           "give; the keyboard holds %5")
+                                .arg(when, key, c->valueForKey(key), c->valueForKey(typeKey(end)))
+                                .arg(onKeyboard(c, key))));
+        QVERIFY2(onKeyboard(c, key) == quint32(c->intValueForKey(key)),
+                 qPrintable(QStringLiteral("%1: the keyboard holds %2 for %3, the set \"%4\"")
+                                .arg(when)
+                                .arg(onKeyboard(c, key))
+                                .arg(key, c->valueForKey(key))));
+        QCOMPARE(onKeyboard(c, typeKey(end)), quint32(c->intValueForKey(typeKey(end))));
+      }
+    };
+    const auto walk = [&](bool redo, const QString &when) {
+      undoRedo(form.get(), redo ? "Redo" : "Undo");
+      at = qBound(0, at + (redo ? 1 : -1), states.size() - 1);
+      check(when);
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+      const QString when = QStringLiteral("step %1 (%2)").arg(i + 1).arg(steps.at(i).what);
+      if (!steps.at(i).run) {
+        walk(false, when);
+        continue;
+      }
+      const ValueMap before = held();
+      steps.at(i).run();
+      QCoreApplication::processEvents();
+      if (held() != before) {
+        states = states.mid(0, at + 1);
+        states.append(held());
+        at = states.size() - 1;
+      }
+      check(when);
+      if (QTest::currentTestFailed())
+        return;
+    }
+    while (form->screen()->canUndo())
+      if (walk(false, QStringLiteral("Undo to state %1").arg(at - 1)), QTest::currentTestFailed())
+        return;
+    QCOMPARE(at, 0);
+    while (form->screen()->canRedo())
+      if (walk(true, QStringLiteral("Redo to state %1").arg(at + 1)), QTest::currentTestFailed())
+        return;
+    QCOMPARE(at, states.size() - 1);
+  }
+
   // Showing a set whose numbers its types do not name, again by another
   // row and by "Reload List Items", writes no timbre and sends nothing of
-  // it, and makes no step (the screen marks a set it shows changed).
+  // it, and makes no step.
   void showingASetWritesNothing() {
     Env env;
     const Values a = timbre(false, "Drum", "Melody 011") + timbre(true, "Piano", "Melody 745");
@@ -475,14 +699,12 @@ private slots:
     QVERIFY(form);
     PsDataContainer *c = form->psDataContainer();
     m_keyboard.takeWrites();
-    ValueMap before = c->values;
-    before.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+    const ValueMap before = c->values;
     form->selectPsFile(1);
     form->selectPsFile(0);
     QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
     QCoreApplication::processEvents();
-    ValueMap shown = c->values;
-    shown.remove(QStringLiteral("|TONE_TONE_CHANGED|0"));
+    const ValueMap shown = c->values;
     QVERIFY2(shown == before, qPrintable(differences(shown, before)));
     QVERIFY(!form->screen()->canUndo());
     QStringList sent;

@@ -617,6 +617,79 @@ private slots:
     runActions(form.get(), actions);
   }
 
+  // In every form, a set as "Create New File" made it is shown, another
+  // row is clicked, the set's row again, "Reload List Items", and "Save
+  // Overwrite": showing the set wrote nothing into it, so its file is as it
+  // was, its row never turned yellow and nothing is there to undo.
+  void showingASetWritesNothing_data() { defaultUndoneInEveryForm_data(); }
+
+  void showingASetWritesNothing() {
+    QFETCH(int, category);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOnNewSet(env, category, true);
+    QVERIFY(form);
+    const QString path = form->psFilePath(QStringLiteral("a"));
+    const QByteArray file = readFile(path);
+    const ValueMap shown = form->psDataContainer()->values;
+    clickPsRow(form.get(), 1);
+    QCOMPARE(form->currentPsName(), QStringLiteral("b"));
+    clickPsRow(form.get(), 0);
+    QCOMPARE(form->currentPsName(), QStringLiteral("a"));
+    QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
+    QCoreApplication::processEvents();
+    const QString changed = differences(form->psDataContainer()->values, shown);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    QVERIFY2(form->unsavedPsNames().isEmpty(), qPrintable(form->unsavedPsNames().join(", ")));
+    QVERIFY(!form->screen()->canUndo());
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    QCOMPARE(QString::fromUtf8(readFile(path)), QString::fromUtf8(file));
+  }
+
+  // The marks a screen keeps in a set the user changed (the tone's
+  // "changed" mark, each zone's tone-data "saved" mark) come with the
+  // user's change, in its step: Undo takes them away with it, Redo brings
+  // them back, and "Save Overwrite" writes them with the change.
+  void changedMarksComeWithTheChange_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("TONE") << int(PS::TONE) << QStringList{"|TONE_TONE_CHANGED|0"};
+    QStringList zones;
+    for (int zone = 0; zone < 4; ++zone)
+      zones << QStringLiteral("%1|PATCH_ETC_ZONE_TONEDATA_SAVED|0").arg(zone);
+    QTest::newRow("PATCH") << int(PS::PATCH) << zones;
+  }
+
+  void changedMarksComeWithTheChange() {
+    QFETCH(int, category);
+    QFETCH(QStringList, marks);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOnNewSet(env, category, true);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    const ValueMap before = c->values;
+    for (const QString &mark : marks)
+      QVERIFY2(!before.contains(mark), qPrintable(mark));
+    EditorPartsMixin *part = firstEditableControl(form.get(), true);
+    QVERIFY(part);
+    const QString other = anotherValue(part, {part->valueString()});
+    part->setValueFromString(other);
+    QCoreApplication::processEvents();
+    QVERIFY(form->screen()->canUndo());
+    const ValueMap after = c->values;
+    for (const QString &mark : marks)
+      QCOMPARE(after.value(mark), QStringLiteral("1"));
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QVERIFY2(c->values == before, qPrintable(differences(c->values, before)));
+    QVERIFY(!form->screen()->canUndo());
+    QVERIFY(trigger(form.get(), QStringLiteral("Redo")));
+    QVERIFY2(c->values == after, qPrintable(differences(c->values, after)));
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    PsDataContainer saved{PS::Category(category)};
+    saved.load(form->psFilePath(QStringLiteral("a")), QStringLiteral("a"), PS::PRESET, 0);
+    for (const QString &mark : marks)
+      QCOMPARE(saved.values.value(mark), QStringLiteral("1"));
+  }
+
   // "Reload List Items" refills every control's choices: afterwards each
   // control shows what the set holds again (a radio group's buttons are
   // made anew), and the set is unchanged.
@@ -632,11 +705,9 @@ private slots:
     QVERIFY(trigger(form.get(), QStringLiteral("Reload List Items")));
     QCoreApplication::processEvents();
     // Showing writes only the marks the screens set on a shown set (the
-    // tone's "changed" mark, the curve screens' node count of a set that
-    // holds none).
+    // curve screens' node count of a set that holds none).
     ValueMap after = c->values;
-    for (const QString &mark : {QStringLiteral("|TONE_TONE_CHANGED|0"), QStringLiteral("0|TABLE_DAMPER|3"),
-                                QStringLiteral("0|EXTTBL_TABLE|3")})
+    for (const QString &mark : {QStringLiteral("0|TABLE_DAMPER|3"), QStringLiteral("0|EXTTBL_TABLE|3")})
       if (!before.contains(mark))
         after.remove(mark);
     const QString changed = differences(after, before);

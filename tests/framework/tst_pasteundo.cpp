@@ -11,6 +11,11 @@
 // screen shows ("Paste Current ... Block", copied on one block and pasted on
 // another).  A screen that gains a paste this test cannot drive fails the
 // test until the test learns it.
+//
+// A paste gives the set what the copied set read over the copied section:
+// each row runs again with a copy taken from a set that holds nothing, and
+// the paste leaves every key of the section reading its item's default (in
+// the set and on the keyboard), not the values the set held there.
 
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/support/screenhost/screenhost.h"
@@ -141,8 +146,9 @@ QList<EditorWidgetBase *> buttonUnits(QWidget *screen) {
 // blocks, element and `salt` (the item's default or a step beside it), so
 // that two blocks (or two salts) mostly hold other values, all within the
 // item's range and named as the program names them.
-// Stored quietly: nothing is sent, nothing recorded.
-void fillSet(PsDataContainer *set, int salt) {
+// Stored quietly: nothing is sent, nothing recorded.  `awayFromDefault`
+// leaves the default out wherever the range offers another value.
+void fillSet(PsDataContainer *set, int salt, bool awayFromDefault = false) {
   const PS::CategoryInfo &info = PS::categoryInfo(set->category);
   QList<QPair<QString, int>> keys;
   QList<qint64> picks;
@@ -180,7 +186,8 @@ void fillSet(PsDataContainer *set, int salt) {
       const PsParameterAttrib &a = set->rangeOf(keys[i].first, keys[i].second);
       QList<qint64> near;
       for (qint64 v = qint64(a.defaultValue) - 1; v <= qint64(a.defaultValue) + 1; ++v)
-        if (v >= qint64(a.minimum) && v <= qint64(a.maximum))
+        if (v >= qint64(a.minimum) && v <= qint64(a.maximum) &&
+            !(awayFromDefault && v == qint64(a.defaultValue) && a.minimum != a.maximum))
           near.append(v);
       const qint64 value = near.isEmpty() ? qint64(a.defaultValue) : near.at(int(picks[i] % near.size()));
       set->values.insert(keys[i].first, set->valueStringForKey(keys[i].first, int(value)));
@@ -274,6 +281,14 @@ bool readsAndHolds(vqtest::ScreenHost &host, const Values &expected, const QStri
   return true;
 }
 
+// The marks a screen writes, unsent, into a set the user changed (the
+// tone's and the stage setting's "changed" marks, a zone's saved marks).
+bool isChangedMark(const QString &key) {
+  static const QRegularExpression marks(QStringLiteral(
+      "\\|(TONE_TONE_CHANGED|PATCH_ETC_CHANGED|PATCH_ETC_ZONE_TONEDATA_SAVED|PATCH_ETC_ZONE_ARPDATA_SAVED)\\|"));
+  return marks.match(key).hasMatch();
+}
+
 QComboBox *combo(QWidget *w, const char *name) {
   return w->findChild<QComboBox *>(QLatin1String(name));
 }
@@ -294,6 +309,7 @@ void TstPasteUndo::everyPasteIsOneUndoStep_data() {
   QTest::addColumn<int>("copyOccurrence");
   QTest::addColumn<QString>("pasteText");
   QTest::addColumn<int>("pasteOccurrence");
+  QTest::addColumn<bool>("fromEmpty");
   for (int k = 0; k < screenKinds().size(); ++k) {
     const ScreenKind &kind = screenKinds().at(k);
     vqtest::ScreenHost host;
@@ -308,9 +324,10 @@ void TstPasteUndo::everyPasteIsOneUndoStep_data() {
         QAction *copy = copyBeside(paste);
         QVERIFY2(copy, qPrintable(paste->text()));
         const ActionRef copyRef = refOf(screen, copy);
-        QTest::addRow("%s, \"%s\"", kind.name, qPrintable(paste->text()))
-            << k << int(Road::Group) << copyRef.text << copyRef.occurrence << pasteRef.text
-            << pasteRef.occurrence;
+        for (bool fromEmpty : {false, true})
+          QTest::addRow("%s, \"%s\"%s", kind.name, qPrintable(paste->text()), fromEmpty ? ", from none" : "")
+              << k << int(Road::Group) << copyRef.text << copyRef.occurrence << pasteRef.text
+              << pasteRef.occurrence << fromEmpty;
         continue;
       }
       const QString unitKind = kindOf(paste->text());
@@ -327,15 +344,19 @@ void TstPasteUndo::everyPasteIsOneUndoStep_data() {
       const ActionRef copyRef = refOf(screen, copy);
       const Road road = pastes.size() > 1 ? Road::Unit : Road::ShownBlock;
       const ActionRef target = refOf(screen, pastes.size() > 1 ? pastes.at(1) : pastes.first());
-      QTest::addRow("%s, \"%s\"", kind.name, qPrintable(target.text))
-          << k << int(road) << copyRef.text << copyRef.occurrence << target.text
-          << target.occurrence;
+      for (bool fromEmpty : {false, true})
+        QTest::addRow("%s, \"%s\"%s", kind.name, qPrintable(target.text), fromEmpty ? ", from none" : "")
+            << k << int(road) << copyRef.text << copyRef.occurrence << target.text
+            << target.occurrence << fromEmpty;
     }
     if (!buttonUnits(screen).isEmpty()) {
-      QTest::addRow("%s, layer \"Paste\"", kind.name)
-          << k << int(Road::Button) << QString() << 0 << QString() << 0;
-      QTest::addRow("%s, layer \"Paste Region\"", kind.name)
-          << k << int(Road::Region) << QString() << 0 << QString() << 0;
+      for (bool fromEmpty : {false, true}) {
+        const char *from = fromEmpty ? ", from none" : "";
+        QTest::addRow("%s, layer \"Paste\"%s", kind.name, from)
+            << k << int(Road::Button) << QString() << 0 << QString() << 0 << fromEmpty;
+        QTest::addRow("%s, layer \"Paste Region\"%s", kind.name, from)
+            << k << int(Road::Region) << QString() << 0 << QString() << 0 << fromEmpty;
+      }
     }
   }
   // The communicator a screen made here knows no keyboard: the rows make
@@ -350,6 +371,7 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
   QFETCH(int, copyOccurrence);
   QFETCH(QString, pasteText);
   QFETCH(int, pasteOccurrence);
+  QFETCH(bool, fromEmpty);
   vqtest::ScreenHost host({true});
   EditorWidgetBase *screen = screenKinds().at(kind).make();
   QVERIFY(host.install(screen));
@@ -389,6 +411,11 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
     }
   }
 
+  if (fromEmpty) {
+    c->values.clear();
+    screen->reload();
+  }
+
   // Copy.
   EditorWidgetBase *layer = nullptr;
   if (Road(road) == Road::Button || Road(road) == Road::Region) {
@@ -402,8 +429,8 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
     QVERIFY2(copy, qPrintable(copyText));
     copy->trigger();
   }
-  if (Road(road) == Road::Group)
-    fillSet(c, 1); // the same keys hold other values now
+  if (Road(road) == Road::Group || fromEmpty)
+    fillSet(c, 1, fromEmpty); // the same keys hold other values now
   if (showOtherBlock)
     showOtherBlock();
   screen->reload();
@@ -434,15 +461,25 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
   // once the change is complete: let it run before the set is read.
   QCoreApplication::processEvents();
   // Every key the set holds now (a key the paste wrote first read as its
-  // item's default before).
-  keys = c->values.keys();
+  // item's default before) or held before (a key the paste took away reads
+  // as its item's default now).
+  keys += c->values.keys();
+  keys.removeDuplicates();
   const Values pasted = readAll(c, keys);
   Values beforeAll;
   for (const QString &key : keys)
     beforeAll.insert(key, before.contains(key) ? before.value(key) : c->defaultValue(key));
-  const QStringList overwritten = differing(beforeAll, pasted);
+  QStringList overwritten = differing(beforeAll, pasted);
+  overwritten.erase(std::remove_if(overwritten.begin(), overwritten.end(), isChangedMark), overwritten.end());
   QVERIFY2(!overwritten.isEmpty(), "the paste changed nothing: nothing to undo");
-  if (pasteText == QLatin1String("Paste Current Inst Block")) {
+  if (fromEmpty) {
+    QStringList notDefault;
+    for (const QString &key : overwritten)
+      if (c->toIntValueForKey(pasted.value(key), key) != c->defaultIntValue(key))
+        notDefault << QStringLiteral("%1 \"%2\"").arg(key, pasted.value(key));
+    QVERIFY2(notDefault.isEmpty(), qPrintable("not the copied set's reading: " + notDefault.join(", ")));
+  }
+  if (pasteText == QLatin1String("Paste Current Inst Block") && !fromEmpty) {
     for (const QString &key : {c->makeKey(9, BN{38}, 0), c->makeKey(29, BN{38, 0}, 0),
                                c->makeKey(15, BN{38, 0}, 0), c->makeKey(15, BN{38, 1}, 0)})
       QVERIFY2(overwritten.contains(key), qPrintable(key));
@@ -458,7 +495,7 @@ void TstPasteUndo::everyPasteIsOneUndoStep() {
   QCoreApplication::processEvents();
   QVERIFY(readsAndHolds(host, beforeAll, overwritten, "undone"));
   QVERIFY(host.expectUndoCount(0));
-  if (pasteText == QLatin1String("Paste Current Inst Block")) {
+  if (pasteText == QLatin1String("Paste Current Inst Block") && !fromEmpty) {
     // The note shown again is 38: its controls show what it held.
     auto *box = screen->findChild<PsLookupComboBox *>(QStringLiteral("splitUiNumber1"));
     QVERIFY(box);

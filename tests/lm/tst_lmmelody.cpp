@@ -235,13 +235,17 @@ void TstLMMelody::splitCopyPaste() {
   copy->trigger();
   QVERIFY(w.host.writes().isEmpty());
   paste->trigger();
-  QCOMPARE(w.host.writes().size(), 1);
+  // Split 5 reads what split 2 read: its low end, and the high end split 2
+  // did not hold reads the default (sent as any write is).
+  QCOMPARE(w.host.writes().size(), 2);
   QVERIFY(w.host.expectSent(lmKey(12, {5}), 36));
-  QVERIFY(w.host.expectStored(lmKey(13, {5}), "100"));
+  QVERIFY(!w.host.container()->containsItem(13, {5}, 0));
+  const int highDefault = w.host.container()->defaultIntValue(w.host.container()->makeKey(13, {5}, 0));
+  QVERIFY(w.host.expectSent(lmKey(13, {5}), highDefault));
   QVERIFY(w.host.expectStored(lmKey(7, {5, 1}), "44"));
   QVERIFY(!w.host.container()->containsItem(7, {5, 0}, 0));
   QCOMPARE(w.fader("5", "keyRangeLow")->value(), quint64(36));
-  QCOMPARE(w.fader("5", "keyRangeHigh")->value(), quint64(100));
+  QCOMPARE(w.fader("5", "keyRangeHigh")->value(), quint64(highDefault));
   QVERIFY(w.host.expectUndoCount(1)); // the paste is one undo step
 
   // The eight units share one copy: split 4's copy replaces split 2's.

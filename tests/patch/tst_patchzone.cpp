@@ -592,11 +592,17 @@ private slots:
   }
 
   // A reload marks the zones' tone data saved in the editor's copy, unsent.
-  void reloadMarksToneDataSaved() {
+  // Showing the set writes no zone mark into it; a user's change of the set
+  // marks each zone's tone data saved, unsent.
+  void reloadWritesNoSavedMark() {
     ZonePage zone;
     QVERIFY(zone.install());
     zone.host.clearWrites();
     zone.page->reload();
+    for (int z = 0; z < 4; ++z)
+      QVERIFY(!zone.host.container()->containsItem(319, BN{quint16(z)}, 0));
+    auto *combo = zone.control<QComboBox>(0, "toneNum");
+    combo->setCurrentIndex(combo->currentIndex() == 1 ? 2 : 1);
     for (int z = 0; z < 4; ++z)
       QCOMPARE(zone.host.container()->intValue(319, BN{quint16(z)}, 0), 1);
     QVERIFY(zone.host.writesOf(patchKey(319, BN{0})).isEmpty());

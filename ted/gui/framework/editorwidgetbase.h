@@ -81,6 +81,12 @@ public:
   virtual QString buttonStyleSheet(const QString &selector) const;
   static QString editorButtonStyleSheet(const QString &selector);
   virtual void setPartToDefault(EditorPartsMixin *part);
+  // Writes, unsent, the marks the screen keeps in a set the user changed
+  // (the tone's "changed" mark, a zone's saved marks).  It runs at the end
+  // of every step that changed the set, inside the step, so the marks come
+  // with the user's change and go with its undo; showing a set writes
+  // nothing into it.  Nothing here.
+  virtual void writeChangedMarks();
   virtual void setupParts();
   // The full reload.  Both names are overridable and both run: every
   // caller (setPsDataContainer, addChildEditor, undo, paste, a parent's
@@ -372,6 +378,9 @@ protected:
   QList<EditorPartsMixin *> registeredParts;
   QList<EditorWidgetBase *> childEditors;
   QHash<QString, KeyValueList> copyBuffers;
+  // What each copy-buffer entry was taken from: the expression of a group
+  // copy, the item pattern of a block copy.
+  QHash<QString, QString> copySections;
   QPointer<EditorWidgetBase> rootEditor;
   QPointer<EditorWidgetBase> undoOwner;
   QPointer<EditorWidgetBase> parentEditor;
@@ -394,6 +403,8 @@ private:
 
   // Stores (and sends) one pasted value.
   void writePastedValue(const QString &key, const QString &value);
+  // Every paste: the set reads over the section what the copied set read.
+  void pasteSection(const KeyValueList &pairs, const QString &sectionExpression);
 };
 
 } // namespace gui

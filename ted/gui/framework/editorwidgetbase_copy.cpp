@@ -89,8 +89,10 @@ void EditorWidgetBase::copyData() {
   auto *action = qobject_cast<QAction *>(sender());
   if (!action)
     return;
-  copyMatchingKeys(action->property("RegExpText").toString(),
-                   action->property("CopyDataKey").toString());
+  const QString expression = action->property("RegExpText").toString();
+  const QString copyKey = action->property("CopyDataKey").toString();
+  copyMatchingKeys(expression, copyKey);
+  rootEditorWidget()->copySections[copyKey] = expression;
 }
 
 void EditorWidgetBase::pasteData() {
@@ -127,11 +129,30 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   history->setStepOpen(true);
 }
 
+namespace {
+
+// The marks every editor of the tree bound to the set keeps in a changed set.
+void writeChangedMarksOfTree(EditorWidgetBase *editor, kiv::ted::data::PsDataContainer *set) {
+  if (!editor)
+    return;
+  if (editor->psDataContainer() == set)
+    editor->writeChangedMarks();
+  for (EditorWidgetBase *child : editor->childEditorList())
+    writeChangedMarksOfTree(child, set);
+}
+
+} // namespace
+
+void EditorWidgetBase::writeChangedMarks() {}
+
 EditorWidgetBase::UndoStep::~UndoStep() {
   if (!m_history)
     return;
   // What the screens left for the end of the action is part of it.
   m_history->runStepEndWork();
+  // So are the marks of a set the action changed.
+  if (m_editor && !m_journal->changes().isEmpty())
+    writeChangedMarksOfTree(m_editor->rootEditorWidget(), m_journal->container());
   m_history->setStepOpen(false);
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
@@ -221,15 +242,38 @@ void EditorWidgetBase::writePastedValue(const QString &key, const QString &value
   container->setValueForKey(value, key);
 }
 
+// A paste gives the set what the copied set read over the copied section,
+// not a mix of the two.  The copied values are written in their order;
+// then a key of the section the copy did not hold, which read as its
+// item's default there, is no longer held here either (it reads the
+// default, which goes to the keyboard as any write does).  A timbre number
+// copied without its type thus comes with the type it stood under, never
+// under the type the set held.  Writing before removing keeps a type the
+// copy lacks after its number in the step, as when the copy holds both, so
+// that an undo gives the type back before the number.  The linked sets of
+// a selection take both as they take every write.
+void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression) {
+  const KeyValueList held = sectionExpression.isEmpty()
+                                ? KeyValueList()
+                                : PsDataContainer::keysMatching(container, sectionExpression);
+  QSet<QString> copied;
+  for (const auto &pair : pairs) {
+    copied.insert(pair.first);
+    if (copiesKey(pair.first))
+      writePastedValue(pair.first, pair.second);
+  }
+  for (const auto &pair : held)
+    if (!copied.contains(pair.first) && copiesKey(pair.first))
+      container->removeKey(pair.first);
+}
+
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
   if (!container)
     return;
   const KeyValueList pairs = copyBufferEntry(copyKey);
   {
     UndoStep step(this);
-    for (const auto &pair : pairs)
-      if (copiesKey(pair.first))
-        writePastedValue(pair.first, pair.second);
+    pasteSection(pairs, rootEditorWidget()->copySections.value(copyKey));
   }
   reload();
 }
@@ -239,6 +283,7 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &blocks, const QString &i
   const QString expression = QStringLiteral("^%1\\|%2")
                                  .arg(PsDataContainer::blocksToString(blocks), itemPattern);
   copyMatchingKeys(expression, copyKey);
+  rootEditorWidget()->copySections[copyKey] = itemPattern;
 }
 
 void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &copyKey) {
@@ -246,15 +291,17 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
     return;
   const QString blockText = PsDataContainer::blocksToString(blocks);
   const QRegExp leadingBlocks(QStringLiteral("^[0-9:]+\\|"));
-  const KeyValueList pairs = copyBufferEntry(copyKey);
-  for (const auto &pair : pairs) {
+  KeyValueList pairs;
+  for (const auto &pair : copyBufferEntry(copyKey)) {
     QString key = pair.first;
     key.replace(leadingBlocks, QStringLiteral("|"));
     key.prepend(blockText);
-    // A target block the item does not have takes nothing.
-    if (copiesKey(key))
-      writePastedValue(key, pair.second);
+    pairs.append({key, pair.second});
   }
+  // A target block the item does not have takes nothing (copiesKey).
+  const QString itemPattern = rootEditorWidget()->copySections.value(copyKey);
+  pasteSection(pairs, itemPattern.isEmpty() ? QString()
+                                            : QStringLiteral("^%1\\|%2").arg(blockText, itemPattern));
 }
 
 QAction *EditorWidgetBase::sharedAction(const QString &text, const char *slot, QObject *target) {

@@ -272,20 +272,18 @@ void PatchZoneUnitWidget::reloadWidget(EditorPartsMixin *part) {
   EditorWidgetBase::reloadWidget(part);
 }
 
-void PatchZoneUnitWidget::reloadFromPsData() {
-  EditorWidgetBase::reloadFromPsData();
+// The keyboard marks a zone's tone (and, on most models, its arpeggio)
+// data as not yet saved; the editor's copy of a set the user changed says
+// it is, in the change's own step (showing a set writes nothing).
+void PatchZoneUnitWidget::writeChangedMarks() {
   PsDataContainer *container = psDataContainer();
   if (!container)
     return;
-  // The keyboard marks a zone's tone (and, on most models, its arpeggio)
-  // data as not yet saved; the editor's copy says it is.
   const BlockNumber blocks{quint16(m_zoneIndex)};
-  container->lockOverride = true;
   container->setIntValue(1, ToneDataSavedItem, blocks, 0, false);
   const auto *model = kiv::lorb::data::KeyboardInfo::currentOrDefault();
   if (!model || !model->keepsZoneArpDataSaved())
     container->setIntValue(0, ArpDataSavedItem, blocks, 0, false);
-  container->lockOverride = false;
 }
 
 // ---------------------------------------------------------------- changes

@@ -52,8 +52,7 @@ public:
   static const BindingRow *bindingRows(int *count);
 
   void setupParts() override;
-  void reloadFromPsData() override;
-  using EditorWidgetBase::reloadFromPsData;
+  void writeChangedMarks() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   void onPsDataChangeNotified(kiv::ted::data::PsDataContainer *container,

@@ -161,9 +161,10 @@ void PatchEditorWidgetForPublish::reloadSpecialListItems() {
       PS::PATCH, ToneNumberItem, count > 0 ? numbers(0, count - 1) : QStringList());
 }
 
-void PatchEditorWidgetForPublish::reloadFromPsData() {
-  PatchEditorWidget::reloadFromPsData();
-  // Marked changed in the editor's copy only; nothing is sent.
+void PatchEditorWidgetForPublish::writeChangedMarks() {
+  PatchEditorWidget::writeChangedMarks();
+  // A set the user changed is marked so in the editor's copy only; nothing
+  // is sent.
   if (PsDataContainer *c = psDataContainer())
     c->setValue(QStringLiteral("1"), ChangedItem, BlockNumber(), 0, false);
 }

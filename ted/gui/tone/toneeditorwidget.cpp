@@ -297,7 +297,12 @@ void ToneEditorWidget::reloadFromPsData() {
         PS::PATCH, PatchPartToneNumber, toneNumberOfSet(c->memoryType, c->dataNumber), 0, 0,
         BlockNumber{part}, PS::WORK);
   }
-  c->setValue(QStringLiteral("1"), int(ToneChanged), {}, 0, false);
+}
+
+// A tone the user changed is marked so, unsent, in the change's own step.
+void ToneEditorWidget::writeChangedMarks() {
+  if (PsDataContainer *c = psDataContainer())
+    c->setValue(QStringLiteral("1"), int(ToneChanged), {}, 0, false);
 }
 
 // A part's tone number counts the sets of every TONE area before the set's

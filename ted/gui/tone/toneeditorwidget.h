@@ -38,6 +38,7 @@ public:
   void refreshDisplay() override;
   void setupParts() override;
   void reloadFromPsData() override;
+  void writeChangedMarks() override;
   void setPsDataContainer(PsDataContainer *container) override;
   void adaptToParameterEditor() override;
   void reloadSpecialListItems() override;

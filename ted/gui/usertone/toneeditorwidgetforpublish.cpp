@@ -241,8 +241,8 @@ void ToneEditorWidgetForPublish::setupParts() {
   }
 }
 
-void ToneEditorWidgetForPublish::reloadFromPsData() {
-  EditorWidgetBase::reloadFromPsData();
+// A tone the user changed is marked so, unsent, in the change's own step.
+void ToneEditorWidgetForPublish::writeChangedMarks() {
   if (PsDataContainer *c = psDataContainer())
     c->setValue(QStringLiteral("1"), PS::namedId(PS::TONE, "TONE_TONE_CHANGED"), BlockNumber(), 0,
                 false);
