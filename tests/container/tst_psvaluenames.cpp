@@ -7,6 +7,8 @@
 #include "ted/data/container/pslist.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/midi/ps/ps.h"
 
 #include <QCoreApplication>
@@ -231,6 +233,50 @@ private slots:
     QCOMPARE(PsItemStringTable::names(99, 22), QStringList({"W0", "U0", "U1"}));
     QCOMPARE(PsItemStringTable::values(99, 22), QList<int>({0, 2100, 2101}));
 
+    ToneEditorSettings::install(new ToneEditorSettings(QString(), false));
+  }
+
+  // A list file a setting names that cannot be read is told with its path
+  // and the reason, once a run, whichever setting and item reach it; an
+  // empty path (no stretch-tune list configured) and a readable file are
+  // not told.
+  void unreadableListFileIsToldOnce() {
+    using kiv::lorb::gui::MessageDialog;
+    using kiv::lorb::gui::RecordingMessagePresenter;
+    auto boxes = std::make_shared<RecordingMessagePresenter>();
+    boxes->defaultAnswer = QMessageBox::Ok;
+    MessageDialog::createInstance();
+    MessageDialog::setPresenter(boxes);
+    MessageDialog::setEnabled(true);
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath("te.ini");
+    writeFile(iniPath, "");
+    ToneEditorSettings *s = ToneEditorSettings::create(iniPath);
+    const QString table = dir.filePath("List/table.lst");
+    const QString lfo = dir.filePath("List/lfowave.lst");
+    writeFile(dir.filePath("filter.lst"), "f1\n");
+    s->setValue("TableListPath", table);
+    s->setValue("LfoWaveListPath", lfo);
+    s->setValue("FilterTableListPath", dir.filePath("filter.lst"));
+    s->setValue("StretchTuneListPath", QString());
+    for (int round = 0; round < 2; ++round) {
+      PsItemStringTable::registerTableList(99, 30);
+      PsItemStringTable::registerTableList(99, 31);
+      PsItemStringTable::registerLfoWaveList(99, 32);
+      PsItemStringTable::registerFilterTableList(99, 33);
+      PsItemStringTable::registerStretchTuneList(99, 34);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(PsItemStringTable::names(99, 31), QStringList({"/ERROR"}));
+    QCOMPARE(PsItemStringTable::names(99, 33), QStringList({"f1"}));
+    QStringList texts;
+    for (const auto &box : boxes->shown)
+      texts << box.title + QLatin1Char(':') + box.text;
+    const QString reason = QStringLiteral("No such file or directory");
+    QCOMPARE(texts, QStringList({"Error:File Read Error\n" + QDir::toNativeSeparators(table) + "\n" + reason,
+                                 "Error:File Read Error\n" + QDir::toNativeSeparators(lfo) + "\n" + reason}));
+    MessageDialog::setEnabled(false);
+    MessageDialog::setPresenter(nullptr);
     ToneEditorSettings::install(new ToneEditorSettings(QString(), false));
   }
 

@@ -1912,6 +1912,33 @@ private slots:
 
   // Every form: its category, title, file names and settings keys; the
   // tone stretch-tune form works on 22, its screen reports 22 too.
+  // A first run: the curve-table list setting names a file that is not
+  // there.  Opening LMMELODY tells which list file could not be read and
+  // why, once; opening PIANO, which reads the same list, tells nothing more.
+  // The curve boxes carry the single "/ERROR" entry.
+  void missingCurveListIsToldOnce() {
+    Env env;
+    MessageService messages;
+    env.writeDeveloperLists();
+    const QString missing = env.dir.filePath("DevShare/ToneEditor/List/table.lst");
+    env.set("TableListPath", missing);
+    for (int category : {int(PS::LMMELODY), int(PS::PIANO)}) {
+      env.list(category, 0, "one\n", 1);
+      env.writeSet(category, "one", {});
+      std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, true));
+      QVERIFY(form);
+      QCoreApplication::processEvents();
+      if (category == int(PS::LMMELODY)) {
+        auto *curve = form->findChild<QComboBox *>(QStringLiteral("contLevelCurve"));
+        QVERIFY(curve);
+        QCOMPARE(curve->count(), 1);
+        QCOMPARE(curve->itemText(0), QStringLiteral("/ERROR"));
+      }
+    }
+    QCOMPARE(shownTexts(env), QStringList{"File Read Error\n" + QDir::toNativeSeparators(missing) +
+                                          "\nNo such file or directory"});
+  }
+
   void eighteenForms_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("title");

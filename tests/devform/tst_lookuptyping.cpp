@@ -284,6 +284,8 @@ private slots:
   void dropDownTakesTheClickedEntry();
   void typingEndsWithItsWindow_data();
   void typingEndsWithItsWindow();
+  void pairRuleShowsInCandidates_data();
+  void pairRuleShowsInCandidates();
 };
 
 void TstLookupTyping::typedEntryIsOneChange_data() {
@@ -445,6 +447,66 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
   note("LAYERTONE Key Range Low E and a blank, Tab", PS::LAYERTONE, "keyRangeLow", 0, "E ", End::Tab, "");
   // A name typed with one blank that is the shown one changes nothing.
   note("PATCH Key Range Low C -1 typed c -1, Return", PS::PATCH, "mixerKeyRangeLow", 0, "c -1", End::Return, "");
+}
+
+// LAYERTONE's ordered pairs (key range, filter and amp key follow bases):
+// an entry typed past the partner is shown greyed among the candidates, and
+// Tab leaves the box where the pair's rule puts it, at the partner; an
+// entry the rule keeps is taken.
+void TstLookupTyping::pairRuleShowsInCandidates_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<Values>("held");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("greyed");
+  QTest::addColumn<QString>("expected"); // what the box and the set show after Tab
+  const auto at = [](const char *item, int key) {
+    return Values{{QStringLiteral("0|LAYERTONE_LAYERTONE_OSC_%1|0").arg(QLatin1String(item)), QString::number(key)}};
+  };
+  QTest::newRow("filter base E  8 above its high base C  4")
+      << "filterKeyFollowBase" << Values() << "E  8" << true << "C  4";
+  QTest::newRow("filter base at C  3, E  8 typed") << "filterKeyFollowBase" << at("FILTER_KEY_FOLLOW_BASE", 48)
+                                                   << "E  8" << true << "C  4";
+  QTest::newRow("amp high base C  2 below its low base C  4")
+      << "ampHighKeyFollowBase" << Values() << "C  2" << true << "C  4";
+  QTest::newRow("amp base C  2") << "ampKeyFollowBase" << Values() << "C  2" << false << "C  2";
+  QTest::newRow("filter high base E  8") << "filterHighKeyFollowBase" << Values() << "E  8" << false << "E  8";
+  QTest::newRow("pitch base E  8 (no pair)") << "pitchKeyFollowBase" << Values() << "E  8" << false << "E  8";
+  QTest::newRow("key range high C  3 below its low end C  4")
+      << "keyRangeHigh" << at("KEY_RANGE_LOW", 60) << "C  3" << true << "C  4";
+}
+
+void TstLookupTyping::pairRuleShowsInCandidates() {
+  QFETCH(QString, box);
+  QFETCH(Values, held);
+  QFETCH(QString, typed);
+  QFETCH(bool, greyed);
+  QFETCH(QString, expected);
+  Env env;
+  std::unique_ptr<EditorFormBase> form = openOn(env, PS::LAYERTONE, held);
+  QVERIFY(form);
+  PsDataContainer *c = form->psDataContainer();
+  LookupComboBox *b = boxesNamed(form.get(), box).value(0);
+  QVERIFY(b);
+  bringIntoView(b);
+  const QString key = b->ownerEditor->partKey(b);
+  QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+  press(form.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const QChar ch : typed)
+    press(form.get(), ch);
+  QVERIFY(b->isCandidateListShown());
+  const QAbstractItemModel *candidates = b->candidateList()->model();
+  QModelIndex entry;
+  for (int row = 0; row < candidates->rowCount() && !entry.isValid(); ++row)
+    if (candidates->index(row, 0).data().toString() == typed)
+      entry = candidates->index(row, 0);
+  QVERIFY(entry.isValid());
+  QCOMPARE(!candidates->flags(entry).testFlag(Qt::ItemIsEnabled), greyed);
+  b->candidateList()->scrollTo(entry);
+  vqtest::shoot(*b->candidateList(), QStringLiteral("lookup-pair-candidates-") + box);
+  press(form.get(), Qt::Key_Tab);
+  QVERIFY(!b->isCandidateListShown());
+  QCOMPARE(b->currentText(), expected);
+  QCOMPARE(c->intValueForKey(key), b->currentIndex());
 }
 
 void TstLookupTyping::typedEntryIsOneChange() {

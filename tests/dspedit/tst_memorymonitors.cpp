@@ -533,6 +533,55 @@ private slots:
     QCOMPARE(warnings(), QStringList());
   }
 
+  // Every area unit: two words read and written at 5, then three at 9.
+  // Undo and Redo show the rows of the step they give back, and the
+  // Address and Size fields name those rows, so the next Read, Write or
+  // Save acts on them.
+  void undoAndRedoGiveTheFieldsTheRowsShown_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("column");
+    for (const char *name : {"paRamUnitWidget", "pbRamUnitWidget", "wRamUnitWidget", "dRamUnitWidget",
+                             "tRamUnitWidget", "mpRamUnitWidget", "vaRamUnitWidget"})
+      QTest::newRow(name) << QString::fromLatin1(name) << (QByteArray(name) == "vaRamUnitWidget" ? 2 : 0);
+  }
+  void undoAndRedoGiveTheFieldsTheRowsShown() {
+    QFETCH(QString, name);
+    QFETCH(int, column);
+    auto *ram = unit<DspRamMonitorRamUnitWidget>(qPrintable(name));
+    QTableWidget *t = ram->tableWidget();
+    auto readAndWrite = [&](quint64 address, quint64 size, const QString &word) {
+      ram->adrsEdit()->setValue(address);
+      ram->sizeEdit()->setValue(size);
+      QTest::mouseClick(ram->findChild<QPushButton *>("readButton"), Qt::LeftButton);
+      t->item(0, column)->setText(word);
+      QTest::mouseClick(ram->findChild<QPushButton *>("writeButton"), Qt::LeftButton);
+    };
+    // The fields and the address of the table's first row.
+    auto shown = [&] {
+      return QStringLiteral("%1 %2 %3")
+          .arg(ram->adrsEdit()->value())
+          .arg(ram->sizeEdit()->value())
+          .arg(rowHeaders(t).value(0));
+    };
+    readAndWrite(5, 2, QStringLiteral("00AB"));
+    readAndWrite(9, 3, QStringLiteral("00CD"));
+    const QString at9 = QStringLiteral("9 3 ") + ram->addressText(9);
+    const QString at5 = QStringLiteral("5 2 ") + ram->addressText(5);
+    screen->undoCurrentData(); // the Write at 9
+    QCOMPARE(shown(), at9);
+    screen->undoCurrentData(); // the Read at 9
+    screen->undoCurrentData(); // the Write at 5
+    QCOMPARE(shown(), at5);
+    QCOMPARE(t->rowCount(), 2);
+    screen->redoCurrentData(); // the Write at 5
+    QCOMPARE(shown(), at5);
+    screen->redoCurrentData(); // the Read at 9
+    screen->redoCurrentData(); // the Write at 9
+    QCOMPARE(shown(), at9);
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(warnings(), QStringList());
+  }
+
   // Words the unit never read cannot be put back: Undo tells so, puts back
   // those it read, and the table shows what the memory then holds.
   void undoOverWordsNeverReadIsTold() {

@@ -187,14 +187,35 @@ private slots:
 
   // --- detachable tabs ----------------------------------------------------
 
-  void detachedWindowUsesCurrentModelStyle() {
-    const QString expected =
+  // A detached page looks as it did in its tab: its window takes the style
+  // sheets of the widgets above the page (outermost first), so a screen
+  // hosted with the model's group-box look keeps it and a developer form
+  // without one does not gain it.
+  void detachedWindowKeepsTheLookOfItsPlace_data() {
+    const QString model =
         kiv::lorb::data::KeyboardInfo::currentOrDefault()->styleSheet(QStringLiteral("QGroupBox"));
-    QVERIFY(expected.contains(QLatin1String("QGroupBox")));
+    QVERIFY(model.contains(QLatin1String("QGroupBox")));
+    const QString tabRule = QStringLiteral("QTabBar::tab { padding: 2px; }");
+    QTest::addColumn<QString>("hostSheet");
+    QTest::addColumn<QString>("pageSheet");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("form without a sheet") << QString() << QString() << QString();
+    QTest::newRow("screen with the model's look") << model << QString() << model;
+    QTest::newRow("host and page sheets") << tabRule << model << tabRule + QLatin1Char('\n') + model;
+  }
+  void detachedWindowKeepsTheLookOfItsPlace() {
+    QFETCH(QString, hostSheet);
+    QFETCH(QString, pageSheet);
+    QFETCH(QString, expected);
+    QWidget host;
+    host.setStyleSheet(hostSheet);
     auto tabs = makeTabs(QStringLiteral("LayerToneEdit"));
+    tabs->setParent(&host);
+    tabs->widget(0)->setStyleSheet(pageSheet);
     tabs->detachTab(0, false);
     QCOMPARE(tabs->pageWidget(0)->styleSheet(), expected);
     tabs->closeDetachedWindows();
+    tabs->setParent(nullptr);
   }
 
   void instancesList() {
@@ -211,9 +232,8 @@ private slots:
   }
 
   void detachAndRestore() {
-    ModelAppearance::setStyleSheetProvider(
-        [](const QString &selector) { return selector + QStringLiteral(" { font-weight: bold; }"); });
     auto tabs = makeTabs(QStringLiteral("ToneEdit"));
+    tabs->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
     tabs->show();
     tabs->setCurrentIndex(2);
     QWidget *page = tabs->widget(1);
@@ -270,7 +290,6 @@ private slots:
     tabs->detachTab(0, true);
     tabs->closeDetachedWindows();
     QVERIFY(!tabs->isTabDetached(0) && !tabs->isTabDetached(1));
-    ModelAppearance::setStyleSheetProvider(nullptr);
   }
 
   void contextMenu() {

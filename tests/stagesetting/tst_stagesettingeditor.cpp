@@ -15,6 +15,7 @@
 #include "ted/gui/patch/stagesettingeditor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,6 +142,50 @@ private slots:
     tabs->closeDetachedWindows();
     for (int i = 0; i < 4; ++i)
       QVERIFY(!tabs->isTabDetached(i));
+  }
+
+  // The System tab's "Type" labels stand apart from their boxes as the
+  // other labels of the page do from their controls, and a detached Zone
+  // tab draws its groups as the form does.
+  void systemTypeLabelsAndDetachedZone() {
+    vqtest::ScreenHost host;
+    auto *editor = new PatchEditorWidget;
+    QVERIFY(host.install(editor));
+    QWidget *window = editor->window();
+    window->resize(1000, 640);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *tabs = editor->tabWidget();
+    tabs->setCurrentIndex(2);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *page = editor->systemPage();
+    QStringList touching;
+    for (const char *name : {"chorusType", "reverbType", "delayTempoSync"}) {
+      auto *box = page->findChild<QComboBox *>(QLatin1String(name));
+      QVERIFY(box);
+      QLabel *label = nullptr;
+      for (QLabel *l : box->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->geometry().center().y() >= box->geometry().top() && l->geometry().center().y() <= box->geometry().bottom())
+          label = l;
+      QVERIFY2(label, name);
+      const int textRight = label->geometry().left() + label->contentsRect().right();
+      const int gap = box->geometry().left() - textRight - 1;
+      if (gap < 6)
+        touching << QStringLiteral("%1: %2 px").arg(QLatin1String(name)).arg(gap);
+    }
+    vqtest::shoot(*window, "stagesetting-system-tab");
+    tabs->setCurrentIndex(0);
+    vqtest::shoot(*window, "stagesetting-zone-tab");
+    tabs->detachTab(0, true);
+    QWidget *detached = tabs->pageWidget(0);
+    detached->resize(window->size());
+    vqtest::shoot(*detached, "stagesetting-zone-detached");
+    const QString sheet = detached->styleSheet();
+    tabs->closeDetachedWindows();
+    QVERIFY2(touching.isEmpty(), qPrintable(touching.join(QLatin1String("; "))));
+    // The form sets no style sheet: neither does the window of its tab.
+    QCOMPARE(sheet, QString());
   }
 
   // The name field is bound to PATCH_ETC_NAME, never shown, and follows

@@ -17,7 +17,8 @@ public:
   ~DetachableWindow() override;
 
   // Takes layout (with all its widgets) from its widget and shows it here,
-  // in the Fusion style with the current model's group-box style sheet.
+  // in the Fusion style with the style sheets the widget and the widgets
+  // above it gave the page in its place.
   void setContentLayout(QLayout *layout, int tabIndex);
 
   QLayout *contentLayout() const { return m_layout; }

@@ -10,11 +10,6 @@ namespace gui {
 
 namespace {
 
-ModelAppearance::StyleSheetProvider &styleSheetProvider() {
-  static ModelAppearance::StyleSheetProvider p;
-  return p;
-}
-
 ModelAppearance::IconPathProvider &iconPathProvider() {
   static ModelAppearance::IconPathProvider p;
   return p;
@@ -22,19 +17,8 @@ ModelAppearance::IconPathProvider &iconPathProvider() {
 
 } // namespace
 
-void ModelAppearance::setStyleSheetProvider(StyleSheetProvider provider) {
-  styleSheetProvider() = std::move(provider);
-}
-
 void ModelAppearance::setWindowIconPathProvider(IconPathProvider provider) {
   iconPathProvider() = std::move(provider);
-}
-
-QString ModelAppearance::currentModelStyleSheet(const QString &selector) {
-  if (const StyleSheetProvider &p = styleSheetProvider())
-    return p(selector);
-  const data::KeyboardInfo *model = data::KeyboardInfo::currentOrDefault();
-  return model ? model->styleSheet(selector) : QString();
 }
 
 QString ModelAppearance::firstModelWindowIconPath() {

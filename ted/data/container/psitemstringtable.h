@@ -133,7 +133,9 @@ public:
   static void registerLfoWaveList(int category, const char *item);
   static void registerStretchTuneList(int category, const char *item);
 
-  // The lines of a list file; the single entry "/ERROR" when it cannot be read.
+  // The lines of a list file; the single entry "/ERROR" when it cannot be
+  // read, and the user is then told which file could not be read and why
+  // (once a run for each file; an empty path names none).
   static QStringList readListFile(const QString &path);
 
 private:

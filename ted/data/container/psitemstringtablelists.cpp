@@ -6,10 +6,14 @@
 #include "ted/data/container/teddataresources.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 
+#include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/ps/ps.h"
 #include "lb/source/midi/ps/psnames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace kiv {
 namespace ted {
@@ -31,14 +35,32 @@ QStringList listFromSetting(const char *settingKey, const char *builtIn) {
   return PsItemStringTable::readListFile(path);
 }
 
+// A list file named by a setting that cannot be read leaves its items with
+// the single name "/ERROR": the user is told which file it is and why, once
+// a run for each file (every screen that registers its list reads it
+// again).  An empty path names no file: nothing is configured to tell of.
+void tellUnreadableListFile(const QString &path, const QString &reason) {
+  if (path.isEmpty() || !kiv::lorb::gui::MessageDialog::instance())
+    return;
+  const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  static QSet<QString> told;
+  if (told.contains(file))
+    return;
+  told.insert(file);
+  kiv::lorb::gui::MessageDialog::request(kiv::lorb::gui::MessageDialog::FileReadError,
+                                         kiv::lorb::gui::MessageDialog::detailWithReason(file, reason));
+}
+
 } // namespace
 
 QStringList PsItemStringTable::readListFile(const QString &path) {
   if (path.startsWith(QLatin1Char(':')))
     vqInitTedDataResources();
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    tellUnreadableListFile(path, f.errorString());
     return QStringList{QStringLiteral("/ERROR")};
+  }
   QStringList lines;
   while (!f.atEnd()) {
     QByteArray raw = f.readLine();

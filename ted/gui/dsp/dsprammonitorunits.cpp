@@ -201,6 +201,11 @@ void DspRamMonitorRamUnitWidget::showWords(const QList<memmon::MemoryWord> &word
   prepareTable(words.size());
   for (int i = 0; i < words.size(); ++i)
     showWordAt(i, words.at(i).address, words.at(i).word);
+  // The address and size fields name the rows the table now shows, so a
+  // Read, Write or Save after an undo or redo acts on those rows.
+  if (!words.isEmpty())
+    ui->adrsEdit->setValue(words.first().address);
+  ui->sizeEdit->setValue(quint64(words.size()));
 }
 
 QList<int> DspRamMonitorRamUnitWidget::accessItems() const {

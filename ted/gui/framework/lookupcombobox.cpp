@@ -42,6 +42,15 @@ public:
     m_typed = blankFreeKey(text);
     invalidateFilter();
   }
+  void setRule(std::function<bool(int)> keeps) { m_keeps = std::move(keeps); }
+
+  // An entry the screen's rule would not keep is shown greyed.
+  Qt::ItemFlags flags(const QModelIndex &index) const override {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    if (m_keeps && index.isValid() && !m_keeps(mapToSource(index).row()))
+      f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return f;
+  }
 
 protected:
   bool filterAcceptsRow(int row, const QModelIndex &parent) const override {
@@ -51,6 +60,7 @@ protected:
 
 private:
   QString m_typed;
+  std::function<bool(int)> m_keeps;
 };
 
 } // namespace
@@ -93,6 +103,10 @@ void LookupComboBox::setValueFromString(const QString &text) {
 bool LookupComboBox::showUnlistedValue(const QString &text) {
   displayUnlisted(text.trimmed());
   return true;
+}
+
+void LookupComboBox::setEntryRule(std::function<bool(int entry)> keeps) {
+  static_cast<CandidateFilter *>(m_filter)->setRule(std::move(keeps));
 }
 
 void LookupComboBox::setControlFont(const QFont &font) {

@@ -14,6 +14,8 @@
 
 #include "ted/gui/framework/editorpartscombobox.h"
 
+#include <functional>
+
 class QListView;
 class QSortFilterProxyModel;
 
@@ -33,6 +35,14 @@ public:
   void setValueFromString(const QString &text) override;
   // The box's edit field shows any text, with or without entries.
   bool showUnlistedValue(const QString &text) override;
+
+  // A screen's rule between this box and another (a range end kept at or
+  // inside its partner): `keeps` tells whether the rule keeps an entry as
+  // it is.  The candidate list shows the entries the rule would not keep
+  // greyed, as it shows the entries outside the item's range, so the user
+  // sees why a typed entry ends elsewhere.  The screen's rule itself
+  // still decides what is written.
+  void setEntryRule(std::function<bool(int entry)> keeps);
 
   void setControlFont(const QFont &font);
   void showPopup() override;

@@ -228,6 +228,7 @@ void LayerToneOscUnitWidget::setupParts() {
   for (const char *name : {"keyRangeLow", "keyRangeHigh"})
     if (auto *box = findChild<LookupComboBox *>(QLatin1String(name)))
       box->setControlFont(gothicFont());
+  showPairRulesInCandidates();
 
   const QString osc = QStringLiteral("Osc %1").arg(m_oscillator + 1);
   sharedAction(QStringLiteral("Copy %1").arg(osc), SLOT(copyOscBlock()), this);
@@ -328,6 +329,36 @@ void LayerToneOscUnitWidget::setPsDataValue(QWidget *partWidget, const QString &
     }
   }
   EditorWidgetBase::setPsDataValue(partWidget, value);
+}
+
+void LayerToneOscUnitWidget::showPairRulesInCandidates() {
+  // The pairs setPsDataValue keeps ordered (equal allowed): a low end's
+  // candidates above the high end, and a high end's below the low end,
+  // are shown greyed.  The key follow bases are a pair only on models with
+  // the high key follow, asked when the list is shown, as the rule asks.
+  const struct {
+    const char *low, *high;
+    bool keyFollow;
+  } pairs[] = {{"keyRangeLow", "keyRangeHigh", false},
+               {"filterKeyFollowBase", "filterHighKeyFollowBase", true},
+               {"ampKeyFollowBase", "ampHighKeyFollowBase", true}};
+  for (const auto &p : pairs) {
+    auto *low = findChild<LookupComboBox *>(QLatin1String(p.low));
+    auto *high = findChild<LookupComboBox *>(QLatin1String(p.high));
+    if (!low || !high)
+      continue;
+    const bool keyFollow = p.keyFollow;
+    const auto paired = [keyFollow] {
+      const auto *info = kiv::lorb::data::KeyboardInfo::currentOrDefault();
+      return !keyFollow || (info && info->hasHighKeyFollow());
+    };
+    low->setEntryRule([paired, high](int entry) {
+      return !paired() || high->currentIndex() < 0 || entry <= high->currentIndex();
+    });
+    high->setEntryRule([paired, low](int entry) {
+      return !paired() || low->currentIndex() < 0 || entry >= low->currentIndex();
+    });
+  }
 }
 
 bool LayerToneOscUnitWidget::refuseMoveBack(QWidget *changed, const QString &shownAfter) {

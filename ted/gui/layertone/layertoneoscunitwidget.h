@@ -72,6 +72,9 @@ private:
   // control shows the set again and nothing is written, sent or recorded.
   // Whether it refused.
   bool refuseMoveBack(QWidget *changed, const QString &shownAfter);
+  // The candidate lists of the ordered pairs' boxes show the entries the
+  // pair's rule would not keep greyed.
+  void showPairRulesInCandidates();
   void togglePanel(QWidget *panel, QAbstractButton *button, int height, QWidget *group,
                    QWidget *section);
 
