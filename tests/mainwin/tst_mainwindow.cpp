@@ -1218,6 +1218,71 @@ private slots:
     QVERIFY(barrier());
   }
 
+  // A phrase conversion held by a converted tone's load wait, the keyboard
+  // unplugged (the wait ends) and plugged back before the conversion's turn:
+  // the reconnection clears the queue, as every reconnection does, and the
+  // conversion is gone.  One box tells the user so, naming the file; the
+  // locks of the long transfer are released.  A reconnection searching
+  // every pair and one opening the stored names drop alike.
+  void droppedConversionIsTold_data() {
+    QTest::addColumn<bool>("autoSearch");
+    QTest::newRow("search") << true;
+    QTest::newRow("stored names") << false;
+  }
+  void droppedConversionIsTold() {
+    QFETCH(bool, autoSearch);
+    usertonetest::clearEditState();
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    usePhraseDataFolder(data.path());
+    auto w = makeWindow();
+    QVERIFY(w->isKeyboardConnected());
+    settings()->autoSearch = autoSearch;
+    kiv::ted::gui::ToneEditorWidgetForPublish *page = convertTone(*w, QStringLiteral("Held"));
+    QVERIFY(page);
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")),
+                        data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    QSignalSpy connectedAgain(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
+    QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
+                      phrase->viewport()->rect().center()));
+    QTRY_VERIFY(w->commandProgressIndicator->isShowingWaitNotice());
+    presenter->shown.clear();
+    // Work ahead of the conversion holds the line once the wait has ended,
+    // as a read of the gone keyboard does until its reply time-out.
+    ThreadHold hold(*comm::KeyboardCommunicator::instance(), comm::CommandQueue::PriorityCount - 2);
+
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
+    QVERIFY(hold.waitHolding());
+    replugKeyboard();
+    usb->emitArrival(keyboardNotice);
+    const auto told = [this] {
+      for (const gui::MessageBoxSpec &box : qAsConst(presenter->shown))
+        if (box.text.contains(QStringLiteral("waltz.mid")))
+          return box.text;
+      return QString();
+    };
+    QTRY_COMPARE(told(), QStringLiteral("waltz.mid was not converted: the keyboard was connected again."));
+    hold.release();
+    QTRY_COMPARE_WITH_TIMEOUT(connectedAgain.count(), 1, 20000);
+    QVERIFY(w->isKeyboardConnected());
+    QTRY_VERIFY(w->frameModeChanger->isEnabled());
+    QCOMPARE(std::count_if(presenter->shown.cbegin(), presenter->shown.cend(),
+                           [](const gui::MessageBoxSpec &box) {
+                             return box.text.contains(QStringLiteral("waltz.mid"));
+                           }),
+             1);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    QVERIFY(w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"))->isEnabled());
+    QVERIFY(w->commandProgressIndicator->isHidden());
+    QCOMPARE(comm::KeyboardCommunicator::instance()->heavyCommandCount(), 0);
+  }
+
   // A MIDI file dropped on the phrase list that cannot be converted shows
   // its error with the file's name and, on a line of its own, why it was
   // refused; no phrase file is written.
