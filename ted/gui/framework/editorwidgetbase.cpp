@@ -1,5 +1,6 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include "ted/data/container/editedvalue.h"
 #include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -121,8 +122,8 @@ QList<EditorWidgetBase *> EditorWidgetBase::editorUnits() const { return {}; }
 
 void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value) {
   if (container)
-    container->setValueForKey(storedValue(dynamic_cast<EditorPartsMixin *>(partWidget), value),
-                              partKey(partWidget));
+    kiv::ted::data::writeEditedValue(
+        container, storedValue(dynamic_cast<EditorPartsMixin *>(partWidget), value), partKey(partWidget));
 }
 
 bool EditorWidgetBase::applyPsDataValue(QWidget *partWidget, const QString &value) {

@@ -12,13 +12,6 @@ class PatchSystemEffectWidget;
 }
 
 namespace kiv {
-namespace lorb {
-namespace sysex {
-namespace PS {
-struct EffectTypePresets;
-}
-} // namespace sysex
-} // namespace lorb
 namespace ted {
 namespace gui {
 
@@ -46,8 +39,6 @@ public:
   static const int *reverbPreset(int type);
 
 private:
-  void loadPreset(const kiv::lorb::sysex::PS::EffectTypePresets &presets, int type);
-
   Ui::PatchSystemEffectWidget *ui;
 };
 
