@@ -129,11 +129,20 @@ QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin
 
 void PatchSystemEffectWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
   // The base write stores a type's preset values with the type (unsent:
-  // the keyboard loads the same values itself when it receives the type);
-  // the type's controls show them.
+  // the keyboard loads the same values itself when it receives the type).
   EditorWidgetBase::setPsDataValue(partWidget, value);
-  const bool chorus = partWidget == ui->chorusType;
-  const bool reverb = partWidget == ui->reverbType;
+  showPresets(partWidget);
+}
+
+void PatchSystemEffectWidget::setPartToDefault(EditorPartsMixin *part) {
+  EditorWidgetBase::setPartToDefault(part);
+  if (part)
+    showPresets(part->widget());
+}
+
+void PatchSystemEffectWidget::showPresets(QWidget *typePart) {
+  const bool chorus = typePart == ui->chorusType;
+  const bool reverb = typePart == ui->reverbType;
   if (!container || (!chorus && !reverb))
     return;
   const PS::EffectTypePresets &presets = chorus ? PS::chorusTypePresets() : PS::reverbTypePresets();

@@ -23,6 +23,7 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  void setPartToDefault(EditorPartsMixin *part) override;
   void reloadSpecialListItems() override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   Category psCategory() const override { return Category(2); }
@@ -39,6 +40,9 @@ public:
   static const int *reverbPreset(int type);
 
 private:
+  // The controls of a type's preset items show what the set holds.
+  void showPresets(QWidget *typePart);
+
   Ui::PatchSystemEffectWidget *ui;
 };
 
