@@ -526,6 +526,35 @@ private slots:
                    quint32(container->intValue(uint(item), BN{z}, 0)));
   }
 
+  // A range end the set does not hold, refused by its rule, stays unheld:
+  // the set, its history and the other zones keep what they had.
+  void refusedEndLeavesTheSetAlone_data() {
+    QTest::addColumn<bool>("synchronised");
+    QTest::newRow("alone") << false;
+    QTest::newRow("synchronised") << true;
+  }
+  void refusedEndLeavesTheSetAlone() {
+    QFETCH(bool, synchronised);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *low = zone.control<QComboBox>(0, "mixerKeyRangeLow");
+    auto *high = zone.control<QComboBox>(0, "mixerKeyRangeHi");
+    low->setCurrentIndex(127);
+    QCOMPARE(high->currentIndex(), 127);
+    auto *container = zone.host.container();
+    QVERIFY(!container->contains(patchKey(287, BN{0})));
+    if (synchronised)
+      for (const char *group : {"0", "1"})
+        zone.page->partsSynchronizer()->setGroupState(QLatin1String(group), true);
+    const PsDataContainer::ValueMap before = container->values;
+    const int undoBefore = zone.host.undoCount();
+
+    high->setCurrentIndex(100);
+    QCOMPARE(high->currentIndex(), 127);
+    QCOMPARE(container->values, before);
+    QCOMPARE(zone.host.undoCount(), undoBefore);
+  }
+
   // The return level reaches only the zones whose return-level dial is
   // enabled (their tone uses resonance).
   void returnLevelSyncOnlyToEnabledDials() {
