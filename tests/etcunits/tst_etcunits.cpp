@@ -8,6 +8,7 @@
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "lb/source/midi/ps/effecttypepresets.h"
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -315,6 +316,65 @@ private slots:
     QVERIFY(vqtest::walkBindingTable(host, unit, rows, count));
     QCOMPARE(unit->parts().size(), 1);
     QVERIFY(unit->findChild<QWidget *>("dspSetup")->isHidden());
+  }
+
+  // A reverb type chosen in the box or given by "Default" stores the type's
+  // preset values in the set (the keyboard loads the same when it takes the
+  // type): set and keyboard agree after the change, its Undo and its Redo.
+  void reverbTypeStoresItsPresets_data() {
+    QTest::addColumn<bool>("byDefault");
+    QTest::addColumn<int>("type");
+    QTest::newRow("chosen") << false << 3;
+    QTest::newRow("Default") << true << 17;
+  }
+  void reverbTypeStoresItsPresets() {
+    QFETCH(bool, byDefault);
+    QFETCH(int, type);
+    const kiv::lorb::sysex::PS::EffectTypePresets &presets = kiv::lorb::sysex::PS::reverbTypePresets();
+    vqtest::ScreenHost host({true});
+    auto *unit = new PatchEtcEffectUnitWidget;
+    QVERIFY(host.install(unit));
+    auto *container = host.container();
+    const auto onKeyboard = [&](int id) {
+      return kiv::emu::ParameterKey(2, container->memoryType, container->dataNumber, id, 0);
+    };
+    // Set and keyboard hold type 4 with values of no preset row.
+    storeQuietly(container, 128, BN(), QStringLiteral("4"));
+    host.keyboard()->setValue(onKeyboard(128), 4);
+    for (int i = 0; i < presets.columns; ++i) {
+      storeQuietly(container, presets.items[i], BN(), QString::number(30 + i));
+      host.keyboard()->setValue(onKeyboard(presets.items[i]), quint32(30 + i));
+    }
+    unit->reloadFromPsData();
+    const PsDataContainer::ValueMap before = container->values;
+    auto agree = [&](int expectedType, const int *row) {
+      QCOMPARE(container->intValue(128, BN(), 0), expectedType);
+      QTRY_COMPARE(host.keyboard()->value(onKeyboard(128)), quint32(expectedType));
+      for (int i = 0; i < presets.columns; ++i) {
+        const int expected = row ? row[i] : 30 + i;
+        QCOMPARE(container->intValue(presets.items[i], BN(), 0), expected);
+        QTRY_COMPARE(host.keyboard()->value(onKeyboard(presets.items[i])), quint32(expected));
+      }
+    };
+
+    auto *box = unit->findChild<LookupComboBox *>("revType");
+    if (byDefault)
+      unit->setPartToDefault(dynamic_cast<EditorPartsMixin *>(static_cast<QWidget *>(box)));
+    else
+      box->setCurrentIndex(type);
+    agree(type, presets.row(type));
+    if (QTest::currentTestFailed())
+      return;
+    QCOMPARE(box->currentIndex(), type);
+    QCOMPARE(host.undoCount(), 1);
+
+    unit->undoCurrentData();
+    QCOMPARE(container->values, before);
+    agree(4, nullptr);
+    if (QTest::currentTestFailed())
+      return;
+    unit->redoCurrentData();
+    agree(type, presets.row(type));
   }
 
   void dspSelectAsksTheHost() {

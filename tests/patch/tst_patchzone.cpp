@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <functional>
@@ -477,6 +478,127 @@ private slots:
       QVERIFY2(container->intValue(228, BN{quint16(z)}, 0) == expected,
                qPrintable(QStringLiteral("zone %1").arg(z + 1)));
     }
+  }
+
+  // With zones 1 and 2 synchronised, zone 2 gets what zone 1's range end
+  // took: the end its rule stepped back to, and nothing at all when the
+  // rule kept zone 1's end as it was (the box or dial shows it again).
+  void syncCopiesWhatTheRangeRuleTook_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("high");     // zone 1's high end before; its low end is 60
+    QTest::addColumn<int>("chosen");   // zone 1's high end chosen
+    QTest::addColumn<int>("taken");    // zone 1's high end after
+    QTest::addColumn<int>("reached");  // zone 2's high end after (before: 90, low end 10)
+    QTest::addColumn<bool>("typed");   // the key's name typed into the box, the typing ended
+    const int abs = PartsSynchronizer::Absolute;
+    const int rel = PartsSynchronizer::Relative;
+    QTest::newRow("key, taken") << "mixerKeyRangeHi" << 287 << abs << 80 << 100 << 100 << 100 << false;
+    QTest::newRow("key, stepped back") << "mixerKeyRangeHi" << 287 << abs << 80 << 40 << 60 << 60 << false;
+    QTest::newRow("key, refused") << "mixerKeyRangeHi" << 287 << abs << 60 << 40 << 60 << 90 << false;
+    QTest::newRow("key, stepped back, typed") << "mixerKeyRangeHi" << 287 << abs << 80 << 40 << 60 << 60 << true;
+    QTest::newRow("key, refused, typed") << "mixerKeyRangeHi" << 287 << abs << 60 << 0 << 60 << 90 << true;
+    QTest::newRow("key, stepped back, relative") << "mixerKeyRangeHi" << 287 << rel << 80 << 40 << 60 << 70 << false;
+    QTest::newRow("key, refused, relative") << "mixerKeyRangeHi" << 287 << rel << 60 << 40 << 60 << 90 << false;
+    QTest::newRow("velocity, stepped back") << "mixerVeloRangeHi" << 289 << abs << 80 << 40 << 61 << 61 << false;
+    QTest::newRow("velocity, refused") << "mixerVeloRangeHi" << 289 << abs << 61 << 40 << 61 << 90 << false;
+    QTest::newRow("velocity, stepped back, relative") << "mixerVeloRangeHi" << 289 << rel << 80 << 40 << 61 << 71 << false;
+  }
+  void syncCopiesWhatTheRangeRuleTook() {
+    QFETCH(QString, control);
+    QFETCH(int, item);
+    QFETCH(int, mode);
+    QFETCH(int, high);
+    QFETCH(int, chosen);
+    QFETCH(int, taken);
+    QFETCH(int, reached);
+    QFETCH(bool, typed);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    const bool key = item == 287;
+    const QString low = key ? QStringLiteral("mixerKeyRangeLow") : QStringLiteral("mixerVeloRangeLow");
+    auto value = [&](int z, const QString &name) {
+      return key ? zone.control<QComboBox>(z, qPrintable(name))->currentIndex()
+                 : zone.control<EditorPartsDial2>(z, qPrintable(name))->value();
+    };
+    auto set = [&](int z, const QString &name, int v) {
+      if (key)
+        zone.control<QComboBox>(z, qPrintable(name))->setCurrentIndex(v);
+      else
+        zone.control<EditorPartsDial2>(z, qPrintable(name))->setValue(v);
+    };
+    // Zone 1 from 60 to `high`, zone 2 from 10 to 90, synchronised after.
+    set(0, control, 127);
+    set(0, low, 60);
+    set(0, control, high);
+    set(1, control, 90);
+    set(1, low, 10);
+    QCOMPARE(value(0, control), high);
+    QCOMPARE(value(1, control), 90);
+    auto *sync = zone.page->partsSynchronizer();
+    sync->setMode(mode);
+    sync->setGroupState(QStringLiteral("0"), true);
+    sync->setGroupState(QStringLiteral("1"), true);
+    auto *container = zone.host.container();
+    const PsDataContainer::ValueMap before = container->values;
+    const int undoBefore = zone.host.undoCount();
+
+    if (typed) {
+      auto *box = zone.control<LookupComboBox>(0, qPrintable(control));
+      box->lineEdit()->setText(box->itemText(chosen));
+      QVERIFY(box->isTyping());
+      box->finishTyping();
+      // The box shows the end it holds, as for any refused entry.
+      QCOMPARE(box->lineEdit()->text(), box->itemText(taken));
+    } else {
+      set(0, control, chosen);
+    }
+    QCOMPARE(value(0, control), taken);
+    QCOMPARE(container->intValue(uint(item), BN{0}, 0), taken);
+    QCOMPARE(value(1, control), reached);
+    QCOMPARE(container->intValue(uint(item), BN{1}, 0), reached);
+    QCOMPARE(value(1, low), 10);
+    if (taken == high) {
+      // Refused: nothing changed anywhere and no step was made.
+      QCOMPARE(container->values, before);
+      QCOMPARE(zone.host.undoCount(), undoBefore);
+    } else {
+      QCOMPARE(zone.host.undoCount(), undoBefore + 1);
+    }
+    // The keyboard holds both zones' ends as the set does.
+    for (quint16 z : {0, 1})
+      QTRY_COMPARE(zone.host.keyboard()->value(patchWork(item, {z})),
+                   quint32(container->intValue(uint(item), BN{z}, 0)));
+  }
+
+  // A range end the set does not hold, refused by its rule, stays unheld:
+  // the set, its history and the other zones keep what they had.
+  void refusedEndLeavesTheSetAlone_data() {
+    QTest::addColumn<bool>("synchronised");
+    QTest::newRow("alone") << false;
+    QTest::newRow("synchronised") << true;
+  }
+  void refusedEndLeavesTheSetAlone() {
+    QFETCH(bool, synchronised);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *low = zone.control<QComboBox>(0, "mixerKeyRangeLow");
+    auto *high = zone.control<QComboBox>(0, "mixerKeyRangeHi");
+    low->setCurrentIndex(127);
+    QCOMPARE(high->currentIndex(), 127);
+    auto *container = zone.host.container();
+    QVERIFY(!container->contains(patchKey(287, BN{0})));
+    if (synchronised)
+      for (const char *group : {"0", "1"})
+        zone.page->partsSynchronizer()->setGroupState(QLatin1String(group), true);
+    const PsDataContainer::ValueMap before = container->values;
+    const int undoBefore = zone.host.undoCount();
+
+    high->setCurrentIndex(100);
+    QCOMPARE(high->currentIndex(), 127);
+    QCOMPARE(container->values, before);
+    QCOMPARE(zone.host.undoCount(), undoBefore);
   }
 
   // The return level reaches only the zones whose return-level dial is

@@ -1,5 +1,6 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include "ted/data/container/editedvalue.h"
 #include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -121,8 +122,8 @@ QList<EditorWidgetBase *> EditorWidgetBase::editorUnits() const { return {}; }
 
 void EditorWidgetBase::setPsDataValue(QWidget *partWidget, const QString &value) {
   if (container)
-    container->setValueForKey(storedValue(dynamic_cast<EditorPartsMixin *>(partWidget), value),
-                              partKey(partWidget));
+    kiv::ted::data::writeEditedValue(
+        container, storedValue(dynamic_cast<EditorPartsMixin *>(partWidget), value), partKey(partWidget));
 }
 
 bool EditorWidgetBase::applyPsDataValue(QWidget *partWidget, const QString &value) {
@@ -500,13 +501,21 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
                                                   bool direct) {
   if (!synchronizer || synchronizer->isBusy())
     return false;
+  // A part that reports again while its own change is applied (a range end
+  // its rule steps back, a part shown anew) reports within that change: it
+  // is written as a plain change, and the change copies what the part ends
+  // with, once.
+  static QSet<const EditorPartsMixin *> applying;
+  if (applying.contains(part))
+    return false;
   const QList<EditorPartsMixin *> synced = synchronizer->synchronizedParts(part);
   if (synced.isEmpty())
     return false;
 
   // The change of every synchronised part is the caller's one step.
-  const QString previous = part->lastValue;
+  const QString before = partValueOrFallback(part);
   suspendUndoBuffer();
+  applying.insert(part);
   if (direct && container) {
     --container->sendEnable;
     container->setValueForKey(value, partKey(part->widget()));
@@ -517,7 +526,12 @@ bool EditorWidgetBase::applyPartValueSynchronized(EditorPartsMixin *part, QStrin
     ++container->sendEnable;
   }
   applyPsDataValue(part->widget(), value);
-  synchronizer->propagate(part, previous, value);
+  applying.remove(part);
+  // The other parts get what this part took.  A reported entry the part
+  // refused (its rule kept the value it had) reaches none of them.
+  const QString taken = partValueOrFallback(part);
+  if (direct || taken != before)
+    synchronizer->propagate(part, shownValue(part, before), shownValue(part, taken));
   resumeUndoBuffer();
   return true;
 }

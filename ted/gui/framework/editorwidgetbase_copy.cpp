@@ -2,6 +2,7 @@
 // context menu, copy and paste through the root's copy buffer, moving the
 // focus between like units and switching every sync button at once.
 
+#include "ted/data/container/editedvalue.h"
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -34,7 +35,7 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
   QString value = container->defaultValue(key);
   if (applyPartValueSynchronized(part, value, true))
     return;
-  container->setValueForKey(value, key);
+  kiv::ted::data::writeEditedValue(container, value, key);
   // The part and the controls sharing its item (a coarse and fine pair)
   // show the default, under the lock: a control reports what it is set to,
   // and that report would write the item again (joined with a partner still

@@ -128,31 +128,26 @@ QList<EditorPartsMixin *> PatchSystemEffectWidget::relatedParts(EditorPartsMixin
 }
 
 void PatchSystemEffectWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
+  // The base write stores a type's preset values with the type (unsent:
+  // the keyboard loads the same values itself when it receives the type).
   EditorWidgetBase::setPsDataValue(partWidget, value);
-  const bool chorus = partWidget == ui->chorusType;
-  const bool reverb = partWidget == ui->reverbType;
-  if (!container || (!chorus && !reverb))
-    return;
-  suspendUndoBuffer();
-  // The preset values are stored but not sent: the keyboard loads the same
-  // values itself when it receives the type.
-  --container->sendEnable;
-  const int type = container->intValueForKey(partKey(partWidget));
-  loadPreset(chorus ? PS::chorusTypePresets() : PS::reverbTypePresets(), type);
-  ++container->sendEnable;
-  resumeUndoBuffer();
+  showPresets(partWidget);
 }
 
-void PatchSystemEffectWidget::loadPreset(const PS::EffectTypePresets &presets, int type) {
-  // A stored type without a preset row (from a file or a newer keyboard)
-  // loads nothing rather than reading past the table.
-  const int *values = presets.row(type);
-  if (!values)
+void PatchSystemEffectWidget::setPartToDefault(EditorPartsMixin *part) {
+  EditorWidgetBase::setPartToDefault(part);
+  if (part)
+    showPresets(part->widget());
+}
+
+void PatchSystemEffectWidget::showPresets(QWidget *typePart) {
+  const bool chorus = typePart == ui->chorusType;
+  const bool reverb = typePart == ui->reverbType;
+  if (!container || (!chorus && !reverb))
     return;
+  const PS::EffectTypePresets &presets = chorus ? PS::chorusTypePresets() : PS::reverbTypePresets();
   for (int i = 0; i < presets.columns; ++i)
-    if (const char *name = controlOfItem(presets.items[i]))
-      if (auto *dial = child<QDial>(this, name))
-        dial->setValue(values[i]);
+    reloadFromPsData(container->makeKey(presets.items[i], BlockNumber(), 0));
 }
 
 } // namespace gui

@@ -12,13 +12,6 @@ class PatchSystemEffectWidget;
 }
 
 namespace kiv {
-namespace lorb {
-namespace sysex {
-namespace PS {
-struct EffectTypePresets;
-}
-} // namespace sysex
-} // namespace lorb
 namespace ted {
 namespace gui {
 
@@ -30,6 +23,7 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  void setPartToDefault(EditorPartsMixin *part) override;
   void reloadSpecialListItems() override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   Category psCategory() const override { return Category(2); }
@@ -46,7 +40,8 @@ public:
   static const int *reverbPreset(int type);
 
 private:
-  void loadPreset(const kiv::lorb::sysex::PS::EffectTypePresets &presets, int type);
+  // The controls of a type's preset items show what the set holds.
+  void showPresets(QWidget *typePart);
 
   Ui::PatchSystemEffectWidget *ui;
 };

@@ -370,6 +370,19 @@ int PatchZoneUnitWidget::velocityRangeRuleValue(const QWidget *changed) const {
   return low >= high ? high - 1 : low;
 }
 
+// An end stepped back to the value the set holds was refused: the control
+// shows that value again and nothing is written (a key the set does not
+// hold stays so).  Otherwise the stepped value is the change.
+void PatchZoneUnitWidget::showSteppedEnd(QWidget *changed, int value, const std::function<void()> &show) {
+  PsDataContainer *c = psDataContainer();
+  const bool refused = c && c->intValueForKey(partKey(changed)) == value;
+  if (refused)
+    c->lock();
+  show();
+  if (refused)
+    c->unlock();
+}
+
 bool PatchZoneUnitWidget::stepRangeEnd(QWidget *changed) {
   if (changed == ui->mixerKeyRangeLow || changed == ui->mixerKeyRangeHi) {
     auto *box = static_cast<QComboBox *>(changed);
@@ -377,7 +390,7 @@ bool PatchZoneUnitWidget::stepRangeEnd(QWidget *changed) {
     if (index == box->currentIndex())
       return false;
     suspendUndoBuffer();
-    box->setCurrentIndex(index);
+    showSteppedEnd(changed, index, [&] { box->setCurrentIndex(index); });
     resumeUndoBuffer();
     return true;
   }
@@ -387,7 +400,7 @@ bool PatchZoneUnitWidget::stepRangeEnd(QWidget *changed) {
     if (value == dial->value())
       return false;
     suspendUndoBuffer();
-    dial->setValue(value);
+    showSteppedEnd(changed, value, [&] { dial->setValue(value); });
     resumeUndoBuffer();
     return true;
   }

@@ -9,6 +9,7 @@
 
 #include <QPair>
 #include <QSet>
+#include <functional>
 
 namespace Ui {
 class PatchZoneUnitWidget;
@@ -106,6 +107,9 @@ private:
   bool showingSet() const;
   // Steps a range end that passed the other end back; true when it did.
   bool stepRangeEnd(QWidget *changed);
+  // Shows a stepped end (`show` sets the control); the value the set holds
+  // is shown without a write.
+  void showSteppedEnd(QWidget *changed, int value, const std::function<void()> &show);
   void storePartBendRange();
 
   Ui::PatchZoneUnitWidget *ui;
