@@ -129,6 +129,18 @@ QString historyText(UndoBuffer *b) { return QStringLiteral("%1/%2").arg(b->curre
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Where)
 
+namespace {
+// How a drag of a fader ends.
+enum class DragEnd {
+  Release,     // the button let go
+  FocusLoss,   // another window is activated while the button is held
+  Hide,        // the fader is hidden (its window closed)
+  Undo,        // the menu entry "Undo" while the button is held
+  RowMove,     // the menu entry "Set Editing Ps File Up" while held
+};
+} // namespace
+Q_DECLARE_METATYPE(DragEnd)
+
 class TstSettleEditing : public QObject {
   Q_OBJECT
   EmuFormWrites m_keyboard;
@@ -260,6 +272,8 @@ private slots:
   void heldSliderEndsFirst();
   void dragAfterUndoWhileHeldIsOneStep_data();
   void dragAfterUndoWhileHeldIsOneStep();
+  void dragWithAnotherChangeIsOneStep_data();
+  void dragWithAnotherChangeIsOneStep();
   void shownSetIsHighlighted_data();
   void shownSetIsHighlighted();
 };
@@ -624,6 +638,121 @@ void TstSettleEditing::dragAfterUndoWhileHeldIsOneStep() {
   QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
   QCOMPARE(rise->value(), 5u);
   QCOMPARE(keyboardHolds(c, autoRise, 1), 5u);
+}
+
+
+// PIANO set b: the LFO filter auto rise fader is dragged from 5 up to 11;
+// while the button is held another fader's value changes by its own key
+// (Up in its box, which kept the focus); the drag goes on down to 0 and
+// ends.  Whatever ends it, the drag is one step of b from 5 to 0 and the
+// other change a step of its own, made first: two Undo give both back.
+void TstSettleEditing::dragWithAnotherChangeIsOneStep_data() {
+  QTest::addColumn<DragEnd>("end");
+  QTest::newRow("release") << DragEnd::Release;
+  QTest::newRow("another window activated") << DragEnd::FocusLoss;
+  QTest::newRow("hidden") << DragEnd::Hide;
+  QTest::newRow("Undo while held") << DragEnd::Undo;
+  QTest::newRow("Set Editing Ps File Up while held") << DragEnd::RowMove;
+}
+
+void TstSettleEditing::dragWithAnotherChangeIsOneStep() {
+  QFETCH(DragEnd, end);
+  const QString autoRise = QStringLiteral("|PIANO_LFO_LFO_FIL_AUTO_RISE|0");
+  const QString autoDelay = QStringLiteral("|PIANO_LFO_LFO_FIL_AUTO_DELAY|0");
+  EditorFormBase *form = openOn(PS::PIANO, {{autoRise, "9"}, {autoDelay, "9"}},
+                                {{autoRise, "5"}, {autoDelay, "20"}});
+  QVERIFY(form);
+  form->selectPsFile(1);
+  PsDataContainer *c = form->psDataContainer();
+  QCOMPARE(c->name, QStringLiteral("b"));
+  EditorWidgetBase *screen = form->screen();
+  UndoBuffer *historyB = screen->undoBuffer();
+  QWindow *window = form->windowHandle();
+  auto *rise = form->findChild<SimpleFader *>(QStringLiteral("lfoFilterAutoRise"));
+  auto *delay = form->findChild<SimpleFader *>(QStringLiteral("lfoFilterAutoDelay"));
+  QVERIFY(rise && delay && rise->isVisible());
+  QCOMPARE(rise->value(), 5u);
+  // Every move is announced at once (the clock 150 ms on at each look).
+  qint64 now = 1000;
+  rise->setClock([&now] { return now += 150; });
+  // The delay's box has the focus; the strip does not take it.
+  delay->lineEdit()->setFocus(Qt::MouseFocusReason);
+  QVERIFY(QTest::qWaitForWindowActive(form));
+  // The pointer as the window system moves it, the button held.
+  MouseTracker *strip = rise->tracker();
+  int x = strip->rect().center().x();
+  const auto at = [strip, &x] { return strip->mapTo(strip->window(), QPoint(x, 2)); };
+  const auto dragTo = [&](quint64 value) {
+    for (int i = 0; i < 200 && rise->value() != value; ++i) {
+      x += rise->value() < value ? 1 : -1;
+      QTest::mouseMove(window, at());
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(rise->value(), value);
+  };
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at());
+  QVERIFY(strip->isPressed());
+  dragTo(11);
+  QCOMPARE(c->valueForKey(autoRise), QStringLiteral("11"));
+  QTest::keyClick(window, Qt::Key_Up);
+  QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
+  dragTo(0);
+  QCOMPARE(c->valueForKey(autoRise), QStringLiteral("0"));
+
+  QWidget other;
+  switch (end) {
+  case DragEnd::Release:
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at());
+    break;
+  case DragEnd::FocusLoss:
+    other.resize(120, 80);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    break;
+  case DragEnd::Hide:
+    rise->hide();
+    break;
+  // From the menu: the box with the focus takes Ctrl+Z as its own.
+  case DragEnd::Undo:
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
+    break;
+  case DragEnd::RowMove:
+    QVERIFY(trigger(form, QStringLiteral("Set Editing Ps File Up")));
+    break;
+  }
+  QCoreApplication::processEvents();
+  QVERIFY(!strip->isPressed());
+  if (end == DragEnd::RowMove) {
+    QCOMPARE(c->name, QStringLiteral("a"));
+    form->selectPsFile(1);
+    QCOMPARE(c->name, QStringLiteral("b"));
+  }
+  // The button let go afterwards, where the window system sends it.
+  if (end != DragEnd::Release && end != DragEnd::Hide)
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at());
+  QCoreApplication::processEvents();
+  if (end == DragEnd::Hide)
+    rise->show();
+
+  if (end == DragEnd::Undo) {
+    // The drag was the step undone; the delay's key change is left.
+    QCOMPARE(historyText(historyB), QStringLiteral("1/3"));
+    QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
+    QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
+  } else {
+    QCOMPARE(c->valueForKey(autoRise), QStringLiteral("0"));
+    QCOMPARE(historyText(historyB), QStringLiteral("2/3"));
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
+    QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
+    QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
+  }
+  QCOMPARE(rise->value(), 5u);
+  QCOMPARE(keyboardHolds(c, autoRise, 1), 5u);
+  QVERIFY(trigger(form, QStringLiteral("Undo")));
+  QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("20"));
+  QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
+  QCOMPARE(historyText(historyB), QStringLiteral("0/3"));
 }
 
 // How the user moves about the list of sets s0, s1, s2.

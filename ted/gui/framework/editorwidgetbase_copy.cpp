@@ -122,7 +122,9 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   // handle is held.)
   editor->settleEditing(false);
   // What a control held down earlier left waiting is a step of its own.
-  if (history->hasPendingItem() && history->pendingWidget() != m_partWidget)
+  // A control still held keeps its change waiting: its whole drag is one
+  // step, appended when it is let go, after this one.
+  if (history->hasPendingItem() && history->pendingWidget() != m_partWidget && !history->isPendingControlHeld())
     history->flushPendingItem();
   m_history = history;
   m_editor = editor;

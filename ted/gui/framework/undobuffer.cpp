@@ -443,6 +443,13 @@ void UndoBuffer::takePendingInto(EditorPartsUndoBufferItem *item) {
   m_pendingWidget = nullptr;
 }
 
+bool UndoBuffer::isPendingControlHeld() const {
+  if (!m_pending || !m_pendingWidget)
+    return false;
+  const auto *part = dynamic_cast<const EditorPartsMixin *>(m_pendingWidget.data());
+  return part && !part->isEditingFinished();
+}
+
 void UndoBuffer::flushPendingItem() {
   if (!m_pending)
     return;

@@ -269,6 +269,9 @@ public:
   bool hasPendingItem() const { return !m_pending.isNull(); }
   // The control whose change waits, or null.
   const QWidget *pendingWidget() const { return m_pendingWidget.data(); }
+  // Whether the control whose change waits is still held down (false when
+  // nothing waits or the control is gone).
+  bool isPendingControlHeld() const;
   // Merges what waits into `item` (its changes come first) and forgets it.
   void takePendingInto(EditorPartsUndoBufferItem *item);
   void flushPendingItem();
