@@ -14,6 +14,7 @@
 #include "lb/source/comm/commtiming.h"
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/psnames.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emubulk.h"
 #include "tests/emu/emulatedkeyboard.h"
@@ -218,11 +219,6 @@ private slots:
       }
     }
     awaitKeyboardTraffic();
-    // A whole SYSTEM set also switches the keyboard's bulk sessions and
-    // names its model: the keyboard is given back its own for later tests.
-    m_sys->setBulkSessionEnabled(1);
-    m_kbd->setModelName(QStringLiteral("RT-9K   "));
-    m_kbd->setFirmwareRevision(QStringLiteral("35520"));
     QCOMPARE(memoryChanges(), QStringList());
     // The other items went out (besides the marker write that was awaited).
     QVERIFY(count(kIps) > 1);
@@ -243,6 +239,89 @@ private slots:
     QCOMPARE(m_sys->memoryWord(65, 5), 0xABu);
     QCOMPARE(c.valueForKey("|SYSTEM_DSP_DRAM_ADRS|0"), QString("5"));
     QCOMPARE(c.valueForKey("|SYSTEM_DSP_DRAM_DATA|0"), QString("171"));
+  }
+
+  // The items that make the keyboard act or that it only reports are no
+  // values of a set either: a SYSTEM set may hold them (its file keeps
+  // them), but no road that sends the set or its keys writes one.  After
+  // the send the keyboard's bulk sessions are still on (a bulk dump goes
+  // through), no sequence is deleted, nothing is stored to flash, no event
+  // is injected and the model keeps its name.
+  void commandsAreLeftOutOfEverySend_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("written");
+    for (const char *road : {"send all", "send each key", "send each value", "paste each value",
+                             "remove each key"})
+      for (bool written : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+            road, written ? "set holding acting values" : "set holding defaults")))
+            << QString(road) << written;
+  }
+  void commandsAreLeftOutOfEverySend() {
+    namespace SP = PS::SystemParameter;
+    QFETCH(QString, road);
+    QFETCH(bool, written);
+    PsDataContainer c(PS::SYSTEM);
+    c.unlock();
+    c.setMemory(PS::WORK, 0);
+    c.values.insert("|SYSTEM_PANEL_VOLUME|0", "100");
+    if (written) {
+      // A set received from a keyboard whose bulk sessions were off, or
+      // made by hand: each command item holds a value that acts.
+      c.values.insert("|SYSTEM_BULK_SESSION_ENABLE|0", "0");
+      c.values.insert("|SYSTEM_DELETE_SEQ|0", "1");
+      c.values.insert("|SYSTEM_DELETE_ML|0", "1");
+      c.values.insert("|SYSTEM_MEMORIZE_FLASH|0", "1");
+      c.values.insert("|SYSTEM_UIM_EVENT|0", "32");
+      c.values.insert("|SYSTEM_FUNCTION_CALL_EXEC|0", "1");
+      c.values.insert("|SYSTEM_MODEL_NAME|0", "88");
+      c.values.insert("|SYSTEM_EDITOR_COMMAND|0", "4");
+    }
+    const ParameterKey modelName = ParameterKey::system(SP::ModelName);
+    const QList<quint32> nameBefore = m_kbd->values(modelName, 8);
+    const PsDataContainer::ValueMap valuesBefore = c.values;
+    m_sys->setBulkSessionEnabled(1);
+    m_sys->clearSystemWrites();
+    const QStringList keys = parameterKeys(PS::SYSTEM);
+    if (road == "send all") {
+      sendAllParameters(&c);
+    } else {
+      for (const QString &key : keys) {
+        if (road == "send each key")
+          c.sendKey(key);
+        else if (road == "send each value")
+          c.sendValueForKey(c.valueForKey(key), key);
+        else if (road == "paste each value")
+          c.setValueForKey(c.valueForKey(key), key);
+        else
+          c.removeKey(key);
+      }
+    }
+    awaitKeyboardTraffic();
+    QStringList commands;
+    bool otherItemsWent = false;
+    for (const QPair<int, quint32> &w : m_sys->systemWrites()) {
+      if (SP::isKeyboardCommand(PS::SYSTEM, w.first))
+        commands << QStringLiteral("%1=%2").arg(PS::parameterName(PS::SYSTEM, w.first)).arg(w.second);
+      otherItemsWent = otherItemsWent || w.first == 129; // SYSTEM_PANEL_VOLUME
+    }
+    commands.removeDuplicates();
+    QVERIFY2(commands.isEmpty(), qPrintable(QStringLiteral("%1 command item(s) written, among them %2")
+                                                .arg(commands.size())
+                                                .arg(commands.filter(QRegularExpression(
+                                                    "MODEL_NAME|DELETE|MEMORIZE|BULK_SESSION|UIM_EVENT="))
+                                                         .join(", "))));
+    QVERIFY(otherItemsWent);
+    QCOMPARE(m_kbd->value(ParameterKey::system(SP::BulkSessionEnable)), 1u);
+    QCOMPARE(m_kbd->values(modelName, 8), nameBefore);
+    // The set keeps what it held (a removal leaves it without the keys).
+    if (road != "remove each key")
+      for (auto it = valuesBefore.constBegin(); it != valuesBefore.constEnd(); ++it)
+        QCOMPARE(c.values.value(it.key()), it.value());
+    // The keyboard still takes bulk dumps.
+    PsDataContainer wave(PS::WAVEDATA);
+    wave.values.insert("|WAVEDATA_INFO_SIZE|0", "256");
+    QCOMPARE(bulkSendOne(&wave, PS::USER, 6, {}), 0);
   }
 
   void bulkSendArrives() {

@@ -313,6 +313,55 @@ private slots:
              quint32(form->psDataContainer()->intValueForKey(kFormat))); // "PCM" as its number
   }
 
+  // A SYSTEM set holds items that make the keyboard act (delete a sequence,
+  // store to flash, switch its bulk sessions off, inject an event) or that
+  // the keyboard only reports (its model name): "Send All Parameters" sends
+  // none of them, whatever the set's file holds; the set keeps them.  The
+  // keyboard still takes a bulk dump afterwards, by the form's own command.
+  void systemSendAllLeavesTheKeyboardsCommandsAlone() {
+    namespace SP = PS::SystemParameter;
+    Env env;
+    const QList<QPair<QString, QString>> acting{{"|SYSTEM_BULK_SESSION_ENABLE|0", "0"},
+                                                {"|SYSTEM_DELETE_SEQ|0", "1"},
+                                                {"|SYSTEM_MEMORIZE_FLASH|0", "1"},
+                                                {"|SYSTEM_UIM_EVENT|0", "32"},
+                                                {"|SYSTEM_MODEL_NAME|0", "88"},
+                                                {"|SYSTEM_PANEL_VOLUME|0", "100"}};
+    env.list(PS::SYSTEM, 0, "s0\n", 1);
+    env.writeSet(PS::SYSTEM, "s0", acting);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::SYSTEM, nullptr, false));
+    form->selectPsFile(0);
+    auto *c = form->psDataContainer();
+    QCOMPARE(c->values.value("|SYSTEM_DELETE_SEQ|0"), QString("1"));
+    const ParameterKey modelName = ParameterKey::system(SP::ModelName);
+    const QList<quint32> nameBefore = m_kbd->values(modelName, 8);
+    m_emu.sys->setBulkSessionEnabled(1);
+    m_emu.sys->clearSystemWrites();
+    QVERIFY(trigger(form.get(), "Send All Parameters"));
+    awaitKeyboardTraffic();
+    QSet<QString> written;
+    for (const QPair<int, quint32> &w : m_emu.sys->systemWrites())
+      written << PS::parameterName(PS::SYSTEM, w.first);
+    for (const char *item : {"SYSTEM_BULK_SESSION_ENABLE", "SYSTEM_DELETE_SEQ", "SYSTEM_DELETE_ML",
+                             "SYSTEM_MEMORIZE_FLASH", "SYSTEM_UIM_EVENT", "SYSTEM_MODEL_NAME",
+                             "SYSTEM_EDITOR_COMMAND"})
+      QVERIFY2(!written.contains(QLatin1String(item)), item);
+    QVERIFY(written.contains(QStringLiteral("SYSTEM_PANEL_VOLUME")));
+    QCOMPARE(m_kbd->value(ParameterKey::system(SP::BulkSessionEnable)), 1u);
+    QCOMPARE(m_kbd->values(modelName, 8), nameBefore);
+    for (const auto &v : acting)
+      QCOMPARE(c->values.value(v.first), v.second);
+    QCOMPARE(env.boxes->shown.size(), 0);
+
+    // A bulk dump of another form reaches the keyboard.
+    auto wave = openForm(env, 0, 3);
+    answerSelection(2, 5); // User #5
+    m_bulk->removeArea(PS::WAVEPARAM, PS::USER, 5);
+    QVERIFY(trigger(wave.get(), "Send All Parameters (by Bulk Dump)"));
+    QCOMPARE(m_bulk->areaData(PS::WAVEPARAM, PS::USER, 5), kiv::ted::data::toBulkImage(wave->psDataContainer()));
+    QCOMPARE(env.boxes->shown.size(), 0);
+  }
+
   // A bulk send puts the set's image on the keyboard byte for byte; a bulk
   // receive brings another back into the form's buffer.
   void bulkSendAndReceive() {

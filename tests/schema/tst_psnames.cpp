@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "lb/source/midi/ps/ps.h"
@@ -101,6 +102,8 @@ private slots:
   void patchRepeatsToneLayerToneAndDrum();
   void systemParameterIds();
   void memoryRegistersAreTheWordAccessItems();
+  void setSendsLeaveOutCommandsAndRegisters_data();
+  void setSendsLeaveOutCommandsAndRegisters();
 };
 
 void TestPsNames::idSpace_data() {
@@ -469,6 +472,61 @@ void TestPsNames::memoryRegistersAreTheWordAccessItems() {
     if (info.category != PS::SYSTEM)
       for (int id : PS::parameterIdList(info.category))
         QVERIFY(!SP::isMemoryRegister(info.category, id));
+}
+
+// What a send of a SYSTEM set leaves out: the items that make the keyboard
+// act or that it only reports, and the memory registers; a value the set
+// holds for the keyboard (a panel or pedal state, a switch a screen writes,
+// the bulk sessions' timing) goes with the set.  No item of another
+// category is left out.
+void TestPsNames::setSendsLeaveOutCommandsAndRegisters_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("command");
+  QTest::addColumn<bool>("leftOut");
+  const QList<std::tuple<const char *, bool, bool>> rows{
+      {"SYSTEM_MODEL_NAME", true, true},
+      {"SYSTEM_VERSION_SCPU_TIMESTAMP", true, true},
+      {"SYSTEM_KEYBOARD_EVENT_KEYNUM", true, true},
+      {"SYSTEM_WRITE_KEYSCANNER", true, true},
+      {"SYSTEM_FUNCTION_CALL_EXEC", true, true},
+      {"SYSTEM_SEQ_FREE_SIZE", true, true},
+      {"SYSTEM_DELETE_SEQ", true, true},
+      {"SYSTEM_DELETE_ML", true, true},
+      {"SYSTEM_MEMORIZE_FLASH", true, true},
+      {"SYSTEM_PS_NUMBER", true, true},
+      {"SYSTEM_CURRENT_PS_NAME", true, true},
+      {"SYSTEM_BULK_SESSION_ENABLE", true, true},
+      {"SYSTEM_IPS_TEST_BUFFER", true, true},
+      {"SYSTEM_UIM_EVENT", true, true},
+      {"SYSTEM_UIM_PATCH_EDIT_FLAG", true, true},
+      {"SYSTEM_EDITOR_DATA", true, true},
+      {"SYSTEM_DSP_DRAM_DATA", false, true},
+      {"SYSTEM_FIR_TARGET", false, true},
+      {"SYSTEM_STRETCH_TUNING_MODE", false, false},
+      {"SYSTEM_PANEL_VOLUME", false, false},
+      {"SYSTEM_PITCH_BENDER", false, false},
+      {"SYSTEM_MIDI_TEST_CTRL_FLAG", false, false},
+      {"SYSTEM_ML_MAX_SIZE", false, false},
+      {"SYSTEM_BULK_SESSION_ONEWAY_MIN_INTERVAL", false, false},
+      {"SYSTEM_BULK_SESSION_HANDSHAKE_RETRY_NUMBER", false, false},
+  };
+  for (const auto &r : rows)
+    QTest::newRow(std::get<0>(r)) << QString::fromLatin1(std::get<0>(r)) << std::get<1>(r) << std::get<2>(r);
+}
+
+void TestPsNames::setSendsLeaveOutCommandsAndRegisters() {
+  namespace SP = kiv::lorb::sysex::PS::SystemParameter;
+  QFETCH(QString, name);
+  QFETCH(bool, command);
+  QFETCH(bool, leftOut);
+  const int id = PS::parameterId(PS::SYSTEM, name);
+  QCOMPARE(PS::parameterName(PS::SYSTEM, id), name);
+  QCOMPARE(SP::isKeyboardCommand(PS::SYSTEM, id), command);
+  QCOMPARE(SP::isSentOnlyAlone(PS::SYSTEM, id), leftOut);
+  for (const auto &info : PS::allCategoryInfos())
+    if (info.category != PS::SYSTEM)
+      for (int other : PS::parameterIdList(info.category))
+        QVERIFY(!SP::isSentOnlyAlone(info.category, other));
 }
 
 VQ_TEST_MAIN_CORE(TestPsNames)

@@ -456,14 +456,15 @@ namespace {
 // (an undo sends again what its action sent, no more), and `sent` tells the
 // screens that follow what the keyboard takes (the tone screen mirroring into
 // work tone 0).  A text that stands for no number is not sent (see sendIps),
-// nor is a memory register but by writeRegister.
+// nor is a memory register or a command item of the keyboard but by
+// writeRegister (SystemParameter::isSentOnlyAlone).
 bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index) {
   const QString key = c->makeKey(id, blocks, index);
   // Only an item's own instances reach the keyboard.
   if (!c->isItemInstance(key, id))
     return false;
-  if (PS::SystemParameter::isMemoryRegister(c->category, id) && key != c->registerKeyBeingWritten())
+  if (PS::SystemParameter::isSentOnlyAlone(c->category, id) && key != c->registerKeyBeingWritten())
     return false;
   int v = 0;
   if (!c->numberOfText(text, id, blocks, index, &v)) {

@@ -165,11 +165,14 @@ public:
   void setIntValueForKey(int value, const QString &key);
   // Writes a memory register of the keyboard (SystemParameter::
   // isMemoryRegister: an item that selects or writes a word of a keyboard
-  // memory): stored, and sent as setIntValue sends.  This is the only write
-  // that sends a register.  Every other send of the set (an edit, a paste,
-  // an undo or redo, a whole-set send) leaves the registers out: the set
-  // keeps their values, but sent on its own a data item would overwrite
-  // the word at whatever address the keyboard has selected.
+  // memory) or one of its command items (isKeyboardCommand: an item that
+  // makes the keyboard act, or that it only reports): stored, and sent as
+  // setIntValue sends.  This is the only write of a set that sends such an
+  // item.  Every other send of the set (an edit, a paste, an undo or redo,
+  // a whole-set send) leaves them out: the set keeps their values, but sent
+  // with the set a data item would overwrite the word at whatever address
+  // the keyboard has selected, and a command item would delete a sequence,
+  // store to flash or switch the keyboard's bulk sessions off.
   void writeRegister(int id, quint32 value);
   // The key writeRegister is sending, empty otherwise.
   const QString &registerKeyBeingWritten() const { return m_registerKey; }

@@ -55,6 +55,36 @@ constexpr bool isMemoryRegister(int category, int id) {
   return category == 0 && ((id >= 48 && id <= 51) || (id >= 58 && id <= 75) ||
                            (id >= 137 && id <= 157));
 }
+
+// The items that make the keyboard act or that it only reports: not values
+// a set holds for the keyboard.  Written, such an item deletes a sequence,
+// stores to flash, switches bulk sessions off or injects an event; the rest
+// are the keyboard's own answers and state, which the program reads.
+//   0 .. 7     the model name and model, the firmware versions (read)
+//   16 .. 22   keyboard, switch and controller events; the key-scanner write
+//   52 .. 57   the touch store; a function call, its arguments and its start
+//   161, 162   the free sizes of the sequence and ML memories (read)
+//   164 .. 166 SYSTEM_DELETE_SEQ, SYSTEM_DELETE_ML, SYSTEM_MEMORIZE_FLASH
+//   167 .. 172 the selectors of a set and item that the next reads describe
+//   173 .. 182 the bit placement and the selected set's figures (read)
+//   183        SYSTEM_BULK_SESSION_ENABLE: the keyboard's own switch, read
+//              before every bulk transfer (0 refuses them)
+//   193, 194   the MIDI OUT calibration's buffer and its clearing
+//   195 .. 202 the user-interface mode, its query and events, the zone and
+//              arpeggio renewal the bulk transfers write
+//   203 .. 205 the edit flags the parameter editor keeps on the keyboard
+//   206, 207   SYSTEM_EDITOR_COMMAND, SYSTEM_EDITOR_DATA: the tone-load
+//              hand-shake
+constexpr bool isKeyboardCommand(int category, int id) {
+  return category == 0 && ((id >= 0 && id <= 7) || (id >= 16 && id <= 22) || (id >= 52 && id <= 57) ||
+                           id == 161 || id == 162 || (id >= 164 && id <= 183) || (id >= 193 && id <= 207));
+}
+
+// Items a set may hold (its file keeps them) but that no send of the set
+// writes: only a write of the item on its own does.
+constexpr bool isSentOnlyAlone(int category, int id) {
+  return isMemoryRegister(category, id) || isKeyboardCommand(category, id);
+}
 } // namespace SystemParameter
 } // namespace PS
 } // namespace sysex
