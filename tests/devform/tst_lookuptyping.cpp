@@ -601,7 +601,7 @@ void TstLookupTyping::typedEntryIsOneChange() {
   }
   const QString stored = owner->storedValue(b, b->valueString());
   QCOMPARE(c->intValueForKey(key), c->toIntValueForKey(stored, key));
-  QCOMPARE(changedKeys(before, c->values), QStringList{key});
+  QCOMPARE(withoutChangedMarks(changedKeys(before, c->values)), QStringList{key});
   QCOMPARE(sent, QList<quint32>{quint32(c->intValueForKey(key))});
   QCOMPARE(history->currentIndex(), stepsBefore + 1);
   // One Undo gives the set back.
@@ -666,7 +666,7 @@ void TstLookupTyping::dropDownTakesTheClickedEntry() {
     QVERIFY2(sent.isEmpty(), qPrintable(QStringLiteral("%1 was sent").arg(sent.value(0))));
     QCOMPARE(history->currentIndex(), stepsBefore);
   } else {
-    QCOMPARE(changedKeys(before, c->values), QStringList{key});
+    QCOMPARE(withoutChangedMarks(changedKeys(before, c->values)), QStringList{key});
     QCOMPARE(sent, QList<quint32>{quint32(c->intValueForKey(key))});
     QCOMPARE(history->currentIndex(), stepsBefore + 1);
   }
@@ -791,7 +791,7 @@ void TstLookupTyping::typingEndsWithItsWindow() {
   const bool changed = expected != shown;
   const bool formClosed = where.isEmpty() && gone == Gone::Closed;
   if (changed) {
-    QCOMPARE(changedKeys(before, c->values), QStringList{key});
+    QCOMPARE(withoutChangedMarks(changedKeys(before, c->values)), QStringList{key});
     QCOMPARE(c->intValueForKey(key), c->toIntValueForKey(b->ownerEditor->storedValue(b, b->valueString()), key));
     QCOMPARE(sent, QList<quint32>{quint32(c->intValueForKey(key))});
     QCOMPARE(history->currentIndex(), stepsBefore + 1);

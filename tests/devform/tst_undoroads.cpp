@@ -263,7 +263,8 @@ class TstUndoRoads : public QObject {
                      .arg(c->intValueForKey(key));
     }
     for (const QString &key : keys) {
-      if (!kiv::ted::data::isInstanceKey(c, key))
+      // The changed marks are stored for the file and never sent.
+      if (!kiv::ted::data::isInstanceKey(c, key) || isChangedMark(key))
         continue;
       const quint32 onKeyboard =
           m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));

@@ -14,6 +14,7 @@
 #include "tests/devform/keyboardkeys.h"
 
 #include "lb/source/midi/ps/ps.h"
+#include "lb/source/midi/ps/systemparameter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -201,9 +202,19 @@ QStringList changedKeys(PsDataContainer *c, const QMap<QString, QString> &a,
 // The keys "Receive All Parameters" and "Send All Parameters" move.
 QStringList transferKeys(PsDataContainer *c) {
   QStringList keys;
-  for (const QString &key : kiv::ted::data::parameterKeys(c->category))
-    if (c->hasItemId(key))
-      keys << key;
+  namespace SP = kiv::lorb::sysex::PS::SystemParameter;
+  for (const QString &key : kiv::ted::data::parameterKeys(c->category)) {
+    if (!c->hasItemId(key))
+      continue;
+    // The memory registers and the keyboard's commands go only on their own.
+    int id = 0;
+    kiv::lorb::sysex::BlockNumber blocks;
+    uint index = 0;
+    c->parseKey(key, &id, &blocks, &index);
+    if (SP::isSentOnlyAlone(c->category, id))
+      continue;
+    keys << key;
+  }
   return keys;
 }
 
@@ -543,7 +554,7 @@ private:
     m_host->clearWrites();
     changed->setValueFromString(newShown);
     QCOMPARE(changed->valueString(), newShown);
-    QCOMPARE(changedKeys(c, received, c->values), QStringList{key});
+    QCOMPARE(withoutChangedMarks(changedKeys(c, received, c->values)), QStringList{key});
     QCOMPARE(c->valueForKey(key), newStored);
     QVERIFY(none(writeProblems(c, key, received)));
     QVERIFY(rowHighlighted(form, 0));
