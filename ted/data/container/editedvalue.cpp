@@ -29,9 +29,12 @@ void writeEditedValue(PsDataContainer *container, const QString &text, const QSt
     const int *row = presets->row(container->intValueForKey(key));
     if (!row)
       return;
-    for (int i = 0; i < presets->columns; ++i)
+    // Stored unsent: the keyboard loads them itself when it takes the type.
+    for (int i = 0; i < presets->columns; ++i) {
       if (container->intValue(presets->items[i], blocks, 0) != row[i])
         container->setIntValue(row[i], presets->items[i], blocks, 0, false);
+      container->noteKeyboardLoaded(container->makeKey(presets->items[i], blocks, 0));
+    }
     return;
   }
 }

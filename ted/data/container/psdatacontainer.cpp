@@ -65,6 +65,12 @@ kiv::ted::comm::KeyboardCommunicatorTed *PsDataContainer::communicator() {
 
 void PsDataContainer::lock() { ++lockCount; }
 
+void PsDataContainer::noteKeyboardLoaded(const QString &key) {
+  noteKeyboardHolds(key, true);
+  for (ChangeJournal *journal : journals)
+    journal->noteSent(key);
+}
+
 int PsDataContainer::unlock() {
   if (lockCount > 0)
     --lockCount;

@@ -187,6 +187,11 @@ public:
     else
       m_keysOnKeyboard.remove(key);
   }
+  // The keyboard set the key itself to the value the set now holds (the
+  // presets it loads when it takes an effect type): for the keyboard and
+  // the open journals this counts as sent, so Undo and Redo send it after
+  // the type and the keyboard ends with what the set holds.
+  void noteKeyboardLoaded(const QString &key);
   // The set no longer holds the key: it reads as its item's default again,
   // which is sent as a write of the key would be; the change is told even
   // when the default's text equals the removed one (the set's file loses a
