@@ -13,7 +13,6 @@
 #include "lb/source/gui/fusionstyle.h"
 #include "lb/source/gui/lbguiresources.h"
 #include "lb/source/gui/messagedialog.h"
-#include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/smallcontrols.h"
 #include "lb/source/gui/splashwindow.h"
 #include "lb/source/gui/transfer/keyboardtreeview.h"
@@ -32,8 +31,6 @@
 #include <QCloseEvent>
 #include <QStyle>
 #include <QToolButton>
-
-#include <utility>
 
 namespace kiv {
 namespace lorb {
@@ -321,8 +318,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
           &MainWindow::updateLoadWaitNotice);
   connect(commandProgressIndicator, &CommandProgressIndicator::waitCancelRequested, communicator,
           &comm::KeyboardCommunicator::giveUpLoadWaits);
-  connect(communicator, &comm::BaseKeyboardCommunicator::queuedWorkDropped, this,
-          &MainWindow::collectDroppedWork);
 
   setSplashProgress(0, 1.0);
   // The developer configuration stays off in the main window: it reads and
@@ -477,26 +472,6 @@ void MainWindow::updateLoadWaitNotice() {
   } else {
     releaseHeavyCommandLocks();
   }
-}
-
-void MainWindow::collectDroppedWork(const QStringList &notDone) {
-  const bool scheduled = !m_droppedWork.isEmpty();
-  m_droppedWork << notDone;
-  if (!scheduled && !m_droppedWork.isEmpty())
-    QTimer::singleShot(0, this, &MainWindow::tellDroppedWork);
-}
-
-void MainWindow::tellDroppedWork() {
-  const QStringList notDone = std::exchange(m_droppedWork, QStringList());
-  if (notDone.isEmpty() || !MessageDialog::isEnabled())
-    return;
-  MessageBoxSpec spec;
-  spec.icon = QMessageBox::Warning;
-  spec.title = QStringLiteral("Error");
-  spec.text = notDone.join(QLatin1Char('\n'));
-  spec.buttons = {QMessageBox::Ok};
-  spec.defaultButton = QMessageBox::Ok;
-  MessageDialog::presenter()->present(spec);
 }
 
 void MainWindow::setNormalTextToKeyboardProgressBar() {

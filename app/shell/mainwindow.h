@@ -111,10 +111,6 @@ private slots:
   void updateLoadWaitNotice();
   void handleDeviceArrival(const QString &deviceName);
   void handleDeviceRemoval(const QString &deviceName);
-  // Long transfers dropped from the queue before they began are told in
-  // one box once the dropping (a reconnection, a page change) is over.
-  void collectDroppedWork(const QStringList &notDone);
-  void tellDroppedWork();
 
 private:
   void startReconnectTimer(int ms);
@@ -137,7 +133,6 @@ private:
   bool m_timerFiredAttempt = false; // the running attempt came from reconnectTimer
   bool busy = false;
   QString m_connectWriteErrorTold; // told during the running connection attempt
-  QStringList m_droppedWork;       // dropped long transfers not told yet
   comm::KeyboardCommunicator *communicator = nullptr;
   DataReplaceUserConfirmChecker *replaceChecker = nullptr;
 };

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
-#include "lb/source/comm/bulksendcommandresult.h"
 #include "lb/source/comm/communicationthread.h"
-#include "lb/source/comm/phraseconvertcommand.h"
 #include "lb/source/midi/devicehandler.h"
 
 namespace kiv {
@@ -50,12 +47,6 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent) : QObject(pa
     setup(m_deviceHandler);
   m_connected = m_deviceHandler->searchAndOpen();
   m_thread = new CommunicationThread(nullptr);
-  // Whatever drops a long transfer from the queue (a reconnection's clear,
-  // a page's own drop), the user who started it is told it was not done.
-  m_thread->queue().setDropObserver([this](int priority, const QList<CommandPtr> &dropped) {
-    if (priority == HeavyCommandPriority)
-      tellDroppedWork(dropped);
-  });
   m_thread->start(QThread::InheritPriority);
 }
 
@@ -84,17 +75,13 @@ void BaseKeyboardCommunicator::disconnectDevice() {
 }
 
 bool BaseKeyboardCommunicator::reconnect() {
-  m_reconnecting = true;
   queue().clearAll();
-  m_reconnecting = false;
   m_connected = m_deviceHandler->searchAndOpen();
   return m_connected;
 }
 
 bool BaseKeyboardCommunicator::reconnectByNames(const QString &inName, const QString &outName) {
-  m_reconnecting = true;
   queue().clearAll();
-  m_reconnecting = false;
   m_connected = m_deviceHandler->openByNames(inName, outName);
   return m_connected;
 }
@@ -132,28 +119,6 @@ void BaseKeyboardCommunicator::relayCancel() {
     relayed = m_relayed;
   }
   cancelHeld(relayed);
-}
-
-void BaseKeyboardCommunicator::tellDroppedWork(const QList<CommandPtr> &dropped) {
-  const QString reason = m_reconnecting ? QStringLiteral("the keyboard was connected again")
-                                        : QStringLiteral("it was dropped before it began");
-  QStringList notDone;
-  for (const CommandPtr &command : dropped) {
-    if (const auto *conversion = qobject_cast<const PhraseConvertCommand *>(command.data())) {
-      notDone << QStringLiteral("%1 was not converted: %2.")
-                     .arg(QFileInfo(conversion->midiFilePath()).fileName(), reason);
-      continue;
-    }
-    // The other long transfers carry the text their progress panel shows.
-    const QVariant info = command->info();
-    QString title = info.userType() == qMetaTypeId<BulkSendCommandInfo>()
-                        ? info.value<BulkSendCommandInfo>().title
-                        : info.toString();
-    if (title.isEmpty())
-      title = QStringLiteral("A transfer");
-    notDone << QStringLiteral("%1 was not done: %2.").arg(title, reason);
-  }
-  emit queuedWorkDropped(notDone);
 }
 
 void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held) {

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWeakPointer>
 
 #include <atomic>
@@ -93,11 +92,6 @@ signals:
   // when no progress panel showed for the command.
   void heavyCommandsEnded();
   void cancelRequestedFromCommand();
-  // Long transfers were dropped from the queue before they began (a
-  // reconnection clears it): one line per transfer saying what was not
-  // done and why, e.g. "waltz.mid was not converted: the keyboard was
-  // connected again.".  Emitted on the thread that dropped them.
-  void queuedWorkDropped(const QStringList &notDone);
 
 protected:
   // Stops the thread and waits for it, then closes the devices.  Derived
@@ -114,8 +108,6 @@ private:
   // Cancels every wired command that still exists (on the failing
   // command's thread).
   void relayCancel();
-  // Emits queuedWorkDropped() for long transfers the queue dropped.
-  void tellDroppedWork(const QList<CommandPtr> &dropped);
 
   midi::DeviceHandler *m_deviceHandler = nullptr;
   QMutex m_relayMutex;
@@ -123,7 +115,6 @@ private:
   QList<QPointer<AbstractCommand>> m_relayPending; // wired, not yet queued
   CommunicationThread *m_thread = nullptr;
   bool m_connected = false;
-  bool m_reconnecting = false; // the queue is cleared for a reconnection
   std::atomic<int> m_heavyCommands{0};
   std::atomic<bool> m_shuttingDown{false};
 };

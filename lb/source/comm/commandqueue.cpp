@@ -73,7 +73,6 @@ void CommandQueue::clear(unsigned priority) {
     QMutexLocker lock(&m_mutex);
     dropped.swap(m_lists[priority]);
   }
-  tellDropped(int(priority), dropped);
   // Commands held by nobody else are deleted here, outside the lock.
 }
 
@@ -92,7 +91,6 @@ int CommandQueue::removeIf(unsigned priority,
         ++i;
     }
   }
-  tellDropped(int(priority), dropped);
   // As in clear(): the dropped commands go outside the lock.
   return dropped.size();
 }
@@ -104,25 +102,6 @@ void CommandQueue::clearAll() {
     for (int p = 0; p < PriorityCount; ++p)
       dropped[p].swap(m_lists[p]);
   }
-  for (int p = 0; p < PriorityCount; ++p)
-    tellDropped(p, dropped[p]);
-}
-
-void CommandQueue::setDropObserver(DropObserver observer) {
-  QMutexLocker lock(&m_mutex);
-  m_dropObserver = std::move(observer);
-}
-
-void CommandQueue::tellDropped(int priority, const QList<CommandPtr> &dropped) {
-  if (dropped.isEmpty())
-    return;
-  DropObserver observer;
-  {
-    QMutexLocker lock(&m_mutex);
-    observer = m_dropObserver;
-  }
-  if (observer)
-    observer(priority, dropped);
 }
 
 int CommandQueue::count(int priority) const {

@@ -46,11 +46,6 @@ public:
   // Drops every queued command.  The running command is not in the queue
   // and is not affected.
   void clearAll();
-  // Told of the commands each clear(), removeIf() or clearAll() dropped, one
-  // call per priority that lost any, on the dropping thread after the lock
-  // is released and before the commands go.  An empty function removes it.
-  using DropObserver = std::function<void(int priority, const QList<CommandPtr> &dropped)>;
-  void setDropObserver(DropObserver observer);
   // Number of commands queued at one priority (0 outside 0..4), or in all.
   int count(int priority) const;
   int totalCount() const;
@@ -67,13 +62,10 @@ public:
   void wake();
 
 private:
-  void tellDropped(int priority, const QList<CommandPtr> &dropped);
-
   QList<CommandPtr> m_lists[PriorityCount];
   mutable QRecursiveMutex m_mutex;
   // Priority of the command taken and not yet finished, or -1.
   int m_takenPriority = -1;
-  DropObserver m_dropObserver;
   // The wake-up of an idle waiter; taken after m_mutex is released, never
   // while it is held.
   std::mutex m_wakeMutex;
