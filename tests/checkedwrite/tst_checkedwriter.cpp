@@ -460,9 +460,11 @@ private slots:
     QCOMPARE(others(dir, QStringLiteral("copy.QPH")), (QStringList{"source.QPH"}));
   }
 
-  // A file made from another's contents is no more open than that file: the
-  // usual mode of a new file (or the bits of the file it replaces) less
-  // every bit the other lacks.
+  // A file made from another's contents is no more open than that file:
+  // group and others keep what the usual mode of a new file (or the bits of
+  // the file it replaces) and the other allow them.  The owner always reads
+  // and writes it, so a read-only source gives a file that can be written
+  // again, and one made over such a file before is made so again.
   void writtenFileNoMoreOpenThanItsSource_data() {
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("mask");
@@ -473,7 +475,14 @@ private slots:
     QTest::newRow("0644 source, umask 022") << 0644 << 022 << -1 << 0644;
     QTest::newRow("0755 source, umask 022") << 0755 << 022 << -1 << 0644;
     QTest::newRow("0644 source, umask 077") << 0644 << 077 << -1 << 0600;
-    QTest::newRow("0444 source, umask 022") << 0444 << 022 << -1 << 0444;
+    QTest::newRow("0444 source, umask 022") << 0444 << 022 << -1 << 0644;
+    QTest::newRow("0440 source, umask 022") << 0440 << 022 << -1 << 0640;
+    QTest::newRow("0400 source, umask 022") << 0400 << 022 << -1 << 0600;
+    QTest::newRow("0555 source, umask 022") << 0555 << 022 << -1 << 0644;
+    QTest::newRow("0555 source, umask 077") << 0555 << 077 << -1 << 0600;
+    QTest::newRow("0444 source, replacing 0644") << 0444 << 022 << 0644 << 0644;
+    QTest::newRow("0400 source, replacing 0640") << 0400 << 022 << 0640 << 0600;
+    QTest::newRow("0444 source, replacing 0744") << 0444 << 022 << 0744 << 0744;
     QTest::newRow("0600 source, replacing 0664") << 0600 << 022 << 0664 << 0600;
     QTest::newRow("0644 source, replacing 0640") << 0644 << 022 << 0640 << 0640;
   }

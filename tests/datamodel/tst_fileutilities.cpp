@@ -189,6 +189,37 @@ private slots:
     QVERIFY(!QFileInfo::exists(work.absolutePath()));
   }
 
+  // A named file of a folder copied into the work folder under its own
+  // name (only the name's last part counts), whole; a file of that name
+  // already there is never replaced, and a missing file copies nothing.
+  void copyToWorkFolderKeepsTheName() {
+    removeWorkFolder();
+    const QDir work = workFolderPath();
+    QTemporaryDir src;
+    touch(QDir(src.path()).absoluteFilePath("in.wav"), "wave");
+    const QString copy = copyToWorkFolder(QDir(src.path()), "../sub/in.wav");
+    QCOMPARE(copy, work.absoluteFilePath("in.wav"));
+    QFile made(copy);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.readAll(), QByteArray("wave"));
+    made.close();
+    QCOMPARE(QFile::permissions(work.absolutePath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    // The same name again does not replace the copy, even with new contents.
+    touch(QDir(src.path()).absoluteFilePath("in.wav"), "newer");
+    QCOMPARE(copyToWorkFolder(QDir(src.path()), "in.wav"), QString());
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.readAll(), QByteArray("wave"));
+    made.close();
+    QCOMPARE(copyToWorkFolder(QDir(src.path()), "missing.wav"), QString());
+    QVERIFY(!work.exists("missing.wav"));
+    QCOMPARE(copyToWorkFolder(QDir(src.path()), QString()), QString());
+    QCOMPARE(work.entryList(QDir::Files | QDir::Hidden), QStringList{"in.wav"});
+    removeWorkFolder();
+    QVERIFY(!QFileInfo::exists(work.absolutePath()));
+  }
+
   void iconCache() {
     int calls = 0;
     QStringList seen;

@@ -37,6 +37,9 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_reason.clear();
   m_failed = false;
   m_done = false;
+  // The temporary file takes over the bits of the file it replaces, when
+  // there is one at this moment.
+  m_replaces = QFileInfo::exists(fileName());
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
     fail(QStringLiteral("cannot be created"));
     // The system's reason alone would seem to speak of the file, also
@@ -53,7 +56,7 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
 }
 
 void CheckedFileWriter::applyPermissionRule() {
-  // The bits are set before the first byte, so a private file's bytes are
+  // The bits are set before the first byte, so a private file's bits are
   // never in a file others may read.  A file system without bits of its
   // own per file (a memory card's) refuses the change; its files have the
   // bits its mount gives them whatever is asked, so the write goes on.
@@ -66,19 +69,16 @@ void CheckedFileWriter::applyPermissionRule() {
     ::fchmod(fd, mode_t(bits));
     return;
   }
-  // No more open than each source: what the file has, less every bit one
-  // of them lacks; a source whose bits cannot be read allows the owner's.
+  // A replaced file whose writer asked so keeps the bits the temporary
+  // file took over from it.
+  if (m_replaces && m_replacedKeepsItsBits)
+    return;
   struct stat own;
   if (::fstat(fd, &own) != 0)
     return;
-  mode_t allowed = 0777;
-  for (const QString &source : m_ruleSources) {
-    struct stat st;
-    allowed &= ::stat(QFile::encodeName(source).constData(), &st) == 0 ? st.st_mode : 0700;
-  }
-  const mode_t limited = own.st_mode & allowed & 0777;
+  const uint limited = permissionsForMadeFile(uint(own.st_mode & 0777), m_ruleSources);
   if (limited != (own.st_mode & 0777))
-    ::fchmod(fd, limited);
+    ::fchmod(fd, mode_t(limited));
 }
 
 void CheckedFileWriter::setCopyOf(const QString &source) {
@@ -86,11 +86,12 @@ void CheckedFileWriter::setCopyOf(const QString &source) {
   m_ruleSources = QStringList{source};
 }
 
-void CheckedFileWriter::setNoMoreOpenThan(const QString &source) {
+void CheckedFileWriter::setNoMoreOpenThan(const QString &source, ReplacedFile replaced) {
   if (m_rule != PermissionRule::NoMoreOpenThan)
     m_ruleSources.clear();
   m_rule = PermissionRule::NoMoreOpenThan;
   m_ruleSources << source;
+  m_replacedKeepsItsBits = replaced == ReplacedFile::KeepsItsBits;
 }
 
 QIODevice *CheckedFileWriter::device() { return &m_file; }
@@ -286,7 +287,21 @@ bool permissionsForCopyOf(const QString &source, uint *bits, const QString &fold
   return true;
 }
 
-bool copyFileChecked(const QString &source, const QString &target, QString *error) {
+uint permissionsForMadeFile(uint own, const QStringList &sources) {
+  // What group and others may do is what every source lets them do; a
+  // source whose bits cannot be read lets them do nothing.  The owner
+  // keeps reading and writing whatever the sources are: a made file the
+  // owner could not write could not be made again over itself (a file
+  // from a read-only disc, share or archive would stop the next save).
+  mode_t allowed = 0777;
+  for (const QString &source : sources) {
+    struct stat st;
+    allowed &= ::stat(QFile::encodeName(source).constData(), &st) == 0 ? st.st_mode : 0700;
+  }
+  return (own & 0700) | 0600 | (own & allowed & 0077);
+}
+
+bool copyFileChecked(const QString &source, const QString &target, QString *error, CopyBits bits) {
   const auto failed = [&](const QString &reason) {
     if (error)
       *error = couldNotWriteText(target, reason);
@@ -299,7 +314,10 @@ bool copyFileChecked(const QString &source, const QString &target, QString *erro
   if (!in.open(QIODevice::ReadOnly))
     return failed(unreadable());
   CheckedFileWriter out(target);
-  out.setCopyOf(source);
+  if (bits == CopyBits::OfTheSource)
+    out.setCopyOf(source);
+  else
+    out.setNoMoreOpenThan(source);
   if (!out.open())
     return failed(out.reason());
   // In pieces, so a large file is never held in memory at once.

@@ -46,15 +46,20 @@ public:
   // before open(); a source whose bits cannot be read leaves the owner's
   // bits alone (of the usual mode, or of the file replaced).
   void setCopyOf(const QString &source);
-  // Makes the written file no more open than the file source: open() takes
-  // from it, before any byte is written, every permission bit source lacks
-  // (of the usual mode of a new file, or of the bits of the file it
-  // replaces).  Every file made from another file's contents is written so
-  // (a package member, a wave taken out of a tone, a converted sample);
-  // each call adds a source, for a file made from several (a package).
-  // Called before open(); a source whose bits cannot be read leaves the
-  // owner's bits alone.
-  void setNoMoreOpenThan(const QString &source);
+  // Whether a file the write replaces is held to the rule too.
+  enum class ReplacedFile {
+    Limited,     // its bits are limited like those of a new file
+    KeepsItsBits // it keeps its bits as they are (the user set them)
+  };
+  // Makes the written file no more open than the file source: open() gives
+  // it, before any byte is written, the bits permissionsForMadeFile tells
+  // of the usual mode of a new file (or of the bits of the file it
+  // replaces, unless replaced says that file keeps them).  Every file made
+  // from other files' contents is written so (a package and its members, a
+  // wave taken out of a tone, a converted sample, a tone made of samples);
+  // each call adds a source, for a file made from several.  Called before
+  // open(); the last call's replaced counts.
+  void setNoMoreOpenThan(const QString &source, ReplacedFile replaced = ReplacedFile::Limited);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
   QIODevice *device();
@@ -104,6 +109,8 @@ private:
   QSaveFile m_file;
   PermissionRule m_rule = PermissionRule::Usual;
   QStringList m_ruleSources;
+  bool m_replacedKeepsItsBits = false;
+  bool m_replaces = false; // the target existed when the write was opened
   QString m_error;
   QString m_reason;
   bool m_failed = false;
@@ -136,15 +143,31 @@ QString folderRefusalOf(const QString &path);
 // cannot be read.
 bool permissionsForCopyOf(const QString &source, uint *bits, const QString &folder = QString());
 
+// The permission bits of a file made from the files sources, where own are
+// the bits it would have otherwise (those of a new file, or of the file it
+// replaces): the owner keeps own's bits and always reads and writes it;
+// group and others keep only what own and every source allow them (a
+// source whose bits cannot be read allows them nothing).  A made file is
+// so never open to more users than the files it came from, and it can
+// always be made again over itself.
+uint permissionsForMadeFile(uint own, const QStringList &sources);
+
 // Tests: false makes the umask be learnt as on a system whose status file
 // of the process does not tell it.
 void setUmaskReadFromStatusFile(bool read);
 
+// The permission bits of a checked copy.
+enum class CopyBits {
+  OfTheSource,     // the user's own file copied: see CheckedFileWriter::setCopyOf
+  NoMoreOpenThanIt // a working copy made from it: see CheckedFileWriter::setNoMoreOpenThan
+};
+
 // Copies the file source to target as one checked write: target is made or
-// replaced whole, or left as it was, with the permissions of a copy (see
-// CheckedFileWriter::setCopyOf).  False on any failure, with
-// couldNotWriteText of target and the reason in *error when given.
-bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr);
+// replaced whole, or left as it was, with the permissions bits tells.
+// False on any failure, with couldNotWriteText of target and the reason in
+// *error when given.
+bool copyFileChecked(const QString &source, const QString &target, QString *error = nullptr,
+                     CopyBits bits = CopyBits::OfTheSource);
 
 // Writes bytes to path as one checked write.  False on any failure, with the
 // reason in *error when given; the older file is kept then.  When madeFrom

@@ -1,5 +1,7 @@
 #include "lb/source/file/fileutilities.h"
 
+#include "lb/source/etc/checkedfilewriter.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -110,6 +112,19 @@ QDir workFolderPath() {
   if (base.isEmpty())
     base = QDir::homePath() + QStringLiteral("/.cache");
   return QDir(QDir(base).absoluteFilePath(QLatin1String(kWorkFolderName)));
+}
+
+QString copyToWorkFolder(const QDir &sourceFolder, const QString &fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  if (name.isEmpty() || !ensureWorkFolder())
+    return QString();
+  const QString target = workFolderPath().absoluteFilePath(name);
+  if (taken(target))
+    return QString();
+  if (!etc::copyFileChecked(sourceFolder.absoluteFilePath(name), target, nullptr,
+                            etc::CopyBits::NoMoreOpenThanIt))
+    return QString();
+  return target;
 }
 
 QString newWorkFile() {

@@ -38,6 +38,11 @@ bool copyFileFromFolder(const QDir &sourceFolder, const QString &fileName, const
 // The work folder: a folder of this user's cache, readable by the user
 // alone, whether or not it exists yet.
 QDir workFolderPath();
+// Copies the named file of the source folder (its file-name part only) into
+// the work folder under the same name, never replacing a file there; the
+// copy is no more open than the file it copies.  The new path, or "" on
+// failure.
+QString copyToWorkFolder(const QDir &sourceFolder, const QString &fileName);
 // A new empty file with a random name and the suffix "tmp" in the work folder.
 QString newWorkFile();
 

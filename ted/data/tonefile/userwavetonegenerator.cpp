@@ -284,11 +284,16 @@ void UserWaveToneGenerator::generate(const QString &path) {
   }
   // The checked writer makes the file beside the target and puts it in the
   // target's place only when complete, as every writer of this program
-  // does: a replaced file keeps its permission bits, a new one has the
-  // usual ones.  The waves go straight into their places through its
-  // descriptor, from several threads; the rest goes through its device.
+  // does.  A tone is made from its samples: a new file is no more open to
+  // the group and others than every sample is (private samples give a
+  // private tone); a replaced file keeps the bits it has.  The waves go
+  // straight into their places through its descriptor, from several
+  // threads; the rest goes through its device.
   const QString refusal = refusalOf(m_outputPath);
   kiv::lorb::etc::CheckedFileWriter file(m_outputPath);
+  for (const WaveEntry &entry : m_waveEntries)
+    file.setNoMoreOpenThan(entry.source.path(),
+                           kiv::lorb::etc::CheckedFileWriter::ReplacedFile::KeepsItsBits);
   const bool opened = refusal.isEmpty() && file.open();
   // Even when the file cannot be opened the waves are worked through: the
   // body checksum of the unwritten file is kept, as after a complete build.

@@ -114,8 +114,8 @@ public:
   // The waves are read, hashed, enciphered and checksummed in one pass over
   // cache-sized pieces, several waves at once.  The file goes through the
   // checked writer (etc/checkedfilewriter.h): a temporary file beside the
-  // target replaces it only once complete, and a replaced file keeps its
-  // permission bits.
+  // target replaces it only once complete; a new file is no more open than
+  // its samples, and a replaced file keeps its permission bits.
   virtual void generate(const QString &path);
   virtual void setParameterSets(const SetMap &sets);
   virtual void setWaveSources(const std::vector<WaveSource> &sources);
