@@ -1,6 +1,7 @@
-// Who may read a user's tone, on the user tone page.  Convert over the
-// page's own tone file and Save while live keep the file's permission bits
-// (a private tone stays private, whatever the umask).  Open of a tone file
+// Who may read a user's tone, on the user tone page.  A tone converted
+// from private samples is private; Convert over the page's own tone file
+// and Save while live keep the file's permission bits (a private tone
+// stays private, whatever the umask).  Open of a tone file
 // copies its waves into the page's work folder, which is the user's alone,
 // as files no more open than the tone they came from; where the per-user
 // cache folder cannot hold it, the work folder is a folder of the user's
@@ -170,6 +171,58 @@ private slots:
     kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
     usertonetest::clearEditState();
     m_answers.clear();
+  }
+
+  // A drum tone converted from four samples of the user's is no more open
+  // to the group and others than the samples are, and its owner writes it
+  // also where the samples are read-only: Convert once more over it (after
+  // Relocate) and Save while live write it again, and it keeps its bits.
+  void toneIsNoMoreOpenThanItsSamples_data() {
+    QTest::addColumn<int>("mode");
+    for (const int mode : {0600, 0644, 0444, 0440, 0400, 0555})
+      QTest::addRow("samples %s, umask 022", qPrintable(vqtest::octal(mode))) << mode;
+  }
+  void toneIsNoMoreOpenThanItsSamples() {
+    QFETCH(int, mode);
+    const int expected = 0600 | (0644 & mode & 0077);
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    chooseKind(*page, 1);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("TP"));
+    for (int key : {40, 50, 60, 70}) {
+      const QString sample = m_data->filePath(QStringLiteral("Sample%1.wav").arg(key));
+      QVERIFY(QFile::copy(wavemaptest::fixture(QStringLiteral("tonefile/mono16_44k.wav")), sample));
+      QVERIFY(vqtest::setPermissionBits(sample, mode));
+      wavemaptest::dropUrls(*page->waveLayout(), {QUrl::fromLocalFile(sample)}, QPointF(4 * key + 2, 70));
+    }
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 4);
+    const QString file = m_data->filePath(QStringLiteral("data/TP.qdr"));
+    const vqtest::ProcessUmask masked{mode_t(022)};
+
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{success});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(expected));
+
+    // Convert once more, over the file the first one made.
+    QVERIFY(waitArmed());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{success});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(expected));
+
+    // The keyboard loads it; Save writes it again.
+    QVERIFY(waitArmed());
+    QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+    QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{QStringLiteral("The procedure completed successfully.")});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(expected));
+    QCOMPARE(QDir(m_data->filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("TP.qdr")});
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   }
 
   // Convert over the page's own file (after Relocate) and Save while live
