@@ -179,7 +179,9 @@ private slots:
   // Relocate) and Save while live write it again, and it keeps its bits.
   void toneIsNoMoreOpenThanItsSamples_data() {
     QTest::addColumn<int>("mode");
-    for (const int mode : {0600, 0644, 0444, 0440, 0400, 0555})
+    // Private, open to the group alone, read-only for all (every source
+    // mode of every road is in tst_madefrom).
+    for (const int mode : {0600, 0440, 0444})
       QTest::addRow("samples %s, umask 022", qPrintable(vqtest::octal(mode))) << mode;
   }
   void toneIsNoMoreOpenThanItsSamples() {
