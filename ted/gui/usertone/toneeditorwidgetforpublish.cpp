@@ -504,6 +504,7 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
       text = tr_("File Write Error") + QLatin1Char('\n') + QFileInfo(path).fileName() +
              QLatin1Char('\n') + read.error;
     showNoteAfter(writeError, QMessageBox::Critical, text);
+    startFreeMemoryPoll();
     return;
   }
   clearEditState(false);

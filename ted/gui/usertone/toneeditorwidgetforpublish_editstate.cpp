@@ -553,10 +553,14 @@ void ToneEditorWidgetForPublish::onAppInitializeFinished() {
   }
   if (timbreEditorShown)
     restoreWavesFromEditState();
+  startFreeMemoryPoll();
+}
+
+void ToneEditorWidgetForPublish::startFreeMemoryPoll() {
   updateFreeSpaceLabel();
   cacheKeyboardMemory();
-  // One poll is enough: a restore after a failed Open runs this again and
-  // must not add a second timer beside the running one.
+  // One poll is enough: a failed Open runs this again and must not add a
+  // second timer beside the running one.
   if (!pollTimer) {
     pollTimer = new QTimer(this);
     connect(pollTimer, &QTimer::timeout, this, &ToneEditorWidgetForPublish::onTimeout);
