@@ -85,6 +85,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// Pictures of the page's boxes on show, when VQ_SHOTS names a folder.
+void shootBoxes(QWidget *page, const QString &name) {
+  for (QMessageBox *box : page->findChildren<QMessageBox *>())
+    if (box->isVisible())
+      vqtest::shoot(*box, name);
+}
+
 QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 // Where the page's folder of opened waves is when the cache folder can hold it.
@@ -349,6 +356,7 @@ private slots:
     QCOMPARE(boxTexts(page.get()),
              QStringList{"Waveform files changed since Convert:\nC.wav\nRelocate and Convert to "
                          "take the new samples."});
+    shootBoxes(page.get(), QStringLiteral("usertone_save_changed_sample"));
     closeBoxes(page.get());
     QCOMPARE(fileBytes(file), written);
     barrier();
@@ -457,6 +465,66 @@ private slots:
     QVERIFY(!QFile::exists(opened));
     if (cache != "usable")
       removeEntry(cacheWorkFolder());
+  }
+
+  // A drum tone opened from its file plays the page's own copy of its wave;
+  // the page closes.  Before the next start the folder of that copy stops
+  // being the user's alone: a link to a folder holding a file of the same
+  // name, opened to other users, or handed to another user.  The start
+  // leaves the wave out and says which folder and why; the folder is left
+  // as it is and nothing is read from it.
+  void restartRefusesAFolderOfOpenedWavesNoLongerPrivate_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("replaced by a link") << "link" << "it is a link, not a folder of its own";
+    QTest::newRow("open to others") << "mode 0777" << "other users may write in it";
+    QTest::newRow("given to another user") << "other user" << "it belongs to another user";
+  }
+  void restartRefusesAFolderOfOpenedWavesNoLongerPrivate() {
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    if (change == "other user" && ::geteuid() != 0)
+      QSKIP("only root can give a folder to another user");
+    QString opened;
+    {
+      auto page = makePage();
+      placeDrumTone(*page, "tonefile/mono16_44k.wav", "tonefile/mono16_44k.wav");
+      convert(*page, "Kit", false);
+      QTest::mouseClick(page->form()->releaseWavePushButton, Qt::LeftButton);
+      openFile(*page, dataFile("Kit.qdr"));
+      QCOMPARE(boxTexts(page.get()), QStringList());
+      QCOMPARE(page->waveLayout()->waveAreas().size(), 2);
+      opened = page->waveLayout()->waveAreas().first()->url().toLocalFile();
+      QVERIFY(page->saveShutdownState());
+    }
+    const QString folder = QFileInfo(opened).absolutePath();
+    QCOMPARE(notPrivate(folder), QString());
+    const QString elsewhere = m_data->filePath("elsewhere");
+    const auto cleanup = qScopeGuard([&] {
+      removeEntry(folder);
+      QDir(elsewhere).removeRecursively();
+    });
+    if (change == "link") {
+      QVERIFY(QDir().mkpath(elsewhere));
+      QVERIFY(QDir(folder).removeRecursively());
+      QVERIFY(QFile::copy(fixture("tonefile/stereo16_44k.wav"), QDir(elsewhere).filePath(QFileInfo(opened).fileName())));
+      QVERIFY(QFile::link(elsewhere, folder));
+    } else if (change == "mode 0777") {
+      QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    } else {
+      QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    const QString before = notPrivate(folder);
+
+    auto page = makePage();
+    page->onAppInitializeFinished();
+    QCOMPARE(boxTexts(page.get()),
+             QStringList{"The folder of opened waves is not yours alone; its waves are left out:\n" +
+                         QDir::toNativeSeparators(folder) + ": " + reason});
+    shootBoxes(page.get(), QStringLiteral("usertone_opened_waves_refused_") + QString(QTest::currentDataTag()).replace(' ', '_'));
+    closeBoxes(page.get());
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 0);
+    QCOMPARE(notPrivate(folder), before);
   }
 
   // The first run of restartKeepsTheOpenedTone, in a process of its own.

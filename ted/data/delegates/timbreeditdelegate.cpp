@@ -790,6 +790,19 @@ bool TimbreEditDelegate::usableWorkFolder(QString *path) {
   return false;
 }
 
+QString TimbreEditDelegate::workFolderRefusal(const QString &file) {
+  const QString folder = QFileInfo(file).absolutePath();
+  for (const QString &place : workFolderPlaces()) {
+    const QFileInfo info(place);
+    if (info.absoluteFilePath() != folder || !(info.exists() || info.isSymLink()))
+      continue;
+    QString reason;
+    if (!checkPrivateFolder(place, false, &reason))
+      return QDir::toNativeSeparators(place) + QStringLiteral(": ") + reason;
+  }
+  return QString();
+}
+
 QDir TimbreEditDelegate::workFolder() {
   QString path;
   usableWorkFolder(&path);

@@ -269,6 +269,11 @@ public:
 
   // The name of the work folder and the file name an exported wave gets.
   static QString workFolderName();
+  // For a file in one of the places a work folder may be (a wave of a tone
+  // opened in an earlier run): why that folder is not the user's alone
+  // now, the folder named; empty when it is, when it is gone, or for a file
+  // elsewhere.
+  static QString workFolderRefusal(const QString &file);
   // Why no place could hold a work folder of the user's alone, each place
   // with its reason, when the last look found none; empty otherwise.
   static QString workFolderError();

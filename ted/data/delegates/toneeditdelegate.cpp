@@ -270,6 +270,10 @@ int ToneEditDelegate::requiredMemorySize(const SourceList &sources) {
   return m_delegate ? m_delegate->requiredMemorySize(sources) : 0;
 }
 
+QString ToneEditDelegate::openedWaveRefusal(const QString &file) {
+  return TimbreEditDelegate::workFolderRefusal(file);
+}
+
 void ToneEditDelegate::clearWorkFolder() {
   if (m_delegate)
     m_delegate->removeWorkFolder();

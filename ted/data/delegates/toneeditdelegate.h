@@ -115,6 +115,9 @@ public:
   QStringList sourcesChangedSinceConvert() const;
   int requiredMemorySize(const SourceList &sources);
   void clearWorkFolder();
+  // Why the folder of a wave opened in an earlier run is no longer the
+  // user's own (TimbreEditDelegate::workFolderRefusal); empty when it is.
+  static QString openedWaveRefusal(const QString &file);
   bool drumKeyInUse(quint8 key);
   void copyDrumKey(quint8 fromKey, quint8 toKey, quint32 count);
   void resetDrumSet(quint8 key);
