@@ -44,6 +44,8 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 using kiv::emu::EmuLoadHandshake;
 using kiv::emu::EmulatedKeyboard;
 using kiv::emu::EmuSystem;
@@ -330,9 +332,10 @@ private slots:
       QVERIFY(area->url().toLocalFile().startsWith(work + QLatin1Char('/')));
   }
 
-  // Where the per-user cache folder cannot hold the work folder, Open puts
-  // the waves in a folder of the user's own in the temporary folder, never
-  // loose in the shared folder itself; New and the next Open remove it.
+  // Where neither the per-user cache folder nor the user's data folder can
+  // hold the work folder, Open puts the waves in a folder of the user's own
+  // in the temporary folder, named after the user, never loose in the
+  // shared folder itself; the next Open empties it, New removes it.
   void workFolderInTheTemporaryFolderIsTheUsersOwn() {
     auto page = makePage();
     Ui::ToneEditorWidgetForPublish *ui = page->form();
@@ -341,12 +344,15 @@ private slots:
     QVERIFY(waitArmed());
     QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
 
-    // A file where the cache's work folder would go.
-    const QString work =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral(".temp_wav"));
-    QDir(work).removeRecursively();
-    QVERIFY(QDir().mkpath(QFileInfo(work).absolutePath()));
-    QVERIFY(QFile(work).open(QIODevice::WriteOnly));
+    // A file where the cache's and the data folder's work folders would go.
+    QStringList works;
+    for (const auto location : {QStandardPaths::CacheLocation, QStandardPaths::AppLocalDataLocation})
+      works << QDir(QStandardPaths::writableLocation(location)).filePath(QStringLiteral(".temp_wav"));
+    for (const QString &work : works) {
+      QDir(work).removeRecursively();
+      QVERIFY(QDir().mkpath(QFileInfo(work).absolutePath()));
+      QVERIFY(QFile(work).open(QIODevice::WriteOnly));
+    }
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     const QByteArray formerTemp = qgetenv("TMPDIR");
@@ -354,13 +360,13 @@ private slots:
     QCOMPARE(QDir::tempPath(), shared.path());
     const auto restore = qScopeGuard([&] {
       qputenv("TMPDIR", formerTemp);
-      QFile::remove(work);
+      for (const QString &work : works)
+        QFile::remove(work);
     });
     const auto entries = [&] {
       return QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
 
-    QStringList folders;
     for (int round = 0; round < 2; ++round) {
       m_answers << QMessageBox::Yes; // discard the changes
       QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
@@ -374,16 +380,20 @@ private slots:
       QCOMPARE(inShared.size(), 1);
       const QString folder = QDir(shared.path()).filePath(inShared.first());
       QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
-      QVERIFY(inShared.first().startsWith(QStringLiteral(".temp_wav")));
+      QCOMPARE(inShared.first(), QStringLiteral(".temp_wav-%1").arg(::geteuid()));
       QCOMPARE(vqtest::octal(vqtest::permissionBits(folder)), vqtest::octal(0700));
-      QVERIFY(!folders.contains(folder));
-      folders << folder;
+      QStringList played;
       QVERIFY(!page->waveLayout()->waveAreas().isEmpty());
       for (auto *area : page->waveLayout()->waveAreas()) {
         const QString wave = area->url().toLocalFile();
         QCOMPARE(QFileInfo(wave).absolutePath(), folder);
         QVERIFY(QFileInfo(wave).isFile());
+        played << QFileInfo(wave).fileName();
       }
+      // Nothing of the Open before is left beside them.
+      played.removeDuplicates();
+      played.sort();
+      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), played);
     }
     // New: the waves are no longer needed, and their folder goes.
     m_answers << QMessageBox::Yes;

@@ -13,15 +13,19 @@
 #include "ted/data/tonefile/wavefileinfo.h"
 #include "ted/data/tonefile/waveplacementlayout.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -319,10 +323,10 @@ void TimbreEditDelegate::sendParameter(const Category &category, int value, quin
 
 QDir TimbreEditDelegate::freshWorkFolder() {
   removeWorkFolder();
-  const QDir folder = workFolder();
-  if (!folder.exists())
-    throw WaveExportFailed(folder.path(), workFolderError());
-  return folder;
+  QString path;
+  if (!usableWorkFolder(&path))
+    throw WaveExportFailed(path, workFolderError());
+  return QDir(path);
 }
 
 void TimbreEditDelegate::exportWaves(const FileEntryList &entries) {
@@ -570,7 +574,7 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   // The old waves are set aside, not removed, until every new one is
   // written: a wave that cannot be exported fails the load with the old
   // tone, its sources and their files as they were.
-  const QString aside = setWorkFolderAside();
+  const QStringList aside = setWorkFolderAside();
   const QList<QSharedPointer<QFile>> oldExported = m_exportedFiles;
   try {
     m_wavesFrom = path;
@@ -594,46 +598,32 @@ int TimbreEditDelegate::loadToneFile(const QString &path) {
   return 0;
 }
 
-QString TimbreEditDelegate::setWorkFolderAside() {
-  TemporaryWorkFolder &temporary = temporaryWorkFolder();
-  if (temporary.current) {
-    // The folder in the temporary folder: the next export makes a new one.
-    temporary.aside = std::move(temporary.current);
-    return temporary.aside->path();
+QStringList TimbreEditDelegate::setWorkFolderAside() {
+  // Every work folder of the user's, whichever place held it: the export
+  // may go to another place than the tone it replaces.
+  QStringList aside;
+  for (const QString &current : workFolderPlaces()) {
+    if (!isPrivateFolder(current))
+      continue;
+    const QString previous = current + QStringLiteral(".previous");
+    removePrivateFolder(previous);
+    if (QDir().rename(current, previous))
+      aside << previous;
   }
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (base.isEmpty())
-    return QString();
-  const QDir dir(base);
-  const QString current = dir.filePath(workFolderName());
-  if (!QFileInfo(current).isDir())
-    return QString();
-  const QString aside = dir.filePath(workFolderName() + QStringLiteral(".previous"));
-  QDir(aside).removeRecursively();
-  return QDir().rename(current, aside) ? aside : QString();
+  return aside;
 }
 
-void TimbreEditDelegate::restoreWorkFolder(const QString &aside) {
-  TemporaryWorkFolder &temporary = temporaryWorkFolder();
-  if (temporary.aside && temporary.aside->path() == aside) {
-    // The new folder goes with what the failed export wrote into it.
-    temporary.current = std::move(temporary.aside);
-    return;
+void TimbreEditDelegate::restoreWorkFolder(const QStringList &aside) {
+  for (const QString &previous : aside) {
+    const QString current = previous.chopped(int(qstrlen(".previous")));
+    removePrivateFolder(current);
+    QDir().rename(previous, current);
   }
-  if (aside.isEmpty())
-    return;
-  const QString current =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(workFolderName());
-  QDir(current).removeRecursively();
-  QDir().rename(aside, current);
 }
 
-void TimbreEditDelegate::dropWorkFolderAside(const QString &aside) {
-  TemporaryWorkFolder &temporary = temporaryWorkFolder();
-  if (temporary.aside && temporary.aside->path() == aside)
-    temporary.aside.reset();
-  else if (!aside.isEmpty())
-    QDir(aside).removeRecursively();
+void TimbreEditDelegate::dropWorkFolderAside(const QStringList &aside) {
+  for (const QString &previous : aside)
+    removePrivateFolder(previous);
 }
 
 bool TimbreEditDelegate::entriesFitTheKind(const FileEntryList &entries) const {
@@ -662,8 +652,33 @@ bool TimbreEditDelegate::extraEntriesFitTheKind(const FileEntryList &extraEntrie
 
 void TimbreEditDelegate::setWaveSources(const SourceList &sources) {
   m_sources = m_layout ? m_layout->arrange(sources) : sources;
+  // The files as the tone takes them now: a later write of the same
+  // sources (Save) must find the samples the keyboard was given.
+  m_sourceStamps.clear();
+  for (const WaveSource &source : m_sources)
+    if (!m_sourceStamps.contains(source.path()))
+      m_sourceStamps.insert(source.path(), fileStamp(source.path()));
   if (!m_sources.empty())
     rebuildParameterSets();
+}
+
+QByteArray TimbreEditDelegate::fileStamp(const QString &path) {
+  QFile file(path);
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    return QByteArray();
+  return hash.result();
+}
+
+QStringList TimbreEditDelegate::sourcesChangedSinceSet() const {
+  QStringList changed;
+  for (auto it = m_sourceStamps.cbegin(); it != m_sourceStamps.cend(); ++it) {
+    const QByteArray now = fileStamp(it.key());
+    if (now.isEmpty() || now != it.value())
+      changed << it.key();
+  }
+  std::sort(changed.begin(), changed.end());
+  return changed;
 }
 
 TimbreEditDelegate::SourceList TimbreEditDelegate::waveSources() const {
@@ -677,55 +692,130 @@ void TimbreEditDelegate::reset() {
 
 QString TimbreEditDelegate::workFolderName() { return QStringLiteral(".temp_wav"); }
 
-TimbreEditDelegate::TemporaryWorkFolder &TimbreEditDelegate::temporaryWorkFolder() {
-  static TemporaryWorkFolder folder;
-  return folder;
+QStringList TimbreEditDelegate::workFolderPlaces() {
+  // The per-user cache folder; where it cannot be used (taken by another
+  // user after a run with other rights, not writable), the user's data
+  // folder; where neither can, a folder of the user's own in the shared
+  // temporary folder, named after the user.  Each is kept from one run to
+  // the next: the edit state refers to the waves of an opened tone in it.
+  QStringList places;
+  for (const auto location : {QStandardPaths::CacheLocation, QStandardPaths::AppLocalDataLocation}) {
+    const QString base = QStandardPaths::writableLocation(location);
+    if (!base.isEmpty())
+      places << QDir(base).filePath(workFolderName());
+  }
+  places << QDir(QDir::tempPath())
+                .filePath(workFolderName() + QLatin1Char('-') + QString::number(::geteuid()));
+  places.removeDuplicates();
+  return places;
+}
+
+bool TimbreEditDelegate::checkPrivateFolder(const QString &path, bool make, QString *reason) {
+  // Opened without following a link, so what is checked and closed is the
+  // folder itself, not what a link put in its place points to.
+  const QByteArray name = QFile::encodeName(path);
+  if (make && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st;
+    if (error == ELOOP || (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)))
+      *reason = QStringLiteral("it is a link, not a folder of its own");
+    else if (error == ENOTDIR)
+      *reason = QStringLiteral("it is not a folder");
+    else
+      *reason = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+  } else if (st.st_uid != ::geteuid()) {
+    *reason = QStringLiteral("it belongs to another user");
+    ok = false;
+  } else if ((st.st_mode & 07777) != 0700) {
+    // Others may have put files in a folder they could write in: it is not
+    // taken.  One that others could only read (as an earlier version left
+    // it) is closed.
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+      *reason = QStringLiteral("other users may write in it");
+      ok = false;
+    } else if (::fchmod(fd, 0700) != 0) {
+      *reason = QString::fromLocal8Bit(std::strerror(errno));
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool TimbreEditDelegate::isPrivateFolder(const QString &path) {
+  QString reason;
+  return checkPrivateFolder(path, false, &reason);
+}
+
+void TimbreEditDelegate::removePrivateFolder(const QString &path) {
+  // Only a folder of the user's own is emptied: never what a link in its
+  // place points to, nor a folder another user made under the name.
+  if (isPrivateFolder(path))
+    QDir(path).removeRecursively();
+}
+
+QString &TimbreEditDelegate::workFolderErrorText() {
+  static QString error;
+  return error;
+}
+
+bool TimbreEditDelegate::usableWorkFolder(QString *path) {
+  // Checked at every use: the first place that is, or can be made, a
+  // folder of the user's alone.
+  QStringList refusals;
+  for (const QString &place : workFolderPlaces()) {
+    QString reason;
+    if (QDir().mkpath(QFileInfo(place).absolutePath()) && checkPrivateFolder(place, true, &reason)) {
+      *path = place;
+      workFolderErrorText().clear();
+      return true;
+    }
+    if (reason.isEmpty())
+      reason = QStringLiteral("its folder cannot be made");
+    refusals << QDir::toNativeSeparators(place) + QStringLiteral(": ") + reason;
+  }
+  *path = workFolderPlaces().value(0);
+  workFolderErrorText() = refusals.join(QStringLiteral("; "));
+  return false;
+}
+
+QString TimbreEditDelegate::workFolderRefusal(const QString &file) {
+  const QString folder = QFileInfo(file).absolutePath();
+  for (const QString &place : workFolderPlaces()) {
+    const QFileInfo info(place);
+    if (info.absoluteFilePath() != folder || !(info.exists() || info.isSymLink()))
+      continue;
+    QString reason;
+    if (!checkPrivateFolder(place, false, &reason))
+      return QDir::toNativeSeparators(place) + QStringLiteral(": ") + reason;
+  }
+  return QString();
 }
 
 QDir TimbreEditDelegate::workFolder() {
-  // The folder is the user's alone: the waves in it are copies of the
-  // user's tones.  One left more open by an earlier version is closed.
-  TemporaryWorkFolder &temporary = temporaryWorkFolder();
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (!temporary.current && !base.isEmpty() && QDir().mkpath(base)) {
-    const QString path = QDir(base).filePath(workFolderName());
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if ((::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) &&
-        ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        ((st.st_mode & 0777) == 0700 || ::chmod(name.constData(), 0700) == 0))
-      return QDir(path);
-  }
-  // Where the cache folder cannot be used: a folder of the user's own in
-  // the shared temporary folder (made 0700, under a name no one else can
-  // take), never the shared folder itself.  It is kept while the tone's
-  // waves are in use and removed with them.
-  if (!temporary.current || !QFileInfo(temporary.current->path()).isDir()) {
-    auto made = std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(workFolderName() + QStringLiteral("-XXXXXX")));
-    if (!made->isValid()) {
-      temporary.error = made->errorString();
-      return QDir(QDir(QDir::tempPath()).filePath(workFolderName() + QStringLiteral("-XXXXXX")));
-    }
-    temporary.current = std::move(made);
-    temporary.error.clear();
-  }
-  return QDir(temporary.current->path());
+  QString path;
+  usableWorkFolder(&path);
+  return QDir(path);
 }
 
-QString TimbreEditDelegate::workFolderError() { return temporaryWorkFolder().error; }
+QString TimbreEditDelegate::workFolderError() { return workFolderErrorText(); }
 
 void TimbreEditDelegate::removeWorkFolder() {
-  // Only our own folders are ever removed: the one in the per-user cache
-  // and the one made in the temporary folder; the shared temporary folder
-  // itself is left alone.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (!base.isEmpty()) {
-    QDir dir(QDir(base).filePath(workFolderName()));
-    if (dir.exists())
-      dir.removeRecursively();
-  }
-  temporaryWorkFolder().current.reset();
+  // Only our own folders are ever removed, in every place one may be; the
+  // folders that hold them are left alone.
+  for (const QString &place : workFolderPlaces())
+    removePrivateFolder(place);
   m_exportedFiles.clear();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -34,7 +35,6 @@
 #include <vector>
 
 class QFile;
-class QTemporaryDir;
 
 namespace kiv {
 namespace ted {
@@ -226,6 +226,9 @@ public:
   QString toneFileLoadError() const { return m_toneFileLoadError; }
   void setWaveSources(const SourceList &sources);
   SourceList waveSources() const;
+  // The source files whose bytes differ from what they held when
+  // setWaveSources took them (or that cannot be read now), sorted.
+  QStringList sourcesChangedSinceSet() const;
   const SourceList &storedSources() const { return m_sources; }
   void reset();
   QDir workFolder();
@@ -266,8 +269,13 @@ public:
 
   // The name of the work folder and the file name an exported wave gets.
   static QString workFolderName();
-  // Why no work folder could be made in the temporary folder, when the
-  // per-user cache folder could not be used either; empty otherwise.
+  // For a file in one of the places a work folder may be (a wave of a tone
+  // opened in an earlier run): why that folder is not the user's alone
+  // now, the folder named; empty when it is, when it is gone, or for a file
+  // elsewhere.
+  static QString workFolderRefusal(const QString &file);
+  // Why no place could hold a work folder of the user's alone, each place
+  // with its reason, when the last look found none; empty otherwise.
   static QString workFolderError();
   // The name as a file-name stem: no separators or control characters, at
   // most MaxStemBytes bytes as the file system encodes it.
@@ -384,30 +392,40 @@ protected:
   static int waveCountOf(const FileEntryList &entries);
   // The checks a subclass adds before a loaded tone is kept.
   virtual void checkLoadedTone(const FileEntryList &entries, const QStringList &sourceNames);
-  // Moves the work folder aside while a tone file's waves are exported;
-  // answers where it went (empty: there was none).  restoreWorkFolder puts
-  // it back in place of a partial export.
-  QString setWorkFolderAside();
-  void restoreWorkFolder(const QString &aside);
-  // Removes the folder set aside once the export it made room for is done.
-  static void dropWorkFolderAside(const QString &aside);
+  // Moves every work folder aside while a tone file's waves are exported;
+  // answers where they went (empty: there was none).  restoreWorkFolder
+  // puts them back in place of a partial export.
+  QStringList setWorkFolderAside();
+  void restoreWorkFolder(const QStringList &aside);
+  // Removes the folders set aside once the export they made room for is done.
+  static void dropWorkFolderAside(const QStringList &aside);
   // The work folder emptied for an export; throws WaveExportFailed when
   // there is none to write into.
   QDir freshWorkFolder();
 
-  // The work folder made in the system's temporary folder where the
-  // per-user cache folder cannot be used, one for the process (the waves
-  // outlive a delegate replaced by a change of kind), and the one set aside
-  // during an export.  Removing a holder removes its folder.
-  struct TemporaryWorkFolder {
-    std::unique_ptr<QTemporaryDir> current;
-    std::unique_ptr<QTemporaryDir> aside;
-    QString error;
-  };
-  static TemporaryWorkFolder &temporaryWorkFolder();
+  // The places a work folder may be, in the order they are tried.
+  static QStringList workFolderPlaces();
+  // Whether path is a folder of this user's alone: a folder (not a link),
+  // owned by the user, mode 0700 (one that others could read but not write
+  // is closed to 0700).  With make, it is made first when missing.  Why not
+  // in *reason.
+  static bool checkPrivateFolder(const QString &path, bool make, QString *reason);
+  static bool isPrivateFolder(const QString &path);
+  // Removes path with its contents when it is a folder of the user's alone.
+  static void removePrivateFolder(const QString &path);
+  // The first place that is, or can be made, a private folder (checked
+  // anew at every call); false, with the first place in *path and the
+  // reasons in workFolderError, when none can.
+  static bool usableWorkFolder(QString *path);
+  static QString &workFolderErrorText();
+
+  // MD5 of a file's bytes; empty when it cannot be read.
+  static QByteArray fileStamp(const QString &path);
 
   int m_timbreKind = 0;
   std::shared_ptr<UserWaveToneGenerator> m_writer;
+  // Source file -> fileStamp when setWaveSources took it.
+  QHash<QString, QByteArray> m_sourceStamps;
   bool m_send = false;
   std::shared_ptr<WavePlacementLayout> m_layout;
   SetMap m_sets;

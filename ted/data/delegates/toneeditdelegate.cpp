@@ -59,26 +59,33 @@ ToneEditDelegate::~ToneEditDelegate() { m_delegate.reset(); }
 
 // ------------------------------------------------------------ timbre kind
 
-void ToneEditDelegate::setTimbreKind(const int &kind) {
-  std::shared_ptr<TimbreEditDelegate> delegate;
+namespace {
+
+std::shared_ptr<TimbreEditDelegate> makeTimbreDelegate(int kind, int melodyFormat) {
   switch (kind) {
-  case Drum:
-    delegate = std::make_shared<DrumEditDelegate>(std::make_shared<UserWaveQdrGenerator>());
-    break;
-  case TesselLayer:
-    delegate =
-        std::make_shared<TesselLayerEditDelegate>(std::make_shared<UserWaveQltGenerator>());
-    break;
-  case Melody:
-    if (m_melodyFormat == 1)
-      delegate = std::make_shared<MelodyEditDelegate>(std::make_shared<UserWaveQtnGenerator>());
-    else if (m_melodyFormat == 2)
-      delegate = std::make_shared<StereoMelodyEditDelegate>(
+  case ToneEditDelegate::Drum:
+    return std::make_shared<DrumEditDelegate>(std::make_shared<UserWaveQdrGenerator>());
+  case ToneEditDelegate::TesselLayer:
+    return std::make_shared<TesselLayerEditDelegate>(std::make_shared<UserWaveQltGenerator>());
+  case ToneEditDelegate::Melody:
+    if (melodyFormat == 1)
+      return std::make_shared<MelodyEditDelegate>(std::make_shared<UserWaveQtnGenerator>());
+    if (melodyFormat == 2)
+      return std::make_shared<StereoMelodyEditDelegate>(
           std::make_shared<UserWaveStereoQtnGenerator>());
-    break;
+    return nullptr;
   default:
-    break;
+    return nullptr;
   }
+}
+
+} // namespace
+
+void ToneEditDelegate::setTimbreKind(const int &kind) {
+  useTimbreDelegate(kind, makeTimbreDelegate(kind, m_melodyFormat));
+}
+
+void ToneEditDelegate::useTimbreDelegate(int kind, const std::shared_ptr<TimbreEditDelegate> &delegate) {
   if (delegate) {
     if (kind == Drum || kind == TesselLayer)
       connect(delegate.get(), &TimbreEditDelegate::instParametersGot, this,
@@ -86,6 +93,31 @@ void ToneEditDelegate::setTimbreKind(const int &kind) {
     m_delegate = delegate;
   }
   m_kind = kind;
+}
+
+ToneEditDelegate::ReadTone ToneEditDelegate::readToneFile(int kind, int melodyFormat,
+                                                          const QString &path) const {
+  ReadTone tone;
+  tone.kind = kind;
+  tone.melodyFormat = kind == Melody ? melodyFormat : m_melodyFormat;
+  tone.delegate = makeTimbreDelegate(kind, tone.melodyFormat);
+  if (!tone.delegate) {
+    tone.failure = int(kiv::lorb::file::FileFormatError);
+    return tone;
+  }
+  tone.result = tone.delegate->loadToneFile(path);
+  tone.failure = tone.delegate->toneFileLoadFailure();
+  tone.error = tone.delegate->toneFileLoadError();
+  if (tone.result != 0)
+    tone.delegate.reset();
+  return tone;
+}
+
+void ToneEditDelegate::useReadTone(const ReadTone &tone) {
+  if (tone.result != 0 || !tone.delegate)
+    return;
+  m_melodyFormat = tone.melodyFormat;
+  useTimbreDelegate(tone.kind, tone.delegate);
 }
 
 void ToneEditDelegate::setMelodyFormat(const int &format) {
@@ -226,12 +258,20 @@ void ToneEditDelegate::setWaveSources(const SourceList &sources) {
     m_delegate->setWaveSources(sources);
 }
 
+QStringList ToneEditDelegate::sourcesChangedSinceConvert() const {
+  return m_delegate ? m_delegate->sourcesChangedSinceSet() : QStringList();
+}
+
 ToneEditDelegate::SourceList ToneEditDelegate::waveSources() const {
   return m_delegate ? m_delegate->waveSources() : SourceList();
 }
 
 int ToneEditDelegate::requiredMemorySize(const SourceList &sources) {
   return m_delegate ? m_delegate->requiredMemorySize(sources) : 0;
+}
+
+QString ToneEditDelegate::openedWaveRefusal(const QString &file) {
+  return TimbreEditDelegate::workFolderRefusal(file);
 }
 
 void ToneEditDelegate::clearWorkFolder() {

@@ -89,6 +89,20 @@ public:
   QString toneFileWriteError() const;
   // 0 read, 1 unsupported file version, 2 any other failure.
   int loadToneFile(const QString &path);
+  // Open: a tone file of a kind (and, for a melody file, its format) read
+  // into a timbre delegate of its own.  The read leaves the tone in use,
+  // its waves, the connection mode and the load wait as they are; only
+  // useReadTone, with a tone read whole, puts it in their place.
+  struct ReadTone {
+    int kind = Melody;
+    int melodyFormat = 2;
+    std::shared_ptr<TimbreEditDelegate> delegate; // null unless read whole
+    int result = 2;  // as loadToneFile
+    int failure = 0; // as toneFileLoadFailure
+    QString error;   // as toneFileLoadError
+  };
+  ReadTone readToneFile(int kind, int melodyFormat, const QString &path) const;
+  void useReadTone(const ReadTone &tone);
   // What stopped the last loadToneFile (a kiv::lorb::file::FileError: read
   // error, write error or format error) and, for a read or write error, the
   // file and the system's reason.
@@ -96,8 +110,14 @@ public:
   QString toneFileLoadError() const;
   void setWaveSources(const SourceList &sources);
   SourceList waveSources() const;
+  // The sample files of the last setWaveSources (Convert) that changed
+  // since it took them.
+  QStringList sourcesChangedSinceConvert() const;
   int requiredMemorySize(const SourceList &sources);
   void clearWorkFolder();
+  // Why the folder of a wave opened in an earlier run is no longer the
+  // user's own (TimbreEditDelegate::workFolderRefusal); empty when it is.
+  static QString openedWaveRefusal(const QString &file);
   bool drumKeyInUse(quint8 key);
   void copyDrumKey(quint8 fromKey, quint8 toKey, quint32 count);
   void resetDrumSet(quint8 key);
@@ -150,6 +170,7 @@ public slots:
   void get_inst_parameters(int key);
 
 private:
+  void useTimbreDelegate(int kind, const std::shared_ptr<TimbreEditDelegate> &delegate);
   void connectLoadReport();
   void disconnectLoadReport();
   int readSystem(quint16 id, quint16 index, bool *ok);

@@ -487,34 +487,29 @@ void ToneEditorWidgetForPublish::on_loadToneFileButton_clicked() {
     return;
 
   QMessageBox *writeError = saveEditStateTelling();
-  clearEditState(false);
-  resetTimbreType();
-  toneEditDelegate.setTimbreKind(kind);
-  if (kind == 0) {
-    const int format = toneEditDelegate.melodyFormatOfFile(path);
-    toneEditDelegate.setMelodyFormat(format == 1 || format == 2 ? format : 1);
-  }
-  if (toneEditDelegate.loadToneFile(path) != 0) {
+  // The file is read whole before anything of the page changes: a file
+  // that cannot be opened leaves the tone in use, its waves, the live or
+  // converted state and the keyboard's load wait as they were.
+  const int format = kind == 0 ? toneEditDelegate.melodyFormatOfFile(path) : 0;
+  const ToneEditDelegate::ReadTone read =
+      toneEditDelegate.readToneFile(kind, format == 1 || format == 2 ? format : 1, path);
+  if (read.result != 0) {
     // The refusal names the file, as a refused sample file's does; a file
     // that could not be read or a wave that could not be written is told
     // with the system's reason, not as a fault of the file's format.
     QString text = tr_("File Format Error") + QLatin1Char('\n') + QFileInfo(path).fileName();
-    const QString reason = toneEditDelegate.toneFileLoadError();
-    if (toneEditDelegate.toneFileLoadFailure() == kiv::lorb::file::FileReadError)
-      text = tr_("File Read Error") + QLatin1Char('\n') + reason;
-    else if (toneEditDelegate.toneFileLoadFailure() == kiv::lorb::file::FileWriteError)
+    if (read.failure == kiv::lorb::file::FileReadError)
+      text = tr_("File Read Error") + QLatin1Char('\n') + read.error;
+    else if (read.failure == kiv::lorb::file::FileWriteError)
       text = tr_("File Write Error") + QLatin1Char('\n') + QFileInfo(path).fileName() +
-             QLatin1Char('\n') + reason;
+             QLatin1Char('\n') + read.error;
     showNoteAfter(writeError, QMessageBox::Critical, text);
-    if (editStateValues().contains(QStringLiteral("timbreType"))) {
-      const int saved = storedTimbreType();
-      ui->waveLayout->setMode(saved);
-      setTimbreType(saved);
-      restoreEditState(true);
-      onAppInitializeFinished();
-    }
+    startFreeMemoryPoll();
     return;
   }
+  clearEditState(false);
+  resetTimbreType();
+  toneEditDelegate.useReadTone(read);
   ownToneFile = QFileInfo(path).absoluteFilePath();
   ui->waveLayout->setMode(kind);
   setTimbreType(kind);

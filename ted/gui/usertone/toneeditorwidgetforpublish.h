@@ -337,6 +337,9 @@ private:
   void saveDspState(QVariantMap &state);
   void restoreDspState(bool fromSettings);
   void restoreWavesFromEditState();
+  // The free-memory readings and their 4000 ms poll (started once), then
+  // the layout analysis: the end of the start-up and of a failed Open.
+  void startFreeMemoryPoll();
   void selectLayer(int layer);
   WaveArea *singleSelectedArea(int *selectedCount = nullptr) const;
   void enableWaveGroupsForSelection();

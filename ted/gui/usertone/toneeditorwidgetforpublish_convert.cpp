@@ -321,6 +321,20 @@ void ToneEditorWidgetForPublish::on_outputEditedToneFileButton_clicked() {
     paths << s.path();
   if (!samplesUsable(paths))
     return;
+  // A file that holds other samples than at Convert would put them in the
+  // file while the keyboard plays those of Convert: each is named, and
+  // taking them is left to a new Convert.
+  const QStringList changed = toneEditDelegate.sourcesChangedSinceConvert();
+  if (!changed.isEmpty()) {
+    QStringList names;
+    for (const QString &file : changed)
+      names << QFileInfo(file).fileName();
+    showNote(QMessageBox::Critical,
+             tr_("Waveform files changed since Convert:") + QLatin1Char('\n') +
+                 names.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                 tr_("Relocate and Convert to take the new samples."));
+    return;
+  }
   const QString folder = kiv::lorb::etc::Settings::instance()->dataDirectory;
   kiv::lorb::etc::makePathIfMissing(folder);
   const QString path = toneFilePathWithoutSuffix();

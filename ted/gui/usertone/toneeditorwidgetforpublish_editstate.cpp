@@ -506,7 +506,18 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
   // A range edited by hand or damaged is put in order and kept on the map;
   // one wholly off the map is dropped, as the map drops an area that leaves
   // it.
-  const auto place = [map](WaveRange range, const QUrl &url) -> WaveArea * {
+  // A wave of a tone opened in an earlier run is read from the page's
+  // folder of opened waves only while that folder is still the user's
+  // alone: one that became a link, another user's or open to others may
+  // hold files someone else put there.  Such waves are left out and told.
+  QStringList refusedFolders;
+  const auto place = [map, &refusedFolders](WaveRange range, const QUrl &url) -> WaveArea * {
+    const QString refusal = Delegate::openedWaveRefusal(url.toLocalFile());
+    if (!refusal.isEmpty()) {
+      if (!refusedFolders.contains(refusal))
+        refusedFolders << refusal;
+      return nullptr;
+    }
     return fitRangeToMap(range) ? map->addWave(range, url, WaveLayout::KeepUnusable) : nullptr;
   };
 
@@ -542,6 +553,10 @@ void ToneEditorWidgetForPublish::restoreWavesFromEditState() {
     });
     break;
   }
+  if (!refusedFolders.isEmpty())
+    showNote(QMessageBox::Critical,
+             tr_("The folder of opened waves is not yours alone; its waves are left out:") +
+                 QLatin1Char('\n') + refusedFolders.join(QLatin1Char('\n')));
 }
 
 void ToneEditorWidgetForPublish::onAppInitializeFinished() {
@@ -553,10 +568,14 @@ void ToneEditorWidgetForPublish::onAppInitializeFinished() {
   }
   if (timbreEditorShown)
     restoreWavesFromEditState();
+  startFreeMemoryPoll();
+}
+
+void ToneEditorWidgetForPublish::startFreeMemoryPoll() {
   updateFreeSpaceLabel();
   cacheKeyboardMemory();
-  // One poll is enough: a restore after a failed Open runs this again and
-  // must not add a second timer beside the running one.
+  // One poll is enough: a failed Open runs this again and must not add a
+  // second timer beside the running one.
   if (!pollTimer) {
     pollTimer = new QTimer(this);
     connect(pollTimer, &QTimer::timeout, this, &ToneEditorWidgetForPublish::onTimeout);
