@@ -286,6 +286,8 @@ private slots:
   void typingEndsWithItsWindow();
   void pairRuleShowsInCandidates_data();
   void pairRuleShowsInCandidates();
+  void pairRuleReturnTakesTheGreyedCandidate_data();
+  void pairRuleReturnTakesTheGreyedCandidate();
 };
 
 void TstLookupTyping::typedEntryIsOneChange_data() {
@@ -813,3 +815,50 @@ void TstLookupTyping::typingEndsWithItsWindow() {
 
 VQ_TEST_MAIN(TstLookupTyping)
 #include "tst_lookuptyping.moc"
+
+// Return while the highlighted candidate is one the pair's rule shows greyed
+// takes it as Tab does: the rule puts the box at its partner.  (The list
+// view refuses to make a greyed entry current by itself, and Return then
+// took nothing: the box kept its old value.)
+void TstLookupTyping::pairRuleReturnTakesTheGreyedCandidate_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<Values>("held");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("highlighted");
+  QTest::addColumn<QString>("expected");
+  const auto at = [](const char *item, int key) {
+    return Values{{QStringLiteral("0|LAYERTONE_LAYERTONE_OSC_%1|0").arg(QLatin1String(item)), QString::number(key)}};
+  };
+  QTest::newRow("amp high base at Eb 4, G typed")
+      << "ampHighKeyFollowBase" << at("ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE", 63) << "G " << "G -1" << "C  4";
+  QTest::newRow("filter base at C  3, G 9 typed")
+      << "filterKeyFollowBase" << at("FILTER_KEY_FOLLOW_BASE", 48) << "G 9" << "G  9" << "C  4";
+}
+
+void TstLookupTyping::pairRuleReturnTakesTheGreyedCandidate() {
+  QFETCH(QString, box);
+  QFETCH(Values, held);
+  QFETCH(QString, typed);
+  QFETCH(QString, highlighted);
+  QFETCH(QString, expected);
+  Env env;
+  std::unique_ptr<EditorFormBase> form = openOn(env, PS::LAYERTONE, held);
+  QVERIFY(form);
+  PsDataContainer *c = form->psDataContainer();
+  LookupComboBox *b = boxesNamed(form.get(), box).value(0);
+  QVERIFY(b);
+  bringIntoView(b);
+  const QString key = b->ownerEditor->partKey(b);
+  QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
+  press(form.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const QChar ch : typed)
+    press(form.get(), ch);
+  QVERIFY(b->isCandidateListShown());
+  const QModelIndex current = b->candidateList()->currentIndex();
+  QCOMPARE(current.data().toString(), highlighted);
+  QVERIFY(!current.flags().testFlag(Qt::ItemIsEnabled));
+  press(form.get(), Qt::Key_Return);
+  QVERIFY(!b->isCandidateListShown());
+  QCOMPARE(b->currentText(), expected);
+  QCOMPARE(c->intValueForKey(key), b->currentIndex());
+}

@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -189,7 +190,12 @@ void LookupComboBox::highlightCandidate(const QString &text) {
   }
   if (!best.isValid())
     best = m_filter->index(0, 0);
-  m_candidates->setCurrentIndex(best);
+  // Through the selection model: the view itself refuses to make an entry
+  // current that a screen's pair rule shows greyed, and Return would then
+  // take nothing.  Such an entry is still taken; the rule then puts the
+  // value at the partner end.
+  if (QItemSelectionModel *selection = m_candidates->selectionModel())
+    selection->setCurrentIndex(best, QItemSelectionModel::ClearAndSelect);
 }
 
 void LookupComboBox::showValueAgain() {
