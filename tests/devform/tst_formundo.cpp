@@ -720,7 +720,8 @@ private slots:
         action();
       else
         QVERIFY(trigger(form.get(), step));
-      QCoreApplication::processEvents();
+      // Written as the action ends, before the event loop runs again: a
+      // program that ends then loses nothing of it.
       look();
       QVERIFY2((c->values == before) == (QByteArray(step) == "Undo"), step);
       QCOMPARE(QStringLiteral("%1: rewritten %2 time(s)").arg(QLatin1String(step)).arg(rewrites),
