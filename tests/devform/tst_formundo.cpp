@@ -27,8 +27,12 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace formtest;
 using namespace kiv::ted::gui;
@@ -637,6 +641,95 @@ private slots:
     QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("(not held)"));
     QVERIFY(trigger(form.get(), "Redo"));
     QCOMPARE(heldAndSent(form.get(), part, key), QStringLiteral("30"));
+  }
+
+  // Set a is changed by one action that writes many keys: on EXTTBL
+  // "Linear" over a table of 256 values, on TONE "Paste All Tone" of set b.
+  // The action, its Undo and its Redo each write a's unsaved buffer once
+  // (none of the set's changes finds it rewritten before the action ends),
+  // and the buffer then holds the set.
+  void unsavedBufferWrittenOncePerAction_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("copied"); // the copy and paste of b, or empty
+    QTest::newRow("EXTTBL: Linear") << int(PS::EXTTBL) << QString();
+    QTest::newRow("TONE: Paste All Tone") << int(PS::TONE) << QStringLiteral("All Tone");
+  }
+
+  void unsavedBufferWrittenOncePerAction() {
+    QFETCH(int, category);
+    QFETCH(QString, copied);
+    Env env;
+    env.writeDeveloperLists();
+    env.list(category, 0, "a\nb\n", 2);
+    QList<QPair<QString, QString>> a, b;
+    PsDataContainer keys{PS::Category(category)};
+    if (category == PS::EXTTBL) {
+      for (int i = 0; i < 256; ++i)
+        a << qMakePair(keys.makeKey(0, kiv::lorb::sysex::BlockNumber{quint16(i)}, 0), QString::number(i * 13 % 5000));
+    } else {
+      a = {{kChorus, "10"}, {kReverb, "5"}};
+      b = {{kChorus, "77"}, {kReverb, "66"}};
+    }
+    env.writeSet(category, "a", a);
+    env.writeSet(category, "b", b);
+    const QString buffers = env.dir.filePath("buffers");
+    QVERIFY(QDir().mkpath(buffers));
+    struct FolderBack {
+      QString former;
+      ~FolderBack() { EditorFormBase::setUnsavedBufferFolder(former); }
+    } back{EditorFormBase::setUnsavedBufferFolder(buffers)};
+
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    PsDataContainer *c = form->psDataContainer();
+    std::function<void()> action;
+    if (copied.isEmpty()) {
+      auto *linear = form->screen()->findChild<QPushButton *>(QStringLiteral("straightButton"));
+      QVERIFY(linear);
+      action = [linear] { linear->click(); };
+    } else {
+      QAction *copy = screenAction(form.get(), QStringLiteral("Copy ") + copied);
+      QAction *paste = screenAction(form.get(), QStringLiteral("Paste ") + copied);
+      QVERIFY(copy && paste);
+      form->selectPsFile(1);
+      QCOMPARE(c->name, QStringLiteral("b"));
+      copy->trigger();
+      action = [paste] { paste->trigger(); };
+    }
+    form->selectPsFile(0);
+    QCOMPARE(c->name, QStringLiteral("a"));
+    const PsDataContainer::ValueMap before = c->values;
+
+    // The buffer's content as the set's changes find it, and how often it
+    // was found rewritten: each change reports itself after the form took it.
+    const auto buffered = [&] {
+      const QStringList files = QDir(buffers).entryList(QDir::Files);
+      return files.size() == 1 ? readFile(QDir(buffers).filePath(files.first())) : QByteArray();
+    };
+    QByteArray seen = buffered();
+    int rewrites = 0;
+    const auto look = [&] {
+      const QByteArray now = buffered();
+      if (now != seen)
+        ++rewrites;
+      seen = now;
+    };
+    connect(c, qOverload<>(&PsDataContainer::changed), this, look);
+    for (const char *step : {"the action", "Undo", "Redo"}) {
+      rewrites = 0;
+      if (QByteArray(step) == "the action")
+        action();
+      else
+        QVERIFY(trigger(form.get(), step));
+      // Written as the action ends, before the event loop runs again: a
+      // program that ends then loses nothing of it.
+      look();
+      QVERIFY2((c->values == before) == (QByteArray(step) == "Undo"), step);
+      QCOMPARE(QStringLiteral("%1: rewritten %2 time(s)").arg(QLatin1String(step)).arg(rewrites),
+               QStringLiteral("%1: rewritten 1 time(s)").arg(QLatin1String(step)));
+      QCOMPARE(seen, c->fileText());
+    }
+    disconnect(c, nullptr, this, nullptr);
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
   }
 };
 

@@ -276,6 +276,8 @@ private slots:
   void dragWithAnotherChangeIsOneStep();
   void shownSetIsHighlighted_data();
   void shownSetIsHighlighted();
+  void formKeyWhileCandidatesShown_data();
+  void formKeyWhileCandidatesShown();
 };
 
 // PATCH set a, zone 1's MIDI Out Ch "4"; set b "7".  "12" is typed into the
@@ -849,6 +851,122 @@ void TstSettleEditing::shownSetIsHighlighted() {
   saved.load(form->psFilePath(shown), shown, PS::PRESET, 0);
   QCOMPARE(saved.valueForKey(key), c->valueForKey(key));
   QCOMPARE(selectedRowNames(form), selected);
+}
+
+// PATCH set a, zone 1's MIDI Out Ch "4"; set b "7".  "12" is typed into the
+// box and its candidate list is still open, holding the keyboard, when a
+// key of the form comes: the typing ends as leaving the box ends it (the
+// entry one step of set a, sent and buffered), then the key's command runs.
+void TstSettleEditing::formKeyWhileCandidatesShown_data() {
+  QTest::addColumn<Action>("action");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<Where>("where");
+  const int ctrl = int(Qt::ControlModifier);
+  QTest::newRow("Save Overwrite (Ctrl+S)") << Action::SaveOverwrite << int(Qt::Key_S) << ctrl << Where::Form;
+  QTest::newRow("Undo (Ctrl+Z)") << Action::Undo << int(Qt::Key_Z) << ctrl << Where::Form;
+  QTest::newRow("Redo (Ctrl+Y)") << Action::Redo << int(Qt::Key_Y) << ctrl << Where::Form;
+  QTest::newRow("Set Editing Ps File Down (Ctrl+Shift+Down)")
+      << Action::MoveDownKey << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::ShiftModifier) << Where::Form;
+  QTest::newRow("detached tab, Undo (Ctrl+Z)") << Action::Undo << int(Qt::Key_Z) << ctrl << Where::DetachedTab;
+  QTest::newRow("detached tab, Redo (Ctrl+Y)") << Action::Redo << int(Qt::Key_Y) << ctrl << Where::DetachedTab;
+}
+
+void TstSettleEditing::formKeyWhileCandidatesShown() {
+  QFETCH(Action, action);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(Where, where);
+  EditorFormBase *form = openOn(PS::PATCH, {{kOutCh, "4"}, {kPan, "30"}}, {{kOutCh, "7"}});
+  QVERIFY(form);
+  PsDataContainer *c = form->psDataContainer();
+  LookupComboBox *box = boxesNamed(form, QStringLiteral("midiOutCh")).value(0);
+  QVERIFY(box);
+  EditorWidgetBase *screen = form->screen();
+  if (action == Action::Redo) {
+    // A step of the pan dial, undone: Redo has it to give back.
+    EditorPartsMixin *pan = partNamed(form, QStringLiteral("mixerPan"));
+    QVERIFY(pan);
+    pan->setValueFromString(QStringLiteral("40"));
+    QVERIFY(trigger(form, QStringLiteral("Undo")));
+    QVERIFY(screen->canRedo());
+  }
+  UndoBuffer *historyA = screen->undoBuffer();
+  const int stepsBefore = historyA->currentIndex();
+  m_keyboard.takeWrites();
+
+  QWidget *window = form;
+  if (where == Where::DetachedTab) {
+    kiv::lorb::gui::DetachableTabWidget *tabs = tabsOf(form);
+    QVERIFY(tabs);
+    for (int i = 0; i < tabs->count() && window == form; ++i)
+      if (tabs->widget(i)->isAncestorOf(box)) {
+        tabs->detachTab(i, true);
+        window = tabs->pageWidget(i);
+      }
+    QVERIFY(window != form);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+  }
+  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+  QVERIFY(box->hasFocus());
+  press(window, Qt::Key_A, Qt::ControlModifier);
+  press(window, Qt::Key_1);
+  press(window, Qt::Key_2);
+  QCOMPARE(box->lineEdit()->text(), QStringLiteral("12"));
+  QVERIFY(box->isCandidateListShown());
+  QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(box->candidateList()));
+  QCOMPARE(c->valueForKey(kOutCh), QStringLiteral("4"));
+
+  // The open list holds the keyboard: the window system gives it the key.
+  press(box->candidateList(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+  QVERIFY2(!box->isCandidateListShown() && !QApplication::activePopupWidget(), "the candidate list is still open");
+  const QString stored12 = box->ownerEditor->storedValue(box, QStringLiteral("12"));
+  const quint32 sent12 = quint32(c->toIntValueForKey(stored12, kOutCh));
+  switch (action) {
+  case Action::SaveOverwrite:
+    QCOMPARE(c->valueForKey(kOutCh), stored12);
+    QCOMPARE(keyboardHolds(c, kOutCh), sent12);
+    QCOMPARE(savedSet(PS::PATCH, "a").value(kOutCh), stored12);
+    QCOMPARE(form->unsavedPsNames(), QStringList());
+    QCOMPARE(box->currentText(), QStringLiteral("12"));
+    QCOMPARE(historyA->currentIndex(), stepsBefore + 1);
+    break;
+  case Action::Undo:
+    // The entry's step is the one undone: Redo gives it back.
+    QCOMPARE(c->valueForKey(kOutCh), QStringLiteral("4"));
+    QCOMPARE(box->currentText(), QStringLiteral("4"));
+    QCOMPARE(keyboardHolds(c, kOutCh), quint32(c->toIntValueForKey(QStringLiteral("4"), kOutCh)));
+    QCOMPARE(historyA->currentIndex(), stepsBefore);
+    QVERIFY(screen->canRedo());
+    QVERIFY(trigger(form, QStringLiteral("Redo")));
+    QCOMPARE(c->valueForKey(kOutCh), stored12);
+    QCOMPARE(box->currentText(), QStringLiteral("12"));
+    break;
+  case Action::Redo:
+    // The entry is the latest step: nothing is left to redo.
+    QCOMPARE(c->valueForKey(kOutCh), stored12);
+    QCOMPARE(keyboardHolds(c, kOutCh), sent12);
+    QCOMPARE(c->valueForKey(kPan), QStringLiteral("30"));
+    QCOMPARE(historyA->currentIndex(), stepsBefore + 1);
+    QVERIFY(!screen->canRedo());
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    break;
+  case Action::MoveDownKey:
+    QCOMPARE(form->currentPsName(), QStringLiteral("b"));
+    QCOMPARE(c->name, QStringLiteral("b"));
+    QCOMPARE(box->currentText(), QStringLiteral("7"));
+    QCOMPARE(form->unsavedPsNames(), QStringList{"a"});
+    // Back on a: the entry, one step of a's history.
+    clickPsRow(form, 0);
+    QCOMPARE(c->valueForKey(kOutCh), stored12);
+    QCOMPARE(box->currentText(), QStringLiteral("12"));
+    QCOMPARE(screen->undoBuffer()->currentIndex(), stepsBefore + 1);
+    break;
+  default:
+    QFAIL("no such row");
+  }
 }
 
 VQ_TEST_MAIN(TstSettleEditing)

@@ -12,6 +12,7 @@
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/screeninstall.h"
+#include "ted/gui/framework/undobuffer.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -75,6 +76,7 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
   connect(psData, &PsDataContainer::loaded, this, [this] { takeLoadedSet(); });
   connect(psData, SIGNAL(loaded()), this, SLOT(setPsDataToWidget()));
   connect(psData, SIGNAL(changed()), this, SLOT(setPsDataToUnsavedBuffer()));
+  connect(UserActions::notifier(), &UserActions::ended, this, &EditorFormBase::writeHeldBufferChanges);
   connect(psData, SIGNAL(valueNotSent(QString, QString)), this,
           SLOT(noteValueNotSent(QString, QString)));
 }

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -251,6 +252,14 @@ private:
   // Writes the container to the set's unsaved buffer; false when its
   // temporary file could not be made or written.
   bool writeUnsavedBuffer(const QString &baseName, PsDataContainer *container);
+  // A change of a set (psData's or a linked one's) goes to its unsaved
+  // buffer: at once, or, while a user's action is under way (a step, an
+  // undo or a redo: UserActions), once when it ends, whatever number of
+  // keys it wrote.
+  void bufferChange(const QString &baseName, PsDataContainer *container);
+  // Writes the buffers of the changes the action under way held back
+  // (also before a set they are for is loaded again or dropped).
+  void writeHeldBufferChanges();
   // Whether the shown set holds no change its unsaved buffer lacks: a
   // change that could not be buffered is written once more, and the user
   // is told when that fails too.
@@ -311,6 +320,9 @@ private:
   // instead of once per item.
   bool bufferingDeferred = false;
   bool deferredBufferWrite = false;
+  // The sets changed by the user's action under way, in the order of their
+  // first change, each written to its buffer once when the action ends.
+  QList<QPair<QString, QPointer<PsDataContainer>>> heldBufferChanges;
   // The set shown in the screen whose last change could not be written to
   // its unsaved buffer (empty when every change is kept), and the row it
   // was loaded from: leaving that row would reload the set and lose the

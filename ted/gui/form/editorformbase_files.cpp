@@ -17,6 +17,7 @@
 #include "ted/gui/form/formresources.h"
 #include "ted/gui/framework/editorerrorlog.h"
 #include "ted/gui/framework/editorwidgetbase.h"
+#include "ted/gui/framework/undobuffer.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -118,6 +119,9 @@ QString EditorFormBase::askPsFilePath(const QString &caption) {
 // ------------------------------------------------------------------ loading
 
 bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *container) {
+  // The container's values are replaced: a change of them still held back
+  // goes to its buffer first.
+  writeHeldBufferChanges();
   if (baseName == kPlaceholder || !isAcceptablePsName(baseName))
     return false;
   const auto buffered = unsavedBuffer.constFind(baseName);
@@ -202,6 +206,7 @@ void EditorFormBase::loadSelectedPsFiles() {
     // The row is gone (another list was loaded): nothing to stay on.
     unbufferedPsName.clear();
   }
+  writeHeldBufferChanges();
   psData->linkedContainers.clear();
   linkedPsData.clear();
   loadPsFile();
@@ -332,7 +337,7 @@ void EditorFormBase::warnUnbuffered(const QString &baseName) {
 
 void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName) {
   auto *container = qobject_cast<PsDataContainer *>(sender());
-  setPsDataToUnsavedBuffer(baseName, container ? container : psData);
+  bufferChange(baseName, container ? container : psData);
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer() {
@@ -340,10 +345,36 @@ void EditorFormBase::setPsDataToUnsavedBuffer() {
     deferredBufferWrite = true;
     return;
   }
-  setPsDataToUnsavedBuffer(currentPsName());
+  bufferChange(currentPsName(), psData);
+}
+
+void EditorFormBase::bufferChange(const QString &baseName, PsDataContainer *container) {
+  // Each key an action writes reports a change: the buffer, a synced file
+  // replaced whole, is written once, when the action ends, which is soon
+  // enough for nothing of it to be lost if the program ends after it.
+  if (!UserActions::isUnderway()) {
+    setPsDataToUnsavedBuffer(baseName, container);
+    return;
+  }
+  for (const auto &held : qAsConst(heldBufferChanges))
+    if (held.first == baseName && held.second == container)
+      return;
+  heldBufferChanges.append(qMakePair(baseName, QPointer<PsDataContainer>(container)));
+}
+
+void EditorFormBase::writeHeldBufferChanges() {
+  while (!heldBufferChanges.isEmpty()) {
+    const auto held = heldBufferChanges.takeFirst();
+    if (held.second)
+      setPsDataToUnsavedBuffer(held.first, held.second.data());
+  }
 }
 
 void EditorFormBase::discardUnsavedBuffer(const QString &baseName) {
+  // A change held back for the set is what is dropped or saved now.
+  for (int i = heldBufferChanges.size() - 1; i >= 0; --i)
+    if (heldBufferChanges.at(i).first == baseName)
+      heldBufferChanges.removeAt(i);
   if (!unsavedBuffer.isEmpty())
     unsavedBuffer.remove(baseName);
   unsavedBufferDigest.remove(baseName);

@@ -244,6 +244,9 @@ public:
     bool isRecording() const { return m_recording; }
 
   private:
+    // The action under way while this step is the open one (UserActions);
+    // first, so that it ends last, once the step is in its history.
+    std::unique_ptr<UserActions::Scope> m_action;
     bool m_recording = false;
     QPointer<UndoBuffer> m_history; // null when it joined an open step
     QPointer<EditorWidgetBase> m_editor;

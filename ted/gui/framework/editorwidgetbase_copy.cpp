@@ -126,6 +126,7 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   // step, appended when it is let go, after this one.
   if (history->hasPendingItem() && history->pendingWidget() != m_partWidget && !history->isPendingControlHeld())
     history->flushPendingItem();
+  m_action.reset(new UserActions::Scope);
   m_history = history;
   m_editor = editor;
   m_journal.reset(new kiv::ted::data::ChangeJournal(editor->container));

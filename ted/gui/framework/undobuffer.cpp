@@ -21,6 +21,7 @@ namespace gui {
 namespace {
 int g_allSuspendCount = 0;
 int g_applyingItems = 0;
+int g_actionsUnderway = 0;
 bool g_partsItemApplying = false;
 
 using kiv::ted::data::ChangeJournal;
@@ -154,6 +155,20 @@ void mergeKeyRecords(QList<KeyChangeRecord> *into, const QList<KeyChangeRecord> 
 UndoBufferItem::UndoBufferItem() = default;
 UndoBufferItem::~UndoBufferItem() = default;
 bool UndoBufferItem::isValid() const { return true; }
+
+UserActions *UserActions::notifier() {
+  static UserActions *const actions = new UserActions;
+  return actions;
+}
+
+bool UserActions::isUnderway() { return g_actionsUnderway > 0; }
+
+UserActions::Scope::Scope() { ++g_actionsUnderway; }
+
+UserActions::Scope::~Scope() {
+  if (--g_actionsUnderway == 0)
+    emit notifier()->ended();
+}
 
 UndoBufferItem::OwnerSuspension::OwnerSuspension(UndoBuffer *b) : buffer(b) {
   ++g_applyingItems;

@@ -33,6 +33,30 @@ class EditorPartsMixin;
 class EditorWidgetBase;
 class UndoBuffer;
 
+// A user's action on the sets is under way while a step of a history is
+// open (EditorWidgetBase::UndoStep) or an item of a history is applied (an
+// undo or a redo); one begun inside another is part of it.  What follows
+// every change of a set but is wanted once per action (the form writing
+// the set's unsaved buffer) waits while one is under way and is done when
+// ended() comes, as the outermost action ends (GUI thread only).
+class UserActions : public QObject {
+  Q_OBJECT
+public:
+  static UserActions *notifier();
+  static bool isUnderway();
+  // An action under way for the scope's lifetime.
+  class Scope {
+  public:
+    Scope();
+    ~Scope();
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+  };
+
+signals:
+  void ended();
+};
+
 // The state of one key of a set before and after a change: its text, and
 // whether the set held the key at all (a key it does not hold reads as its
 // item's default and is no line of its file); and whether the change sent
@@ -74,11 +98,13 @@ public:
 
 protected:
   UndoBufferItem(const UndoBufferItem &other) = default;
-  // Suspends the owning history for the lifetime of the guard.
+  // Suspends the owning history for the lifetime of the guard, an
+  // action under way (UserActions) the while.
   struct OwnerSuspension {
     explicit OwnerSuspension(UndoBuffer *buffer);
     ~OwnerSuspension();
     QPointer<UndoBuffer> buffer;
+    UserActions::Scope action;
   };
 };
 
