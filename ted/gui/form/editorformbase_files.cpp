@@ -298,8 +298,9 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
     return false;
   }
   unsavedBufferDigest.insert(baseName, digest);
-  if (container == psData)
-    shownSetDigest.insert(baseName, digest);
+  // What the form holds for the set now, the shown one or another selected
+  // set a paste changed (that change is in the set's own history).
+  shownSetDigest.insert(baseName, digest);
   if (fresh) {
     unsavedBuffer.insert(baseName, tmp);
     ui->psTreeWidget->setItemHighlightedByName(baseName, true);

@@ -134,19 +134,22 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
 
 namespace {
 
-// The marks every editor of the tree bound to the set keeps in a changed set.
-void writeChangedMarksOfTree(EditorWidgetBase *editor, kiv::ted::data::PsDataContainer *set) {
+// The marks every editor of the tree bound to the set shown (`shown`)
+// keeps in a changed set: the set shown, or another selected set a paste
+// changed (`set`).
+void writeChangedMarksOfTree(EditorWidgetBase *editor, kiv::ted::data::PsDataContainer *shown,
+                             kiv::ted::data::PsDataContainer *set) {
   if (!editor)
     return;
-  if (editor->psDataContainer() == set)
-    editor->writeChangedMarks();
+  if (editor->psDataContainer() == shown)
+    editor->writeChangedMarks(set);
   for (EditorWidgetBase *child : editor->childEditorList())
-    writeChangedMarksOfTree(child, set);
+    writeChangedMarksOfTree(child, shown, set);
 }
 
 } // namespace
 
-void EditorWidgetBase::writeChangedMarks() {}
+void EditorWidgetBase::writeChangedMarks(kiv::ted::data::PsDataContainer *) {}
 
 EditorWidgetBase::UndoStep::~UndoStep() {
   if (!m_history)
@@ -155,7 +158,7 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   m_history->runStepEndWork();
   // So are the marks of a set the action changed.
   if (m_editor && !m_journal->changes().isEmpty())
-    writeChangedMarksOfTree(m_editor->rootEditorWidget(), m_journal->container());
+    writeChangedMarksOfTree(m_editor->rootEditorWidget(), m_journal->container(), m_journal->container());
   m_history->setStepOpen(false);
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
@@ -241,8 +244,8 @@ void EditorWidgetBase::settleEditing(bool held) {
   settling = false;
 }
 
-void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {
-  container->setValueForKey(value, key);
+void EditorWidgetBase::writePastedValue(PsDataContainer *set, const QString &key, const QString &value) {
+  set->setValueForKey(value, key);
 }
 
 // A paste gives the set what the copied set read over the copied section,
@@ -253,21 +256,68 @@ void EditorWidgetBase::writePastedValue(const QString &key, const QString &value
 // copied without its type thus comes with the type it stood under, never
 // under the type the set held.  Writing before removing keeps a type the
 // copy lacks after its number in the step, as when the copy holds both, so
-// that an undo gives the type back before the number.  The linked sets of
-// a selection take both as they take every write.
+// that an undo gives the type back before the number.
+//
+// Every set selected with the one shown gets what the shown set gets: the
+// same paste over its own keys of the section (so a key only it held goes
+// too), its changed marks, a step in its own history and, through its
+// change, its unsaved buffer.  Those sets are locked against the shown
+// set's writes (a control's change stays with the set shown); the paste
+// lifts the lock for its own writes.  They are stored, not sent: the keyboard
+// plays the set shown, and a set is sent when it is shown or sent whole.
 void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression) {
+  pasteSectionInto(container, pairs, sectionExpression);
+  const QList<PsDataContainer *> others = container->linkedContainers;
+  for (PsDataContainer *other : others)
+    if (other && other != container && other->category == container->category)
+      pasteIntoOtherSet(other, pairs, sectionExpression);
+}
+
+void EditorWidgetBase::pasteSectionInto(PsDataContainer *set, const KeyValueList &pairs,
+                                        const QString &sectionExpression) {
   const KeyValueList held = sectionExpression.isEmpty()
                                 ? KeyValueList()
-                                : PsDataContainer::keysMatching(container, sectionExpression);
+                                : PsDataContainer::keysMatching(set, sectionExpression);
   QSet<QString> copied;
   for (const auto &pair : pairs) {
     copied.insert(pair.first);
     if (copiesKey(pair.first))
-      writePastedValue(pair.first, pair.second);
+      writePastedValue(set, pair.first, pair.second);
   }
   for (const auto &pair : held)
     if (!copied.contains(pair.first) && copiesKey(pair.first))
-      container->removeKey(pair.first);
+      set->removeKey(pair.first);
+}
+
+void EditorWidgetBase::pasteIntoOtherSet(PsDataContainer *set, const KeyValueList &pairs,
+                                         const QString &sectionExpression) {
+  UndoBuffer *history = undoBufferOf(set->name);
+  const bool recording = history && !history->isSuspended() && !UndoBuffer::isAllSuspended();
+  QList<KeyChangeRecord> records;
+  {
+    kiv::ted::data::ChangeJournal journal(set);
+    // Its own links are not followed: the selection is the shown set's.
+    const QList<PsDataContainer *> links = set->linkedContainers;
+    set->linkedContainers.clear();
+    const bool override = set->lockOverride;
+    set->lockOverride = true;
+    --set->sendEnable;
+    pasteSectionInto(set, pairs, sectionExpression);
+    if (!journal.changes().isEmpty())
+      writeChangedMarksOfTree(rootEditorWidget(), container, set);
+    ++set->sendEnable;
+    set->lockOverride = override;
+    set->linkedContainers = links;
+    for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes())
+      records.append(KeyChangeRecord::of(change));
+  }
+  if (!recording || records.isEmpty())
+    return;
+  // Undone when the set is shown: the history's items act on the set the
+  // screen shows, which is then this one.
+  CopyAndPasteUndoBufferItem item(historyOwnerWidget());
+  item.records = records;
+  history->append(item);
 }
 
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
