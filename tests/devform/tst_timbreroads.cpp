@@ -17,6 +17,7 @@
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartscombobox.h"
@@ -754,7 +755,7 @@ private slots:
   // set reads what src reads afterwards (c no longer holds the keys src
   // lacks, its key-off type among them), c's row is marked unsaved, and
   // the paste is a step of c's own history, undone and redone when c is
-  // shown.  Nothing goes to c's tone: the keyboard plays the set shown.
+  // shown; c's tone on the keyboard takes what c reads.
   void pasteReachesEverySelectedSet() {
     Env env;
     ValueMap src, cAlone;
@@ -767,17 +768,19 @@ private slots:
 
     QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
     QVERIFY2(c->values == src, qPrintable("set a: " + differences(c->values, src)));
-    QStringList toC;
-    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
-      if (w.first.category == PS::TONE && w.first.memType == PS::PRESET && w.first.number == 2)
-        toC << QString::number(w.first.id);
-    QVERIFY2(toC.isEmpty(), qPrintable("sent to the tone of set c: " + toC.join(", ")));
 
     clickPsRow(form.get(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(form->currentPsName(), QStringLiteral("c"));
     QVERIFY2(c->values == src, qPrintable("set c: " + differences(c->values, src)));
     QVERIFY2(rowHighlighted(form.get(), 2), "row c is not marked unsaved");
+    // Every key the paste gave c (written or taken away) is on c's tone.
+    QStringList wrong;
+    for (const QString &key : src.keys() + cAlone.keys())
+      if (kiv::ted::data::isInstanceKey(c, key) && !isChangedMark(key) &&
+          onKeyboard(c, key) != quint32(c->intValueForKey(key)))
+        wrong << QStringLiteral("%1: %2, the set %3").arg(key).arg(onKeyboard(c, key)).arg(c->intValueForKey(key));
+    QVERIFY2(wrong.isEmpty(), qPrintable("c's tone holds " + wrong.join("; ")));
     QVERIFY2(form->screen()->canUndo(), "set c has no step to undo");
     undoRedo(form.get(), "Undo");
     QVERIFY2(c->values == cAlone, qPrintable("set c after Undo: " + differences(c->values, cAlone)));

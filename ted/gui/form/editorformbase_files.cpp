@@ -215,6 +215,8 @@ void EditorFormBase::loadSelectedPsFiles() {
     QSharedPointer<PsDataContainer> linked(new PsDataContainer(category()));
     if (!loadPsFile(name, linked.data()))
       continue;
+    // Its number is its own row's, where a paste into it sends it.
+    linked->setMemory(linked->memoryType, ui->psTreeWidget->indexOfTopLevelItem(item));
     linkedPsData.append(linked);
     connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
     psData->linkedContainers.append(linked.data());

@@ -411,8 +411,19 @@ private:
   void pasteSection(const KeyValueList &pairs, const QString &sectionExpression);
   void pasteSectionInto(PsDataContainer *set, const KeyValueList &pairs, const QString &sectionExpression);
   // The paste into another selected set: stored unsent, with the set's
-  // changed marks, one step in the set's own history.
+  // changed marks, one step in the set's own history per action.
   void pasteIntoOtherSet(PsDataContainer *set, const KeyValueList &pairs, const QString &sectionExpression);
+  // Runs `write` on another selected set, its lock lifted, sending nothing.
+  void writeOtherSet(PsDataContainer *set, const std::function<void()> &write);
+  // Ends the steps of the other selected sets an action pasted into.
+  void endOtherSetSteps();
+  // The other selected sets the action under way pasted into (kept by the
+  // root editor), each with the journal of its step.
+  struct OtherSetStep {
+    QPointer<PsDataContainer> set;
+    std::shared_ptr<kiv::ted::data::ChangeJournal> journal;
+  };
+  QList<OtherSetStep> otherSetSteps;
 };
 
 } // namespace gui

@@ -261,10 +261,10 @@ void EditorWidgetBase::writePastedValue(PsDataContainer *set, const QString &key
 // Every set selected with the one shown gets what the shown set gets: the
 // same paste over its own keys of the section (so a key only it held goes
 // too), its changed marks, a step in its own history and, through its
-// change, its unsaved buffer.  Those sets are locked against the shown
-// set's writes (a control's change stays with the set shown); the paste
-// lifts the lock for its own writes.  They are stored, not sent: the keyboard
-// plays the set shown, and a set is sent when it is shown or sent whole.
+// change, its unsaved buffer; what it reads goes to its own tone on the
+// keyboard (work tone 0 follows the set shown only).  Those sets are
+// locked against the shown set's writes (a control's change stays with
+// the set shown); the paste lifts the lock for its own writes.
 void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression) {
   pasteSectionInto(container, pairs, sectionExpression);
   const QList<PsDataContainer *> others = container->linkedContainers;
@@ -291,33 +291,67 @@ void EditorWidgetBase::pasteSectionInto(PsDataContainer *set, const KeyValueList
 
 void EditorWidgetBase::pasteIntoOtherSet(PsDataContainer *set, const KeyValueList &pairs,
                                          const QString &sectionExpression) {
-  UndoBuffer *history = undoBufferOf(set->name);
-  const bool recording = history && !history->isSuspended() && !UndoBuffer::isAllSuspended();
-  QList<KeyChangeRecord> records;
-  {
-    kiv::ted::data::ChangeJournal journal(set);
-    // Its own links are not followed: the selection is the shown set's.
-    const QList<PsDataContainer *> links = set->linkedContainers;
-    set->linkedContainers.clear();
-    const bool override = set->lockOverride;
-    set->lockOverride = true;
-    --set->sendEnable;
-    pasteSectionInto(set, pairs, sectionExpression);
-    if (!journal.changes().isEmpty())
-      writeChangedMarksOfTree(rootEditorWidget(), container, set);
-    ++set->sendEnable;
-    set->lockOverride = override;
-    set->linkedContainers = links;
-    for (const kiv::ted::data::ChangeJournal::Change &change : journal.changes())
-      records.append(KeyChangeRecord::of(change));
+  // One action is one step of the set's history, however many pastes it
+  // makes (a drum note's common values and each of its splits): the set's
+  // journal stays open until the step of the set shown ends.
+  EditorWidgetBase *root = rootEditorWidget();
+  auto step = std::find_if(root->otherSetSteps.begin(), root->otherSetSteps.end(),
+                           [set](const OtherSetStep &s) { return s.set == set; });
+  bool endsNow = false;
+  if (step == root->otherSetSteps.end()) {
+    OtherSetStep fresh;
+    fresh.set = set;
+    fresh.journal = std::make_shared<kiv::ted::data::ChangeJournal>(set);
+    root->otherSetSteps.append(fresh);
+    step = root->otherSetSteps.end() - 1;
+    QPointer<EditorWidgetBase> owner(root);
+    endsNow = !runAtStepEnd([owner] {
+      if (owner)
+        owner->endOtherSetSteps();
+    });
   }
-  if (!recording || records.isEmpty())
-    return;
-  // Undone when the set is shown: the history's items act on the set the
-  // screen shows, which is then this one.
-  CopyAndPasteUndoBufferItem item(historyOwnerWidget());
-  item.records = records;
-  history->append(item);
+  writeOtherSet(set, [&] { pasteSectionInto(set, pairs, sectionExpression); });
+  if (endsNow)
+    root->endOtherSetSteps();
+}
+
+void EditorWidgetBase::writeOtherSet(PsDataContainer *set, const std::function<void()> &write) {
+  // Its own links are not followed: the selection is the shown set's.
+  const QList<PsDataContainer *> links = set->linkedContainers;
+  set->linkedContainers.clear();
+  const bool override = set->lockOverride;
+  set->lockOverride = true;
+  write();
+  set->lockOverride = override;
+  set->linkedContainers = links;
+}
+
+void EditorWidgetBase::endOtherSetSteps() {
+  QList<OtherSetStep> steps = otherSetSteps;
+  otherSetSteps.clear();
+  for (OtherSetStep &step : steps) {
+    PsDataContainer *set = step.set;
+    if (!set)
+      continue;
+    if (!step.journal->changes().isEmpty())
+      writeOtherSet(set, [&] { writeChangedMarksOfTree(this, container, set); });
+    QList<KeyChangeRecord> records;
+    for (const kiv::ted::data::ChangeJournal::Change &change : step.journal->changes())
+      records.append(KeyChangeRecord::of(change));
+    // A timbre number written before its type goes now that the set is
+    // complete, as for the set shown.
+    const QStringList notSent = step.journal->notSent();
+    step.journal.reset();
+    resendNotSent(set, notSent);
+    UndoBuffer *history = undoBufferOf(set->name);
+    if (records.isEmpty() || !history || history->isSuspended() || UndoBuffer::isAllSuspended())
+      continue;
+    // Undone when the set is shown: the history's items act on the set the
+    // screen shows, which is then this one.
+    CopyAndPasteUndoBufferItem item(historyOwnerWidget());
+    item.records = records;
+    history->append(item);
+  }
 }
 
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {
