@@ -472,6 +472,9 @@ private:
   QTemporaryDir m_bufferFolder;
   QString m_formerBufferFolder;
   QMap<QString, QString> m_bufferFiles;
+  // The groups a "Copy <name>" action has copied so far (a paste of a group
+  // never copied pastes nothing).
+  QSet<QString> m_copiedGroups;
   QStringList m_marks;
   // The control edited last (a user often sets it in the next set too).
   QString m_lastEdit;
@@ -841,6 +844,8 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
     const QString name = paste ? paste->property("CopyDataKey").toString() : QString();
     QAction *copy = home && !name.isEmpty() ? actionOf(home, QStringLiteral("Copy ") + name) : nullptr;
     if (copy && copy->property("CopyDataKey").toString() == name) {
+      if (!m_copiedGroups.contains(name))
+        return;
       section = copy->property("RegExpText").toString();
       known = true;
     }
@@ -1715,6 +1720,10 @@ bool Sequence::run(const Step &step) {
     m_lastEdit = step.path;
 
   notePasteIntoOtherSets(step, pastedOthers, after);
+  if (step.is("action") && step.arg.startsWith(QLatin1String("Copy ")))
+    m_copiedGroups.insert(step.arg.mid(5));
+  if (step.is("copyfrom") && step.arg.section(QLatin1Char(' '), 1).startsWith(QLatin1String("Copy ")))
+    m_copiedGroups.insert(step.arg.section(QLatin1Char(' '), 1).mid(5));
   // The keys the keyboard was sent, for each set recorded (at its place).
   QHash<QString, QSet<QString>> writtenTo;
   for (const EmuFormWrites::Write &w : writes)
