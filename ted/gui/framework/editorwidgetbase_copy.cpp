@@ -295,15 +295,14 @@ void EditorWidgetBase::pasteIntoOtherSet(PsDataContainer *set, const KeyValueLis
   // makes (a drum note's common values and each of its splits): the set's
   // journal stays open until the step of the set shown ends.
   EditorWidgetBase *root = rootEditorWidget();
-  auto step = std::find_if(root->otherSetSteps.begin(), root->otherSetSteps.end(),
-                           [set](const OtherSetStep &s) { return s.set == set; });
+  const bool open = std::any_of(root->otherSetSteps.cbegin(), root->otherSetSteps.cend(),
+                                [set](const OtherSetStep &s) { return s.set == set; });
   bool endsNow = false;
-  if (step == root->otherSetSteps.end()) {
+  if (!open) {
     OtherSetStep fresh;
     fresh.set = set;
     fresh.journal = std::make_shared<kiv::ted::data::ChangeJournal>(set);
     root->otherSetSteps.append(fresh);
-    step = root->otherSetSteps.end() - 1;
     QPointer<EditorWidgetBase> owner(root);
     endsNow = !runAtStepEnd([owner] {
       if (owner)
