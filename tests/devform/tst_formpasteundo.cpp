@@ -124,6 +124,8 @@ class TstFormPasteUndo : public QObject {
 private slots:
   void pasteOverKeysTheSetLacked_data();
   void pasteOverKeysTheSetLacked();
+  void pasteIntoSelectedSetsIsOneStepEach_data() { pasteOverKeysTheSetLacked_data(); }
+  void pasteIntoSelectedSetsIsOneStepEach();
   void initTestCase() {
     QVERIFY(m_keyboard.install(true));
     s_kbd = m_keyboard.keyboard();
@@ -358,6 +360,66 @@ void TstFormPasteUndo::pasteOverKeysTheSetLacked() {
   }
   QVERIFY(trigger(form.get(), "Save Overwrite"));
   QCOMPARE(readFile(fileD2), original);
+}
+
+// The paste of each road with rows d3 and d2 selected (d2 shown; both hold
+// what d2's file holds): d3 reads afterwards what d2 reads, and the paste
+// is exactly one step of d3's own history (a paste of an instrument block
+// pastes its common values and each of its splits), undone and redone
+// when d3 is shown; the keyboard holds d3's tone as d3 reads it.
+void TstFormPasteUndo::pasteIntoSelectedSetsIsOneStepEach() {
+  QFETCH(QString, copyText);
+  QFETCH(QString, pasteText);
+  QFETCH(int, copyNote);
+  QFETCH(int, pasteNote);
+  m_keyboard.keyboard()->forgetValues(PS::DRUM); // what an earlier row sent
+  Env env;
+  env.list(PS::DRUM, 0, "d1\nd2\nd3\n", 3);
+  env.writeSet(PS::DRUM, "d1",
+               {{"36:0|DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER|0", "3"},
+                {"36:1|DRUM_DRUM_INSTRUMENTS_SPLITS_UI_NUMBER|0", "6"},
+                {"36|DRUM_DRUM_INSTRUMENTS_VOLUME|0", "90"},
+                {"|DRUM_DRUM_LFO_LFO_RATE|0", "44"}});
+  const Pairs own{{"38:2|DRUM_DRUM_INSTRUMENTS_SPLITS_NUMBER|0", "1"},
+                  {"38|DRUM_DRUM_INSTRUMENTS_VOLUME|0", "127"},
+                  {"40|DRUM_DRUM_INSTRUMENTS_PAN|0", "5"},
+                  {"|DRUM_DRUM_LFO_VIB_RATE|0", "10"}};
+  env.writeSet(PS::DRUM, "d2", own);
+  env.writeSet(PS::DRUM, "d3", own);
+  std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM));
+  QVERIFY(form && QTest::qWaitForWindowExposed(form.get()));
+  PsDataContainer *c = form->psDataContainer();
+  auto *notes = form->screen()->findChild<QComboBox *>(QStringLiteral("assignKeySelect"));
+  QVERIFY(notes);
+  clickPsRow(form.get(), 0);
+  if (copyNote >= 0)
+    notes->setCurrentIndex(copyNote);
+  QVERIFY2(triggerScreenAction(form.get(), copyText), qPrintable(copyText));
+  clickPsRow(form.get(), 2);
+  const PsDataContainer::ValueMap before = c->values;
+  clickPsRow(form.get(), 1, Qt::ControlModifier);
+  QCOMPARE(selectedRowNames(form.get()), QStringList({"d2", "d3"}));
+  QCOMPARE(c->name, QStringLiteral("d2"));
+  if (pasteNote >= 0)
+    notes->setCurrentIndex(pasteNote);
+  QVERIFY2(triggerScreenAction(form.get(), pasteText), qPrintable(pasteText));
+  const PsDataContainer::ValueMap after = c->values;
+  QVERIFY(after != before);
+  QVERIFY(rowHighlighted(form.get(), 2));
+
+  clickPsRow(form.get(), 2);
+  QCOMPARE(c->name, QStringLiteral("d3"));
+  QVERIFY2(c->values == after, qPrintable("d3: " + differences(c->values, after)));
+  QVERIFY(drumKeyboardHolds(c, before, after, {}, "d3 pasted"));
+  QVERIFY2(trigger(form.get(), "Undo"), "Undo");
+  QCoreApplication::processEvents();
+  QVERIFY2(c->values == before, qPrintable("d3 after Undo: " + differences(c->values, before)));
+  QVERIFY2(!form->screen()->canUndo(), "the paste made more than one step of d3's history");
+  QVERIFY2(trigger(form.get(), "Redo"), "Redo");
+  QCoreApplication::processEvents();
+  QVERIFY2(c->values == after, qPrintable("d3 after Redo: " + differences(c->values, after)));
+  QVERIFY(!form->screen()->canRedo());
+  QVERIFY(drumKeyboardHolds(c, before, after, {}, "d3 redone"));
 }
 
 // The last write of each key that reached the keyboard carries what the

@@ -425,6 +425,15 @@ private:
   // form keeps it (its unsaved changes, else its file), and the keyboard
   // holds it for every key it was sent for that set.
   bool checkOtherSets(const QString &what);
+  // A paste reaches every set selected with the one shown: each takes over
+  // the paste's section what the set shown reads there afterwards (the
+  // whole set, or the group its copy action names; a block paste as the
+  // form keeps it), as one step of its own history.  `prior` holds what
+  // the form kept for each such set before the step.
+  void notePasteIntoOtherSets(const Step &step, const QMap<QString, ValueMap> &prior, const ValueMap &shownAfter);
+  // The names of the selected rows other than the set shown, when the step
+  // is a paste.
+  QStringList otherSelectedSetsOfPaste(const Step &step) const;
   void recordShownSet();
   void startKeyboard(SetRecord &record);
   // Which temporary file of the unsaved buffer belongs to which set.
@@ -463,6 +472,9 @@ private:
   QTemporaryDir m_bufferFolder;
   QString m_formerBufferFolder;
   QMap<QString, QString> m_bufferFiles;
+  // The groups a "Copy <name>" action has copied so far (a paste of a group
+  // never copied pastes nothing).
+  QSet<QString> m_copiedGroups;
   QStringList m_marks;
   // The control edited last (a user often sets it in the next set too).
   QString m_lastEdit;
@@ -807,6 +819,71 @@ bool Sequence::checkOtherSets(const QString &what) {
       return false;
   }
   return true;
+}
+
+QStringList Sequence::otherSelectedSetsOfPaste(const Step &step) const {
+  const bool paste = (step.is("action") && step.arg.startsWith(QLatin1String("Paste "))) ||
+                     (step.is("click") && (step.path.endsWith(QLatin1String("pasteButton")) ||
+                                           step.path.endsWith(QLatin1String("pasteRegionButton"))));
+  if (!paste)
+    return {};
+  QStringList names = selectedRowNames(m_form.get());
+  names.removeAll(m_form->currentPsName());
+  return names;
+}
+
+void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, ValueMap> &prior,
+                                      const ValueMap &shownAfter) {
+  // The group a "Paste <name>" action pastes: the expression of its "Copy
+  // <name>" partner.
+  QString section;
+  bool known = false;
+  if (step.is("action")) {
+    QObject *home = objectAt(step.path, m_form.get());
+    QAction *paste = home ? actionOf(home, step.arg) : nullptr;
+    const QString name = paste ? paste->property("CopyDataKey").toString() : QString();
+    QAction *copy = home && !name.isEmpty() ? actionOf(home, QStringLiteral("Copy ") + name) : nullptr;
+    if (copy && copy->property("CopyDataKey").toString() == name) {
+      if (!m_copiedGroups.contains(name))
+        return;
+      section = copy->property("RegExpText").toString();
+      known = true;
+    }
+  }
+  for (auto it = prior.constBegin(); it != prior.constEnd(); ++it) {
+    const QString &name = it.key();
+    ValueMap expected = it.value();
+    if (known) {
+      const QRegExp inSection(section);
+      for (const QString &key : expected.keys())
+        if (inSection.indexIn(key) >= 0)
+          expected.remove(key);
+      for (auto v = shownAfter.constBegin(); v != shownAfter.constEnd(); ++v)
+        if (inSection.indexIn(v.key()) >= 0)
+          expected.insert(v.key(), v.value());
+    } else if (!keptSet(name, &expected)) {
+      continue; // the form's buffer of it is not told apart: compared when shown
+    }
+    if (withoutMarks(expected) == withoutMarks(it.value()))
+      continue;
+    if (!m_sets.contains(name)) {
+      // Not shown so far: its history starts with what its file holds.
+      SetRecord &record = m_sets[name];
+      record.row = m_form->psNames().indexOf(name);
+      record.history = {it.value()};
+      record.current = 0;
+      record.fileSet = it.value();
+      PsDataContainer *c = set();
+      for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(m_category)))
+        if (c->hasItemId(key))
+          record.keyOfAddress.insert(keyboardKey(c, key, c->memoryType, record.row), key);
+    }
+    SetRecord &record = m_sets[name];
+    while (record.history.size() > record.current + 1)
+      record.history.removeLast();
+    record.history << expected;
+    ++record.current;
+  }
 }
 
 // The file "Save Overwrite" wrote holds the set, line for line.
@@ -1616,6 +1693,14 @@ bool Sequence::run(const Step &step) {
   if (!m_finishing)
     m_out.steps << step;
   const int number = ++m_stepsRun;
+  QMap<QString, ValueMap> pastedOthers;
+  for (const QString &name : otherSelectedSetsOfPaste(step)) {
+    ValueMap kept;
+    if (m_sets.contains(name))
+      pastedOthers.insert(name, m_sets.value(name).state());
+    else if (keptSet(name, &kept))
+      pastedOthers.insert(name, kept);
+  }
   QString why;
   const bool done = perform(step, &why);
   settle();
@@ -1634,6 +1719,11 @@ bool Sequence::run(const Step &step) {
   if (step.is("set") || step.is("drag") || step.is("type") || step.is("key"))
     m_lastEdit = step.path;
 
+  notePasteIntoOtherSets(step, pastedOthers, after);
+  if (step.is("action") && step.arg.startsWith(QLatin1String("Copy ")))
+    m_copiedGroups.insert(step.arg.mid(5));
+  if (step.is("copyfrom") && step.arg.section(QLatin1Char(' '), 1).startsWith(QLatin1String("Copy ")))
+    m_copiedGroups.insert(step.arg.section(QLatin1Char(' '), 1).mid(5));
   // The keys the keyboard was sent, for each set recorded (at its place).
   QHash<QString, QSet<QString>> writtenTo;
   for (const EmuFormWrites::Write &w : writes)

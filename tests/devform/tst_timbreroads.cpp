@@ -17,6 +17,7 @@
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartscombobox.h"
@@ -714,6 +715,109 @@ private slots:
         sent << QString::number(w.first.id);
     QVERIFY2(sent.isEmpty(), qPrintable("sent: " + sent.join(", ")));
     QVERIFY(sendErrors(env).isEmpty());
+  }
+
+  // The session of several selected sets: src and a hold b.tone of the
+  // fixture folder timbre-redo, c holds its a.tone (rows 0, 1, 2).  "Copy
+  // All Tone" is taken on src (shown alone), then row c is clicked and row
+  // a Ctrl+clicked, so a is shown with c selected beside it.  Returns the
+  // values src and c read when each was shown alone.
+  std::unique_ptr<EditorFormBase> openSelectionOfThree(Env &env, ValueMap *src, ValueMap *cAlone) {
+    env.writeDeveloperLists();
+    env.list(PS::TONE, 0, "src\na\nc\n", 3);
+    const QDir cases(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("timbre-redo")));
+    const QByteArray b = readFile(cases.filePath(QStringLiteral("b.tone")));
+    const QByteArray a = readFile(cases.filePath(QStringLiteral("a.tone")));
+    if (b.isEmpty() || a.isEmpty() || !writeFile(env.writeSet(PS::TONE, "src", {}), b) ||
+        !writeFile(env.writeSet(PS::TONE, "a", {}), b) || !writeFile(env.writeSet(PS::TONE, "c", {}), a))
+      return nullptr;
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE));
+    if (!form || !QTest::qWaitForWindowExposed(form.get()))
+      return nullptr;
+    PsDataContainer *c = form->psDataContainer();
+    clickPsRow(form.get(), 0);
+    QCoreApplication::processEvents();
+    if (form->currentPsName() != QLatin1String("src") || !triggerScreenAction(form.get(), "Copy All Tone"))
+      return nullptr;
+    *src = c->values;
+    clickPsRow(form.get(), 2);
+    QCoreApplication::processEvents();
+    *cAlone = c->values;
+    clickPsRow(form.get(), 1, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (form->currentPsName() != QLatin1String("a") || c->name != QLatin1String("a") ||
+        selectedRowNames(form.get()) != QStringList({"a", "c"}))
+      return nullptr;
+    return form;
+  }
+
+  // "Paste All Tone" with rows c and a selected, a shown: every selected
+  // set reads what src reads afterwards (c no longer holds the keys src
+  // lacks, its key-off type among them), c's row is marked unsaved, and
+  // the paste is a step of c's own history, undone and redone when c is
+  // shown; c's tone on the keyboard takes what c reads.
+  void pasteReachesEverySelectedSet() {
+    Env env;
+    ValueMap src, cAlone;
+    std::unique_ptr<EditorFormBase> form = openSelectionOfThree(env, &src, &cAlone);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    QVERIFY(src != cAlone);
+    QVERIFY(!rowHighlighted(form.get(), 2));
+    m_keyboard.takeWrites();
+
+    QVERIFY(triggerScreenAction(form.get(), "Paste All Tone"));
+    QVERIFY2(c->values == src, qPrintable("set a: " + differences(c->values, src)));
+
+    clickPsRow(form.get(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->currentPsName(), QStringLiteral("c"));
+    QVERIFY2(c->values == src, qPrintable("set c: " + differences(c->values, src)));
+    QVERIFY2(rowHighlighted(form.get(), 2), "row c is not marked unsaved");
+    // Every key the paste gave c (written or taken away) is on c's tone.
+    QStringList wrong;
+    for (const QString &key : src.keys() + cAlone.keys())
+      if (kiv::ted::data::isInstanceKey(c, key) && !isChangedMark(key) &&
+          onKeyboard(c, key) != quint32(c->intValueForKey(key)))
+        wrong << QStringLiteral("%1: %2, the set %3").arg(key).arg(onKeyboard(c, key)).arg(c->intValueForKey(key));
+    QVERIFY2(wrong.isEmpty(), qPrintable("c's tone holds " + wrong.join("; ")));
+    QVERIFY2(form->screen()->canUndo(), "set c has no step to undo");
+    undoRedo(form.get(), "Undo");
+    QVERIFY2(c->values == cAlone, qPrintable("set c after Undo: " + differences(c->values, cAlone)));
+    QVERIFY(!form->screen()->canUndo());
+    undoRedo(form.get(), "Redo");
+    QVERIFY2(c->values == src, qPrintable("set c after Redo: " + differences(c->values, src)));
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    PsDataContainer saved{PS::TONE};
+    saved.load(form->psFilePath(QStringLiteral("c")), QStringLiteral("c"), PS::PRESET, 2);
+    QVERIFY2(saved.values == src, qPrintable("c's file: " + differences(saved.values, src)));
+  }
+
+  // The pasted changed mark is stored in the set as the copy held it and
+  // sent nowhere: neither to the tone of the set shown nor, through "Send
+  // Data to Work Data", to work tone 0; its Undo and Redo send it neither.
+  void pastedChangedMarkIsNotSent() {
+    Env env;
+    ValueMap src, cAlone;
+    std::unique_ptr<EditorFormBase> form = openSelectionOfThree(env, &src, &cAlone);
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    const QString mark = QStringLiteral("|TONE_TONE_CHANGED|0");
+    QCOMPARE(src.value(mark), QStringLiteral("1"));
+    m_keyboard.takeWrites();
+    for (const char *command : {"Paste All Tone", "Undo", "Redo"}) {
+      if (QLatin1String(command) == QLatin1String("Paste All Tone"))
+        QVERIFY(triggerScreenAction(form.get(), QLatin1String(command)));
+      else
+        undoRedo(form.get(), command);
+      QCOMPARE(c->valueForKey(mark), QStringLiteral("1"));
+      QStringList sent;
+      for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
+        if (w.first.category == PS::TONE && w.first.id == c->itemIdOfKey(mark))
+          sent << QStringLiteral("%1 to tone %2 of memory %3").arg(w.second).arg(w.first.number).arg(w.first.memType);
+      QVERIFY2(sent.isEmpty(), qPrintable(QStringLiteral("%1 sent the changed mark: %2")
+                                              .arg(QLatin1String(command), sent.join(", "))));
+    }
   }
 };
 

@@ -507,7 +507,31 @@ void sendHeldValue(PsDataContainer *c, const QString &key, int id, const PsDataC
   queueWrite(c, c->valueForKey(key), id, blocks, index);
 }
 
+// The marks the screens keep in a set the user changed (the tone's and the
+// stage setting's "changed" marks, a zone's saved marks).  They are the
+// editor's note on its copy of the set, kept for the file: written with
+// the user's change, pasted with a copied set, given back by its undo, and
+// never sent by any of these writes (the keyboard keeps its own).  A
+// whole-set send still carries what the set holds.
+bool isChangedMark(PsDataContainer::Category category, int id) {
+  static const int toneChanged = PS::namedId(PS::TONE, "TONE_TONE_CHANGED");
+  static const int patchChanged = PS::namedId(PS::PATCH, "PATCH_ETC_CHANGED");
+  static const int zoneToneSaved = PS::namedId(PS::PATCH, "PATCH_ETC_ZONE_TONEDATA_SAVED");
+  static const int zoneArpSaved = PS::namedId(PS::PATCH, "PATCH_ETC_ZONE_ARPDATA_SAVED");
+  if (category == PS::TONE)
+    return id == toneChanged;
+  if (category == PS::PATCH)
+    return id == patchChanged || id == zoneToneSaved || id == zoneArpSaved;
+  return false;
+}
+
 } // namespace
+
+bool PsDataContainer::writeIsSent(const QString &key, int id, bool send) const {
+  // Only an item's own instances are sent (a screen's values kept beside
+  // them are stored only), and never a changed mark.
+  return send && sendEnable >= 0 && isItemInstance(key, id) && !isChangedMark(category, id);
+}
 
 void PsDataContainer::setValue(const QString &text, int id,
                                const BlockNumber &blocks, uint index,
@@ -535,9 +559,7 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
     const QString old = slot;
     slot = held;
     if (!quietMode) {
-      // Only an item's own instances are sent (a screen's values kept
-      // beside them are stored only).
-      if (send && sendEnable >= 0 && isItemInstance(key, id))
+      if (writeIsSent(key, id, send))
         sendHeldValue(this, key, id, blocks, index);
       else if (old != held)
         noteKeyboardHolds(key, false);
@@ -609,7 +631,7 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
       uint index = 0;
       parseKey(key, &id, &blocks, &index);
       // The keyboard takes what the set reads now, as for any write.
-      if (send && sendEnable >= 0 && isInstanceKey(this, key))
+      if (hasItemId(key) && writeIsSent(key, id, send))
         sendHeldValue(this, key, id, blocks, index);
       else
         noteKeyboardHolds(key, false);

@@ -260,6 +260,9 @@ private:
                        uint index, bool send, const QString &key,
                        QSet<const PsDataContainer *> *visited);
   void removeKeyGuarded(const QString &key, bool send, QSet<const PsDataContainer *> *visited);
+  // Whether a store or removal of `key` (an address of item `id`) asked to
+  // send goes to the keyboard: every write of a value decides here.
+  bool writeIsSent(const QString &key, int id, bool send) const;
   // Tells the open journals the key's state before it changes.
   void noteBeforeChange(const QString &key) const;
   void emitChangedKey(int id, const BlockNumber &blocks, uint index,

@@ -220,6 +220,8 @@ void EditorFormBase::loadSelectedPsFiles() {
     QSharedPointer<PsDataContainer> linked(new PsDataContainer(category()));
     if (!loadPsFile(name, linked.data()))
       continue;
+    // Its number is its own row's, where a paste into it sends it.
+    linked->setMemory(linked->memoryType, ui->psTreeWidget->indexOfTopLevelItem(item));
     linkedPsData.append(linked);
     connect(linked.data(), SIGNAL(changed(QString)), this, SLOT(setPsDataToUnsavedBuffer(QString)));
     psData->linkedContainers.append(linked.data());
@@ -303,8 +305,9 @@ bool EditorFormBase::writeUnsavedBuffer(const QString &baseName, PsDataContainer
     return false;
   }
   unsavedBufferDigest.insert(baseName, digest);
-  if (container == psData)
-    shownSetDigest.insert(baseName, digest);
+  // What the form holds for the set now, the shown one or another selected
+  // set a paste changed (that change is in the set's own history).
+  shownSetDigest.insert(baseName, digest);
   if (fresh) {
     unsavedBuffer.insert(baseName, tmp);
     ui->psTreeWidget->setItemHighlightedByName(baseName, true);

@@ -552,7 +552,11 @@ EditorWidgetBase *EditorWidgetBase::historyOwnerWidget() const {
 
 UndoBuffer *EditorWidgetBase::undoBuffer() {
   EditorWidgetBase *root = historyOwnerWidget();
-  const QString name = root->container ? root->container->name : QString();
+  return undoBufferOf(root->container ? root->container->name : QString());
+}
+
+UndoBuffer *EditorWidgetBase::undoBufferOf(const QString &name) {
+  EditorWidgetBase *root = historyOwnerWidget();
   QSharedPointer<UndoBuffer> &slot = root->undoBuffers[name];
   if (!slot) {
     slot.reset(new UndoBuffer(nullptr));

@@ -82,11 +82,12 @@ public:
   static QString editorButtonStyleSheet(const QString &selector);
   virtual void setPartToDefault(EditorPartsMixin *part);
   // Writes, unsent, the marks the screen keeps in a set the user changed
-  // (the tone's "changed" mark, a zone's saved marks).  It runs at the end
-  // of every step that changed the set, inside the step, so the marks come
+  // (the tone's "changed" mark, a zone's saved marks) into `set`: the set
+  // shown, or another selected set a paste reached.  It runs at the end of
+  // every step that changed the set, inside the step, so the marks come
   // with the user's change and go with its undo; showing a set writes
   // nothing into it.  Nothing here.
-  virtual void writeChangedMarks();
+  virtual void writeChangedMarks(kiv::ted::data::PsDataContainer *set);
   virtual void setupParts();
   // The full reload.  Both names are overridable and both run: every
   // caller (setPsDataContainer, addChildEditor, undo, paste, a parent's
@@ -202,6 +203,8 @@ public:
 
   // ---- undo
   UndoBuffer *undoBuffer();
+  // The history the tree keeps for the set of that name (each set its own).
+  UndoBuffer *undoBufferOf(const QString &setName);
   // The editor that keeps the history of this editor's tree (the end of the
   // chain of undo owners).
   EditorWidgetBase *historyOwnerWidget() const;
@@ -405,9 +408,25 @@ private:
   QHash<const QObject *, bool> wheelRuleControls;
 
   // Stores (and sends) one pasted value.
-  void writePastedValue(const QString &key, const QString &value);
-  // Every paste: the set reads over the section what the copied set read.
+  void writePastedValue(PsDataContainer *set, const QString &key, const QString &value);
+  // Every paste: the set shown and every other set selected with it read
+  // over the section what the copied set read.
   void pasteSection(const KeyValueList &pairs, const QString &sectionExpression);
+  void pasteSectionInto(PsDataContainer *set, const KeyValueList &pairs, const QString &sectionExpression);
+  // The paste into another selected set: stored unsent, with the set's
+  // changed marks, one step in the set's own history per action.
+  void pasteIntoOtherSet(PsDataContainer *set, const KeyValueList &pairs, const QString &sectionExpression);
+  // Runs `write` on another selected set, its lock lifted, sending nothing.
+  void writeOtherSet(PsDataContainer *set, const std::function<void()> &write);
+  // Ends the steps of the other selected sets an action pasted into.
+  void endOtherSetSteps();
+  // The other selected sets the action under way pasted into (kept by the
+  // root editor), each with the journal of its step.
+  struct OtherSetStep {
+    QPointer<PsDataContainer> set;
+    std::shared_ptr<kiv::ted::data::ChangeJournal> journal;
+  };
+  QList<OtherSetStep> otherSetSteps;
 };
 
 } // namespace gui

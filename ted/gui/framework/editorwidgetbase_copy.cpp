@@ -135,19 +135,22 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
 
 namespace {
 
-// The marks every editor of the tree bound to the set keeps in a changed set.
-void writeChangedMarksOfTree(EditorWidgetBase *editor, kiv::ted::data::PsDataContainer *set) {
+// The marks every editor of the tree bound to the set shown (`shown`)
+// keeps in a changed set: the set shown, or another selected set a paste
+// changed (`set`).
+void writeChangedMarksOfTree(EditorWidgetBase *editor, kiv::ted::data::PsDataContainer *shown,
+                             kiv::ted::data::PsDataContainer *set) {
   if (!editor)
     return;
-  if (editor->psDataContainer() == set)
-    editor->writeChangedMarks();
+  if (editor->psDataContainer() == shown)
+    editor->writeChangedMarks(set);
   for (EditorWidgetBase *child : editor->childEditorList())
-    writeChangedMarksOfTree(child, set);
+    writeChangedMarksOfTree(child, shown, set);
 }
 
 } // namespace
 
-void EditorWidgetBase::writeChangedMarks() {}
+void EditorWidgetBase::writeChangedMarks(kiv::ted::data::PsDataContainer *) {}
 
 EditorWidgetBase::UndoStep::~UndoStep() {
   if (!m_history)
@@ -156,7 +159,7 @@ EditorWidgetBase::UndoStep::~UndoStep() {
   m_history->runStepEndWork();
   // So are the marks of a set the action changed.
   if (m_editor && !m_journal->changes().isEmpty())
-    writeChangedMarksOfTree(m_editor->rootEditorWidget(), m_journal->container());
+    writeChangedMarksOfTree(m_editor->rootEditorWidget(), m_journal->container(), m_journal->container());
   m_history->setStepOpen(false);
   QList<KeyChangeRecord> records;
   for (const kiv::ted::data::ChangeJournal::Change &change : m_journal->changes())
@@ -242,8 +245,8 @@ void EditorWidgetBase::settleEditing(bool held) {
   settling = false;
 }
 
-void EditorWidgetBase::writePastedValue(const QString &key, const QString &value) {
-  container->setValueForKey(value, key);
+void EditorWidgetBase::writePastedValue(PsDataContainer *set, const QString &key, const QString &value) {
+  set->setValueForKey(value, key);
 }
 
 // A paste gives the set what the copied set read over the copied section,
@@ -254,21 +257,101 @@ void EditorWidgetBase::writePastedValue(const QString &key, const QString &value
 // copied without its type thus comes with the type it stood under, never
 // under the type the set held.  Writing before removing keeps a type the
 // copy lacks after its number in the step, as when the copy holds both, so
-// that an undo gives the type back before the number.  The linked sets of
-// a selection take both as they take every write.
+// that an undo gives the type back before the number.
+//
+// Every set selected with the one shown gets what the shown set gets: the
+// same paste over its own keys of the section (so a key only it held goes
+// too), its changed marks, a step in its own history and, through its
+// change, its unsaved buffer; what it reads goes to its own tone on the
+// keyboard (work tone 0 follows the set shown only).  Those sets are
+// locked against the shown set's writes (a control's change stays with
+// the set shown); the paste lifts the lock for its own writes.
 void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression) {
+  pasteSectionInto(container, pairs, sectionExpression);
+  const QList<PsDataContainer *> others = container->linkedContainers;
+  for (PsDataContainer *other : others)
+    if (other && other != container && other->category == container->category)
+      pasteIntoOtherSet(other, pairs, sectionExpression);
+}
+
+void EditorWidgetBase::pasteSectionInto(PsDataContainer *set, const KeyValueList &pairs,
+                                        const QString &sectionExpression) {
   const KeyValueList held = sectionExpression.isEmpty()
                                 ? KeyValueList()
-                                : PsDataContainer::keysMatching(container, sectionExpression);
+                                : PsDataContainer::keysMatching(set, sectionExpression);
   QSet<QString> copied;
   for (const auto &pair : pairs) {
     copied.insert(pair.first);
     if (copiesKey(pair.first))
-      writePastedValue(pair.first, pair.second);
+      writePastedValue(set, pair.first, pair.second);
   }
   for (const auto &pair : held)
     if (!copied.contains(pair.first) && copiesKey(pair.first))
-      container->removeKey(pair.first);
+      set->removeKey(pair.first);
+}
+
+void EditorWidgetBase::pasteIntoOtherSet(PsDataContainer *set, const KeyValueList &pairs,
+                                         const QString &sectionExpression) {
+  // One action is one step of the set's history, however many pastes it
+  // makes (a drum note's common values and each of its splits): the set's
+  // journal stays open until the step of the set shown ends.
+  EditorWidgetBase *root = rootEditorWidget();
+  const bool open = std::any_of(root->otherSetSteps.cbegin(), root->otherSetSteps.cend(),
+                                [set](const OtherSetStep &s) { return s.set == set; });
+  bool endsNow = false;
+  if (!open) {
+    OtherSetStep fresh;
+    fresh.set = set;
+    fresh.journal = std::make_shared<kiv::ted::data::ChangeJournal>(set);
+    root->otherSetSteps.append(fresh);
+    QPointer<EditorWidgetBase> owner(root);
+    endsNow = !runAtStepEnd([owner] {
+      if (owner)
+        owner->endOtherSetSteps();
+    });
+  }
+  writeOtherSet(set, [&] { pasteSectionInto(set, pairs, sectionExpression); });
+  if (endsNow)
+    root->endOtherSetSteps();
+}
+
+void EditorWidgetBase::writeOtherSet(PsDataContainer *set, const std::function<void()> &write) {
+  // Its own links are not followed: the selection is the shown set's.
+  const QList<PsDataContainer *> links = set->linkedContainers;
+  set->linkedContainers.clear();
+  const bool override = set->lockOverride;
+  set->lockOverride = true;
+  write();
+  set->lockOverride = override;
+  set->linkedContainers = links;
+}
+
+void EditorWidgetBase::endOtherSetSteps() {
+  QList<OtherSetStep> steps = otherSetSteps;
+  otherSetSteps.clear();
+  for (OtherSetStep &step : steps) {
+    PsDataContainer *set = step.set;
+    if (!set)
+      continue;
+    if (!step.journal->changes().isEmpty())
+      writeOtherSet(set, [&] { writeChangedMarksOfTree(this, container, set); });
+    QList<KeyChangeRecord> records;
+    for (const kiv::ted::data::ChangeJournal::Change &change : step.journal->changes())
+      records.append(KeyChangeRecord::of(change));
+    // A timbre number written before its type goes now that the set is
+    // complete, as for the set shown.
+    const QStringList notSent = step.journal->notSent();
+    step.journal.reset();
+    resendNotSent(set, notSent);
+    UndoBuffer *history = undoBufferOf(set->name);
+    if (records.isEmpty() || !history || history->isSuspended() || UndoBuffer::isAllSuspended())
+      continue;
+    // Undone when the set is shown: the history's items act on the set the
+    // screen shows, which is then this one.
+    CopyAndPasteUndoBufferItem item(historyOwnerWidget());
+    item.records = records;
+    history->append(item);
+  }
 }
 
 void EditorWidgetBase::pasteCopyBuffer(const QString &copyKey) {

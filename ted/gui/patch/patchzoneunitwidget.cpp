@@ -275,8 +275,7 @@ void PatchZoneUnitWidget::reloadWidget(EditorPartsMixin *part) {
 // The keyboard marks a zone's tone (and, on most models, its arpeggio)
 // data as not yet saved; the editor's copy of a set the user changed says
 // it is, in the change's own step (showing a set writes nothing).
-void PatchZoneUnitWidget::writeChangedMarks() {
-  PsDataContainer *container = psDataContainer();
+void PatchZoneUnitWidget::writeChangedMarks(PsDataContainer *container) {
   if (!container)
     return;
   const BlockNumber blocks{quint16(m_zoneIndex)};

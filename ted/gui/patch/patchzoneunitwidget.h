@@ -53,7 +53,7 @@ public:
   static const BindingRow *bindingRows(int *count);
 
   void setupParts() override;
-  void writeChangedMarks() override;
+  void writeChangedMarks(kiv::ted::data::PsDataContainer *set) override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
   QList<EditorPartsMixin *> relatedParts(EditorPartsMixin *part) override;
   void onPsDataChangeNotified(kiv::ted::data::PsDataContainer *container,

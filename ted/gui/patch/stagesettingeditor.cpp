@@ -161,11 +161,11 @@ void PatchEditorWidgetForPublish::reloadSpecialListItems() {
       PS::PATCH, ToneNumberItem, count > 0 ? numbers(0, count - 1) : QStringList());
 }
 
-void PatchEditorWidgetForPublish::writeChangedMarks() {
-  PatchEditorWidget::writeChangedMarks();
+void PatchEditorWidgetForPublish::writeChangedMarks(PsDataContainer *set) {
+  PatchEditorWidget::writeChangedMarks(set);
   // A set the user changed is marked so in the editor's copy only; nothing
   // is sent.
-  if (PsDataContainer *c = psDataContainer())
+  if (PsDataContainer *c = set)
     c->setValue(QStringLiteral("1"), ChangedItem, BlockNumber(), 0, false);
 }
 

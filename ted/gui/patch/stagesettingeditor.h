@@ -84,7 +84,7 @@ public:
   // a stage setting (built once per process).
   QSet<QString> localKeys() const override;
   void reloadSpecialListItems() override;
-  void writeChangedMarks() override;
+  void writeChangedMarks(kiv::ted::data::PsDataContainer *set) override;
 
   // The number of tones the publish tone list names: the TONE sets of the
   // preset, user, second preset and work areas.

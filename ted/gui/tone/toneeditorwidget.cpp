@@ -300,8 +300,8 @@ void ToneEditorWidget::reloadFromPsData() {
 }
 
 // A tone the user changed is marked so, unsent, in the change's own step.
-void ToneEditorWidget::writeChangedMarks() {
-  if (PsDataContainer *c = psDataContainer())
+void ToneEditorWidget::writeChangedMarks(PsDataContainer *set) {
+  if (PsDataContainer *c = set)
     c->setValue(QStringLiteral("1"), int(ToneChanged), {}, 0, false);
 }
 

@@ -38,7 +38,7 @@ public:
   void refreshDisplay() override;
   void setupParts() override;
   void reloadFromPsData() override;
-  void writeChangedMarks() override;
+  void writeChangedMarks(kiv::ted::data::PsDataContainer *set) override;
   void setPsDataContainer(PsDataContainer *container) override;
   void adaptToParameterEditor() override;
   void reloadSpecialListItems() override;

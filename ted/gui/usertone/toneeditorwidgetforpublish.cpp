@@ -242,8 +242,8 @@ void ToneEditorWidgetForPublish::setupParts() {
 }
 
 // A tone the user changed is marked so, unsent, in the change's own step.
-void ToneEditorWidgetForPublish::writeChangedMarks() {
-  if (PsDataContainer *c = psDataContainer())
+void ToneEditorWidgetForPublish::writeChangedMarks(PsDataContainer *set) {
+  if (PsDataContainer *c = set)
     c->setValue(QStringLiteral("1"), PS::namedId(PS::TONE, "TONE_TONE_CHANGED"), BlockNumber(), 0,
                 false);
 }

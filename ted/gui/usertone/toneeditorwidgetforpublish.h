@@ -110,7 +110,7 @@ public:
   Category psCategory() const override;
   int envelopeStepValue(int point, int envelope, bool flag) const override;
   void setupParts() override;
-  void writeChangedMarks() override;
+  void writeChangedMarks(kiv::ted::data::PsDataContainer *set) override;
   void reloadSpecialListItems() override;
   void onPsDataChangeNotified(PsDataContainer *source, const QString &key) override;
   QWidget *sharedMemberWidget() const override;
