@@ -475,6 +475,8 @@ private slots:
         }
       }
     }
+    if (QTest::currentDataTag() == QByteArray("another zone's part pasted"))
+      vqtest::shoot(*zone.unit(0), "zone-unit-1-after-paste");
   }
 
   // A set read from a file takes the part bend range its zones' dials

@@ -267,6 +267,8 @@ private slots:
                               .arg(tone->value())
                               .arg(container->intValue(132, BN(), 0))));
     }
+    if (QTest::currentDataTag() == QByteArray("reverb: Tone turned, a type whose preset is that Tone, Undo"))
+      vqtest::shoot(*page, "system-effect-after-undo");
   }
 
   // Any other control writes only its own value.

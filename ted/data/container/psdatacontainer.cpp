@@ -922,7 +922,9 @@ void PsDataContainer::load(const QString &path, const QString &name,
   // sent as three different values.
   correctedOnLoad = keepsValuesAsWritten ? QStringList() : bringValuesIntoRange();
   if (!keepsValuesAsWritten)
-    correctedOnLoad += settleZoneBendRanges();
+    for (const QString &key : settleZoneBendRanges())
+      if (!correctedOnLoad.contains(key))
+        correctedOnLoad << key;
   this->name = name;
   emit loaded();
   setQuietMode(false);
