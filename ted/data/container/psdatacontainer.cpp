@@ -499,15 +499,6 @@ QString PsDataContainer::textToHold(const QString &text, int id, const BlockNumb
 
 namespace {
 
-// Queues one single-parameter write of the text for the item; whether it
-// was queued.  Every value a set sends goes out here, whatever road it comes
-// by (an edit, a removal, a paste, an undo or redo, a whole-set send), so
-// this is where the set tells what it sent: the open journals note the key
-// (an undo sends again what its action sent, no more), and `sent` tells the
-// screens that follow what the keyboard takes (the tone screen mirroring into
-// work tone 0).  A text that stands for no number is not sent (see sendIps),
-// nor is a memory register or a command item of the keyboard but by
-// writeRegister (SystemParameter::isSentOnlyAlone).
 bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index);
 
@@ -538,6 +529,17 @@ void followEffectType(PsDataContainer *c, int id, const PsDataContainer::BlockNu
   }
 }
 
+// Queues one single-parameter write of the text for the item; whether it
+// was queued.  Every value a set sends goes out here, whatever road it comes
+// by (an edit, a removal, a paste, an undo or redo, a whole-set send), so
+// this is where the set tells what it sent: the open journals note the key
+// (an undo sends again what its action sent, no more), and `sent` tells the
+// screens that follow what the keyboard takes (the tone screen mirroring into
+// work tone 0).  A text that stands for no number is not sent (see sendIps),
+// nor is a memory register or a command item of the keyboard but by
+// writeRegister (SystemParameter::isSentOnlyAlone).  A chorus or reverb
+// type sent is followed by the set's values the keyboard's presets would
+// replace (followEffectType).
 bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index) {
   const QString key = c->makeKey(id, blocks, index);
