@@ -334,6 +334,18 @@ private slots:
       }
     }
     QCOMPARE(withoutId > 0, cat == PS::PATCH || cat == PS::DSP);
+    // The keyboard holds a zone's part bend range at the larger of the
+    // zone's bend range down and up.
+    if (cat == PS::PATCH)
+      for (quint16 zone = 0; zone < 4; ++zone) {
+        const auto key = [&](const char *item) {
+          return probe.makeKey(PS::parameterId(PS::PATCH, item), {zone}, 0);
+        };
+        QVERIFY(numbers.contains(key("PATCH_PART_BEND_RANGE")));
+        numbers.insert(key("PATCH_PART_BEND_RANGE"),
+                       qMax(numbers.value(key("PATCH_ETC_ZONE_BENDRANGE_LOW")),
+                            numbers.value(key("PATCH_ETC_ZONE_BENDRANGE_HI"))));
+      }
     const QByteArray image = PsStructCodec::encode(cat, numbers);
 
     QObject owner;

@@ -17,7 +17,7 @@
 #include "platform/midibackend.h"
 #include "platform/virtualmidibackend.h"
 #include "tests/emu/emubulk.h"
-#include "tests/emu/emueffectpresets.h"
+#include "tests/emu/emupatchrules.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/emu/emusystem.h"
 
@@ -39,7 +39,7 @@ public:
   std::shared_ptr<kiv::platform::VirtualMidiBackend> backend;
   std::unique_ptr<EmulatedKeyboard> kbd;
   std::unique_ptr<EmuSystem> sys;
-  std::unique_ptr<EmuEffectPresets> effects; // a stage setting's effect types load their presets
+  std::unique_ptr<EmuPatchRules> patchRules; // what the keyboard works out itself in a stage setting
   std::unique_ptr<EmuBulk> bulk; // only with Options::bulkSessions
   std::unique_ptr<kiv::lorb::comm::KeyboardCommunicator> comm;
 
@@ -71,12 +71,12 @@ public:
   void plugKeyboard() {
     detachKeyboard();
     bulk.reset();
-    effects.reset();
+    patchRules.reset();
     sys.reset();
     kbd.reset();
     kbd = std::make_unique<EmulatedKeyboard>(backend, portName());
     sys = std::make_unique<EmuSystem>(*kbd);
-    effects = std::make_unique<EmuEffectPresets>(*kbd);
+    patchRules = std::make_unique<EmuPatchRules>(*kbd);
     if (m_options.bulkSessions)
       bulk = std::make_unique<EmuBulk>(*kbd, *sys);
   }
@@ -96,7 +96,7 @@ public:
     comm.reset();
     detachKeyboard();
     bulk.reset();
-    effects.reset();
+    patchRules.reset();
     sys.reset();
     kbd.reset();
     if (!m_installed)

@@ -1,7 +1,8 @@
 // The fixture of the tests that talk to the emulated keyboard: whatever a
 // test leaves installed goes in an order in which no message still on its
 // way reaches a part of the keyboard that is already gone.  Its keyboard
-// loads a stage setting's effect presets when it takes an effect type.
+// loads a stage setting's effect presets when it takes an effect type, and
+// works out a zone's part bend range from the zone's bend range.
 
 #include "tests/support/testmain.h"
 
@@ -24,6 +25,7 @@ private slots:
   void goesWithAMessageInFlight();
   void effectTypeLoadsItsPresets_data();
   void effectTypeLoadsItsPresets();
+  void zoneBendRangeMakesThePartBendRange();
 };
 
 void TestEmuFixture::goesWithAMessageInFlight_data() {
@@ -106,6 +108,46 @@ void TestEmuFixture::effectTypeLoadsItsPresets() {
     QCOMPARE(fixture.kbd->value(at(5, presets.items[i])), quint32(loads ? presets.row(type)[i] : 33));
     QCOMPARE(fixture.kbd->value(at(4, presets.items[i])), 33u);
   }
+}
+
+// A zone's bend range down or up written to a stage setting makes the
+// keyboard hold the larger of the zone's two as the bend range of the part
+// of the zone's number (an end never written reads as its default, 2);
+// other zones, parts and sets keep theirs.
+void TestEmuFixture::zoneBendRangeMakesThePartBendRange() {
+  EmuFixture fixture;
+  fixture.install({});
+  midi::DeviceHandler program;
+  QVERIFY(program.openByNames(EmuFixture::portName(), EmuFixture::portName()));
+  const auto at = [](int number, int id, quint16 zone) {
+    return kiv::emu::ParameterKey(sysex::PS::PATCH, 1, number, id, 0, {zone});
+  };
+  fixture.kbd->setValue(at(5, 240, 2), 9);
+  fixture.kbd->setValue(at(4, 240, 1), 9);
+  QSemaphore handled;
+  const int observer = fixture.kbd->addWriteObserver(
+      [&](kiv::emu::EmulatedKeyboard &, const kiv::emu::ParameterKey &, const QList<quint32> &) { handled.release(); });
+  const auto write = [&](int id, int value) {
+    sysex::IPSEncoder encoder(sysex::PS::PATCH, 1);
+    encoder.setNumber(5);
+    encoder.setParameterId(quint16(id));
+    encoder.setBlockNumbers(sysex::BlockNumber{1});
+    encoder.setValue(value);
+    program.send(encoder.encoded());
+    return handled.tryAcquire(1, 5000);
+  };
+  QVERIFY(write(291, 12));
+  QCOMPARE(fixture.kbd->value(at(5, 240, 1)), 12u);
+  QVERIFY(write(290, 3));
+  QCOMPARE(fixture.kbd->value(at(5, 240, 1)), 12u);
+  QVERIFY(write(291, 1));
+  QCOMPARE(fixture.kbd->value(at(5, 240, 1)), 3u);
+  QVERIFY(write(290, 0));
+  QCOMPARE(fixture.kbd->value(at(5, 240, 1)), 1u);
+  fixture.kbd->removeWriteObserver(observer);
+  QCOMPARE(fixture.kbd->value(at(5, 240, 2)), 9u);
+  QCOMPARE(fixture.kbd->value(at(4, 240, 1)), 9u);
+  QCOMPARE(fixture.kbd->value(at(5, 240, 0)), 2u);
 }
 
 VQ_TEST_MAIN_CORE(TestEmuFixture)

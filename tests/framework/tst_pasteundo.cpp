@@ -192,6 +192,9 @@ void fillSet(PsDataContainer *set, int salt, bool awayFromDefault = false) {
       const qint64 value = near.isEmpty() ? qint64(a.defaultValue) : near.at(int(picks[i] % near.size()));
       set->values.insert(keys[i].first, set->valueStringForKey(keys[i].first, int(value)));
     }
+  // A zone's part bend range is what the zone's bend dials make it, as the
+  // set keeps it.
+  set->settleZoneBendRanges();
   // A tone's dynamic panning follows its DSP algorithm (off for "Through"),
   // as the screen keeps it.
   if (set->category == PS::TONE) {

@@ -7,6 +7,7 @@
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/gui/framework/editorpartscombobox.h"
@@ -20,8 +21,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <functional>
@@ -379,9 +382,162 @@ private slots:
       QCOMPARE(zone.host.container()->intValue(240, BN{0}, 0), step.range);
     }
     // Everything sent has reached the keyboard: the up dial's item is the
-    // set's, the part's bend range was never written.
+    // set's, and the part's bend range, never written, is the one the
+    // keyboard worked out from it.
     QTRY_COMPARE(zone.host.keyboard()->value(patchWork(291, {0})), 2u);
-    QVERIFY(!zone.host.keyboard()->hasValue(patchWork(240, {0})));
+    QCOMPARE(zone.host.keyboard()->value(patchWork(240, {0})), 2u);
+  }
+
+  // After every change of a zone, whatever its road (a dial, a paste of
+  // another zone's part, "Default", Undo, Redo, the synchroniser, a whole
+  // set sent), the part's bend range is the larger of the zone's two bend
+  // dials, in the set and on the keyboard (which works it out from the
+  // dials it is sent), and the dials show the set.  Steps: "up:Z=V" and
+  // "down:Z=V" turn a bend dial of zone Z, "pan:Z=V" its pan, "copy:Z" and
+  // "paste:Z" the zone's part, "default:Z" the up dial's "Default",
+  // "sync" switches every zone's sync button on, "sendall" sends the set.
+  void partBendRangeFollowsTheZoneDials_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("another zone's part pasted")
+        << QStringList{"up:0=5", "down:0=3", "up:1=12", "copy:1", "paste:0", "up:0=7",
+                       "undo", "undo", "redo", "redo"};
+    QTest::newRow("a part without bend keys pasted")
+        << QStringList{"up:1=12", "pan:0=70", "copy:0", "paste:1", "undo", "redo", "up:1=7"};
+    QTest::newRow("whole set sent, then a dial")
+        << QStringList{"up:0=5", "down:0=3", "up:1=12", "copy:1", "paste:0", "sendall",
+                       "up:0=7", "undo"};
+    QTest::newRow("Default") << QStringList{"down:2=9", "up:2=14", "default:2", "undo", "redo"};
+    QTest::newRow("synchroniser") << QStringList{"sync", "up:1=9", "down:3=11", "undo", "redo"};
+  }
+  void partBendRangeFollowsTheZoneDials() {
+    QFETCH(QStringList, steps);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *container = zone.host.container();
+    const auto dial = [&](int z, const char *name) { return zone.control<EditorPartsDial2>(z, name); };
+    for (const QString &step : steps) {
+      const QString verb = step.section(QLatin1Char(':'), 0, 0);
+      const QString what = step.section(QLatin1Char(':'), 1);
+      const int z = what.section(QLatin1Char('='), 0, 0).toInt();
+      const int v = what.section(QLatin1Char('='), 1).toInt();
+      if (verb == QLatin1String("up"))
+        dial(z, "mixerBendRangeUp")->setValue(v);
+      else if (verb == QLatin1String("down"))
+        dial(z, "mixerBendRangeDown")->setValue(v);
+      else if (verb == QLatin1String("pan"))
+        dial(z, "mixerPan")->setValue(v);
+      else if (verb == QLatin1String("copy"))
+        zone.unit(z)->copyCurrentPart();
+      else if (verb == QLatin1String("paste"))
+        zone.unit(z)->pasteCurrentPart();
+      else if (verb == QLatin1String("undo"))
+        zone.page->undoCurrentData();
+      else if (verb == QLatin1String("redo"))
+        zone.page->redoCurrentData();
+      else if (verb == QLatin1String("sendall"))
+        kiv::ted::data::sendAllParameters(container);
+      else if (verb == QLatin1String("sync"))
+        for (int u = 0; u < 4; ++u)
+          zone.page->partsSynchronizer()->setGroupState(QString::number(u), true);
+      else if (verb == QLatin1String("default")) {
+        QAction *toDefault = nullptr;
+        for (QAction *a : dial(z, "mixerBendRangeUp")->contextMenu.actions())
+          if (a->text() == QLatin1String("Default"))
+            toDefault = a;
+        QVERIFY(toDefault);
+        toDefault->trigger();
+      } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+      }
+      for (int u = 0; u < 4; ++u) {
+        const BN blocks{quint16(u)};
+        const int down = container->intValue(290, blocks, 0);
+        const int up = container->intValue(291, blocks, 0);
+        const QString where = QStringLiteral("after \"%1\", zone %2").arg(step).arg(u + 1);
+        QVERIFY2(container->intValue(240, blocks, 0) == qMax(down, up),
+                 qPrintable(QStringLiteral("%1: the set's part bend range is %2, its dials %3/%4")
+                                .arg(where)
+                                .arg(container->intValue(240, blocks, 0))
+                                .arg(down)
+                                .arg(up)));
+        QVERIFY2(dial(u, "mixerBendRangeDown")->value() == down &&
+                     dial(u, "mixerBendRangeUp")->value() == up,
+                 qPrintable(where + QStringLiteral(": the dials do not show the set")));
+        const QList<quint16> b{quint16(u)};
+        for (int id : {290, 291, 240}) {
+          const quint32 held = quint32(container->intValue(id, blocks, 0));
+          QTRY_VERIFY2(zone.host.keyboard()->value(patchWork(id, b)) == held,
+                       qPrintable(QStringLiteral("%1: the keyboard holds %2 for item %3, the set %4")
+                                      .arg(where)
+                                      .arg(zone.host.keyboard()->value(patchWork(id, b)))
+                                      .arg(id)
+                                      .arg(held)));
+        }
+      }
+    }
+    if (QTest::currentDataTag() == QByteArray("another zone's part pasted"))
+      vqtest::shoot(*zone.unit(0), "zone-unit-1-after-paste");
+  }
+
+  // A set read from a file takes the part bend range its zones' dials
+  // make, and says which values its file held otherwise.
+  void loadedSetTakesThePartBendRangeOfItsDials() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("set.patch"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Zone 2's up dial at 12 without its part's bend range (as an earlier
+    // paste left it), zone 1's part at 9 with its dials at their defaults,
+    // zone 3's as its dials make it, part 6 (no zone) at 9.
+    file.write(patchKey(291, BN{1}).toUtf8() + "\t12\n" + patchKey(240, BN{0}).toUtf8() + "\t9\n" +
+               patchKey(290, BN{2}).toUtf8() + "\t7\n" + patchKey(240, BN{2}).toUtf8() + "\t7\n" +
+               patchKey(240, BN{5}).toUtf8() + "\t9\n");
+    file.close();
+    PsDataContainer set(kiv::lorb::sysex::PS::PATCH);
+    set.load(path, QStringLiteral("set"), 3, 0);
+    QCOMPARE(set.intValue(240, BN{0}, 0), 2);
+    QCOMPARE(set.intValue(240, BN{1}, 0), 12);
+    QCOMPARE(set.intValue(240, BN{2}, 0), 7);
+    QCOMPARE(set.intValue(240, BN{5}, 0), 9);
+    QCOMPARE(set.correctedOnLoad, (QStringList{patchKey(240, BN{0}), patchKey(240, BN{1})}));
+  }
+
+  // The record of which keys the keyboard was sent is the keyboard's set's:
+  // what a paste sent in set b is no reason for an Undo in set a to send a
+  // key its step kept unsent.
+  void keyboardRecordIsPerSet() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ZonePage zone;
+    QVERIFY(zone.install());
+    auto *container = zone.host.container();
+    const QString pathA = dir.filePath(QStringLiteral("a.patch"));
+    const QString pathB = dir.filePath(QStringLiteral("b.patch"));
+    const auto show = [&](const QString &path, const QString &name, int row) {
+      container->load(path, name, 3, row);
+      zone.page->reload();
+    };
+    for (const QString &path : {pathA, pathB}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(patchKey(291, BN{0}).toUtf8() + "\t5\n" + patchKey(240, BN{0}).toUtf8() + "\t5\n" +
+                 patchKey(291, BN{1}).toUtf8() + "\t12\n" + patchKey(240, BN{1}).toUtf8() + "\t12\n");
+    }
+    show(pathA, QStringLiteral("a"), 0);
+    zone.control<EditorPartsDial2>(0, "mixerBendRangeUp")->setValue(7);
+    container->save(pathA);
+    show(pathB, QStringLiteral("b"), 1);
+    zone.unit(1)->copyCurrentPart();
+    zone.unit(0)->pasteCurrentPart();
+    QVERIFY(!zone.host.writesOf(patchKey(240, BN{0})).isEmpty());
+    show(pathA, QStringLiteral("a"), 0);
+    zone.host.clearWrites();
+    zone.page->undoCurrentData();
+    QCOMPARE(container->intValue(240, BN{0}, 0), 5);
+    QVERIFY(zone.host.expectSent(patchKey(291, BN{0}), 5));
+    QVERIFY2(zone.host.writesOf(patchKey(240, BN{0})).isEmpty(),
+             "the Undo in set a sent the part bend range its step kept unsent");
   }
 
   // Switching a controller off resets the controllers assigned to it on

@@ -6,6 +6,7 @@
 #include "tests/support/testmain.h"
 #include "tests/patchcommon/patchfixtures.h"
 #include "lb/source/data/keyboardinfo.h"
+#include "ted/data/container/pscontaineroperations.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -193,6 +194,81 @@ private slots:
                          container->value(uint(typeId), BN(), 0));
     for (int id : ids)
       QCOMPARE(container->intValue(id, BN(), 0), 33);
+  }
+
+  // The keyboard loads a type's presets itself whenever it takes the type,
+  // so after every step that sends a type (a choice, "Default", Undo,
+  // Redo, a whole set sent) the keyboard holds what the set holds for the
+  // type and each of its preset items, and the controls show the set.
+  // Steps: "type:NAME" chooses a type in the box, "default" is the box's
+  // "Default", "tone:V" turns the reverb Tone dial, "undo", "redo",
+  // "sendall" sends the set item by item.
+  void typeSentKeyboardHoldsTheSet_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("reverb: Tone turned, a type whose preset is that Tone, Undo")
+        << "reverbType" << QStringList{"type:Hall1", "tone:101", "type:Hall2", "undo", "redo", "undo"};
+    QTest::newRow("reverb: new set, Hall2, Undo")
+        << "reverbType" << QStringList{"sendall", "type:Hall2", "undo", "redo"};
+    QTest::newRow("reverb: Default, Undo")
+        << "reverbType" << QStringList{"type:Room", "tone:30", "default", "undo", "redo"};
+    QTest::newRow("reverb: set sent with its own values")
+        << "reverbType" << QStringList{"type:Plate", "tone:90", "sendall"};
+    QTest::newRow("chorus: new set, Flanger, Undo")
+        << "chorusType" << QStringList{"sendall", "type:Flanger", "undo", "redo"};
+  }
+  void typeSentKeyboardHoldsTheSet() {
+    QFETCH(QString, control);
+    QFETCH(QStringList, steps);
+    const bool chorus = control == QLatin1String("chorusType");
+    const int typeId = chorus ? 80 : 128;
+    const QList<int> ids = chorus ? QList<int>(std::begin(kChorusIds), std::end(kChorusIds))
+                                  : QList<int>(std::begin(kReverbIds), std::end(kReverbIds));
+    vqtest::ScreenHost host({true});
+    auto *page = new PatchSystemEffectWidget;
+    QVERIFY(host.install(page));
+    auto *container = host.container();
+    const auto onKeyboard = [&](int id) {
+      return kiv::emu::ParameterKey(2, container->memoryType, container->dataNumber, id, 0);
+    };
+    auto *box = page->findChild<QComboBox *>(control);
+    for (const QString &step : steps) {
+      const QString verb = step.section(QLatin1Char(':'), 0, 0);
+      const QString arg = step.section(QLatin1Char(':'), 1);
+      if (verb == QLatin1String("type")) {
+        QVERIFY(box->findText(arg) >= 0);
+        box->setCurrentIndex(box->findText(arg));
+      } else if (verb == QLatin1String("tone")) {
+        page->findChild<EditorPartsDial2 *>("reverbTone")->setValue(arg.toInt());
+      } else if (verb == QLatin1String("default")) {
+        page->setPartToDefault(dynamic_cast<EditorPartsMixin *>(static_cast<QWidget *>(box)));
+      } else if (verb == QLatin1String("undo")) {
+        page->undoCurrentData();
+      } else if (verb == QLatin1String("redo")) {
+        page->redoCurrentData();
+      } else if (verb == QLatin1String("sendall")) {
+        kiv::ted::data::sendAllParameters(container);
+      } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+      }
+      for (int id : QList<int>{typeId} + ids) {
+        const quint32 held = quint32(container->intValue(id, BN(), 0));
+        QTRY_VERIFY2(host.keyboard()->value(onKeyboard(id)) == held,
+                     qPrintable(QStringLiteral("after \"%1\": the keyboard holds %2 for item %3, the set %4")
+                                    .arg(step)
+                                    .arg(host.keyboard()->value(onKeyboard(id)))
+                                    .arg(id)
+                                    .arg(held)));
+      }
+      auto *tone = page->findChild<EditorPartsDial2 *>("reverbTone");
+      QVERIFY2(tone->value() == container->intValue(132, BN(), 0),
+               qPrintable(QStringLiteral("after \"%1\": the Tone dial shows %2, the set holds %3")
+                              .arg(step)
+                              .arg(tone->value())
+                              .arg(container->intValue(132, BN(), 0))));
+    }
+    if (QTest::currentDataTag() == QByteArray("reverb: Tone turned, a type whose preset is that Tone, Undo"))
+      vqtest::shoot(*page, "system-effect-after-undo");
   }
 
   // Any other control writes only its own value.

@@ -22,6 +22,7 @@
 #include "ted/gui/patch/stagesettingeditor.h"
 
 #include <QDialogButtonBox>
+#include <QMutex>
 #include <QPushButton>
 
 using namespace formtest;
@@ -179,6 +180,61 @@ private slots:
       QCoreApplication::processEvents();
       vqtest::shoot(*form, QLatin1String(names[i]));
     }
+  }
+
+  // The keyboard's sets are the rows' sets: an Undo in Stage A sends what
+  // its step sent (the up dial), not a key that a paste sent to Stage B's
+  // set on the keyboard meanwhile (the zone part's bend range, which the
+  // step kept unsent).  The keyboard's Stage A then holds what the set holds.
+  void undoSendsWhatItsRowsStepSent() {
+    Env env;
+    env.list(PS::PATCH, 0, "Stage A\nStage B\n", 2);
+    const QList<QPair<QString, QString>> zones{{"0|PATCH_ETC_ZONE_BENDRANGE_HI|0", "5"},
+                                               {"0|PATCH_PART_BEND_RANGE|0", "5"},
+                                               {"1|PATCH_ETC_ZONE_BENDRANGE_HI|0", "12"},
+                                               {"1|PATCH_PART_BEND_RANGE|0", "12"}};
+    env.writeSet(PS::PATCH, "Stage A", zones);
+    env.writeSet(PS::PATCH, "Stage B", zones);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::PATCH, nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    form->resize(1280, 900);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *editor = form->findChild<PatchEditorWidget *>();
+    QVERIFY(editor);
+    PsDataContainer *c = form->psDataContainer();
+    const auto unit = [&](int z) { return editor->zonePage()->zoneUnits().at(z); };
+    const int memory = c->memoryType;
+
+    unit(0)->findChild<EditorPartsDial2 *>("mixerBendRangeUp")->setValue(7);
+    QCOMPARE(c->intValue(240, BN{0}, 0), 7);
+    clickPsRow(form.get(), 1);
+    QCOMPARE(form->currentPsName(), QStringLiteral("Stage B"));
+    QCOMPARE(c->dataNumber, 1);
+    unit(1)->copyCurrentPart();
+    unit(0)->pasteCurrentPart();
+    clickPsRow(form.get(), 0);
+    QCOMPARE(form->currentPsName(), QStringLiteral("Stage A"));
+    QCOMPARE(c->intValue(291, BN{0}, 0), 7);
+
+    QMutex lock;
+    QList<kiv::emu::ParameterKey> written;
+    const int observer = m_emu.kbd->addWriteObserver(
+        [&](kiv::emu::EmulatedKeyboard &, const kiv::emu::ParameterKey &key, const QList<quint32> &) {
+          QMutexLocker locked(&lock);
+          written << key;
+        });
+    const kiv::emu::ParameterKey up(PS::PATCH, memory, 0, 291, 0, {0});
+    const kiv::emu::ParameterKey range(PS::PATCH, memory, 0, 240, 0, {0});
+    editor->undoCurrentData();
+    QCOMPARE(c->intValue(291, BN{0}, 0), 5);
+    QCOMPARE(c->intValue(240, BN{0}, 0), 5);
+    QTRY_COMPARE(m_emu.kbd->value(up), 5u);
+    m_emu.kbd->removeWriteObserver(observer);
+    QMutexLocker locked(&lock);
+    QVERIFY2(!written.contains(range), "the Undo sent Stage A's part bend range, which its step kept unsent");
+    QCOMPARE(m_emu.kbd->value(range), 5u);
   }
 };
 

@@ -178,6 +178,17 @@ Numbers fillRandomly(PsDataContainer *set, QRandomGenerator &random) {
     for (const Instance &i : instances)
       if (PsItemStringTable::contains(set->category, i.id))
         set->setIntValue(int(numbers.value(i.key)), i.id, i.blocks, i.index, false);
+  // A stage setting's zone plays the part of its number, whose bend range
+  // is the larger of the zone's bend range down and up: a set holds no
+  // other.
+  if (set->category == PS::PATCH)
+    for (quint16 zone = 0; zone < 4; ++zone) {
+      const kiv::lorb::sysex::BlockNumber blocks{zone};
+      const QString part = set->makeKey(240, blocks, 0);
+      numbers.insert(part, qMax(numbers.value(set->makeKey(290, blocks, 0)),
+                                numbers.value(set->makeKey(291, blocks, 0))));
+      set->setIntValue(int(numbers.value(part)), 240, blocks, 0, false);
+    }
   return numbers;
 }
 

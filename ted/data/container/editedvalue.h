@@ -4,7 +4,7 @@
 // setting makes the keyboard load that type's preset values into the
 // effect's items when it takes the type; the same values (the shared table
 // of lb/source/midi/ps/effecttypepresets.h) are stored in the set with the
-// type, without being sent, so set and keyboard agree.  Run inside the
+// type (before it), without being sent, so set and keyboard agree.  Run inside the
 // edit's undo step, the presets belong to that step.
 
 #include <QString>

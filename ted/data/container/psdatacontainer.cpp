@@ -7,6 +7,7 @@
 #include "ted/data/container/textnumber.h"
 
 #include "lb/source/etc/checkedfilewriter.h"
+#include "lb/source/midi/ps/effecttypepresets.h"
 #include "lb/source/midi/ps/psnames.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "ted/comm/keyboardcommunicatorted.h"
@@ -44,6 +45,34 @@ QHash<QString, PsParameterAttrib> &overrides() {
   return table;
 }
 
+// A stage setting's zone z plays part z, and the keyboard works out the
+// part's bend range (PATCH_PART_BEND_RANGE) from the zone's bend range down
+// and up (PATCH_ETC_ZONE_BENDRANGE_LOW, _HI): the larger of the two.  The
+// set holds the same after every change of a zone, whatever road it came
+// by (a dial, a paste, "Default", an undo or redo, a load), so set and
+// keyboard agree.
+constexpr int PartBendRangeItem = 240;
+constexpr int ZoneBendRangeLowItem = 290;
+constexpr int ZoneBendRangeHighItem = 291;
+
+bool isZoneBendEnd(const PsDataContainer *c, int id) {
+  return c->category == PS::PATCH && (id == ZoneBendRangeLowItem || id == ZoneBendRangeHighItem);
+}
+
+// Whether the key is the part bend range of a part that is a zone (parts
+// beyond the zones have no bend range dials).
+bool isZonePartBendRange(const PsDataContainer *c, const QString &key, int id,
+                         const PsDataContainer::BlockNumber &blocks, uint index) {
+  return c->category == PS::PATCH && id == PartBendRangeItem && index == 0 &&
+         blocks.size() == 1 && key == c->makeKey(id, blocks, index) &&
+         c->isItemInstance(c->makeKey(ZoneBendRangeHighItem, blocks, 0), ZoneBendRangeHighItem);
+}
+
+int zoneBendRange(const PsDataContainer *c, const PsDataContainer::BlockNumber &blocks) {
+  return qMax(c->intValue(ZoneBendRangeLowItem, blocks, 0),
+              c->intValue(ZoneBendRangeHighItem, blocks, 0));
+}
+
 } // namespace
 
 PsDataContainer::PsDataContainer(Category category, QObject *parent)
@@ -64,6 +93,21 @@ kiv::ted::comm::KeyboardCommunicatorTed *PsDataContainer::communicator() {
 }
 
 void PsDataContainer::lock() { ++lockCount; }
+
+bool PsDataContainer::keyboardHoldsKey(const QString &key) const {
+  const auto set = m_keysOnKeyboard.constFind(qMakePair(memoryType, dataNumber));
+  if (set == m_keysOnKeyboard.constEnd())
+    return false;
+  const auto sent = set->constFind(key);
+  return sent != set->constEnd() && sent.value() == valueForKey(key);
+}
+
+void PsDataContainer::noteKeyboardHolds(const QString &key, bool holds) {
+  if (holds)
+    m_keysOnKeyboard[qMakePair(memoryType, dataNumber)].insert(key, valueForKey(key));
+  else if (m_keysOnKeyboard.contains(qMakePair(memoryType, dataNumber)))
+    m_keysOnKeyboard[qMakePair(memoryType, dataNumber)].remove(key);
+}
 
 void PsDataContainer::noteKeyboardLoaded(const QString &key) {
   noteKeyboardHolds(key, true);
@@ -455,6 +499,36 @@ QString PsDataContainer::textToHold(const QString &text, int id, const BlockNumb
 
 namespace {
 
+bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
+                uint index);
+
+// The keyboard loads a chorus or reverb type's preset values into the
+// effect's items when it takes the type (PATCH_SYS_CHO_TYPE,
+// PATCH_SYS_REV_TYPE).  So whenever a type goes out, the set's values of
+// those items that differ from the presets go after it, and those equal to
+// them count as sent: the keyboard holds them now.  A type without a preset
+// row loads nothing.
+void followEffectType(PsDataContainer *c, int id, const PsDataContainer::BlockNumber &blocks,
+                      uint index, int type) {
+  if (c->category != PS::PATCH || !blocks.isEmpty() || index != 0)
+    return;
+  for (const PS::EffectTypePresets *presets : {&PS::chorusTypePresets(), &PS::reverbTypePresets()}) {
+    if (id != presets->typeItem)
+      continue;
+    const int *row = presets->row(type);
+    if (!row)
+      return;
+    for (int i = 0; i < presets->columns; ++i) {
+      const QString key = c->makeKey(presets->items[i], blocks, 0);
+      if (c->intValueForKey(key) != row[i])
+        queueWrite(c, c->valueForKey(key), presets->items[i], blocks, 0);
+      else
+        c->noteKeyboardLoaded(key);
+    }
+    return;
+  }
+}
+
 // Queues one single-parameter write of the text for the item; whether it
 // was queued.  Every value a set sends goes out here, whatever road it comes
 // by (an edit, a removal, a paste, an undo or redo, a whole-set send), so
@@ -463,7 +537,9 @@ namespace {
 // screens that follow what the keyboard takes (the tone screen mirroring into
 // work tone 0).  A text that stands for no number is not sent (see sendIps),
 // nor is a memory register or a command item of the keyboard but by
-// writeRegister (SystemParameter::isSentOnlyAlone).
+// writeRegister (SystemParameter::isSentOnlyAlone).  A chorus or reverb
+// type sent is followed by the set's values the keyboard's presets would
+// replace (followEffectType).
 bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataContainer::BlockNumber &blocks,
                 uint index) {
   const QString key = c->makeKey(id, blocks, index);
@@ -497,6 +573,7 @@ bool queueWrite(PsDataContainer *c, const QString &text, int id, const PsDataCon
   for (ChangeJournal *journal : c->journals)
     journal->noteSent(key);
   emit c->sent(c->category, uint(id), blocks, index);
+  followEffectType(c, id, blocks, index, v);
   return true;
 }
 
@@ -553,19 +630,14 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
 
   if (lockOverride || lockCount <= 0) {
     const QString key = givenKey.isEmpty() ? makeKey(id, blocks, index) : givenKey;
-    const QString held = textToHold(text, id, blocks, index);
-    noteBeforeChange(key);
-    QString &slot = values[key];
-    const QString old = slot;
-    slot = held;
-    if (!quietMode) {
-      if (writeIsSent(key, id, send))
-        sendHeldValue(this, key, id, blocks, index);
-      else if (old != held)
-        noteKeyboardHolds(key, false);
-      if (old != held)
-        emitChangedKey(id, blocks, index, key);
-    }
+    // A zone's part bend range holds what its dials make it, whatever is
+    // written to it (a paste of another zone's part): that goes to the
+    // keyboard too.
+    const QString held = isZonePartBendRange(this, key, id, blocks, index)
+                             ? valueString(this, category, id, zoneBendRange(this, blocks), blocks, index)
+                             : textToHold(text, id, blocks, index);
+    storeHere(key, held, id, blocks, index, send);
+    followZoneBendRange(key, id, blocks, index);
   }
   if (linkedContainers.isEmpty())
     return;
@@ -579,6 +651,35 @@ void PsDataContainer::setValueGuarded(const QString &text, int id,
     if (c)
       c->setValueGuarded(text, id, blocks, index, send,
                          c->category == category ? givenKey : QString(), visited);
+}
+
+void PsDataContainer::storeHere(const QString &key, const QString &held, int id,
+                                const BlockNumber &blocks, uint index, bool send) {
+  noteBeforeChange(key);
+  QString &slot = values[key];
+  const QString old = slot;
+  slot = held;
+  if (quietMode)
+    return;
+  if (writeIsSent(key, id, send))
+    sendHeldValue(this, key, id, blocks, index);
+  else if (old != held)
+    noteKeyboardHolds(key, false);
+  if (old != held)
+    emitChangedKey(id, blocks, index, key);
+}
+
+void PsDataContainer::followZoneBendRange(const QString &key, int id, const BlockNumber &blocks,
+                                          uint index) {
+  if (!isZoneBendEnd(this, id) || index != 0 || key != makeKey(id, blocks, index) ||
+      !isItemInstance(key, id))
+    return;
+  const QString partKey = makeKey(PartBendRangeItem, blocks, 0);
+  const int range = zoneBendRange(this, blocks);
+  // Unsent: the keyboard works it out from the bend range it was sent.
+  if (intValueForKey(partKey) != range)
+    storeHere(partKey, valueString(this, category, PartBendRangeItem, range, blocks, 0),
+              PartBendRangeItem, blocks, 0, false);
 }
 
 void PsDataContainer::noteBeforeChange(const QString &key) const {
@@ -623,19 +724,27 @@ void PsDataContainer::removeKeyGuarded(const QString &key, bool send,
     visited->insert(this);
   }
   if ((lockOverride || lockCount <= 0) && values.contains(key)) {
-    noteBeforeChange(key);
-    values.remove(key);
-    if (!quietMode) {
-      int id = 0;
-      BlockNumber blocks;
-      uint index = 0;
-      parseKey(key, &id, &blocks, &index);
-      // The keyboard takes what the set reads now, as for any write.
-      if (hasItemId(key) && writeIsSent(key, id, send))
-        sendHeldValue(this, key, id, blocks, index);
-      else
-        noteKeyboardHolds(key, false);
-      emitChangedKey(id, blocks, index, key);
+    int id = 0;
+    BlockNumber blocks;
+    uint index = 0;
+    parseKey(key, &id, &blocks, &index);
+    // A zone's part bend range removed would read its item's default: it
+    // keeps what the zone's dials make it when that is another value.
+    const int range = isZonePartBendRange(this, key, id, blocks, index) ? zoneBendRange(this, blocks) : -1;
+    if (range >= 0 && range != defaultIntValue(key)) {
+      storeHere(key, valueString(this, category, id, range, blocks, index), id, blocks, index, send);
+    } else {
+      noteBeforeChange(key);
+      values.remove(key);
+      if (!quietMode) {
+        // The keyboard takes what the set reads now, as for any write.
+        if (hasItemId(key) && writeIsSent(key, id, send))
+          sendHeldValue(this, key, id, blocks, index);
+        else
+          noteKeyboardHolds(key, false);
+        emitChangedKey(id, blocks, index, key);
+      }
+      followZoneBendRange(key, id, blocks, index);
     }
   }
   if (linkedContainers.isEmpty())
@@ -836,9 +945,31 @@ void PsDataContainer::load(const QString &path, const QString &name,
   // What the file holds outside an item's range would be shown, saved and
   // sent as three different values.
   correctedOnLoad = keepsValuesAsWritten ? QStringList() : bringValuesIntoRange();
+  if (!keepsValuesAsWritten)
+    for (const QString &key : settleZoneBendRanges())
+      if (!correctedOnLoad.contains(key))
+        correctedOnLoad << key;
   this->name = name;
   emit loaded();
   setQuietMode(false);
+}
+
+QStringList PsDataContainer::settleZoneBendRanges() {
+  QStringList settled;
+  if (category != PS::PATCH)
+    return settled;
+  for (quint16 zone = 0;; ++zone) {
+    const BlockNumber blocks{zone};
+    if (!isItemInstance(makeKey(ZoneBendRangeHighItem, blocks, 0), ZoneBendRangeHighItem))
+      break;
+    const QString partKey = makeKey(PartBendRangeItem, blocks, 0);
+    const int range = zoneBendRange(this, blocks);
+    if (intValueForKey(partKey) == range)
+      continue;
+    values.insert(partKey, valueString(this, category, PartBendRangeItem, range, blocks, 0));
+    settled << partKey;
+  }
+  return settled;
 }
 
 void PsDataContainer::save(const QString &path) const {

@@ -151,6 +151,12 @@ public:
   // number and named again) is not changed.  No signal, nothing sent;
   // returns the keys whose values changed.
   QStringList bringValuesIntoRange();
+  // A stage setting's zone plays the part of its number, whose bend range
+  // the keyboard works out from the zone's bend range down and up: the
+  // larger of the two.  Every write of the set keeps it so; this gives it
+  // to a set read in whole (a file) that holds another value.  Nothing
+  // sent, no signal; returns the part bend range keys whose values changed.
+  QStringList settleZoneBendRanges();
 
   // --- writing and keyboard traffic
   void setValue(const QString &text, int id, const BlockNumber &blocks,
@@ -179,14 +185,13 @@ public:
   // Whether the keyboard was sent the key's value as the set now holds it:
   // the set's last change of the key was sent, or the key was sent since.
   // A change stored without sending (a value a screen keeps unsent) makes
-  // it false until the key is sent again.
-  bool keyboardHoldsKey(const QString &key) const { return m_keysOnKeyboard.contains(key); }
-  void noteKeyboardHolds(const QString &key, bool holds) {
-    if (holds)
-      m_keysOnKeyboard.insert(key);
-    else
-      m_keysOnKeyboard.remove(key);
-  }
+  // it false until the key is sent again.  The record is the keyboard's,
+  // kept for each of its sets (memory type and data number): what was sent
+  // while the container held another set (another row) is no part of this
+  // set's, and a key counts only while the set holds the text it was sent
+  // with (a set loaded in place of another keeps what the two share).
+  bool keyboardHoldsKey(const QString &key) const;
+  void noteKeyboardHolds(const QString &key, bool holds);
   // The keyboard set the key itself to the value the set now holds (the
   // presets it loads when it takes an effect type): for the keyboard and
   // the open journals this counts as sent, so Undo and Redo send it after
@@ -275,8 +280,19 @@ private:
 
   PsDataContainer *self() const { return const_cast<PsDataContainer *>(this); }
 
+  // Stores the text under the key as the one store of the set: sends it
+  // when asked (and sending is on), tells the change.
+  void storeHere(const QString &key, const QString &held, int id, const BlockNumber &blocks,
+                 uint index, bool send);
+  // After a write of a zone's bend range down or up: the zone's part bend
+  // range follows (stored unsent; the keyboard works it out itself).
+  void followZoneBendRange(const QString &key, int id, const BlockNumber &blocks, uint index);
+
   QString m_registerKey;
-  QSet<QString> m_keysOnKeyboard;
+  // What each set's keys were sent to the keyboard as: for each keyboard
+  // set (memory type, data number), key -> the text the set held when it
+  // went.
+  QHash<QPair<int, int>, QHash<QString, QString>> m_keysOnKeyboard;
 };
 
 // The state of the keys of a set before a change: while a journal is open

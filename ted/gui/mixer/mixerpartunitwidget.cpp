@@ -139,19 +139,21 @@ QString MixerPartUnitWidget::controlKey(QWidget *control) const {
 }
 
 void MixerPartUnitWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
-  EditorWidgetBase::setPsDataValue(partWidget, value);
-  if (partWidget != ui->bendRange)
-    return;
-  // The zones' bend range follows the part's, without a send.  Only the
-  // parts that are also zones have those items.
-  const kiv::lorb::sysex::BlockNumber blocks{quint16(m_partIndex)};
-  for (const BindingRow &zoneRow :
-       {BindingRow{nullptr, "PATCH_ETC_ZONE_BENDRANGE_HI", ZoneBendRangeHigh, {Unit0}},
-        BindingRow{nullptr, "PATCH_ETC_ZONE_BENDRANGE_LOW", ZoneBendRangeLow, {Unit0}}}) {
-    if (!checkRows(PS::PATCH, &zoneRow, 1, BindContext{blocks}).isEmpty())
-      continue;
-    container->setValue(value, int(zoneRow.id), blocks, 0, false);
+  if (partWidget == ui->bendRange) {
+    // The zones' bend range follows the part's, without a send.  Only the
+    // parts that are also zones have those items.  They are written first:
+    // a zone's part bend range is what its bend range makes it (the set
+    // keeps it so), so the part's own write then stores and sends the value.
+    const kiv::lorb::sysex::BlockNumber blocks{quint16(m_partIndex)};
+    for (const BindingRow &zoneRow :
+         {BindingRow{nullptr, "PATCH_ETC_ZONE_BENDRANGE_HI", ZoneBendRangeHigh, {Unit0}},
+          BindingRow{nullptr, "PATCH_ETC_ZONE_BENDRANGE_LOW", ZoneBendRangeLow, {Unit0}}}) {
+      if (!checkRows(PS::PATCH, &zoneRow, 1, BindContext{blocks}).isEmpty())
+        continue;
+      container->setValue(value, int(zoneRow.id), blocks, 0, false);
+    }
   }
+  EditorWidgetBase::setPsDataValue(partWidget, value);
 }
 
 QList<EditorPartsMixin *> MixerPartUnitWidget::relatedParts(EditorPartsMixin *part) {

@@ -95,7 +95,6 @@ constexpr int KnobAssignItem = 255;     // PATCH_ETC_KNOB_ASSIGNABLE_PARAM
 constexpr int SliderAssignItem = 264;   // PATCH_ETC_SLIDER_ASSIGNABLE_PARAM
 constexpr int PedalAssignItem = 614;    // PATCH_ETC_PEDAL_PEDAL_ASSIGNABLE_PARAM
 constexpr int WheelAssignItem = 273;    // PATCH_ETC_MODULATION_ASSIGNABLE_PARAM
-constexpr int BendRangeItem = 240;      // PATCH_PART_BEND_RANGE
 constexpr int ReturnLevelItem = 233;    // PATCH_PART_RESONANCE_RETURN_LEVEL
 constexpr int ToneNumberItem = 228;     // PATCH_PART_TONE_NUM
 constexpr int ToneDataSavedItem = 319;  // PATCH_ETC_ZONE_TONEDATA_SAVED
@@ -305,8 +304,6 @@ void PatchZoneUnitWidget::setPsDataValue(QWidget *partWidget, const QString &val
       comm->sendAllSoundOff(m_zoneIndex);
       kiv::ted::data::keyboardToneQuerySelect(m_zoneIndex);
     }
-  } else if (partWidget == ui->mixerBendRangeDown || partWidget == ui->mixerBendRangeUp) {
-    storePartBendRange();
   } else if (m_knobEnables.contains(partWidget)) {
     if (switchedOff)
       resetAssignedControllers(partWidget, KnobAssignItem, 2);
@@ -536,27 +533,14 @@ bool PatchZoneUnitWidget::toneUsesResonance() {
   return false;
 }
 
+// The part's bend range follows the zone's bend dials in the set itself
+// (PsDataContainer), whatever road changed them.
 void PatchZoneUnitWidget::onChangedPsData(kiv::lorb::sysex::PS::Category category, uint id,
-                                          const BlockNumber &blocks, uint) {
+                                          const BlockNumber &, uint) {
   if (int(category) != PS::PATCH)
     return;
   if (id == uint(ToneNumberItem))
     ui->mixerResoRetLev->setEnabled(toneUsesResonance());
-  // Undo and redo write a bend dial's item without a user's change: the
-  // part's bend range follows them here as well.
-  else if ((id == 290 || id == 291) && !blocks.isEmpty() && int(blocks.first()) == m_zoneIndex)
-    storePartBendRange();
-}
-
-void PatchZoneUnitWidget::storePartBendRange() {
-  // The part's bend range is the larger of the zone's two, stored unsent.
-  PsDataContainer *container = psDataContainer();
-  if (!container)
-    return;
-  const BlockNumber blocks{quint16(m_zoneIndex)};
-  const int range = qMax(container->intValue(290, blocks, 0), container->intValue(291, blocks, 0));
-  if (container->intValue(BendRangeItem, blocks, 0) != range)
-    container->setIntValue(range, BendRangeItem, blocks, 0, false);
 }
 
 // ------------------------------------------------- changes of other screens

@@ -110,7 +110,6 @@ private:
   // Shows a stepped end (`show` sets the control); the value the set holds
   // is shown without a write.
   void showSteppedEnd(QWidget *changed, int value, const std::function<void()> &show);
-  void storePartBendRange();
 
   Ui::PatchZoneUnitWidget *ui;
   PatchZoneWidget *m_zoneWidget;
