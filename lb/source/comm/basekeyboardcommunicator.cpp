@@ -74,14 +74,27 @@ void BaseKeyboardCommunicator::disconnectDevice() {
   m_connected = false;
 }
 
+void BaseKeyboardCommunicator::dropQueuedKeyboardWork() {
+  // Commands queued for the keyboard of the old connection go: the pair
+  // about to be opened may be another keyboard, and what they were to read
+  // or write belongs to the old one.  A long transfer that needs no keyboard
+  // (a phrase conversion, a file copy, a card copy, an export) is the user's
+  // own work on the computer and waits for its turn as before: it runs
+  // after the connection check, in its order.
+  for (unsigned p = 0; p < unsigned(CommandQueue::PriorityCount); ++p)
+    queue().removeIf(p, [p](const CommandPtr &command) {
+      return p != unsigned(HeavyCommandPriority) || command->deviceHandler() != nullptr;
+    });
+}
+
 bool BaseKeyboardCommunicator::reconnect() {
-  queue().clearAll();
+  dropQueuedKeyboardWork();
   m_connected = m_deviceHandler->searchAndOpen();
   return m_connected;
 }
 
 bool BaseKeyboardCommunicator::reconnectByNames(const QString &inName, const QString &outName) {
-  queue().clearAll();
+  dropQueuedKeyboardWork();
   m_connected = m_deviceHandler->openByNames(inName, outName);
   return m_connected;
 }

@@ -45,10 +45,11 @@ public:
 
   // Closes both MIDI devices; queued commands stay queued.
   void disconnectDevice();
-  // Drops every queued command, searches every output/input pair for the
-  // keyboard and opens the first pair that answers.  Blocks for the search.
+  // Drops the queued keyboard work (dropQueuedKeyboardWork), searches every
+  // output/input pair for the keyboard and opens the first pair that
+  // answers.  Blocks for the search.
   bool reconnect();
-  // Drops every queued command, then opens the devices with these names.
+  // Drops the queued keyboard work, then opens the devices with these names.
   bool reconnectByNames(const QString &inName, const QString &outName);
   // Wires the command into the cancel relay: when any wired command fails
   // or is canceled, every wired command is canceled.  The relay holds each
@@ -108,6 +109,10 @@ private:
   // Cancels every wired command that still exists (on the failing
   // command's thread).
   void relayCancel();
+  // What a new connection drops from the queue: every queued command but
+  // the long transfers that need no keyboard, which keep their places.
+  // The running command is not in the queue and is not affected.
+  void dropQueuedKeyboardWork();
 
   midi::DeviceHandler *m_deviceHandler = nullptr;
   QMutex m_relayMutex;

@@ -1,0 +1,267 @@
+// A keyboard that goes and comes back while work waits in the command queue:
+// the reconnection drops what was queued for the old connection and keeps
+// the user's long transfers that need no keyboard.  The window, the phrase
+// page and the user tone page are the program's own, over the emulated
+// keyboard and a hand-driven USB notice source.
+#include "tests/support/testmain.h"
+
+#include "app/shell/mainwindow.h"
+#include "lb/source/comm/communicationthread.h"
+#include "lb/source/comm/filecopycommand.h"
+#include "lb/source/comm/keyboardcommunicator.h"
+#include "lb/source/comm/phraseconvertcommand.h"
+#include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/etc/settings.h"
+#include "lb/source/gui/messagedialog.h"
+#include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/phrase/phraseconverterwidget.h"
+#include "lb/source/gui/phrase/phrasefileviews.h"
+#include "lb/source/midi/devicehandler.h"
+#include "lb/source/midi/indevice.h"
+#include "lb/source/midi/outdevice.h"
+#include "lb/source/midi/ps/ps.h"
+#include "platform/usbnoticesource.h"
+#include "ted/data/delegates/toneeditorsettings.h"
+#include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/emu/emufixture.h"
+#include "tests/emu/threadhold.h"
+#include "tests/phrase/phrasetestutil.h"
+#include "tests/transferpc/transfertestutil.h"
+#include "tests/usertone/usertonetestutil.h"
+#include "ui_toneeditorwidgetforpublish.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace kiv::lorb;
+using gui::MainWindow;
+
+namespace {
+// The work ahead of the conversion: timed waits that together hold the line
+// far longer than the reconnection's delay after the arrival notice, even on
+// a loaded machine.  The reconnection drops those still queued, so a test
+// waits for one of them at most.
+constexpr int HoldWaits = 8;
+constexpr int HoldWaitMs = 250;
+const QString keyboardNotice = QStringLiteral("usb:vid_0b5e&pid_2a71:/devices/pci0000:00/usb1/1-2");
+}
+
+class TestReconnectQueue : public QObject {
+  Q_OBJECT
+
+  kiv::emu::EmuFixture emu;
+  std::shared_ptr<gui::RecordingMessagePresenter> presenter;
+  QPointer<kiv::platform::FakeUsbNoticeSource> usb;
+
+  etc::Settings *settings() { return etc::Settings::instance(); }
+
+  // A fresh keyboard on the port pair; the previous one's ports go away.
+  void replugKeyboard() {
+    if (emu.kbd)
+      emu.kbd->unplug();
+    emu.plugKeyboard();
+  }
+
+  kiv::ted::gui::ToneEditorWidgetForPublish *convertTone(MainWindow &w, const QString &name) {
+    auto *page = w.findChild<kiv::ted::gui::ToneEditorWidgetForPublish *>();
+    if (!page)
+      return nullptr;
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    if (!page->isTimbreEditorShown()) {
+      ui->melodyRadioButton->setChecked(true);
+      ui->timberSelectOKPushButton->click();
+    }
+    const QString fixtures = qEnvironmentVariable("VQ_FIXTURES");
+    if (!page->waveLayout()->addWave(
+            WaveRange{0, 127, 0, 127},
+            QUrl::fromLocalFile(fixtures + QStringLiteral("/tonefile/mono16_44k.wav"))))
+      return nullptr;
+    page->waveLayout()->emitLayoutChanged();
+    ui->toneFileNameLineEdit->setText(name);
+    ui->outputEditTargetToneFileButton->click();
+    auto *comm = comm::KeyboardCommunicator::instance();
+    const bool waits = QTest::qWaitFor([comm] {
+      return qobject_cast<comm::WaitLoadCompletedCommand *>(
+                 comm->communicationThread()->currentCommand().data()) != nullptr;
+    });
+    return page->isConverted() && waits ? page : nullptr;
+  }
+
+private slots:
+  void initTestCase() {
+    kiv::emu::EmuFixture::Options options;
+    options.searchReplyTimeoutMs = 200;
+    emu.install(options);
+    presenter = std::make_shared<gui::RecordingMessagePresenter>();
+    gui::MessageDialog::createInstance();
+    gui::MessageDialog::setPresenter(presenter);
+    kiv::platform::setUsbNoticeSourceFactory([this](QObject *parent) {
+      auto *source = new kiv::platform::FakeUsbNoticeSource(parent);
+      usb = source;
+      return source;
+    });
+    kiv::ted::data::ToneEditorSettings::install(new kiv::ted::data::ToneEditorSettings(QString(), false));
+    MainWindow::ConnectionTiming timing;
+    timing.arrivalDelay = 30;
+    timing.retryInterval = 50;
+    timing.firstAnswerTimeout = 5000;
+    MainWindow::setConnectionTiming(timing);
+  }
+
+  // A phrase conversion waits behind a converted tone's load wait and other
+  // keyboard work.  The keyboard is unplugged: the removal check ends the
+  // load wait, finds no keyboard and disconnects, while the work ahead of
+  // the conversion still holds the line.  The keyboard is plugged in again
+  // meanwhile, and the reconnection runs before the conversion's turn.  The reconnection drops the old
+  // keyboard's reads but the conversion, which needs no keyboard, keeps its
+  // place: it runs after the connection check (its end comes after the
+  // window is connected again), writes its phrase file, tells nothing, and
+  // its end releases the page's settings and the mode bar.  Searching every
+  // pair and opening the stored names reconnect alike.
+  // What a reconnection drops from the queue: every command queued for the
+  // keyboard of the old connection, of every priority, and the timed waits
+  // between its messages; the long transfers that need no keyboard (a
+  // phrase conversion, a file copy) keep their places and their order.
+  // Searching every pair and opening the stored names drop alike.
+  void reconnectionKeepsOnlyWorkThatNeedsNoKeyboard_data() {
+    QTest::addColumn<bool>("autoSearch");
+    QTest::newRow("search") << true;
+    QTest::newRow("stored names") << false;
+  }
+  void reconnectionKeepsOnlyWorkThatNeedsNoKeyboard() {
+    QFETCH(bool, autoSearch);
+    replugKeyboard();
+    auto *comm = comm::KeyboardCommunicator::instance();
+    QVERIFY(comm->reconnect());
+    const QString in = comm->deviceHandler()->inDevice()->info().name();
+    const QString out = comm->deviceHandler()->outDevice()->info().name();
+    // The line is busy while the queue is looked at; nothing here waits for
+    // the communication thread until the hold is released.
+    kiv::emu::ThreadHold hold(*comm);
+    QVERIFY(hold.waitHolding());
+    QTemporaryDir folder;
+    comm::CommandPtr conversion(new comm::PhraseConvertCommand());
+    comm::CommandPtr copy(new comm::FileCopyCommand(
+        folder.filePath(QStringLiteral("none.wav")), QStringLiteral("none"),
+        QStringLiteral(".WAV"), QDir(folder.path()), 0));
+    QList<QWeakPointer<comm::AbstractCommand>> dropped;
+    dropped << comm->enqueueAreaDataRead(sysex::PS::PATCH, 0, sysex::PS::USER, nullptr, nullptr,
+                                         comm::BaseKeyboardCommunicator::HeavyCommandPriority,
+                                         Qt::QueuedConnection)
+                   .toWeakRef();
+    QVERIFY(comm->enqueue(conversion, comm::BaseKeyboardCommunicator::HeavyCommandPriority));
+    dropped << comm->enqueueAreaDataRead(sysex::PS::PATCH, 1, sysex::PS::USER, nullptr, nullptr, 3,
+                                         Qt::QueuedConnection)
+                   .toWeakRef();
+    QVERIFY(comm->enqueue(copy, comm::BaseKeyboardCommunicator::HeavyCommandPriority));
+    comm->enqueueWait(0, 3);
+    comm->enqueueModelNameRead(nullptr, nullptr, Qt::QueuedConnection);
+    QCOMPARE(comm->queue().totalCount(), 6);
+    const QWeakPointer<comm::AbstractCommand> keptConversion = conversion.toWeakRef();
+    const QWeakPointer<comm::AbstractCommand> keptCopy = copy.toWeakRef();
+    QList<QString> ran;
+    for (const comm::CommandPtr &kept : {conversion, copy})
+      connect(kept.data(), &comm::AbstractCommand::started, this,
+              [&ran, kept = kept.data()] { ran << kept->metaObject()->className(); },
+              Qt::DirectConnection);
+    // The queue alone holds them from here.
+    conversion.reset();
+    copy.reset();
+
+    QVERIFY(autoSearch ? comm->reconnect() : comm->reconnectByNames(in, out));
+    for (const auto &command : qAsConst(dropped))
+      QVERIFY(command.isNull());
+    QCOMPARE(comm->queue().totalCount(), 2);
+    QCOMPARE(comm->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 2);
+    QVERIFY(!keptConversion.isNull() && !keptCopy.isNull());
+    QCOMPARE(comm->heavyCommandCount(), 2);
+    hold.release();
+    QTRY_COMPARE(comm->heavyCommandCount(), 0);
+    QCOMPARE(ran, (QList<QString>{QStringLiteral("kiv::lorb::comm::PhraseConvertCommand"),
+                                  QStringLiteral("kiv::lorb::comm::FileCopyCommand")}));
+  }
+
+  void conversionQueuedAcrossAReconnectionRuns_data() {
+    QTest::addColumn<bool>("autoSearch");
+    QTest::newRow("search") << true;
+    QTest::newRow("stored names") << false;
+  }
+  void conversionQueuedAcrossAReconnectionRuns() {
+    QFETCH(bool, autoSearch);
+    usertonetest::clearEditState();
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    settings()->autoSearch = true;
+    settings()->midiIn.clear();
+    settings()->midiOut.clear();
+    settings()->dataDirectory = data.path();
+    settings()->phraseConvert = etc::PhraseConvertSettings();
+    settings()->phraseConvert.from = 0;
+    settings()->phraseConvert.to = 0;
+    settings()->save();
+    replugKeyboard();
+    gui::MessageDialog::setEnabled(false);
+    auto w = std::make_unique<MainWindow>();
+    w->show();
+    QVERIFY(w->isKeyboardConnected());
+    gui::MessageDialog::setEnabled(true);
+    // The search stored the pair's names; the second row opens them.
+    settings()->autoSearch = autoSearch;
+    QVERIFY(convertTone(*w, QStringLiteral("Held")));
+    w->stackedWidget->setCurrentWidget(w->pagePhraseConvert);
+    QVERIFY(QFile::copy(phrasetest::fixture(QStringLiteral("multitrack.mid")),
+                        data.filePath(QStringLiteral("waltz.mid"))));
+    gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
+    QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
+    QVERIFY(phraseSettings);
+    QSignalSpy connectedAgain(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
+    // Whether the window was connected again when the conversion ended.
+    QList<int> reconnectionsAtEnd;
+    QList<QVariant> results;
+    connect(phrase, &gui::PhraseFileTreeView::commandFinished, this, [&](const QVariant &result) {
+      reconnectionsAtEnd << connectedAgain.count();
+      results << result;
+    });
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))});
+    QVERIFY(transfertest::dropAt(phrase->viewport(), phrase->viewport()->rect().center(), &dropped));
+    QTRY_VERIFY(w->commandProgressIndicator->isShowingWaitNotice());
+    QVERIFY(!phraseSettings->isEnabled());
+    // Work queued behind the load wait, ahead of the conversion, holds the
+    // line once the wait has ended: in the program a read of the gone
+    // keyboard until its reply time-out.  Here timed waits of the keyboard's
+    // MIDI messages (as an area switch queues them) hold it for a set time
+    // whatever the state of the ports, so the reconnection comes while they
+    // hold it, whether the first of them runs before or after the removal
+    // check's model-name read.
+    auto *comm = comm::KeyboardCommunicator::instance();
+    for (int i = 0; i < HoldWaits; ++i)
+      comm->enqueueWait(HoldWaitMs, 3);
+    QCOMPARE(comm->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 1);
+    presenter->shown.clear();
+
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(!w->isKeyboardConnected());
+    replugKeyboard();
+    usb->emitArrival(keyboardNotice);
+    QTRY_COMPARE(connectedAgain.count(), 1);
+    QVERIFY(w->isKeyboardConnected());
+    QTRY_COMPARE(results.size(), 1);
+    QCOMPARE(reconnectionsAtEnd, QList<int>{1});
+    QCOMPARE(results.first().value<comm::PhraseConvertCommandResult>().errorCode, 0);
+    QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
+    QTRY_VERIFY(phraseSettings->isEnabled());
+    QVERIFY(w->frameModeChanger->isEnabled());
+    QVERIFY(w->commandProgressIndicator->isHidden());
+    QCOMPARE(comm->heavyCommandCount(), 0);
+    QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->shown.value(0).text));
+    vqtest::shoot(*w, QStringLiteral("reconnect_conversion_done"));
+  }
+};
+
+VQ_TEST_MAIN(TestReconnectQueue)
+#include "tst_reconnectqueue.moc"
