@@ -103,22 +103,22 @@ function(vq_add_test name)
   endif()
   # With CASES, one CTest test per case (a test function, or "function:row"
   # for one row of a data table), so that CTest runs the cases side by side.
-  # A test function that no case names (one added later) runs in the case
-  # "<name>_otherFunctions", so none is left out.
+  # A test function or row that no case names (one added later) runs in the
+  # case "<name>_otherFunctions", so none is left out.  A case's CTest name
+  # keeps letters, digits, "_", "+" and "-" of the case (a row's name may
+  # hold blanks, commas and quotes).
   set(tests)
   if(A_CASES)
-    set(named)
     foreach(c ${A_CASES})
-      string(REPLACE ":" "_" suffix "${c}")
+      string(REGEX REPLACE "[^A-Za-z0-9_+-]" "_" suffix "${c}")
       add_test(NAME ${name}_${suffix} COMMAND ${name} ${c})
       list(APPEND tests ${name}_${suffix})
-      string(REGEX REPLACE ":.*" "" function "${c}")
-      list(APPEND named ${function})
     endforeach()
-    list(REMOVE_DUPLICATES named)
-    string(REPLACE ";" "," named "${named}")
+    set(casesFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt)
+    string(REPLACE ";" "\n" lines "${A_CASES}")
+    file(WRITE ${casesFile} "${lines}\n")
     add_test(NAME ${name}_otherFunctions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
-      -DNAMED=${named} -P ${VQ_CMAKE_DIR}/vq_run_uncased.cmake)
+      -DCASES_FILE=${casesFile} -P ${VQ_CMAKE_DIR}/vq_run_uncased.cmake)
     list(APPEND tests ${name}_otherFunctions)
   else()
     add_test(NAME ${name} COMMAND ${name})
