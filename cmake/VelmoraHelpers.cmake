@@ -1,3 +1,6 @@
+# The folder of this file, for the scripts the helpers run.
+set(VQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # Precompiled headers (cmake/pch) cut the time spent parsing Qt's headers,
 # which is most of a source's compile time here.
 option(VQ_PCH "Use precompiled headers" ON)
@@ -100,13 +103,23 @@ function(vq_add_test name)
   endif()
   # With CASES, one CTest test per case (a test function, or "function:row"
   # for one row of a data table), so that CTest runs the cases side by side.
+  # A test function or row that no case names (one added later) runs in the
+  # case "<name>_otherFunctions", so none is left out.  A case's CTest name
+  # keeps letters, digits, "_", "+" and "-" of the case (a row's name may
+  # hold blanks, commas and quotes).
   set(tests)
   if(A_CASES)
     foreach(c ${A_CASES})
-      string(REPLACE ":" "_" suffix "${c}")
+      string(REGEX REPLACE "[^A-Za-z0-9_+-]" "_" suffix "${c}")
       add_test(NAME ${name}_${suffix} COMMAND ${name} ${c})
       list(APPEND tests ${name}_${suffix})
     endforeach()
+    set(casesFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt)
+    string(REPLACE ";" "\n" lines "${A_CASES}")
+    file(WRITE ${casesFile} "${lines}\n")
+    add_test(NAME ${name}_otherFunctions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
+      -DCASES_FILE=${casesFile} -P ${VQ_CMAKE_DIR}/vq_run_uncased.cmake)
+    list(APPEND tests ${name}_otherFunctions)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set(tests ${name})

@@ -6,6 +6,7 @@
 #include "tests/devform/formtestutil.h"
 #include "tests/emu/emufixture.h"
 
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/midi/ps/ps.h"
 #include "ted/comm/keyboardcommunicatorted.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -28,6 +29,10 @@ public:
   // bulk side too), the fixed value lists and the observer of its writes.
   // Whether the editor is connected.
   bool install(bool bulkSessions = false) {
+    // The communicator looks for work and for replies every millisecond:
+    // a table's hundreds of writes each wait for their reply.
+    kiv::lorb::comm::CommTiming::setSyncPollMs(1);
+    kiv::lorb::comm::CommTiming::setIdlePollMs(1);
     kiv::emu::EmuFixture::Options options;
     options.replyTimeoutMs = 200;
     options.bulkSessions = bulkSessions;

@@ -278,8 +278,15 @@ private slots:
       m_keyboard.keyboard()->forgetValues(info.category);
   }
 
+  // The table of typed entries, in three parts (each a CTest case): the
+  // ends of typing in boxes of several kinds, names that several entries
+  // share, and note names.
   void typedEntryIsOneChange_data();
   void typedEntryIsOneChange();
+  void typedSharedName_data();
+  void typedSharedName() { typedEntryIsOneChange(); }
+  void typedNoteName_data();
+  void typedNoteName() { typedEntryIsOneChange(); }
   void dropDownTakesTheClickedEntry_data();
   void dropDownTakesTheClickedEntry();
   void typingEndsWithItsWindow_data();
@@ -290,7 +297,9 @@ private slots:
   void pairRuleReturnTakesTheGreyedCandidate();
 };
 
-void TstLookupTyping::typedEntryIsOneChange_data() {
+namespace {
+
+void addTypingColumns() {
   QTest::addColumn<int>("category");
   QTest::addColumn<QString>("box");   // the box's object name
   QTest::addColumn<int>("unit");      // which of the bound boxes of that name
@@ -300,6 +309,16 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
   QTest::addColumn<End>("end");
   QTest::addColumn<QString>("shown");    // the entry the box shows before (empty: not checked)
   QTest::addColumn<QString>("expected"); // the entry it shows after; empty: no change
+}
+
+const char *const endNames[] = {"Return",          "Enter",   "Tab",         "Shift+Tab", "click elsewhere",
+                                "focus elsewhere", "list closed, Return", "Escape", "Down, Return",
+                                "candidate clicked", "greyed clicked"};
+
+} // namespace
+
+void TstLookupTyping::typedEntryIsOneChange_data() {
+  addTypingColumns();
 
   // A zone's MIDI Out Ch offers "1" to "48"; its item holds channels 1 to
   // 16, so "17" to "48" are greyed.
@@ -364,6 +383,10 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
   row("LMMELODY level curve reverse8, Tab", PS::LMMELODY, "contLevelCurve", 0, "reverse8", End::Tab,
       "reverse8");
   row("LMMELODY level curve flat, Escape", PS::LMMELODY, "contLevelCurve", 0, "flat", End::Escape, "");
+}
+
+void TstLookupTyping::typedSharedName_data() {
+  addTypingColumns();
 
   // Retyping the name shown keeps the entry shown, on every road that ends
   // the typing, also when an earlier entry has the same name: the built-in
@@ -380,9 +403,6 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
       {"dummy ", {End::Return, End::ShiftTab, End::ClosedReturn}},
       {"DUMMY", {End::Tab}},
   };
-  const char *endNames[] = {"Return",          "Enter",   "Tab",         "Shift+Tab", "click elsewhere",
-                            "focus elsewhere", "list closed, Return", "Escape", "Down, Return",
-                            "candidate clicked", "greyed clicked"};
   for (const auto &d : dummies)
     for (End end : d.ends)
       QTest::newRow(qPrintable(QStringLiteral("LMMELODY level curve at dummy 13, \"%1\", %2")
@@ -410,6 +430,10 @@ void TstLookupTyping::typedEntryIsOneChange_data() {
   // From another entry the name takes the first entry of that name.
   wave(3, "same", End::Tab, "Same");
   wave(3, "Same", End::Return, "Same");
+}
+
+void TstLookupTyping::typedNoteName_data() {
+  addTypingColumns();
 
   // Note names are written "C  3" (two blanks): typed with one blank, or
   // none, they are found the same.

@@ -57,25 +57,28 @@ using BN = kiv::lorb::sysex::BlockNumber;
 
 namespace {
 
+// Each kind of screen has a test function of its own, "pastesOf<kind>",
+// whose rows are the kind's pastes: CTest runs the kinds side by side.
 struct ScreenKind {
   const char *name;
+  const char *function;
   std::function<EditorWidgetBase *()> make;
 };
 
 const QList<ScreenKind> &screenKinds() {
   static const QList<ScreenKind> kinds{
-      {"Tone", [] { return new ToneEditorWidget; }},
-      {"Drum", [] { return new DrumEditorWidget; }},
-      {"WaveParam", [] { return new WaveParamEditorWidget; }},
-      {"Split", [] { return new SplitEditorWidget; }},
-      {"Piano", [] { return new PianoEditorWidget; }},
-      {"Inst", [] { return new InstEditorWidget; }},
-      {"Melody", [] { return new MelodyEditorWidget; }},
-      {"Layertone", [] { return new LayerToneEditorWidget; }},
-      {"LMMelody", [] { return new LMMelodyEditorWidget; }},
-      {"LMPiano", [] { return new LMPianoEditorWidget; }},
-      {"Stage setting", [] { return new PatchEditorWidget; }},
-      {"Patch zones", [] { return new PatchZoneWidget; }},
+      {"Tone", "pastesOfTone", [] { return new ToneEditorWidget; }},
+      {"Drum", "pastesOfDrum", [] { return new DrumEditorWidget; }},
+      {"WaveParam", "pastesOfWaveParam", [] { return new WaveParamEditorWidget; }},
+      {"Split", "pastesOfSplit", [] { return new SplitEditorWidget; }},
+      {"Piano", "pastesOfPiano", [] { return new PianoEditorWidget; }},
+      {"Inst", "pastesOfInst", [] { return new InstEditorWidget; }},
+      {"Melody", "pastesOfMelody", [] { return new MelodyEditorWidget; }},
+      {"Layertone", "pastesOfLayertone", [] { return new LayerToneEditorWidget; }},
+      {"LMMelody", "pastesOfLMMelody", [] { return new LMMelodyEditorWidget; }},
+      {"LMPiano", "pastesOfLMPiano", [] { return new LMPianoEditorWidget; }},
+      {"Stage setting", "pastesOfStageSetting", [] { return new PatchEditorWidget; }},
+      {"Patch zones", "pastesOfPatchZones", [] { return new PatchZoneWidget; }},
   };
   return kinds;
 }
@@ -301,11 +304,47 @@ QComboBox *combo(QWidget *w, const char *name) {
 class TstPasteUndo : public QObject {
   Q_OBJECT
 private slots:
-  void everyPasteIsOneUndoStep_data();
+  void everyKindHasItsFunction();
+  void pastesOfTone_data() { pasteRows("Tone"); }
+  void pastesOfTone() { everyPasteIsOneUndoStep(); }
+  void pastesOfDrum_data() { pasteRows("Drum"); }
+  void pastesOfDrum() { everyPasteIsOneUndoStep(); }
+  void pastesOfWaveParam_data() { pasteRows("WaveParam"); }
+  void pastesOfWaveParam() { everyPasteIsOneUndoStep(); }
+  void pastesOfSplit_data() { pasteRows("Split"); }
+  void pastesOfSplit() { everyPasteIsOneUndoStep(); }
+  void pastesOfPiano_data() { pasteRows("Piano"); }
+  void pastesOfPiano() { everyPasteIsOneUndoStep(); }
+  void pastesOfInst_data() { pasteRows("Inst"); }
+  void pastesOfInst() { everyPasteIsOneUndoStep(); }
+  void pastesOfMelody_data() { pasteRows("Melody"); }
+  void pastesOfMelody() { everyPasteIsOneUndoStep(); }
+  void pastesOfLayertone_data() { pasteRows("Layertone"); }
+  void pastesOfLayertone() { everyPasteIsOneUndoStep(); }
+  void pastesOfLMMelody_data() { pasteRows("LMMelody"); }
+  void pastesOfLMMelody() { everyPasteIsOneUndoStep(); }
+  void pastesOfLMPiano_data() { pasteRows("LMPiano"); }
+  void pastesOfLMPiano() { everyPasteIsOneUndoStep(); }
+  void pastesOfStageSetting_data() { pasteRows("Stage setting"); }
+  void pastesOfStageSetting() { everyPasteIsOneUndoStep(); }
+  void pastesOfPatchZones_data() { pasteRows("Patch zones"); }
+  void pastesOfPatchZones() { everyPasteIsOneUndoStep(); }
+
+private:
+  // The rows of one kind of screen: every paste it offers.
+  void pasteRows(const char *kindName);
   void everyPasteIsOneUndoStep();
 };
 
-void TstPasteUndo::everyPasteIsOneUndoStep_data() {
+// A kind without its function would have its pastes tested by none.
+void TstPasteUndo::everyKindHasItsFunction() {
+  for (const ScreenKind &kind : screenKinds())
+    QVERIFY2(metaObject()->indexOfSlot(qPrintable(QStringLiteral("%1()").arg(QLatin1String(kind.function)))) >= 0 &&
+                 metaObject()->indexOfSlot(qPrintable(QStringLiteral("%1_data()").arg(QLatin1String(kind.function)))) >= 0,
+             kind.function);
+}
+
+void TstPasteUndo::pasteRows(const char *kindName) {
   QTest::addColumn<int>("kind");
   QTest::addColumn<int>("road");
   QTest::addColumn<QString>("copyText");
@@ -313,7 +352,13 @@ void TstPasteUndo::everyPasteIsOneUndoStep_data() {
   QTest::addColumn<QString>("pasteText");
   QTest::addColumn<int>("pasteOccurrence");
   QTest::addColumn<bool>("fromEmpty");
-  for (int k = 0; k < screenKinds().size(); ++k) {
+  int found = -1;
+  for (int k = 0; k < screenKinds().size(); ++k)
+    if (qstrcmp(screenKinds().at(k).name, kindName) == 0)
+      found = k;
+  QVERIFY2(found >= 0, kindName);
+  {
+    const int k = found;
     const ScreenKind &kind = screenKinds().at(k);
     vqtest::ScreenHost host;
     EditorWidgetBase *screen = kind.make();

@@ -10,6 +10,7 @@
 #include "ted/gui/framework/undobuffer.h"
 #include "tests/emu/emufixture.h"
 
+#include <QHash>
 #include <QtTest>
 
 namespace vqtest {
@@ -41,6 +42,7 @@ public:
     w.memoryType = memoryType;
     w.blocks = blocks;
     w.key = PsDataContainer::makeCategoryKey(category, id, blocks, index);
+    byKey[w.key].append(writes.size());
     writes.append(w);
     if (m_next)
       m_next->writeParameters(category, id, value, index, dataNumber, blocks, memoryType);
@@ -66,7 +68,16 @@ public:
     return m_next ? m_next->sendPsData(category, image, dataNumber, memoryType, options) : 1;
   }
 
+  // Every write in order, and where each key's writes are in that list: a
+  // test that checks thousands of keys after a paste finds each key's
+  // writes at once instead of going through every write for each key.
   QList<SentWrite> writes;
+  QHash<QString, QList<int>> byKey;
+
+  void clear() {
+    writes.clear();
+    byKey.clear();
+  }
 
 private:
   PsKeyboardLink *m_next;
@@ -158,13 +169,16 @@ QList<SentWrite> ScreenHost::writes() const { return d->link->writes; }
 
 QList<SentWrite> ScreenHost::writesOf(const QString &key) const {
   QList<SentWrite> result;
-  for (const SentWrite &w : d->link->writes)
-    if (w.key == key)
-      result.append(w);
+  const auto found = d->link->byKey.constFind(key);
+  if (found == d->link->byKey.constEnd())
+    return result;
+  result.reserve(found->size());
+  for (const int i : *found)
+    result.append(d->link->writes.at(i));
   return result;
 }
 
-void ScreenHost::clearWrites() { d->link->writes.clear(); }
+void ScreenHost::clearWrites() { d->link->clear(); }
 
 int ScreenHost::undoCount() const {
   if (!d->screen)
