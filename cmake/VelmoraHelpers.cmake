@@ -75,10 +75,11 @@ function(vq_add_library name)
   target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
 
-# vq_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT s] [CASES <cases...>])
+# vq_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT s]
+#             [CASES <cases...> [EVERY_CASE_LISTED]])
 # A QtTest executable registered with CTest, run offscreen.
 function(vq_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
+  cmake_parse_arguments(A "EVERY_CASE_LISTED" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vq_testsupport Qt5::Test ${A_LIBS})
   # Every test program is compiled with the same flags (vq_testsupport
@@ -100,19 +101,48 @@ function(vq_add_test name)
   endif()
   # With CASES, one CTest test per case (a test function, or "function:row"
   # for one row of a data table), so that CTest runs the cases side by side.
+  # A case may run several functions or rows in one process, joined with
+  # "+" and named with "label=": "restarts=fnA+fnB:row" is the test
+  # <name>_restarts.  With EVERY_CASE_LISTED a further test,
+  # <name>_everyCaseListed, fails when a function or row of the program is
+  # in no case (a function added later would otherwise never run).
   set(tests)
   if(A_CASES)
+    set(listed)
     foreach(c ${A_CASES})
-      string(REPLACE ":" "_" suffix "${c}")
-      add_test(NAME ${name}_${suffix} COMMAND ${name} ${c})
+      if(c MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+        set(suffix ${CMAKE_MATCH_1})
+        set(spec "${CMAKE_MATCH_2}")
+      else()
+        set(spec "${c}")
+        string(REPLACE ":" "_" suffix "${c}")
+        string(REPLACE "+" "_" suffix "${suffix}")
+      endif()
+      string(REPLACE "+" ";" args "${spec}")
+      add_test(NAME ${name}_${suffix} COMMAND ${name} ${args})
       list(APPEND tests ${name}_${suffix})
+      string(APPEND listed "${spec}+")
     endforeach()
+    if(A_EVERY_CASE_LISTED)
+      string(REPLACE "+" "\n" listed "${listed}")
+      file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt CONTENT "${listed}")
+      add_test(NAME ${name}_everyCaseListed
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
+                -DCASES_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt
+                -P ${CMAKE_SOURCE_DIR}/cmake/VqEveryCaseListed.cmake)
+      list(APPEND tests ${name}_everyCaseListed)
+    endif()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set(tests ${name})
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # The cases of one program run side by side: each process keeps its files
+  # under a home folder of its own (tests/support/testmain.cpp).
+  if(A_CASES)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT "VQ_OWN_HOME=1")
+  endif()
 endfunction()
 
 # vq_editor_form_names(<out>)
