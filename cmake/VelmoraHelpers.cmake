@@ -103,7 +103,7 @@ function(vq_add_test name)
   # for one row of a data table), so that CTest runs the cases side by side.
   # A case may run several functions or rows in one process, joined with
   # "+" and named with "label=": "restarts=fnA+fnB:row" is the test
-  # <name>_restarts.  With EVERY_CASE_LISTED a further test,
+  # <name>_restarts (so a row named in a case holds no "+").  With EVERY_CASE_LISTED a further test,
   # <name>_everyCaseListed, fails when a function or row of the program is
   # in no case (a function added later would otherwise never run).
   set(tests)
