@@ -103,20 +103,32 @@ function(vq_add_test name)
   endif()
   # With CASES, one CTest test per case (a test function, or "function:row"
   # for one row of a data table), so that CTest runs the cases side by side.
-  # A test function or row that no case names (one added later) runs in the
-  # case "<name>_otherFunctions", so none is left out.  A case's CTest name
-  # keeps letters, digits, "_", "+" and "-" of the case (a row's name may
-  # hold blanks, commas and quotes).
+  # A case may run several functions or rows in one process, joined with
+  # "+" and named with "label=": "restarts=fnA+fnB:row" is the test
+  # <name>_restarts (so a row named in a case holds no "+").  An unlabelled
+  # case's CTest name keeps letters, digits, "_" and "-" of the case (a row's
+  # name may hold blanks, commas and quotes).  A test function or row that
+  # no case names (one added later) runs in the case "<name>_otherFunctions",
+  # so none is left out.
   set(tests)
   if(A_CASES)
+    set(listed)
     foreach(c ${A_CASES})
-      string(REGEX REPLACE "[^A-Za-z0-9_+-]" "_" suffix "${c}")
-      add_test(NAME ${name}_${suffix} COMMAND ${name} ${c})
+      if(c MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+        set(suffix ${CMAKE_MATCH_1})
+        set(spec "${CMAKE_MATCH_2}")
+      else()
+        set(spec "${c}")
+        string(REGEX REPLACE "[^A-Za-z0-9_-]" "_" suffix "${c}")
+      endif()
+      string(REPLACE "+" ";" args "${spec}")
+      add_test(NAME ${name}_${suffix} COMMAND ${name} ${args})
       list(APPEND tests ${name}_${suffix})
+      string(APPEND listed "${spec}+")
     endforeach()
+    string(REPLACE "+" "\n" listed "${listed}")
     set(casesFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt)
-    string(REPLACE ";" "\n" lines "${A_CASES}")
-    file(WRITE ${casesFile} "${lines}\n")
+    file(WRITE ${casesFile} "${listed}")
     add_test(NAME ${name}_otherFunctions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
       -DCASES_FILE=${casesFile} -P ${VQ_CMAKE_DIR}/vq_run_uncased.cmake)
     list(APPEND tests ${name}_otherFunctions)
@@ -126,6 +138,11 @@ function(vq_add_test name)
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # The cases of one program run side by side: each process keeps its files
+  # under a home folder of its own (tests/support/testmain.cpp).
+  if(A_CASES)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT "VQ_OWN_HOME=1")
+  endif()
 endfunction()
 
 # vq_editor_form_names(<out>)

@@ -29,6 +29,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace kiv::lorb;
@@ -124,6 +127,30 @@ class TestStartupEntry : public QObject {
   // The USB notice source made last (the running window's).
   QPointer<kiv::platform::FakeUsbNoticeSource> usb;
 
+  // One row of the damaged-file tests.
+  struct DamagedRow {
+    QString file; // in the configuration folder
+    QByteArray text;
+    QStringList arguments;
+    QString written; // the line the started program writes into file;
+                     // empty: the backup folder under "DataDirectory"
+  };
+  // The program of one row, started ahead of its row (see startAhead).
+  struct DamagedStart {
+    DamagedRow row;
+    QTemporaryDir root;
+    QString config; // the configuration folder
+    QString data;   // the data folder the settings name
+    QString setUpError;
+    QProcess program;
+    bool started = false;
+    // Runs from the moment the program was first seen to have read its files.
+    QElapsedTimer sinceRead;
+  };
+  std::map<int, std::unique_ptr<DamagedStart>> starts;
+  bool startsDeveloper = false;
+  QTimer startsWatch;
+
 private slots:
   void initTestCase() {
     kiv::emu::EmuFixture::Options options;
@@ -142,9 +169,16 @@ private slots:
     timing.retryInterval = 50;
     timing.firstAnswerTimeout = 5000;
     gui::MainWindow::setConnectionTiming(timing);
+    connect(&startsWatch, &QTimer::timeout, this, [this] {
+      for (auto &entry : starts)
+        watch(*entry.second);
+    });
   }
 
-  void cleanupTestCase() { kiv::platform::setUsbNoticeSourceFactory({}); }
+  void cleanupTestCase() {
+    stopStarts();
+    kiv::platform::setUsbNoticeSourceFactory({});
+  }
 
   // Runs first, before anything of this program has made tone-editor
   // settings: the main window makes its own, a disabled one, which reads
@@ -514,82 +548,126 @@ private slots:
   // then it runs on until ended here.  The developer files (which the
   // program writes as it starts) are a test of their own, so that each
   // stays well within a test function's time.
-  void programStartsOverDamagedFiles_data() { damagedFileRows(false); }
-  void programStartsOverDamagedFiles() { startOverDamagedFile(); }
-  void programStartsOverDamagedDeveloperFiles_data() { damagedFileRows(true); }
-  void programStartsOverDamagedDeveloperFiles() { startOverDamagedFile(); }
+  void programStartsOverDamagedFiles_data() { addDamagedFileRows(false); }
+  void programStartsOverDamagedFiles() { startOverDamagedFile(false); }
+  void programStartsOverDamagedDeveloperFiles_data() { addDamagedFileRows(true); }
+  void programStartsOverDamagedDeveloperFiles() { startOverDamagedFile(true); }
 
 private:
   // The rows of either test: the developer files, or the settings file and
   // the edit state.
-  static void damagedFileRows(bool developer) {
-    QTest::addColumn<QString>("file");   // in the configuration folder
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("written"); // the line the started program writes into file;
-                                          // empty: the backup folder under "DataDirectory"
+  static const QVector<DamagedRow> &damagedFileRows(bool developer) {
+    static const QVector<DamagedRow> both[2] = {makeDamagedFileRows(false), makeDamagedFileRows(true)};
+    return both[developer ? 1 : 0];
+  }
+  // A row's name, for the table.
+  static QVector<QByteArray> &damagedFileRowNames(bool developer) {
+    static QVector<QByteArray> both[2];
+    return both[developer ? 1 : 0];
+  }
+  static QVector<DamagedRow> makeDamagedFileRows(bool developer) {
+    QVector<DamagedRow> rows;
+    QVector<QByteArray> &names = damagedFileRowNames(developer);
+    const auto add = [&](const QByteArray &name, DamagedRow row) {
+      names << name;
+      rows << row;
+    };
     const QByteArray list("@Variant(\\0\\0\\0\\t\\x10\\0\\0\\0)");
     const QByteArray data("DataDirectory=<DATA>\n");
     if (!developer) {
-      QTest::newRow("settings, a byte-order mark before the first key")
-          << "settings.ini" << QByteArray("\xEF\xBB\xBF") + data + "[Midi]\nAutoSearch=false\n"
-          << QStringList() << QString();
-      QTest::newRow("settings, a list claiming 268,435,456 entries")
-          << "settings.ini" << "[General]\n" + data + "k=" + list + "\n" << QStringList() << QString();
-      QTest::newRow("edit state, a list claiming 268,435,456 entries")
-          << "last_edit_status.ini" << "[General]\nk=" + list + "\nversion=1.1.0.0\n" << QStringList()
-          << QString();
+      add("settings, a byte-order mark before the first key",
+          {"settings.ini", QByteArray("\xEF\xBB\xBF") + data + "[Midi]\nAutoSearch=false\n", {}, {}});
+      add("settings, a list claiming 268,435,456 entries",
+          {"settings.ini", "[General]\n" + data + "k=" + list + "\n", {}, {}});
+      add("edit state, a list claiming 268,435,456 entries",
+          {"last_edit_status.ini", "[General]\nk=" + list + "\nversion=1.1.0.0\n", {}, {}});
     } else {
-      QTest::newRow("developer shared file, a list claiming 268,435,456 entries")
-          << "velmora-qpn.ini" << "[General]\nk=" + list + "\n" << QStringList{"--editor", "TONE"}
-          << "Tone_Directory=Data";
-      QTest::newRow("developer user file, a list claiming 268,435,456 entries")
-          << "velmora-qpn.user.ini" << "[General]\nk=" + list + "\n"
-          << QStringList{"--editor", "TONE"} << "SourceOutputPath=Source";
+      add("developer shared file, a list claiming 268,435,456 entries",
+          {"velmora-qpn.ini", "[General]\nk=" + list + "\n", {"--editor", "TONE"}, "Tone_Directory=Data"});
+      add("developer user file, a list claiming 268,435,456 entries",
+          {"velmora-qpn.user.ini", "[General]\nk=" + list + "\n", {"--editor", "TONE"},
+           "SourceOutputPath=Source"});
     }
     // Typed values Qt's parser does not survive, and lines whose value or
     // key its writer cannot write back as it was read, in each of the files.
     for (const vqtest::DamagedLine &d : vqtest::damagedLines()) {
       const QByteArray line = d.line + '\n';
-      const char *name = d.name.constData();
       if (!developer) {
-        QTest::addRow("settings, %s", name)
-            << "settings.ini" << "[General]\n" + data + line << QStringList() << QString();
-        QTest::addRow("edit state, %s", name)
-            << "last_edit_status.ini" << "[General]\n" + line + "version=1.1.0.0\n" << QStringList()
-            << QString();
+        add("settings, " + d.name, {"settings.ini", "[General]\n" + data + line, {}, {}});
+        add("edit state, " + d.name,
+            {"last_edit_status.ini", "[General]\n" + line + "version=1.1.0.0\n", {}, {}});
         continue;
       }
-      QTest::addRow("developer shared file, %s", name)
-          << "velmora-qpn.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
-          << "Tone_Directory=Data";
-      QTest::addRow("developer user file, %s", name)
-          << "velmora-qpn.user.ini" << "[General]\n" + line << QStringList{"--editor", "TONE"}
-          << "SourceOutputPath=Source";
+      add("developer shared file, " + d.name,
+          {"velmora-qpn.ini", "[General]\n" + line, {"--editor", "TONE"}, "Tone_Directory=Data"});
+      add("developer user file, " + d.name,
+          {"velmora-qpn.user.ini", "[General]\n" + line, {"--editor", "TONE"}, "SourceOutputPath=Source"});
     }
+    return rows;
   }
-  // Runs the program over the row's damaged file.
-  void startOverDamagedFile() {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, text);
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, written);
-    // How long the program must run on once it has read its files.
-    const int settleMs = qEnvironmentVariableIsSet("VQ_STARTUP_SETTLE_MS")
-                             ? qEnvironmentVariableIntValue("VQ_STARTUP_SETTLE_MS")
-                             : 1500;
-    QTemporaryDir root;
-    const QDir top(root.path());
-    for (const char *folder : {"home", "run", "config/ORNAK/ULT/VelmoraQPN"})
-      QVERIFY(top.mkpath(QLatin1String(folder)));
-    QFile::setPermissions(top.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QDir config(top.filePath("config/ORNAK/ULT/VelmoraQPN"));
-    const QString data = top.filePath("data");
-    // Every other file of the configuration is whole.
-    QVERIFY(writeText(config.filePath("settings.ini"), "[General]\nDataDirectory=" + data.toUtf8() + '\n'));
-    QVERIFY(writeText(config.filePath(file), QByteArray(text).replace("<DATA>", data.toUtf8())));
+  static void addDamagedFileRows(bool developer) {
+    QTest::addColumn<int>("index"); // in damagedFileRows(developer)
+    const QVector<DamagedRow> &rows = damagedFileRows(developer);
+    for (int i = 0; i < rows.size(); ++i)
+      QTest::newRow(damagedFileRowNames(developer).at(i).constData()) << i;
+  }
 
-    QProcess program;
+  // How many programs of the following rows run at once: each must run on
+  // for a while after it has read its files, and that while passes for
+  // several rows side by side.
+  static constexpr int StartsAhead = 8;
+
+  // Whether the row's program has read its files.
+  static bool filesRead(DamagedStart &s) {
+    if (s.row.written.isEmpty())
+      return QFileInfo(QDir(s.data).filePath("Backup")).isDir();
+    QFile f(QDir(s.config).filePath(s.row.file));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(s.row.written.toUtf8());
+  }
+  // Notes when the program is first seen to have got that far: a backup
+  // folder made anywhere (the default data folder's, when the settings were
+  // not read right) tells that the start has got that far, and so does its
+  // end.
+  static void watch(DamagedStart &s) {
+    if (s.sinceRead.isValid() || !s.started)
+      return;
+    QDirIterator it(s.root.path(), {QStringLiteral("Backup")}, QDir::Dirs, QDirIterator::Subdirectories);
+    if (filesRead(s) || it.hasNext() || s.program.state() == QProcess::NotRunning)
+      s.sinceRead.start();
+  }
+
+  // Starts the programs of row `index` and of the rows after it, up to
+  // StartsAhead, each over its own configuration and folders; a timer
+  // watches them all while the rows before them run.
+  void startAhead(bool developer, int index) {
+    if (developer != startsDeveloper)
+      stopStarts();
+    startsDeveloper = developer;
+    if (!startsWatch.isActive())
+      startsWatch.start(10);
+    const QVector<DamagedRow> &rows = damagedFileRows(developer);
+    for (int i = index; i < qMin(index + StartsAhead, rows.size()); ++i)
+      if (!starts.count(i))
+        starts[i] = startOver(rows.at(i));
+  }
+  static std::unique_ptr<DamagedStart> startOver(const DamagedRow &row) {
+    auto s = std::make_unique<DamagedStart>();
+    s->row = row;
+    const QDir top(s->root.path());
+    for (const char *folder : {"home", "run", "config/ORNAK/ULT/VelmoraQPN"})
+      if (!top.mkpath(QLatin1String(folder)))
+        s->setUpError = QStringLiteral("cannot make ") + QLatin1String(folder);
+    QFile::setPermissions(top.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s->config = top.filePath("config/ORNAK/ULT/VelmoraQPN");
+    const QDir config(s->config);
+    s->data = top.filePath("data");
+    // Every other file of the configuration is whole.
+    if (!writeText(config.filePath("settings.ini"), "[General]\nDataDirectory=" + s->data.toUtf8() + '\n') ||
+        !writeText(config.filePath(row.file), QByteArray(row.text).replace("<DATA>", s->data.toUtf8())))
+      s->setUpError = QStringLiteral("cannot write the configuration");
+    if (!s->setUpError.isEmpty())
+      return s;
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), top.filePath("home"));
@@ -598,31 +676,50 @@ private:
     // A system zone this system does not know: Qt's settings writer ends the
     // process on a date and time read in that zone.
     env.insert(QStringLiteral("TZ"), QStringLiteral("Nowhere/Unknown"));
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(top.filePath("home"));
-    program.start(QStringLiteral(VQ_PROGRAM_PATH), arguments);
-    QVERIFY(program.waitForStarted());
-    const auto filesRead = [&] {
-      if (written.isEmpty())
-        return QFileInfo(QDir(data).filePath("Backup")).isDir();
-      QFile f(config.filePath(file));
-      return f.open(QIODevice::ReadOnly) && f.readAll().contains(written.toUtf8());
-    };
-    // A backup folder made anywhere (the default data folder's, when the
-    // settings were not read right) tells that the start has got that far.
-    const auto started = [&] {
-      QDirIterator it(top.path(), {QStringLiteral("Backup")}, QDir::Dirs, QDirIterator::Subdirectories);
-      return filesRead() || it.hasNext() || program.state() == QProcess::NotRunning;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(started(), 60000);
-    const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(settleMs);
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-    if (!ended) {
-      program.kill();
-      program.waitForFinished();
+    s->program.setProcessEnvironment(env);
+    s->program.setWorkingDirectory(top.filePath("home"));
+    s->program.start(QStringLiteral(VQ_PROGRAM_PATH), row.arguments);
+    s->started = s->program.waitForStarted();
+    return s;
+  }
+  static void stop(DamagedStart &s) {
+    if (s.program.state() != QProcess::NotRunning) {
+      s.program.kill();
+      s.program.waitForFinished();
     }
-    QVERIFY2(!ended, qPrintable(QStringLiteral("ended with %1: %2").arg(program.exitCode()).arg(err)));
-    QVERIFY2(filesRead(), qPrintable(err));
+  }
+  void stopStarts() {
+    for (auto &entry : starts)
+      stop(*entry.second);
+    starts.clear();
+    startsWatch.stop();
+  }
+
+  // The row's program, over the row's damaged file, must still run a while
+  // after it has read its files.
+  void startOverDamagedFile(bool developer) {
+    QFETCH(int, index);
+    // How long the program must run on once it has read its files.
+    const int settleMs = qEnvironmentVariableIsSet("VQ_STARTUP_SETTLE_MS")
+                             ? qEnvironmentVariableIntValue("VQ_STARTUP_SETTLE_MS")
+                             : 1500;
+    startAhead(developer, index);
+    std::unique_ptr<DamagedStart> taken = std::move(starts.at(index));
+    starts.erase(index);
+    DamagedStart &s = *taken;
+    const auto stopIt = qScopeGuard([&s] { stop(s); });
+    QVERIFY2(s.setUpError.isEmpty(), qPrintable(s.setUpError));
+    QVERIFY(s.started);
+    QTRY_VERIFY_WITH_TIMEOUT((watch(s), s.sinceRead.isValid()), 60000);
+    // Ended, or still running when the while after the read is over (the
+    // other rows' programs are watched meanwhile).
+    const bool ended =
+        QTest::qWaitFor([&s] { return s.program.state() == QProcess::NotRunning; },
+                        int(qMax<qint64>(settleMs - s.sinceRead.elapsed(), 0))) ||
+        s.program.waitForFinished(1);
+    const QString err = QString::fromLocal8Bit(s.program.readAllStandardError());
+    QVERIFY2(!ended, qPrintable(QStringLiteral("ended with %1: %2").arg(s.program.exitCode()).arg(err)));
+    QVERIFY2(filesRead(s), qPrintable(err));
   }
 };
 

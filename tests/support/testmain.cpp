@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QWidget>
 #include <QSettings>
@@ -31,6 +32,16 @@ void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg) 
 } // namespace
 
 void prepareTestEnvironment() {
+  // The cases of one program that CTest runs side by side (vq_add_test
+  // CASES sets VQ_OWN_HOME) each get a home folder of their own: the
+  // test-mode configuration, data and cache folders lie under the home
+  // folder (the tone page's work folder and the developer settings files
+  // among them), so one case never removes or reads another's files.
+  if (qEnvironmentVariableIsSet("VQ_OWN_HOME")) {
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vqtest-home-XXXXXX"));
+    if (home.isValid())
+      qputenv("HOME", QFile::encodeName(home.path()));
+  }
   QStandardPaths::setTestModeEnabled(true);
   // Test programs run side by side: each keeps its settings in a folder of
   // its own, so one program's saved settings (data folder, MIDI ports,

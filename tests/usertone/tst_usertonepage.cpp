@@ -210,6 +210,7 @@ private:
   bool waitArmed();
   bool waitIdle();
   void barrier();
+  void takeRefusalPage(int kind, ToneEditorWidgetForPublish *&page);
 
   std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
   std::unique_ptr<EmulatedKeyboard> m_kbd;
@@ -218,6 +219,11 @@ private:
   std::unique_ptr<QTemporaryDir> m_data;
   QList<QMessageBox::StandardButton> m_answers;
   QStringList m_questions;
+  // The pages the rows of a refusal table share, one per kind: building
+  // and laying out a page of a kind is most of a row's time.  They live
+  // while the rows of one test function run.
+  std::unique_ptr<ToneEditorWidgetForPublish> m_refusalPages[3];
+  QByteArray m_refusalPagesFunction;
 };
 
 void TestUserTonePage::initTestCase() {
@@ -239,6 +245,8 @@ void TestUserTonePage::initTestCase() {
 }
 
 void TestUserTonePage::cleanupTestCase() {
+  for (auto &page : m_refusalPages)
+    page.reset();
   PreviewPlayer::setFactory({});
   ToneEditorWidgetForPublish::setAsker({});
   delete kiv::lorb::comm::KeyboardCommunicator::instance();
@@ -250,6 +258,12 @@ void TestUserTonePage::cleanupTestCase() {
 }
 
 void TestUserTonePage::init() {
+  // The shared refusal pages live only while the rows of one function run.
+  if (m_refusalPagesFunction != QTest::currentTestFunction()) {
+    for (auto &page : m_refusalPages)
+      page.reset();
+    m_refusalPagesFunction = QTest::currentTestFunction();
+  }
   // A fresh data folder (not yet created) and no edit state for every case.
   m_data = std::make_unique<QTemporaryDir>();
   kiv::lorb::etc::Settings::instance()->dataDirectory = m_data->filePath(QStringLiteral("data"));
@@ -295,6 +309,39 @@ bool TestUserTonePage::waitIdle() {
         return comm->queue().totalCount() == 0 && !comm->communicationThread()->currentCommand();
       },
       WaitMs);
+}
+
+// A refusal table's page of `kind`, as a new tone of that kind: built on
+// the kind's first row, on the later rows brought back by New (answered Yes),
+// which drops every wave, the converted state and the old tone's files, and
+// the kind chosen again.  Checked to be a new tone, so that nothing an
+// earlier row left (a box, a wave, the converted state, the other layer)
+// can stand for the row's refusal or outcome.
+void TestUserTonePage::takeRefusalPage(int kind, ToneEditorWidgetForPublish *&page) {
+  std::unique_ptr<ToneEditorWidgetForPublish> &shared = m_refusalPages[kind];
+  page = nullptr;
+  if (!shared) {
+    shared = makePage();
+  } else {
+    closeBoxes(shared.get());
+    m_answers = {QMessageBox::Yes};
+    QTest::mouseClick(shared->form()->createNewToneButton, Qt::LeftButton);
+    QCOMPARE(m_questions, QStringList{"Do you want to discard the applied changes?"});
+    QVERIFY(shared->form()->toneTimbreSelectWidget->isVisible());
+    m_answers.clear();
+    m_questions.clear();
+  }
+  chooseKind(*shared, kind);
+  Ui::ToneEditorWidgetForPublish *ui = shared->form();
+  QCOMPARE(shared->waveLayout()->mode(), kind);
+  QVERIFY(boxTexts(shared.get()).isEmpty());
+  QVERIFY(shared->waveLayout()->waveAreas().isEmpty());
+  QVERIFY(!shared->isConverted());
+  QVERIFY(!shared->delegate().isWaiting());
+  QCOMPARE(ui->toneFileNameLineEdit->text(), QStringLiteral("NEW_TONE"));
+  if (kind == 2)
+    QVERIFY(ui->layer1SelectRadioButton->isChecked());
+  page = shared.get();
 }
 
 void TestUserTonePage::barrier() {
@@ -834,23 +881,25 @@ void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
   QVERIFY(QDir().mkpath(QFileInfo(dropped).path()));
   QFile::remove(dropped);
   QVERIFY(QFile::copy(source, dropped));
-  auto page = makePage();
+  ToneEditorWidgetForPublish *page = nullptr;
+  takeRefusalPage(kind, page);
+  if (!page)
+    return;
   Ui::ToneEditorWidgetForPublish *ui = page->form();
-  chooseKind(*page, kind);
   WaveLayout *map = page->waveLayout();
   const QPointF at(100, kind == 0 ? 200 : 70);
 
   dropUrls(*map, {QUrl::fromLocalFile(dropped)}, at);
-  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+  QCOMPARE(boxTexts(page), QStringList{refusal});
   QVERIFY(map->waveAreas().isEmpty());
-  closeBoxes(page.get());
+  closeBoxes(page);
 
   // A good file of that name, placed, then changed into the malformed one.
   const QString placed = m_data->filePath(file);
   QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), placed));
   dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
   QCOMPARE(map->waveAreas().size(), 1);
-  QVERIFY(boxTexts(page.get()).isEmpty());
+  QVERIFY(boxTexts(page).isEmpty());
   if (kind == 2) {
     QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
     QVERIFY(map->waveAreas().isEmpty());
@@ -859,11 +908,11 @@ void TestUserTonePage::malformedSampleIsRefusedByDropAndConvert() {
   QVERIFY(QFile::copy(source, placed));
   QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
   QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
-  QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+  QCOMPARE(boxTexts(page), QStringList{refusal});
   QVERIFY(!page->isConverted());
   QVERIFY(!page->delegate().isWaiting());
   QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files), QStringList());
-  closeBoxes(page.get());
+  closeBoxes(page);
 }
 
 // ---------------------------------------------------------------- waves whose file went
@@ -1428,10 +1477,12 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   QFETCH(QString, sample);
   QFETCH(QString, refusal);
   const int kind = road.startsWith("melody") || road == "convert" ? 0 : road.startsWith("drum") ? 1 : 2;
-  auto page = makePage();
+  ToneEditorWidgetForPublish *page = nullptr;
+  takeRefusalPage(kind, page);
+  if (!page)
+    return;
   Ui::ToneEditorWidgetForPublish *ui = page->form();
   WaveLayout *map = page->waveLayout();
-  chooseKind(*page, kind);
   const QPointF at(100, kind == 0 ? 200 : 70);
   const bool unreadable = sample == "unreadable";
   const bool tooLarge = sample == "too large";
@@ -1459,16 +1510,18 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   };
   // The box as the user sees it.
   const auto shootBox = [&] {
-    const QList<QMessageBox *> shown = page->findChildren<QMessageBox *>();
-    if (!shown.isEmpty())
-      vqtest::shoot(*shown.first(), QStringLiteral("usertone_refusal_%1_%2")
+    for (QMessageBox *shown : page->findChildren<QMessageBox *>())
+      if (shown->isVisible()) {
+        vqtest::shoot(*shown, QStringLiteral("usertone_refusal_%1_%2")
                                         .arg(road, QFileInfo(placed).completeBaseName())
                                         .replace(QLatin1Char(' '), QLatin1Char('_')));
+        break;
+      }
   };
   if (road.endsWith("drop")) {
     becomeTheSample();
     dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
-    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(boxTexts(page), QStringList{refusal});
     shootBox();
     QVERIFY(map->waveAreas().isEmpty());
     return;
@@ -1476,20 +1529,20 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
   QVERIFY(QFile::copy(fixture("tonefile/mono16_44k.wav"), placed));
   dropUrls(*map, {QUrl::fromLocalFile(placed)}, at);
   QCOMPARE(map->waveAreas().size(), 1);
-  QVERIFY(boxTexts(page.get()).isEmpty());
+  QVERIFY(boxTexts(page).isEmpty());
   if (road == "drum paste") {
     map->waveAreas().first()->selectExclusively();
     QCOMPARE(rightClick(*map, map->waveAreas().first()->sceneBoundingRect().center(), "Copy"),
              QStringList{"Copy"});
     becomeTheSample();
     QCOMPARE(rightClick(*map, QPointF(301, 70), "Paste"), QStringList{"Paste"});
-    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(boxTexts(page), QStringList{refusal});
     QCOMPARE(map->waveAreas().size(), 1);
   } else if (road == "convert") {
     becomeTheSample();
     QVERIFY(ui->outputEditTargetToneFileButton->isEnabled());
     QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
-    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(boxTexts(page), QStringList{refusal});
     shootBox();
     QVERIFY(!page->isConverted());
     QCOMPARE(QDir(m_data->filePath("data")).entryList(QDir::Files), QStringList());
@@ -1497,12 +1550,12 @@ void TestUserTonePage::samplesTheToneCannotHoldAreToldWhy() {
     QTest::mouseClick(ui->layer2SelectRadioButton, Qt::LeftButton);
     becomeTheSample();
     QTest::mouseClick(ui->layer1SelectRadioButton, Qt::LeftButton);
-    QCOMPARE(boxTexts(page.get()), QStringList{refusal});
+    QCOMPARE(boxTexts(page), QStringList{refusal});
     QCOMPARE(map->waveAreas().size(), 1);
     QVERIFY(map->waveAreas().first()->isFileUnusable());
   }
   lock.reset();
-  closeBoxes(page.get());
+  closeBoxes(page);
 }
 
 void TestUserTonePage::onePollTimer() {
