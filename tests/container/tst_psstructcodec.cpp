@@ -229,6 +229,8 @@ private slots:
     // Random values inside each item's range (values outside it are brought
     // into it, see receivedImageEntersInRange); random bits for a field
     // whose item the schema does not name.
+    QVector<quint32> numbers;
+    QHash<QString, int> fieldOfKey;
     for (const Field &f : fields) {
       quint32 v = rng.generate();
       int id = 0;
@@ -237,8 +239,23 @@ private slots:
         const quint64 span = quint64(a.maximum) - a.minimum + 1;
         v = quint32(a.minimum + quint64(v) % span);
       }
-      QVERIFY(PsStructCodec::setBits(image, v, f.first, f.last));
+      fieldOfKey.insert(f.key, numbers.size());
+      numbers.append(v);
     }
+    // The keyboard holds a zone's part bend range at the larger of the
+    // zone's bend range down and up; a set takes it so from any image.
+    if (category == PS::PATCH)
+      for (quint16 zone = 0; zone < 4; ++zone) {
+        const auto field = [&](const char *item) {
+          return fieldOfKey.value(c.makeKey(PS::parameterId(PS::PATCH, item), {zone}, 0), -1);
+        };
+        const int range = field("PATCH_PART_BEND_RANGE"), low = field("PATCH_ETC_ZONE_BENDRANGE_LOW"),
+                  high = field("PATCH_ETC_ZONE_BENDRANGE_HI");
+        QVERIFY(range >= 0 && low >= 0 && high >= 0);
+        numbers[range] = qMax(numbers.at(low), numbers.at(high));
+      }
+    for (int i = 0; i < fields.size(); ++i)
+      QVERIFY(PsStructCodec::setBits(image, numbers.at(i), fields.at(i).first, fields.at(i).last));
     QCOMPARE(image.size(), psStructSize(category));
     c.unlock();
     replaceFromImage(&c, image);
