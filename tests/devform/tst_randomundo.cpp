@@ -574,6 +574,9 @@ void Sequence::startKeyboard(SetRecord &record) {
   record.sent.clear();
 }
 
+// The values a set file holds, line by line (defined below).
+ValueMap readSetFile(const QString &path);
+
 void Sequence::trackBuffers() {
   const QStringList names = m_form->unsavedPsNames();
   for (const QString &name : m_bufferFiles.keys())
@@ -588,10 +591,37 @@ void Sequence::trackBuffers() {
   QStringList files = QDir(m_bufferFolder.path()).entryList(QDir::Files);
   for (const QString &file : m_bufferFiles)
     files.removeAll(file);
-  // Two sets buffered in one step: which file is whose is not known (an
-  // empty entry), and those sets are not compared until they are shown.
-  for (const QString &name : fresh)
-    m_bufferFiles.insert(name, fresh.size() == 1 && files.size() == 1 ? files.first() : QString());
+  if (fresh.size() == 1 && files.size() == 1) {
+    m_bufferFiles.insert(fresh.first(), files.first());
+    return;
+  }
+  // Several sets buffered in one step (a paste into the set shown and the
+  // sets selected with it, each buffered and each sent to its own tone):
+  // a file is a set's when it holds what the form holds for that set (the
+  // set shown, or a selected set it keeps beside it) and no other fresh
+  // set's.  Without this a selected set's paste went unrecorded while its
+  // tone took the paste, and its tone was checked against the set as it
+  // was before.  A file still not told apart (two sets alike) stays
+  // unknown (an empty entry): that set is compared when it is shown.
+  QHash<QString, ValueMap> held;
+  held.insert(m_form->currentPsName(), set()->values);
+  for (const PsDataContainer *linked : set()->linkedContainers)
+    if (linked)
+      held.insert(linked->name, linked->values);
+  QHash<QString, QStringList> holders;
+  for (const QString &file : files) {
+    const ValueMap inFile = readSetFile(QDir(m_bufferFolder.path()).filePath(file));
+    for (const QString &name : fresh)
+      if (held.contains(name) && held.value(name) == inFile)
+        holders[file] << name;
+  }
+  for (const QString &name : fresh) {
+    QStringList own;
+    for (auto it = holders.constBegin(); it != holders.constEnd(); ++it)
+      if (it.value() == QStringList{name})
+        own << it.key();
+    m_bufferFiles.insert(name, own.size() == 1 ? own.first() : QString());
+  }
 }
 
 ValueMap readSetFile(const QString &path) {
