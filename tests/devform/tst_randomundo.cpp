@@ -65,6 +65,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -2030,12 +2031,9 @@ private slots:
     report(category, seed, o, QString());
   }
 
-  // Runs the script VQ_RANDOM_UNDO_REPLAY names: a line "form <Name> seed
-  // <n>", then one step per line as a failure prints them.
-  void replay() {
-    const QString file = qEnvironmentVariable("VQ_RANDOM_UNDO_REPLAY");
-    if (file.isEmpty())
-      QSKIP("VQ_RANDOM_UNDO_REPLAY names no script");
+  // Runs a script: a line "form <Name> seed <n>", then one step per line
+  // as a failure prints them.  A failure is reported with `label`.
+  void runScript(const QString &file, const QString &label) {
     const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(!lines.isEmpty(), qPrintable(file));
     const QStringList head = lines.first().split(QLatin1Char(' '));
@@ -2048,11 +2046,39 @@ private slots:
       steps << Step::parse(line);
     const Outcome o = scriptRun(category, seed, steps);
     if (!o.failure.isEmpty()) {
-      report(category, seed, o, QStringLiteral("-replayed"));
+      report(category, seed, o, label);
       return;
     }
     for (const QString &line : o.trace)
       qInfo("%s", qPrintable(line));
+  }
+
+  // Runs the script VQ_RANDOM_UNDO_REPLAY names.
+  void replay() {
+    const QString file = qEnvironmentVariable("VQ_RANDOM_UNDO_REPLAY");
+    if (file.isEmpty())
+      QSKIP("VQ_RANDOM_UNDO_REPLAY names no script");
+    runScript(file, QStringLiteral("-replayed"));
+  }
+
+  // Sequences kept as scripts (tests/fixtures/randomundo) because the walk
+  // once judged them wrongly.  paste-selected-*: a block paste (a zone, an
+  // oscillator) with another row selected buffers both sets in one step;
+  // the selected set's tone takes the paste, and the walk must know that
+  // set's new state (Undo on the set shown leaves it so; shown, its own
+  // Undo and Redo give its paste back and forth).
+  void scripts_data() {
+    QTest::addColumn<QString>("file");
+    const QDir folder(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("randomundo")));
+    const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable("no scripts in " + folder.path()));
+    for (const QString &file : files)
+      QTest::newRow(qPrintable(QFileInfo(file).completeBaseName())) << folder.filePath(file);
+  }
+
+  void scripts() {
+    QFETCH(QString, file);
+    runScript(file, QStringLiteral("-script"));
   }
 };
 
