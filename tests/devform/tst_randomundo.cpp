@@ -893,7 +893,17 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
         if (inSection.indexIn(v.key()) >= 0)
           expected.insert(v.key(), v.value());
     } else if (!keptSet(name, &expected)) {
-      continue; // the form's buffer of it is not told apart: compared when shown
+      // The form's buffer of it is not told apart (sets alike): what the
+      // form holds for it beside the set shown is what the buffer got.
+      // Left unrecorded, its tone (which took the paste) would be checked
+      // against the set as it was.
+      const PsDataContainer *held = nullptr;
+      for (const PsDataContainer *linked : set()->linkedContainers)
+        if (linked && linked->name == name)
+          held = linked;
+      if (!held)
+        continue; // compared when shown
+      expected = held->values;
     }
     if (withoutMarks(expected) == withoutMarks(it.value()))
       continue;
