@@ -1987,6 +1987,28 @@ class TstRandomUndo : public QObject {
                          .arg(label, o.failure, o.kind, file)));
   }
 
+  // Runs a script: a line "form <Name> seed <n>", then one step per line
+  // as a failure prints them.  A failure is reported with `label`.
+  void runScript(const QString &file, const QString &label) {
+    const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty(), qPrintable(file));
+    const QStringList head = lines.first().split(QLatin1Char(' '));
+    QCOMPARE(head.value(0), QStringLiteral("form"));
+    const int category = formCategory(head.value(1));
+    QVERIFY2(category >= 0, qPrintable(head.value(1)));
+    const quint32 seed = head.value(3).toUInt();
+    QList<Step> steps;
+    for (const QString &line : lines.mid(1))
+      steps << Step::parse(line);
+    const Outcome o = scriptRun(category, seed, steps);
+    if (!o.failure.isEmpty()) {
+      report(category, seed, o, label);
+      return;
+    }
+    for (const QString &line : o.trace)
+      qInfo("%s", qPrintable(line));
+  }
+
 private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
@@ -2039,28 +2061,6 @@ private slots:
       return;
     }
     report(category, seed, o, QString());
-  }
-
-  // Runs a script: a line "form <Name> seed <n>", then one step per line
-  // as a failure prints them.  A failure is reported with `label`.
-  void runScript(const QString &file, const QString &label) {
-    const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(!lines.isEmpty(), qPrintable(file));
-    const QStringList head = lines.first().split(QLatin1Char(' '));
-    QCOMPARE(head.value(0), QStringLiteral("form"));
-    const int category = formCategory(head.value(1));
-    QVERIFY2(category >= 0, qPrintable(head.value(1)));
-    const quint32 seed = head.value(3).toUInt();
-    QList<Step> steps;
-    for (const QString &line : lines.mid(1))
-      steps << Step::parse(line);
-    const Outcome o = scriptRun(category, seed, steps);
-    if (!o.failure.isEmpty()) {
-      report(category, seed, o, label);
-      return;
-    }
-    for (const QString &line : o.trace)
-      qInfo("%s", qPrintable(line));
   }
 
   // Runs the script VQ_RANDOM_UNDO_REPLAY names.
