@@ -65,6 +65,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -574,6 +575,9 @@ void Sequence::startKeyboard(SetRecord &record) {
   record.sent.clear();
 }
 
+// The values a set file holds, line by line (defined below).
+ValueMap readSetFile(const QString &path);
+
 void Sequence::trackBuffers() {
   const QStringList names = m_form->unsavedPsNames();
   for (const QString &name : m_bufferFiles.keys())
@@ -588,10 +592,37 @@ void Sequence::trackBuffers() {
   QStringList files = QDir(m_bufferFolder.path()).entryList(QDir::Files);
   for (const QString &file : m_bufferFiles)
     files.removeAll(file);
-  // Two sets buffered in one step: which file is whose is not known (an
-  // empty entry), and those sets are not compared until they are shown.
-  for (const QString &name : fresh)
-    m_bufferFiles.insert(name, fresh.size() == 1 && files.size() == 1 ? files.first() : QString());
+  if (fresh.size() == 1 && files.size() == 1) {
+    m_bufferFiles.insert(fresh.first(), files.first());
+    return;
+  }
+  // Several sets buffered in one step (a paste into the set shown and the
+  // sets selected with it, each buffered and each sent to its own tone):
+  // a file is a set's when it holds what the form holds for that set (the
+  // set shown, or a selected set it keeps beside it) and no other fresh
+  // set's.  Without this a selected set's paste went unrecorded while its
+  // tone took the paste, and its tone was checked against the set as it
+  // was before.  A file still not told apart (two sets alike) stays
+  // unknown (an empty entry): that set is compared when it is shown.
+  QHash<QString, ValueMap> held;
+  held.insert(m_form->currentPsName(), set()->values);
+  for (const PsDataContainer *linked : set()->linkedContainers)
+    if (linked)
+      held.insert(linked->name, linked->values);
+  QHash<QString, QStringList> holders;
+  for (const QString &file : files) {
+    const ValueMap inFile = readSetFile(QDir(m_bufferFolder.path()).filePath(file));
+    for (const QString &name : fresh)
+      if (held.contains(name) && held.value(name) == inFile)
+        holders[file] << name;
+  }
+  for (const QString &name : fresh) {
+    QStringList own;
+    for (auto it = holders.constBegin(); it != holders.constEnd(); ++it)
+      if (it.value() == QStringList{name})
+        own << it.key();
+    m_bufferFiles.insert(name, own.size() == 1 ? own.first() : QString());
+  }
 }
 
 ValueMap readSetFile(const QString &path) {
@@ -862,7 +893,17 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
         if (inSection.indexIn(v.key()) >= 0)
           expected.insert(v.key(), v.value());
     } else if (!keptSet(name, &expected)) {
-      continue; // the form's buffer of it is not told apart: compared when shown
+      // The form's buffer of it is not told apart (sets alike): what the
+      // form holds for it beside the set shown is what the buffer got.
+      // Left unrecorded, its tone (which took the paste) would be checked
+      // against the set as it was.
+      const PsDataContainer *held = nullptr;
+      for (const PsDataContainer *linked : set()->linkedContainers)
+        if (linked && linked->name == name)
+          held = linked;
+      if (!held)
+        continue; // compared when shown
+      expected = held->values;
     }
     if (withoutMarks(expected) == withoutMarks(it.value()))
       continue;
@@ -1946,6 +1987,28 @@ class TstRandomUndo : public QObject {
                          .arg(label, o.failure, o.kind, file)));
   }
 
+  // Runs a script: a line "form <Name> seed <n>", then one step per line
+  // as a failure prints them.  A failure is reported with `label`.
+  void runScript(const QString &file, const QString &label) {
+    const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty(), qPrintable(file));
+    const QStringList head = lines.first().split(QLatin1Char(' '));
+    QCOMPARE(head.value(0), QStringLiteral("form"));
+    const int category = formCategory(head.value(1));
+    QVERIFY2(category >= 0, qPrintable(head.value(1)));
+    const quint32 seed = head.value(3).toUInt();
+    QList<Step> steps;
+    for (const QString &line : lines.mid(1))
+      steps << Step::parse(line);
+    const Outcome o = scriptRun(category, seed, steps);
+    if (!o.failure.isEmpty()) {
+      report(category, seed, o, label);
+      return;
+    }
+    for (const QString &line : o.trace)
+      qInfo("%s", qPrintable(line));
+  }
+
 private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
@@ -2000,29 +2063,32 @@ private slots:
     report(category, seed, o, QString());
   }
 
-  // Runs the script VQ_RANDOM_UNDO_REPLAY names: a line "form <Name> seed
-  // <n>", then one step per line as a failure prints them.
+  // Runs the script VQ_RANDOM_UNDO_REPLAY names.
   void replay() {
     const QString file = qEnvironmentVariable("VQ_RANDOM_UNDO_REPLAY");
     if (file.isEmpty())
       QSKIP("VQ_RANDOM_UNDO_REPLAY names no script");
-    const QStringList lines = QString::fromUtf8(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(!lines.isEmpty(), qPrintable(file));
-    const QStringList head = lines.first().split(QLatin1Char(' '));
-    QCOMPARE(head.value(0), QStringLiteral("form"));
-    const int category = formCategory(head.value(1));
-    QVERIFY2(category >= 0, qPrintable(head.value(1)));
-    const quint32 seed = head.value(3).toUInt();
-    QList<Step> steps;
-    for (const QString &line : lines.mid(1))
-      steps << Step::parse(line);
-    const Outcome o = scriptRun(category, seed, steps);
-    if (!o.failure.isEmpty()) {
-      report(category, seed, o, QStringLiteral("-replayed"));
-      return;
-    }
-    for (const QString &line : o.trace)
-      qInfo("%s", qPrintable(line));
+    runScript(file, QStringLiteral("-replayed"));
+  }
+
+  // Sequences kept as scripts (tests/fixtures/randomundo) because the walk
+  // once judged them wrongly.  paste-selected-*: a block paste (a zone, an
+  // oscillator) with another row selected buffers both sets in one step;
+  // the selected set's tone takes the paste, and the walk must know that
+  // set's new state (Undo on the set shown leaves it so; shown, its own
+  // Undo and Redo give its paste back and forth).
+  void scripts_data() {
+    QTest::addColumn<QString>("file");
+    const QDir folder(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("randomundo")));
+    const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable("no scripts in " + folder.path()));
+    for (const QString &file : files)
+      QTest::newRow(qPrintable(QFileInfo(file).completeBaseName())) << folder.filePath(file);
+  }
+
+  void scripts() {
+    QFETCH(QString, file);
+    runScript(file, QStringLiteral("-script"));
   }
 };
 
