@@ -21,6 +21,7 @@
 #include "tests/emu/emutoneload.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/support/unwritablefolder.h"
+#include "tests/usertone/pagekeyboard.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
@@ -52,15 +53,6 @@ namespace {
 constexpr int WaitMs = 5000;
 
 // A preview player that plays nothing.
-class SilentPlayer : public PreviewPlayer {
-public:
-  bool isAvailable() const override { return true; }
-  QMediaPlayer::State state() const override { return QMediaPlayer::StoppedState; }
-  void play(const QUrl &) override {}
-  void stop() override {}
-  void clearMedia() override {}
-};
-
 QByteArray contentsOf(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -71,13 +63,13 @@ QByteArray contentsOf(const QString &path) {
 class TestFolderWriteFailure : public QObject {
   Q_OBJECT
 
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<EmuSystem> m_sys;
-  std::unique_ptr<EmuLoadHandshake> m_hs;
+  usertonetest::PageKeyboard m_keyboard;
+  std::unique_ptr<EmulatedKeyboard> &m_kbd = m_keyboard.kbd;
+  std::unique_ptr<EmuSystem> &m_sys = m_keyboard.sys;
+  std::unique_ptr<EmuLoadHandshake> &m_hs = m_keyboard.hs;
   std::unique_ptr<QTemporaryDir> m_data;
-  QList<QMessageBox::StandardButton> m_answers;
-  QStringList m_questions;
+  QList<QMessageBox::StandardButton> &m_answers = m_keyboard.answers;
+  QStringList &m_questions = m_keyboard.questions;
 
   // The page has told the keyboard to expect the file and listens.
   bool waitArmed() {
@@ -95,30 +87,10 @@ class TestFolderWriteFailure : public QObject {
 private slots:
   void initTestCase() {
     vqInitSchemaResources();
-    kiv::lorb::comm::CommTiming::setSyncPollMs(1);
-    kiv::lorb::comm::CommTiming::setIdlePollMs(1);
-    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
-    PreviewPlayer::setFactory([] { return std::make_unique<SilentPlayer>(); });
-    ToneEditorWidgetForPublish::setAsker([this](QWidget *, const QString &text) {
-      m_questions << text;
-      return m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
-    });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
-    m_sys.reset(new EmuSystem(*m_kbd));
-    m_hs.reset(new EmuLoadHandshake(*m_kbd, *m_sys));
-    QVERIFY(KeyboardCommunicatorTed::instance()->isConnected());
+    QVERIFY(m_keyboard.install());
   }
   void cleanupTestCase() {
-    PreviewPlayer::setFactory({});
-    ToneEditorWidgetForPublish::setAsker({});
-    delete kiv::lorb::comm::KeyboardCommunicator::instance();
-    m_hs.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    kiv::platform::setMidiBackend(nullptr);
-    kiv::lorb::comm::CommTiming::resetDefaults();
+    m_keyboard.uninstall();
   }
   void init() {
     m_data = std::make_unique<QTemporaryDir>();

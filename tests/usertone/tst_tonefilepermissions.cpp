@@ -28,6 +28,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/processumask.h"
 #include "tests/support/unreadablefile.h"
+#include "tests/usertone/pagekeyboard.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
@@ -62,15 +63,6 @@ namespace {
 constexpr int WaitMs = 5000;
 
 // A preview player that plays nothing.
-class SilentPlayer : public PreviewPlayer {
-public:
-  bool isAvailable() const override { return true; }
-  QMediaPlayer::State state() const override { return QMediaPlayer::StoppedState; }
-  void play(const QUrl &) override {}
-  void stop() override {}
-  void clearMedia() override {}
-};
-
 // A kind of tone as the page makes it: 0 melody, 1 drum, 2 Tessel Layer,
 // 3 stereo melody.
 struct ToneKind {
@@ -99,12 +91,12 @@ const QString success =
 class TestToneFilePermissions : public QObject {
   Q_OBJECT
 
-  std::shared_ptr<kiv::platform::VirtualMidiBackend> m_backend;
-  std::unique_ptr<EmulatedKeyboard> m_kbd;
-  std::unique_ptr<EmuSystem> m_sys;
-  std::unique_ptr<EmuLoadHandshake> m_hs;
+  usertonetest::PageKeyboard m_keyboard;
+  std::unique_ptr<EmulatedKeyboard> &m_kbd = m_keyboard.kbd;
+  std::unique_ptr<EmuSystem> &m_sys = m_keyboard.sys;
+  std::unique_ptr<EmuLoadHandshake> &m_hs = m_keyboard.hs;
   std::unique_ptr<QTemporaryDir> m_data;
-  QList<QMessageBox::StandardButton> m_answers;
+  QList<QMessageBox::StandardButton> &m_answers = m_keyboard.answers;
 
   // The page has told the keyboard to expect the file and listens.
   bool waitArmed() {
@@ -143,30 +135,11 @@ class TestToneFilePermissions : public QObject {
 private slots:
   void initTestCase() {
     vqInitSchemaResources();
-    kiv::lorb::comm::CommTiming::setSyncPollMs(1);
-    kiv::lorb::comm::CommTiming::setIdlePollMs(1);
-    kiv::lorb::comm::CommTiming::setReplyTimeoutMs(500);
-    PreviewPlayer::setFactory([] { return std::make_unique<SilentPlayer>(); });
-    ToneEditorWidgetForPublish::setAsker([this](QWidget *, const QString &) {
-      return m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
-    });
-    m_backend = std::make_shared<kiv::platform::VirtualMidiBackend>();
-    kiv::platform::setMidiBackend(m_backend);
-    m_kbd.reset(new EmulatedKeyboard(m_backend, QStringLiteral("QP-N")));
-    m_sys.reset(new EmuSystem(*m_kbd));
-    m_hs.reset(new EmuLoadHandshake(*m_kbd, *m_sys));
-    QVERIFY(KeyboardCommunicatorTed::instance()->isConnected());
+    QVERIFY(m_keyboard.install());
   }
   void cleanupTestCase() {
-    PreviewPlayer::setFactory({});
-    ToneEditorWidgetForPublish::setAsker({});
     ToneEditorWidgetForPublish::setOpenChooser({});
-    delete kiv::lorb::comm::KeyboardCommunicator::instance();
-    m_hs.reset();
-    m_sys.reset();
-    m_kbd.reset();
-    kiv::platform::setMidiBackend(nullptr);
-    kiv::lorb::comm::CommTiming::resetDefaults();
+    m_keyboard.uninstall();
   }
   void init() {
     m_data = std::make_unique<QTemporaryDir>();

@@ -29,6 +29,7 @@
 #include "tests/emu/emulatedkeyboard.h"
 #include "tests/wavemap/wavemaptestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
+#include "tests/usertone/pagekeyboard.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/malformedsamples.h"
@@ -284,22 +285,7 @@ void TestUserTonePage::dropFixture(ToneEditorWidgetForPublish &page, const QStri
   dropUrls(*page.waveLayout(), {fixtureUrl(name)}, at);
 }
 
-bool TestUserTonePage::waitArmed() {
-  if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
-    return false;
-  // The wait command empties the receive queue when it starts; report once
-  // it listens.
-  auto *comm = KeyboardCommunicatorTed::instance();
-  if (!QTest::qWaitFor(
-          [comm] {
-            return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                       comm->communicationThread()->currentCommand().data()) != nullptr;
-          },
-          WaitMs))
-    return false;
-  QTest::qWait(20);
-  return true;
-}
+bool TestUserTonePage::waitArmed() { return usertonetest::waitArmed(*m_hs, WaitMs); }
 
 // Nothing queued or running: the page's poll may have the keyboard.
 bool TestUserTonePage::waitIdle() {
