@@ -293,8 +293,6 @@ private slots:
   void typingEndsWithItsWindow();
   void pairRuleShowsInCandidates_data();
   void pairRuleShowsInCandidates();
-  void pairRuleReturnTakesTheGreyedCandidate_data();
-  void pairRuleReturnTakesTheGreyedCandidate();
 };
 
 namespace {
@@ -478,27 +476,38 @@ void TstLookupTyping::typedNoteName_data() {
 // LAYERTONE's ordered pairs (key range, filter and amp key follow bases):
 // an entry typed past the partner is shown greyed among the candidates, and
 // Tab leaves the box where the pair's rule puts it, at the partner; an
-// entry the rule keeps is taken.
+// entry the rule keeps is taken.  Return takes the highlighted candidate
+// also when the rule shows it greyed (the list view would not make such an
+// entry current by itself, and Return then took nothing): the rule puts the
+// box at the partner, as for Tab.
 void TstLookupTyping::pairRuleShowsInCandidates_data() {
   QTest::addColumn<QString>("box");
   QTest::addColumn<Values>("held");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<bool>("greyed");
-  QTest::addColumn<QString>("expected"); // what the box and the set show after Tab
+  QTest::addColumn<QString>("expected"); // what the box and the set show after the end key
+  QTest::addColumn<End>("end");
+  QTest::addColumn<QString>("highlighted"); // the candidate Return takes (Return rows)
   const auto at = [](const char *item, int key) {
     return Values{{QStringLiteral("0|LAYERTONE_LAYERTONE_OSC_%1|0").arg(QLatin1String(item)), QString::number(key)}};
   };
   QTest::newRow("filter base E  8 above its high base C  4")
-      << "filterKeyFollowBase" << Values() << "E  8" << true << "C  4";
+      << "filterKeyFollowBase" << Values() << "E  8" << true << "C  4" << End::Tab << QString();
   QTest::newRow("filter base at C  3, E  8 typed") << "filterKeyFollowBase" << at("FILTER_KEY_FOLLOW_BASE", 48)
-                                                   << "E  8" << true << "C  4";
+                                                   << "E  8" << true << "C  4" << End::Tab << QString();
   QTest::newRow("amp high base C  2 below its low base C  4")
-      << "ampHighKeyFollowBase" << Values() << "C  2" << true << "C  4";
-  QTest::newRow("amp base C  2") << "ampKeyFollowBase" << Values() << "C  2" << false << "C  2";
-  QTest::newRow("filter high base E  8") << "filterHighKeyFollowBase" << Values() << "E  8" << false << "E  8";
-  QTest::newRow("pitch base E  8 (no pair)") << "pitchKeyFollowBase" << Values() << "E  8" << false << "E  8";
+      << "ampHighKeyFollowBase" << Values() << "C  2" << true << "C  4" << End::Tab << QString();
+  QTest::newRow("amp base C  2") << "ampKeyFollowBase" << Values() << "C  2" << false << "C  2" << End::Tab << QString();
+  QTest::newRow("filter high base E  8") << "filterHighKeyFollowBase" << Values() << "E  8" << false << "E  8" << End::Tab << QString();
+  QTest::newRow("pitch base E  8 (no pair)") << "pitchKeyFollowBase" << Values() << "E  8" << false << "E  8" << End::Tab << QString();
   QTest::newRow("key range high C  3 below its low end C  4")
-      << "keyRangeHigh" << at("KEY_RANGE_LOW", 60) << "C  3" << true << "C  4";
+      << "keyRangeHigh" << at("KEY_RANGE_LOW", 60) << "C  3" << true << "C  4" << End::Tab << QString();
+  QTest::newRow("amp high base at Eb 4, G typed, Return")
+      << "ampHighKeyFollowBase" << at("ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE", 63) << "G " << true << "C  4"
+      << End::Return << "G -1";
+  QTest::newRow("filter base at C  3, G 9 typed, Return")
+      << "filterKeyFollowBase" << at("FILTER_KEY_FOLLOW_BASE", 48) << "G 9" << true << "C  4" << End::Return
+      << "G  9";
 }
 
 void TstLookupTyping::pairRuleShowsInCandidates() {
@@ -507,6 +516,8 @@ void TstLookupTyping::pairRuleShowsInCandidates() {
   QFETCH(QString, typed);
   QFETCH(bool, greyed);
   QFETCH(QString, expected);
+  QFETCH(End, end);
+  QFETCH(QString, highlighted);
   Env env;
   std::unique_ptr<EditorFormBase> form = openOn(env, PS::LAYERTONE, held);
   QVERIFY(form);
@@ -521,15 +532,21 @@ void TstLookupTyping::pairRuleShowsInCandidates() {
     press(form.get(), ch);
   QVERIFY(b->isCandidateListShown());
   const QAbstractItemModel *candidates = b->candidateList()->model();
+  const QString named = end == End::Return ? highlighted : typed;
   QModelIndex entry;
   for (int row = 0; row < candidates->rowCount() && !entry.isValid(); ++row)
-    if (candidates->index(row, 0).data().toString() == typed)
+    if (candidates->index(row, 0).data().toString() == named)
       entry = candidates->index(row, 0);
   QVERIFY(entry.isValid());
   QCOMPARE(!candidates->flags(entry).testFlag(Qt::ItemIsEnabled), greyed);
-  b->candidateList()->scrollTo(entry);
-  vqtest::shoot(*b->candidateList(), QStringLiteral("lookup-pair-candidates-") + box);
-  press(form.get(), Qt::Key_Tab);
+  if (end == End::Return) {
+    QCOMPARE(b->candidateList()->currentIndex().data().toString(), highlighted);
+    press(form.get(), Qt::Key_Return);
+  } else {
+    b->candidateList()->scrollTo(entry);
+    vqtest::shoot(*b->candidateList(), QStringLiteral("lookup-pair-candidates-") + box);
+    press(form.get(), Qt::Key_Tab);
+  }
   QVERIFY(!b->isCandidateListShown());
   QCOMPARE(b->currentText(), expected);
   QCOMPARE(c->intValueForKey(key), b->currentIndex());
@@ -839,50 +856,3 @@ void TstLookupTyping::typingEndsWithItsWindow() {
 
 VQ_TEST_MAIN(TstLookupTyping)
 #include "tst_lookuptyping.moc"
-
-// Return while the highlighted candidate is one the pair's rule shows greyed
-// takes it as Tab does: the rule puts the box at its partner.  (The list
-// view refuses to make a greyed entry current by itself, and Return then
-// took nothing: the box kept its old value.)
-void TstLookupTyping::pairRuleReturnTakesTheGreyedCandidate_data() {
-  QTest::addColumn<QString>("box");
-  QTest::addColumn<Values>("held");
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("highlighted");
-  QTest::addColumn<QString>("expected");
-  const auto at = [](const char *item, int key) {
-    return Values{{QStringLiteral("0|LAYERTONE_LAYERTONE_OSC_%1|0").arg(QLatin1String(item)), QString::number(key)}};
-  };
-  QTest::newRow("amp high base at Eb 4, G typed")
-      << "ampHighKeyFollowBase" << at("ADDITIONAL_AMP_HIGH_KEY_FOLLOW_BASE", 63) << "G " << "G -1" << "C  4";
-  QTest::newRow("filter base at C  3, G 9 typed")
-      << "filterKeyFollowBase" << at("FILTER_KEY_FOLLOW_BASE", 48) << "G 9" << "G  9" << "C  4";
-}
-
-void TstLookupTyping::pairRuleReturnTakesTheGreyedCandidate() {
-  QFETCH(QString, box);
-  QFETCH(Values, held);
-  QFETCH(QString, typed);
-  QFETCH(QString, highlighted);
-  QFETCH(QString, expected);
-  Env env;
-  std::unique_ptr<EditorFormBase> form = openOn(env, PS::LAYERTONE, held);
-  QVERIFY(form);
-  PsDataContainer *c = form->psDataContainer();
-  LookupComboBox *b = boxesNamed(form.get(), box).value(0);
-  QVERIFY(b);
-  bringIntoView(b);
-  const QString key = b->ownerEditor->partKey(b);
-  QTest::mouseClick(b->lineEdit(), Qt::LeftButton);
-  press(form.get(), Qt::Key_A, Qt::ControlModifier);
-  for (const QChar ch : typed)
-    press(form.get(), ch);
-  QVERIFY(b->isCandidateListShown());
-  const QModelIndex current = b->candidateList()->currentIndex();
-  QCOMPARE(current.data().toString(), highlighted);
-  QVERIFY(!current.flags().testFlag(Qt::ItemIsEnabled));
-  press(form.get(), Qt::Key_Return);
-  QVERIFY(!b->isCandidateListShown());
-  QCOMPARE(b->currentText(), expected);
-  QCOMPARE(c->intValueForKey(key), b->currentIndex());
-}
