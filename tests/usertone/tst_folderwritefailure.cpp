@@ -52,7 +52,6 @@ namespace {
 
 constexpr int WaitMs = 5000;
 
-// A preview player that plays nothing.
 QByteArray contentsOf(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

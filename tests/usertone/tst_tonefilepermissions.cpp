@@ -62,7 +62,6 @@ namespace {
 
 constexpr int WaitMs = 5000;
 
-// A preview player that plays nothing.
 // A kind of tone as the page makes it: 0 melody, 1 drum, 2 Tessel Layer,
 // 3 stereo melody.
 struct ToneKind {
