@@ -358,13 +358,16 @@ private slots:
     chooseAlgorithm(screen, QStringLiteral("Chorus"));
     const int chorusLong0 = chorus.parameters16.at(0).defaultValue;
     QCOMPARE(stored(screen, true, 0), chorusLong0);
+    // The keyboard has taken the change before it is undone: otherwise the
+    // values before it would still be there to be seen.
+    QTRY_COMPARE(host.keyboard()->value(keyboardKey(80, 0)), quint32(chorusLong0));
 
     screen->undoCurrentData();
     QCOMPARE(host.container()->value(78, BN(), 0), QStringLiteral("Compressor"));
     QCOMPARE(stored(screen, false, 1), tuned7);
     QCOMPARE(stored(screen, true, 0), tuned16);
+    QTRY_COMPARE(host.keyboard()->value(keyboardKey(79, 1)), quint32(tuned7));
     QTRY_COMPARE(host.keyboard()->value(keyboardKey(80, 0)), quint32(tuned16));
-    QCOMPARE(host.keyboard()->value(keyboardKey(79, 1)), quint32(tuned7));
     QCOMPARE(screen->parameter16UnitList().at(0)->simpleFader()->valueString(),
              QString::number(tuned16));
 
