@@ -969,10 +969,16 @@ private slots:
     QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
     QVERIFY(phraseSettings);
     QSignalSpy finished(phrase, &gui::PhraseFileTreeView::commandFinished);
+    // The conversion waits behind a held line while the locks are checked:
+    // a small file is otherwise converted, and the locks released, before
+    // the drop returns.
+    auto hold = occupyCommunicationThread();
+    QVERIFY(hold->holding());
     QVERIFY(dropFiles(phrase, {QUrl::fromLocalFile(data.filePath(QStringLiteral("waltz.mid")))},
                       phrase->viewport()->rect().center()));
     QVERIFY(!w->frameModeChanger->isEnabled());
     QVERIFY(!phraseSettings->isEnabled());
+    hold->release();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QTRY_VERIFY(w->frameModeChanger->isEnabled());
     QVERIFY(phraseSettings->isEnabled());
