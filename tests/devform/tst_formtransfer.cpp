@@ -309,8 +309,9 @@ private slots:
     QVERIFY(trigger(form.get(), "Send All Parameters"));
     QTRY_VERIFY(m_kbd->hasValue(key));
     QCOMPARE(m_kbd->value(key), 67u);
-    QCOMPARE(m_kbd->value(ParameterKey(PS::WAVEPARAM, PS::PRESET2, 7, formatId(), 0)),
-             quint32(form->psDataContainer()->intValueForKey(kFormat))); // "PCM" as its number
+    // The items go one by one: the format may still be on its way.
+    QTRY_COMPARE(m_kbd->value(ParameterKey(PS::WAVEPARAM, PS::PRESET2, 7, formatId(), 0)),
+                 quint32(form->psDataContainer()->intValueForKey(kFormat))); // "PCM" as its number
   }
 
   // A SYSTEM set holds items that make the keyboard act (delete a sequence,

@@ -629,7 +629,10 @@ private slots:
     QVERIFY(w->isKeyboardConnected()); // deferred
     w->commandProgressIndicator->hide(); // the panel hides: a full attempt runs
     QTRY_VERIFY(!w->isKeyboardConnected());
-    QTest::qWait(100); // the attempt's own model-name answer lands
+    // The attempt's own model-name read has answered, and its answer has
+    // reached the window, however long that takes on a busy machine.
+    QTRY_VERIFY(queued() == 0 && !comm::KeyboardCommunicator::instance()->communicationThread()->currentCommand());
+    QCoreApplication::processEvents();
     // The deferral was used up: a second hide runs no attempt.
     QSignalSpy failed(w.get(), &MainWindow::midiDeviceConnectionFailed);
     w->commandProgressIndicator->show();
