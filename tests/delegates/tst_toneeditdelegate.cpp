@@ -26,6 +26,7 @@
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
 #include "tests/emu/emutoneload.h"
+#include "tests/emu/loadwaitlistens.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -162,19 +163,7 @@ bool TestToneEditDelegate::armAndWait(ToneEditDelegate &ted) {
 bool TestToneEditDelegate::waitListening() {
   if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
     return false;
-  // The wait command empties the receive queue when it starts; the load is
-  // reported only once it listens.
-  if (!QTest::qWaitFor(
-          [this] {
-            return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                       comm()->communicationThread()->currentCommand().data()) != nullptr;
-          },
-          WaitMs))
-    return false;
-  // The command is current a moment before it empties the queue; nothing
-  // signals that moment, so the report waits a little longer.
-  QTest::qWait(20);
-  return true;
+  return kiv::emu::loadWaitListens(*comm(), WaitMs);
 }
 
 bool TestToneEditDelegate::cancelAndSettle(ToneEditDelegate &ted) {

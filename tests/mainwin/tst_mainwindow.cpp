@@ -30,6 +30,7 @@
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emutoneload.h"
+#include "tests/emu/loadwaitlistens.h"
 #include "tests/emu/threadhold.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
@@ -153,10 +154,7 @@ class TestMainWindow : public QObject {
   // listens; the page then edits live.
   void loadOnTheKeyboard(kiv::ted::gui::ToneEditorWidgetForPublish *page,
                          kiv::emu::EmuLoadHandshake &handshake, const QString &file) {
-    auto *comm = comm::KeyboardCommunicator::instance();
-    QTRY_VERIFY(qobject_cast<comm::WaitLoadCompletedCommand *>(
-                    comm->communicationThread()->currentCommand().data()) != nullptr);
-    QTest::qWait(20); // the wait listens once it has emptied its receive queue
+    QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
     QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
     QTRY_VERIFY(page->delegate().isLiveEditing());
   }
@@ -612,7 +610,7 @@ private slots:
     QVERIFY(w->isKeyboardConnected());
     QVERIFY(page->isConverted());
     QTRY_VERIFY(waitRuns() && page->delegate().isWaiting());
-    QTest::qWait(20); // the wait listens once it has emptied its receive queue
+    QVERIFY(kiv::emu::loadWaitListens(*comm));
     const QString file = QDir(data.path()).filePath(QStringLiteral("Unplug.qdr"));
     QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
     QTRY_VERIFY(page->delegate().isLiveEditing());
@@ -1077,7 +1075,7 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
       QVERIFY(!page->isConverted());
     } else {
-      QTest::qWait(20); // the wait listens once it has emptied its receive queue
+      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
       QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
                                          QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
                    .result,
@@ -1192,7 +1190,7 @@ private slots:
       QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
       QVERIFY(!page->isConverted());
     } else if (end == QLatin1String("load")) {
-      QTest::qWait(20); // the wait listens once it has emptied its receive queue
+      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
       QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
                                          QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
                    .result,

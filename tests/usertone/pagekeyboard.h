@@ -14,6 +14,7 @@
 #include "tests/emu/emuloadhandshake.h"
 #include "tests/emu/emusystem.h"
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/emu/loadwaitlistens.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -76,22 +77,12 @@ public:
   bool waitArmed(int waitMs);
 };
 
-// The page has told the keyboard to expect the file and listens: the wait
-// command empties the receive queue when it starts, so this returns once it
-// runs.
+// The page has told the keyboard to expect the file, and its load wait
+// listens.
 inline bool waitArmed(kiv::emu::EmuLoadHandshake &hs, int waitMs) {
   if (!QTest::qWaitFor([&hs] { return hs.expectingLoad(); }, waitMs))
     return false;
-  auto *comm = kiv::ted::comm::KeyboardCommunicatorTed::instance();
-  if (!QTest::qWaitFor(
-          [comm] {
-            return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                       comm->communicationThread()->currentCommand().data()) != nullptr;
-          },
-          waitMs))
-    return false;
-  QTest::qWait(20);
-  return true;
+  return kiv::emu::loadWaitListens(*kiv::ted::comm::KeyboardCommunicatorTed::instance(), waitMs);
 }
 
 inline bool PageKeyboard::waitArmed(int waitMs) { return usertonetest::waitArmed(*hs, waitMs); }

@@ -71,17 +71,7 @@ class TestFolderWriteFailure : public QObject {
   QStringList &m_questions = m_keyboard.questions;
 
   // The page has told the keyboard to expect the file and listens.
-  bool waitArmed() {
-    if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
-      return false;
-    auto *comm = KeyboardCommunicatorTed::instance();
-    return QTest::qWaitFor(
-        [comm] {
-          return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                     comm->communicationThread()->currentCommand().data()) != nullptr;
-        },
-        WaitMs);
-  }
+  bool waitArmed() { return m_keyboard.waitArmed(WaitMs); }
 
 private slots:
   void initTestCase() {

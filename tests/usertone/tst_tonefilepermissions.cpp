@@ -98,17 +98,7 @@ class TestToneFilePermissions : public QObject {
   QList<QMessageBox::StandardButton> &m_answers = m_keyboard.answers;
 
   // The page has told the keyboard to expect the file and listens.
-  bool waitArmed() {
-    if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
-      return false;
-    auto *comm = KeyboardCommunicatorTed::instance();
-    return QTest::qWaitFor(
-        [comm] {
-          return qobject_cast<kiv::lorb::comm::WaitLoadCompletedCommand *>(
-                     comm->communicationThread()->currentCommand().data()) != nullptr;
-        },
-        WaitMs);
-  }
+  bool waitArmed() { return m_keyboard.waitArmed(WaitMs); }
 
   // Converts one sample of the kind into the data folder as "TP": the
   // page's own tone file, whose path is answered; the page is converted.

@@ -25,6 +25,7 @@ void WaitLoadCompletedCommand::step() {
     return;
   }
   deviceHandler()->clearReceiveQueue();
+  m_listening.store(true);
   for (;;) {
     if (isCanceled()) {
       m_loadResult.store(Canceled);

@@ -29,6 +29,9 @@ public:
                                     QObject *parent = nullptr);
 
   LoadResult loadResult() const { return LoadResult(m_loadResult.load()); }
+  // The wait empties the receive queue when it starts: a load notice is
+  // taken only once this is true.
+  bool isListening() const { return m_listening.load(); }
 
   QVariant result() override;
 
@@ -38,6 +41,7 @@ protected:
 
 private:
   std::atomic<int> m_loadResult{Canceled};
+  std::atomic<bool> m_listening{false};
 };
 
 } // namespace comm
