@@ -136,13 +136,11 @@ function(vq_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(tests ${name})
   endif()
+  # Test programs and the cases of one program run side by side: each
+  # process keeps its files under a home folder of its own
+  # (tests/support/testmain.cpp).
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures")
-  # The cases of one program run side by side: each process keeps its files
-  # under a home folder of its own (tests/support/testmain.cpp).
-  if(A_CASES)
-    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT "VQ_OWN_HOME=1")
-  endif()
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VQ_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;VQ_OWN_HOME=1")
 endfunction()
 
 # vq_editor_form_names(<out>)

@@ -410,7 +410,7 @@ void TstFormPasteUndo::pasteIntoSelectedSetsIsOneStepEach() {
   clickPsRow(form.get(), 2);
   QCOMPARE(c->name, QStringLiteral("d3"));
   QVERIFY2(c->values == after, qPrintable("d3: " + differences(c->values, after)));
-  QVERIFY(drumKeyboardHolds(c, before, after, {}, "d3 pasted"));
+  QVERIFY(drumKeyboardHolds(c, before, after, m_keyboard.takeWrites(), "d3 pasted"));
   QVERIFY2(trigger(form.get(), "Undo"), "Undo");
   QCoreApplication::processEvents();
   QVERIFY2(c->values == before, qPrintable("d3 after Undo: " + differences(c->values, before)));
@@ -419,7 +419,7 @@ void TstFormPasteUndo::pasteIntoSelectedSetsIsOneStepEach() {
   QCoreApplication::processEvents();
   QVERIFY2(c->values == after, qPrintable("d3 after Redo: " + differences(c->values, after)));
   QVERIFY(!form->screen()->canRedo());
-  QVERIFY(drumKeyboardHolds(c, before, after, {}, "d3 redone"));
+  QVERIFY(drumKeyboardHolds(c, before, after, m_keyboard.takeWrites(), "d3 redone"));
 }
 
 // The last write of each key that reached the keyboard carries what the

@@ -32,15 +32,19 @@ void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg) 
 } // namespace
 
 void prepareTestEnvironment() {
-  // The cases of one program that CTest runs side by side (vq_add_test
-  // CASES sets VQ_OWN_HOME) each get a home folder of their own: the
+  // The test processes CTest runs side by side (vq_add_test sets
+  // VQ_OWN_HOME for every one) each get a home folder of their own: the
   // test-mode configuration, data and cache folders lie under the home
   // folder (the tone page's work folder and the developer settings files
-  // among them), so one case never removes or reads another's files.
+  // among them), so one process never removes or reads another's files.
+  // A process the test starts itself (a restart) shares the test's home,
+  // as a program shares its user's: it inherits HOME, and no longer the
+  // variable.
   if (qEnvironmentVariableIsSet("VQ_OWN_HOME")) {
     static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vqtest-home-XXXXXX"));
     if (home.isValid())
       qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("VQ_OWN_HOME");
   }
   QStandardPaths::setTestModeEnabled(true);
   // Test programs run side by side: each keeps its settings in a folder of
