@@ -175,8 +175,12 @@ private slots:
   void workFolder() {
     removeWorkFolder();
     const QDir work = workFolderPath();
-    QVERIFY(!work.absolutePath().startsWith(QDir::tempPath() + QLatin1Char('/')));
-    QVERIFY(work.absolutePath().startsWith(QDir::homePath()));
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    const QString temp = QDir::tempPath() + QLatin1Char('/');
+    QVERIFY(work.absolutePath().startsWith(home));
+    // Not in the temporary folder all users share (a test's own home may
+    // lie in it).
+    QVERIFY(home.startsWith(temp) || !work.absolutePath().startsWith(temp));
     QVERIFY(!work.exists());
     const QString tmp = newWorkFile();
     QVERIFY(QFileInfo(tmp).isFile());

@@ -41,10 +41,11 @@ using gui::MainWindow;
 
 namespace {
 // The work ahead of the conversion: timed waits that together hold the line
-// far longer than the reconnection's delay after the arrival notice, even on
-// a loaded machine.  The reconnection drops those still queued, so a test
-// waits for one of them at most.
-constexpr int HoldWaits = 8;
+// far longer than the reconnection takes after the arrival notice, even on
+// a loaded machine (two seconds were once not enough there).  The
+// reconnection drops those still queued, so a test waits for one of them at
+// most.
+constexpr int HoldWaits = 40;
 constexpr int HoldWaitMs = 250;
 const QString keyboardNotice = QStringLiteral("usb:vid_0b5e&pid_2a71:/devices/pci0000:00/usb1/1-2");
 }
