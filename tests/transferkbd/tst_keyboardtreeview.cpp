@@ -37,6 +37,7 @@
 #include "lb/source/gui/waitingnotifierwindow.h"
 #include "lb/source/midi/ps/systemparameter.h"
 #include "tests/emu/emufixture.h"
+#include "tests/emu/threadhold.h"
 #include "tests/packages/sendertestutil.h"
 #include "tests/support/testmain.h"
 
@@ -364,6 +365,11 @@ private slots:
     m_view->setLoadDelay(0);
     m_view->reload(phrase());
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.comm->queue().count(3) > 5, WaitMs);
+    // The line is held while the queue is looked at: on a busy machine the
+    // queued reads, the other part's among them, could otherwise run and end
+    // before the reload.
+    kiv::emu::ThreadHold hold(*m_fx.comm);
+    QVERIFY(hold.waitHolding());
 
     QObject other;
     QVariantList answers;
@@ -383,6 +389,7 @@ private slots:
     QVERIFY(!watch.isNull());
     QVERIFY(m_fx.comm->queue().count(3) <= 2);
     QVERIFY(m_fx.comm->queue().count(3) < before);
+    hold.release();
     m_fx.kbd->setFaults(kiv::emu::EmulatedKeyboard::Faults());
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, WaitMs);
     const comm::AreaData answer = answers.first().value<comm::AreaData>();
