@@ -9,6 +9,7 @@
 #include "ted/data/tonefile/userwavefilegenerator.h"
 #include "ted/data/tonefile/wavecipher.h"
 #include "ted/data/tonefile/wavedatainfo.h"
+#include "tests/support/processumask.h"
 #include "tests/support/testmain.h"
 
 #include <QCryptographicHash>
@@ -160,6 +161,41 @@ private slots:
     gen.generate(PS::PRESET, {"A"}, f.output());
     QCOMPARE(devtest::readFile(f.output()), first);
     QCOMPARE(int(gen.waveEntries().size()), 1);
+  }
+
+  // The container is made from the wave-data files: new or written over an
+  // older one, it is no more open to the group and others than every one
+  // of them is; its owner reads and writes it.
+  void noMoreOpenThanItsWaves_data() {
+    QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
+    QTest::addColumn<int>("second"); // bits of the second wave-data file (the first is 0644)
+    QTest::addColumn<int>("expected");
+    QTest::newRow("new, open waves") << -1 << 0644 << 0644;
+    QTest::newRow("new, a private wave") << -1 << 0600 << 0600;
+    QTest::newRow("new, a wave for the group") << -1 << 0640 << 0640;
+    QTest::newRow("replacing 0644, a private wave") << 0644 << 0600 << 0600;
+    QTest::newRow("replacing 0664, open waves") << 0664 << 0644 << 0644;
+    QTest::newRow("replacing 0600, open waves") << 0600 << 0644 << 0600;
+  }
+  void noMoreOpenThanItsWaves() {
+    QFETCH(int, older);
+    QFETCH(int, second);
+    QFETCH(int, expected);
+    Fixture f;
+    f.add("A", "PCM", 40, 1);
+    f.add("B", "PCM", 40, 2);
+    QVERIFY(vqtest::setPermissionBits(QDir(f.folder).filePath(WaveDataInfo::fileName("A", "PCM")), 0644));
+    QVERIFY(vqtest::setPermissionBits(QDir(f.folder).filePath(WaveDataInfo::fileName("B", "PCM")), second));
+    if (older >= 0) {
+      devtest::writeFile(f.output(), "an older container");
+      QVERIFY(vqtest::setPermissionBits(f.output(), older));
+    }
+    {
+      const vqtest::ProcessUmask masked{mode_t(022)};
+      UserWaveFileGenerator().generate(PS::PRESET, {"A", "B"}, f.output());
+    }
+    QCOMPARE(devtest::readFile(f.output()).size(), 24 + 4 * 8 + 2 * 180 + 2 * (16 + 40));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(f.output())), vqtest::octal(expected));
   }
 
   // A missing wave-data file, an unreadable set, a bad name or an output

@@ -607,32 +607,46 @@ private slots:
     QCOMPARE(QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex(), md5);
   }
 
-  // A tone file written over an older one keeps the older one's permission
-  // bits, whatever the umask, as every file this program replaces does: a
-  // private tone stays private.  A new one has what the umask leaves of
-  // 0666.  Every kind's writer, one wave or several.
-  void writtenFileKeepsItsPermissions_data() {
+  // A tone file is no more open to the group and others than every sample
+  // it is made of, whether it is new (what the umask leaves of 0666) or
+  // written over an older one (the older one's bits, whatever the umask):
+  // an older tone the user opened up stays as open as its samples allow,
+  // one written again from a private sample closes.  Its owner always
+  // reads and writes it.  Every kind's writer, one wave or several.
+  void writtenFileIsNoMoreOpenThanItsSamples_data() {
     QTest::addColumn<int>("kind"); // 0 melody, 1 drum, 2 Tessel Layer, 3 stereo melody
     QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
     QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("second"); // bits of the second sample (the first is 0644)
+    QTest::addColumn<int>("expected");
     const char *const kinds[] = {"melody", "drum", "tessel layer", "stereo melody"};
+    struct Row {
+      int older, mask, second, expected;
+    };
+    const Row rows[] = {
+        {0600, 022, 0644, 0600}, {0640, 022, 0644, 0640}, {0644, 022, 0644, 0644},
+        {0664, 022, 0664, 0644}, {0755, 077, 0644, 0744}, {0644, 022, 0600, 0600},
+        {0664, 077, 0640, 0640}, {-1, 022, 0644, 0644},
+        {-1, 077, 0644, 0600},   {-1, 022, 0600, 0600},   {-1, 022, 0440, 0640},
+    };
     for (int kind = 0; kind < 4; ++kind)
-      for (const int mask : {022, 077}) {
-        for (const int older : {0600, 0640, 0644, 0664, 0755})
-          QTest::addRow("%s, replacing %s, umask %s", kinds[kind], qPrintable(vqtest::octal(older)),
-                        qPrintable(vqtest::octal(mask)))
-              << kind << older << mask;
-        QTest::addRow("%s, new, umask %s", kinds[kind], qPrintable(vqtest::octal(mask)))
-            << kind << -1 << mask;
-      }
+      for (const Row &r : rows)
+        QTest::addRow("%s, %s, umask %s, samples 0644 and %s", kinds[kind],
+                      r.older < 0 ? "new" : qPrintable("replacing " + vqtest::octal(r.older)),
+                      qPrintable(vqtest::octal(r.mask)), qPrintable(vqtest::octal(r.second)))
+            << kind << r.older << r.mask << r.second << r.expected;
   }
-  void writtenFileKeepsItsPermissions() {
+  void writtenFileIsNoMoreOpenThanItsSamples() {
     QFETCH(int, kind);
     QFETCH(int, older);
     QFETCH(int, mask);
+    QFETCH(int, second);
+    QFETCH(int, expected);
     QTemporaryDir dir;
     QVERIFY(makeWav(dir.filePath("a.wav"), pcm(70001, 31)));
     QVERIFY(makeWav(dir.filePath("b.wav"), interleave(pcm(4000, 32), pcm(4000, 33)), 2));
+    QVERIFY(vqtest::setPermissionBits(dir.filePath("a.wav"), 0644));
+    QVERIFY(vqtest::setPermissionBits(dir.filePath("b.wav"), second));
     const std::vector<WaveSource> waves{src(0, dir.filePath("a.wav"), "A"),
                                         src(1, dir.filePath("b.wav"), "B L", 0)};
     std::unique_ptr<UserWaveToneGenerator> g = generatorOf(kind, int(waves.size()));
@@ -648,8 +662,7 @@ private slots:
     }
     QCOMPARE(g->outputPath(), file);
     QVERIFY(readAll(file).size() > 70001);
-    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)),
-             vqtest::octal(older >= 0 ? older : 0666 & ~mask));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(expected));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"a.wav", "b.wav", QFileInfo(file).fileName()}));
   }

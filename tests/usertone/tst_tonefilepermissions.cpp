@@ -1,7 +1,8 @@
 // Who may read a user's tone, on the user tone page.  A tone converted
 // from private samples is private; Convert over the page's own tone file
-// and Save while live keep the file's permission bits (a private tone
-// stays private, whatever the umask).  Open of a tone file
+// and Save while live keep the file's permission bits less what its
+// samples do not allow (a private tone stays private, whatever the umask,
+// and a tone written again from a private sample closes).  Open of a tone file
 // copies its waves into the page's work folder, which is the user's alone,
 // as files no more open than the tone they came from; where the per-user
 // cache folder cannot hold it, the work folder is a folder of the user's
@@ -140,7 +141,7 @@ private slots:
   // A drum tone converted from four samples of the user's is no more open
   // to the group and others than the samples are, and its owner writes it
   // also where the samples are read-only: Convert once more over it (after
-  // Relocate) and Save while live write it again, and it keeps its bits.
+  // Relocate) and Save while live write it again, and its bits stay.
   void toneIsNoMoreOpenThanItsSamples_data() {
     QTest::addColumn<int>("mode");
     // Private, open to the group alone, read-only for all (every source
@@ -191,33 +192,57 @@ private slots:
     QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   }
 
-  // Convert over the page's own file (after Relocate) and Save while live
-  // write the tone file again: it keeps the bits the user gave it.
-  void toneFileKeepsItsPermissions_data() {
-    QTest::addColumn<bool>("save");
+  // Convert over the page's own file (after Relocate), Save while live and
+  // a new page's Convert under the same name (the replace question answered
+  // Yes) write the tone file again: it keeps its own bits less what its
+  // sample does not allow the group and others, and its owner reads and
+  // writes it.  A tone the user opened up stays as open as its sample
+  // allows; one written again from a private sample closes.
+  void toneWrittenAgainIsNoMoreOpenThanItsSample_data() {
+    QTest::addColumn<int>("road"); // 0 convert over its own file, 1 save while live, 2 a new page replacing it
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mode");   // the file's bits before it is written again
+    QTest::addColumn<int>("sample"); // the sample's bits
     QTest::addColumn<int>("mask");
-    const QList<QPair<int, int>> modes = {{0600, 022}, {0640, 077}, {0664, 022}, {0755, 077}};
-    for (const bool save : {false, true})
-      for (int k = 0; k < 4; ++k)
-        for (const auto &m : modes)
-          QTest::addRow("%s, %s, %s, umask %s", save ? "save while live" : "convert over its own file",
-                        toneKind(k).name, qPrintable(vqtest::octal(m.first)),
-                        qPrintable(vqtest::octal(m.second)))
-              << save << k << m.first << m.second;
+    QTest::addColumn<int>("expected");
+    const char *const roads[] = {"convert over its own file", "save while live", "new page, replace"};
+    struct Row {
+      int mode, sample, mask, expected;
+    };
+    const Row rows[] = {{0644, 0600, 022, 0600}, {0664, 0644, 022, 0644}, {0600, 0644, 022, 0600},
+                        {0640, 0644, 077, 0640}, {0755, 0640, 077, 0740}};
+    // Every kind writes through the one tone writer (whose own test takes
+    // every kind through every case): the private sample on every kind, the
+    // other cases each on one kind.
+    for (int road = 0; road < 3; ++road)
+      for (int i = 0; i < 8; ++i) {
+        const Row &r = rows[i < 4 ? 0 : i - 3];
+        const int k = i % 4;
+        QTest::addRow("%s, %s, %s, sample %s, umask %s", roads[road], toneKind(k).name,
+                      qPrintable(vqtest::octal(r.mode)), qPrintable(vqtest::octal(r.sample)),
+                      qPrintable(vqtest::octal(r.mask)))
+            << road << k << r.mode << r.sample << r.mask << r.expected;
+      }
   }
-  void toneFileKeepsItsPermissions() {
-    QFETCH(bool, save);
+  void toneWrittenAgainIsNoMoreOpenThanItsSample() {
+    QFETCH(int, road);
     QFETCH(int, kind);
     QFETCH(int, mode);
+    QFETCH(int, sample);
     QFETCH(int, mask);
+    QFETCH(int, expected);
     auto page = makePage();
     Ui::ToneEditorWidgetForPublish *ui = page->form();
-    const QString file = convertNewTone(*page, toneKind(kind));
+    const ToneKind k = toneKind(kind);
+    const QString own = m_data->filePath(QStringLiteral("Own.wav"));
+    QVERIFY(QFile::copy(wavemaptest::fixture(QLatin1String(k.sample)), own));
+    QVERIFY(vqtest::setPermissionBits(own, sample));
+    // A new page makes its tone from the sample under the name of a tone
+    // made before from another sample (the fixture).
+    const QString file = convertNewTone(*page, k, road == 2 ? QString() : own);
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QVERIFY(waitArmed());
-    if (save) {
+    if (road == 1) {
       QCOMPARE(kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file).result, 0);
       QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
     } else {
@@ -228,15 +253,69 @@ private slots:
     QStringList shown;
     {
       const vqtest::ProcessUmask masked{mode_t(mask)};
-      QTest::mouseClick(save ? ui->outputEditedToneFileButton : ui->outputEditTargetToneFileButton,
-                        Qt::LeftButton);
-      shown = boxTexts(page.get());
+      if (road == 2) {
+        m_answers << QMessageBox::Yes; // discard the changes
+        QTest::mouseClick(ui->createNewToneButton, Qt::LeftButton);
+        m_answers << QMessageBox::Yes; // replace the tone
+        shown << convertNewTone(*page, k, own);
+      } else {
+        QTest::mouseClick(road == 1 ? ui->outputEditedToneFileButton : ui->outputEditTargetToneFileButton,
+                          Qt::LeftButton);
+        shown = boxTexts(page.get());
+      }
     }
-    QCOMPARE(shown, QStringList{save ? QStringLiteral("The procedure completed successfully.") : success});
+    QCOMPARE(shown, QStringList{road == 1 ? QStringLiteral("The procedure completed successfully.")
+                                          : road == 2 ? file : success});
+    QVERIFY(m_answers.isEmpty());
     closeBoxes(page.get());
-    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(mode));
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(expected));
     QCOMPARE(QDir(m_data->filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(file).fileName()});
+    if (road != 2)
+      QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+  }
+
+  // A drum tone made from an open sample, after Relocate given a private
+  // sample on another key, closes when Convert writes it again, and stays
+  // closed when Save writes it while the keyboard plays it.
+  void privateSampleAddedClosesTheTone() {
+    auto page = makePage();
+    Ui::ToneEditorWidgetForPublish *ui = page->form();
+    chooseKind(*page, 1);
+    ui->toneFileNameLineEdit->setText(QStringLiteral("PR"));
+    const auto sampleOn = [&](const QString &name, int bits, int key) {
+      const QString path = m_data->filePath(name);
+      QVERIFY(QFile::copy(wavemaptest::fixture(QStringLiteral("tonefile/mono16_44k.wav")), path));
+      QVERIFY(vqtest::setPermissionBits(path, bits));
+      wavemaptest::dropUrls(*page->waveLayout(), {QUrl::fromLocalFile(path)}, QPointF(4 * key + 2, 70));
+    };
+    const vqtest::ProcessUmask masked{mode_t(022)};
+    sampleOn(QStringLiteral("A.wav"), 0644, 36);
+    const QString file = m_data->filePath(QStringLiteral("data/PR.qdr"));
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{success});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(0644));
+
+    QVERIFY(waitArmed());
+    QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
+    sampleOn(QStringLiteral("P.wav"), 0600, 38);
+    QCOMPARE(page->waveLayout()->waveAreas().size(), 2);
+    QTest::mouseClick(ui->outputEditTargetToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{success});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(0600));
+
+    QVERIFY(waitArmed());
+    const auto loaded = kiv::emu::emuLoadToneFile(*m_kbd, *m_hs, file);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.waves.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(ui->outputEditedToneFileButton->isEnabled(), WaitMs);
+    QVERIFY(vqtest::setPermissionBits(file, 0644)); // as an earlier version left it
+    QTest::mouseClick(ui->outputEditedToneFileButton, Qt::LeftButton);
+    QCOMPARE(boxTexts(page.get()), QStringList{QStringLiteral("The procedure completed successfully.")});
+    closeBoxes(page.get());
+    QCOMPARE(vqtest::octal(vqtest::permissionBits(file)), vqtest::octal(0600));
     QTest::mouseClick(ui->releaseWavePushButton, Qt::LeftButton);
   }
 

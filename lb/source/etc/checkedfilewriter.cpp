@@ -37,9 +37,6 @@ bool CheckedFileWriter::open(QIODevice::OpenMode mode) {
   m_reason.clear();
   m_failed = false;
   m_done = false;
-  // The temporary file takes over the bits of the file it replaces, when
-  // there is one at this moment.
-  m_replaces = QFileInfo::exists(fileName());
   if (!m_file.open(mode | QIODevice::WriteOnly)) {
     fail(QStringLiteral("cannot be created"));
     // The system's reason alone would seem to speak of the file, also
@@ -69,10 +66,6 @@ void CheckedFileWriter::applyPermissionRule() {
     ::fchmod(fd, mode_t(bits));
     return;
   }
-  // A replaced file whose writer asked so keeps the bits the temporary
-  // file took over from it.
-  if (m_replaces && m_replacedKeepsItsBits)
-    return;
   struct stat own;
   if (::fstat(fd, &own) != 0)
     return;
@@ -86,12 +79,11 @@ void CheckedFileWriter::setCopyOf(const QString &source) {
   m_ruleSources = QStringList{source};
 }
 
-void CheckedFileWriter::setNoMoreOpenThan(const QString &source, ReplacedFile replaced) {
+void CheckedFileWriter::setNoMoreOpenThan(const QString &source) {
   if (m_rule != PermissionRule::NoMoreOpenThan)
     m_ruleSources.clear();
   m_rule = PermissionRule::NoMoreOpenThan;
   m_ruleSources << source;
-  m_replacedKeepsItsBits = replaced == ReplacedFile::KeepsItsBits;
 }
 
 QIODevice *CheckedFileWriter::device() { return &m_file; }

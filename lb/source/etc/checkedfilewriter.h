@@ -46,20 +46,16 @@ public:
   // before open(); a source whose bits cannot be read leaves the owner's
   // bits alone (of the usual mode, or of the file replaced).
   void setCopyOf(const QString &source);
-  // Whether a file the write replaces is held to the rule too.
-  enum class ReplacedFile {
-    Limited,     // its bits are limited like those of a new file
-    KeepsItsBits // it keeps its bits as they are (the user set them)
-  };
   // Makes the written file no more open than the file source: open() gives
   // it, before any byte is written, the bits permissionsForMadeFile tells
-  // of the usual mode of a new file (or of the bits of the file it
-  // replaces, unless replaced says that file keeps them).  Every file made
-  // from other files' contents is written so (a package and its members, a
-  // wave taken out of a tone, a converted sample, a tone made of samples);
-  // each call adds a source, for a file made from several.  Called before
-  // open(); the last call's replaced counts.
-  void setNoMoreOpenThan(const QString &source, ReplacedFile replaced = ReplacedFile::Limited);
+  // of the usual mode of a new file, or of the bits of the file it
+  // replaces (a file the user opened up stays as open as its sources allow,
+  // one made again from private sources closes).  Every file made from
+  // other files' contents is written so (a package and its members, a wave
+  // taken out of a tone, a converted sample, a tone made of samples); each
+  // call adds a source, for a file made from several.  Called before
+  // open().
+  void setNoMoreOpenThan(const QString &source);
   // The device to write through (streams, archives).  Whatever fails on it
   // is caught by commit().
   QIODevice *device();
@@ -109,8 +105,6 @@ private:
   QSaveFile m_file;
   PermissionRule m_rule = PermissionRule::Usual;
   QStringList m_ruleSources;
-  bool m_replacedKeepsItsBits = false;
-  bool m_replaces = false; // the target existed when the write was opened
   QString m_error;
   QString m_reason;
   bool m_failed = false;

@@ -126,7 +126,11 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
 
   const QByteArray head = tonefile::headerAndDirectory(m_formatVersion, m_magic, m_modelTag, m_headerVersion,
                                                        m_bodyCrc, m_directoryVersion, entries);
+  // The container is made from the wave data files: it is no more open to
+  // the group and others than every one of them is, new or replaced.
   kiv::lorb::etc::CheckedFileWriter out(outputPath);
+  for (const WaveEntry &entry : m_waveEntries)
+    out.setNoMoreOpenThan(entry.source.path());
   if (!out.open() || !out.write(head) || !out.write(m_body) || !out.commit())
     throw int(OutputUnwritable);
 }

@@ -284,16 +284,15 @@ void UserWaveToneGenerator::generate(const QString &path) {
   }
   // The checked writer makes the file beside the target and puts it in the
   // target's place only when complete, as every writer of this program
-  // does.  A tone is made from its samples: a new file is no more open to
-  // the group and others than every sample is (private samples give a
-  // private tone); a replaced file keeps the bits it has.  The waves go
-  // straight into their places through its descriptor, from several
-  // threads; the rest goes through its device.
+  // does.  A tone is made from its samples: the file, new or replaced, is
+  // no more open to the group and others than every sample is (private
+  // samples give a private tone, also over a tone that was open to
+  // others).  The waves go straight into their places through its
+  // descriptor, from several threads; the rest goes through its device.
   const QString refusal = refusalOf(m_outputPath);
   kiv::lorb::etc::CheckedFileWriter file(m_outputPath);
   for (const WaveEntry &entry : m_waveEntries)
-    file.setNoMoreOpenThan(entry.source.path(),
-                           kiv::lorb::etc::CheckedFileWriter::ReplacedFile::KeepsItsBits);
+    file.setNoMoreOpenThan(entry.source.path());
   const bool opened = refusal.isEmpty() && file.open();
   // Even when the file cannot be opened the waves are worked through: the
   // body checksum of the unwritten file is kept, as after a complete build.
