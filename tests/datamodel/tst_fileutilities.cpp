@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace kiv::lorb::file;
@@ -171,16 +172,45 @@ private slots:
     QVERIFY(QFileInfo(root.absoluteFilePath("link")).isSymLink());
   }
 
-  // The work folder is the user's own, readable by nobody else.
+  // The work folder is the user's own, readable by nobody else.  Under
+  // CTest a test's own home lies in the temporary folder; a home beside it,
+  // as users have, shows that the work folder is not in the temporary folder.
+  void workFolder_data() {
+    QTest::addColumn<bool>("homeOutsideTemp");
+    QTest::newRow("the test's home") << false;
+    QTest::newRow("home outside the temporary folder") << true;
+  }
   void workFolder() {
+    QFETCH(bool, homeOutsideTemp);
+    const QByteArray oldHome = qgetenv("HOME");
+    const bool tempSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      if (tempSet)
+        qputenv("TMPDIR", oldTemp);
+      else
+        qunsetenv("TMPDIR");
+    });
+    if (homeOutsideTemp) {
+      // Two folders side by side: the home and the temporary folder.
+      const QDir root(scratch.path());
+      QVERIFY(root.mkdir(QStringLiteral("home")) && root.mkdir(QStringLiteral("tmp")));
+      qputenv("HOME", QFile::encodeName(root.absoluteFilePath(QStringLiteral("home"))));
+      qputenv("TMPDIR", QFile::encodeName(root.absoluteFilePath(QStringLiteral("tmp"))));
+    }
     removeWorkFolder();
     const QDir work = workFolderPath();
     const QString home = QDir::homePath() + QLatin1Char('/');
     const QString temp = QDir::tempPath() + QLatin1Char('/');
-    QVERIFY(work.absolutePath().startsWith(home));
-    // Not in the temporary folder all users share (a test's own home may
-    // lie in it).
+    if (homeOutsideTemp)
+      QVERIFY(!home.startsWith(temp));
+    // Not in the temporary folder all users share (unless the home lies in
+    // it).
     QVERIFY(home.startsWith(temp) || !work.absolutePath().startsWith(temp));
+    QVERIFY(work.absolutePath().startsWith(home));
     QVERIFY(!work.exists());
     const QString tmp = newWorkFile();
     QVERIFY(QFileInfo(tmp).isFile());

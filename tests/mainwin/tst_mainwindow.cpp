@@ -1462,7 +1462,8 @@ private slots:
   // the window's event queue like any key.  The keep-alives go out one at a
   // time from the communication thread; the window's thread sends none, so
   // nothing is queued ahead of the key: the box closes on it, Escape answers
-  // No, the answer is taken at once, and the area keeps its data.
+  // No, the waiting thread stops asking as soon as it has the answer, and
+  // the area keeps its data.
   void replaceQuestionLeavesTheWindowFree() {
     constexpr int KeepAlivesWhileOpen = 40;
     kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
@@ -1515,8 +1516,10 @@ private slots:
     QPointer<QMessageBox> box;
     QString boxText;
     int askedAtPress = -1, sentAtPress = -1, windowSentAtPress = -1;
-    int askedAtClose = -1, windowSentAtClose = -1;
+    int windowSentAtClose = -1;
+    int askedAtAnswer = -1;
     bool closedByEscape = false;
+    QMetaObject::Connection answered;
     QTimer watch;
     watch.setInterval(5);
     connect(&watch, &QTimer::timeout, this, [&] {
@@ -1524,6 +1527,15 @@ private slots:
       if (!open || sent < KeepAlivesWhileOpen)
         return;
       watch.stop();
+      // The waiting thread polls for the answer every 10 ms and asks for a
+      // keep-alive after each pause.  Connected after the question's own
+      // connection (made before the box opened), this runs right after the
+      // answer has been handed to the waiting thread: from there it asks at
+      // most once more (a pause that had begun before the answer), however
+      // long the window's thread takes to get from the closed box to the
+      // answer on a busy machine.
+      answered = connect(gui::MessageDialog::instance(), &gui::MessageDialog::confirmReplaceFinished,
+                         this, [&] { askedAtAnswer = asked; }, Qt::DirectConnection);
       box = open;
       boxText = open->text();
       askedAtPress = asked;
@@ -1533,7 +1545,6 @@ private slots:
       QMetaObject::invokeMethod(
           this,
           [&] {
-            askedAtClose = asked;
             windowSentAtClose = sentByWindow;
             closedByEscape = box && !box->isVisible();
             if (box && box->isVisible())
@@ -1548,6 +1559,7 @@ private slots:
       gui::MessageDialog::setPresenter(presenter);
       disconnect(polls);
       disconnect(sends);
+      disconnect(answered);
     });
     presenter->shown.clear();
     watch.start();
@@ -1569,9 +1581,10 @@ private slots:
                             .arg(sent.load())));
     QVERIFY2(closedByEscape, "Escape left the replace question open");
     // The answer is taken at once: at most one more poll after it.
-    QVERIFY2(asked - askedAtClose <= 1,
+    QVERIFY(askedAtAnswer >= 0);
+    QVERIFY2(asked - askedAtAnswer <= 1,
              qPrintable(QStringLiteral("%1 keep-alives asked for after the answer")
-                            .arg(asked - askedAtClose)));
+                            .arg(asked - askedAtAnswer)));
     // Escape answered No: nothing was sent, and the refusal shows nothing.
     QCOMPARE(bulk.areaData(35, 1, 3), old);
     QCOMPARE(bulk.trace().count(QStringLiteral("SBS 3")), 0);

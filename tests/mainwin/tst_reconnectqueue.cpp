@@ -94,7 +94,9 @@ class TestReconnectQueue : public QObject {
 private slots:
   void initTestCase() {
     kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
+    // Every search here finds the keyboard, which answers at once: a long
+    // window costs nothing, and a busy machine's late answer still counts.
+    options.searchReplyTimeoutMs = 2000;
     emu.install(options);
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
     gui::MessageDialog::createInstance();
@@ -118,10 +120,10 @@ private slots:
   // the conversion still holds the line.  The keyboard is plugged in again
   // meanwhile, and the reconnection runs before the conversion's turn.  The reconnection drops the old
   // keyboard's reads but the conversion, which needs no keyboard, keeps its
-  // place: it runs after the connection check (its end comes after the
-  // window is connected again), writes its phrase file, tells nothing, and
-  // its end releases the page's settings and the mode bar.  Searching every
-  // pair and opening the stored names reconnect alike.
+  // place: queued behind the connection check, it runs after it (its end
+  // comes after the window is connected again), writes its phrase file,
+  // tells nothing, and its end releases the page's settings and the mode
+  // bar.  Searching every pair and opening the stored names reconnect alike.
   // What a reconnection drops from the queue: every command queued for the
   // keyboard of the old connection, of every priority, and the timed waits
   // between its messages; the long transfers that need no keyboard (a
@@ -218,6 +220,14 @@ private slots:
     gui::PhraseFileTreeView *phrase = w->pagePhraseConvert->phraseView();
     QWidget *phraseSettings = w->pagePhraseConvert->findChild<QWidget *>(QStringLiteral("settings"));
     QVERIFY(phraseSettings);
+    // The reconnection drops the queued work first, then looks for the
+    // keyboard, and queues its connection check once it has found it: while
+    // it looks (longer on a busy machine, and once more when a first search
+    // misses the answer), the line is free.  The hold waits ahead of the
+    // conversion until the keyboard has been found; the reconnection keeps
+    // it, as it needs no keyboard.
+    auto *comm = comm::KeyboardCommunicator::instance();
+    kiv::emu::ThreadHold conversionHeld(*comm, comm::BaseKeyboardCommunicator::HeavyCommandPriority);
     QSignalSpy connectedAgain(w.get(), &MainWindow::midiDeviceConnectionSucceeded);
     // Whether the window was connected again when the conversion ended.
     QList<int> reconnectionsAtEnd;
@@ -237,18 +247,25 @@ private slots:
     // MIDI messages (as an area switch queues them) hold it for a set time
     // whatever the state of the ports, so the reconnection comes while they
     // hold it, whether the first of them runs before or after the removal
-    // check's model-name read.
-    auto *comm = comm::KeyboardCommunicator::instance();
+    // check's model-name read.  Ahead of the conversion's hold, they also
+    // keep that hold from taking the line before the removal check, which
+    // the window waits for.
     for (int i = 0; i < HoldWaits; ++i)
       comm->enqueueWait(HoldWaitMs, 3);
-    QCOMPARE(comm->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 1);
+    QCOMPARE(comm->heavyCommandCount(), 1);
+    QCOMPARE(comm->queue().count(comm::BaseKeyboardCommunicator::HeavyCommandPriority), 2);
     presenter->shown.clear();
 
     emu.kbd->unplug();
     usb->emitRemoval(keyboardNotice);
     QVERIFY(!w->isKeyboardConnected());
+    QVERIFY(!comm->isConnected());
     replugKeyboard();
     usb->emitArrival(keyboardNotice);
+    // The search has found the keyboard, and the connection check is queued.
+    QTRY_VERIFY(comm->isConnected());
+    QVERIFY(!conversionHeld.ended());
+    conversionHeld.release();
     QTRY_COMPARE(connectedAgain.count(), 1);
     QVERIFY(w->isKeyboardConnected());
     QTRY_COMPARE(results.size(), 1);
