@@ -2072,11 +2072,14 @@ private slots:
   }
 
   // Sequences kept as scripts (tests/fixtures/randomundo) because the walk
-  // once judged them wrongly.  paste-selected-*: a block paste (a zone, an
-  // oscillator) with another row selected buffers both sets in one step;
-  // the selected set's tone takes the paste, and the walk must know that
-  // set's new state (Undo on the set shown leaves it so; shown, its own
-  // Undo and Redo give its paste back and forth).
+  // once judged them wrongly, or found a fault in them.  paste-selected-*:
+  // a block paste (a zone, an oscillator) with another row selected buffers
+  // both sets in one step; the selected set's tone takes the paste, and the
+  // walk must know that set's new state (Undo on the set shown leaves it
+  // so; shown, its own Undo and Redo give its paste back and forth).
+  // dsp-long-default-*: "Default" on a DSP unit's long fader stored the
+  // item's own default (0, below the fader's range) while the fader showed
+  // its minimum; it stores the algorithm's default of the entry.
   void scripts_data() {
     QTest::addColumn<QString>("file");
     const QDir folder(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("randomundo")));

@@ -377,6 +377,95 @@ private slots:
     QTRY_COMPARE(host.keyboard()->value(keyboardKey(80, 0)), quint32(chorusLong0));
   }
 
+  // "Default" from a unit control's context menu stores the current
+  // algorithm's default of the entry's parameter (as a change of algorithm
+  // stores it), not the item's own default: the set, the control and the
+  // keyboard then agree, in one undo step that Undo takes back on all
+  // three.  (The item's default of the long array, 0, lies outside the
+  // range of a fader such as Flanger's delay time, which then showed its
+  // minimum while 0 was stored and sent.)
+  void defaultTakesTheAlgorithmsDefault_data() {
+    QTest::addColumn<bool>("tone");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("isLong");
+    QTest::newRow("tone, long fader above 0") << true << "Flanger" << "DelayTimeL" << true;
+    QTest::newRow("tone, long fader below its centre")
+        << true << "Rotary" << "PhaserManual" << true;
+    QTest::newRow("DSP setting, long fader") << false << "Compressor" << "Threshold" << true;
+    QTest::newRow("tone, dial with its own range") << true << "Equalizer" << "Eq1Gain" << false;
+    QTest::newRow("tone, name box") << true << "Equalizer" << "Eq1Frequency" << false;
+    QTest::newRow("DSP setting, name box") << false << "Chorus" << "Polarity" << false;
+  }
+  void defaultTakesTheAlgorithmsDefault() {
+    QFETCH(bool, tone);
+    QFETCH(QString, algorithm);
+    QFETCH(QString, key);
+    QFETCH(bool, isLong);
+    ScreenHost host({true, 0});
+    DspEditorWidget *screen = tone ? new ToneDspEditorWidget : new DspEditorWidget;
+    QVERIFY(host.install(screen));
+    chooseAlgorithm(screen, algorithm);
+    const DspAlgorithm &a = algorithmNamed(algorithm);
+    const QList<DspParameter> &list = isLong ? a.parameters16 : a.parameters7;
+    int j = 0;
+    while (j < list.size() && list.at(j).key != key)
+      ++j;
+    QVERIFY(j < list.size());
+    const DspParameter &p = list.at(j);
+    const int id = isLong ? screen->parameter16ItemId() : screen->parameter7ItemId();
+    const QString setKey = host.container()->makeKey(id, BN(), uint(j));
+
+    // The control moved to the other end of its range by the user.
+    EditorPartsMixin *part = nullptr;
+    if (isLong) {
+      DspLongParameterFader *fader = screen->parameter16UnitList().at(j)->simpleFader();
+      part = fader;
+      fader->setValue(fader->value() == fader->minimum() ? fader->maximum() : fader->minimum());
+    } else if (p.type->hasValueNames()) {
+      LookupComboBox *box = screen->parameter7UnitList().at(j)->comboBox();
+      part = box;
+      box->setValueFromVariant(uint(box->currentIndex() == 0 ? box->count() - 1 : 0));
+    } else {
+      EditorPartsDial2 *dial = screen->parameter7UnitList().at(j)->fader();
+      part = dial;
+      dial->setValueFromVariant(
+          uint(dial->value() == dial->minimum() ? dial->maximum() : dial->minimum()));
+    }
+    QVERIFY(part->widget()->isVisibleTo(screen));
+    const QString before = host.container()->valueForKey(setKey);
+    const int beforeNumber = host.container()->intValue(id, BN(), uint(j));
+    QVERIFY(beforeNumber != p.defaultValue);
+    QCOMPARE(part->valueString(), before);
+    const QList<vqtest::SentWrite> sent = host.writesOf(setKey);
+    QVERIFY(!sent.isEmpty());
+    const kiv::emu::ParameterKey onKeyboard(sent.last().category, sent.last().memoryType,
+                                            sent.last().dataNumber, id, j);
+    QTRY_COMPARE(host.keyboard()->value(onKeyboard), quint32(beforeNumber));
+    host.clearWrites();
+    const int undoBefore = host.undoCount();
+
+    QAction *defaultAction = nullptr;
+    for (QAction *action : part->contextMenu.actions())
+      if (action->text() == QLatin1String("Default"))
+        defaultAction = action;
+    QVERIFY(defaultAction);
+    defaultAction->trigger();
+
+    QCOMPARE(host.container()->intValue(id, BN(), uint(j)), p.defaultValue);
+    QCOMPARE(part->valueString(), host.container()->valueForKey(setKey));
+    if (isLong)
+      QCOMPARE(screen->parameter16UnitList().at(j)->simpleFader()->lineEdit()->text(),
+               QString::number(p.defaultValue, 16).toUpper());
+    QVERIFY(host.expectSent(setKey, p.defaultValue));
+    QCOMPARE(host.undoCount(), undoBefore + 1);
+
+    screen->undoCurrentData();
+    QCOMPARE(host.container()->valueForKey(setKey), before);
+    QCOMPARE(part->valueString(), before);
+    QTRY_COMPARE(host.keyboard()->value(onKeyboard), quint32(beforeNumber));
+  }
+
   void throughSwitchesDynamicPanningOff_data() {
     QTest::addColumn<QString>("algorithm");
     QTest::addColumn<int>("panning");

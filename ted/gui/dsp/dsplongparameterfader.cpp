@@ -6,12 +6,12 @@ namespace gui {
 
 DspLongParameterFader::DspLongParameterFader(QWidget *parent) : SimpleFader(parent) {}
 
-qint64 DspLongParameterFader::storedOf(qint64 internal) const {
-  return qint64((quint32(internal) + quint32(m_offset)) & ValueMask);
+qint64 DspLongParameterFader::storedOf(qint64 internal, qint64 offset) {
+  return qint64((quint32(internal) + quint32(offset)) & ValueMask);
 }
 
-qint64 DspLongParameterFader::internalOf(qint64 stored) const {
-  return qint64((quint32(stored) - quint32(m_offset)) & ValueMask);
+qint64 DspLongParameterFader::internalOf(qint64 stored, qint64 offset) {
+  return qint64((quint32(stored) - quint32(offset)) & ValueMask);
 }
 
 qint64 DspLongParameterFader::toDisplayNumber(qint64 value) const { return storedOf(value); }

@@ -25,9 +25,12 @@ public:
   void setCenterOffset(qint64 centre) { setValueOffset(centre); }
   qint64 valueOffset() const { return m_offset; }
 
-  // Internal value -> stored 20-bit number, and back.
-  qint64 storedOf(qint64 internal) const;
-  qint64 internalOf(qint64 stored) const;
+  // Internal value -> stored 20-bit number, and back: with this fader's
+  // offset, or with a given one.
+  qint64 storedOf(qint64 internal) const { return storedOf(internal, m_offset); }
+  qint64 internalOf(qint64 stored) const { return internalOf(stored, m_offset); }
+  static qint64 storedOf(qint64 internal, qint64 offset);
+  static qint64 internalOf(qint64 stored, qint64 offset);
 
   qint64 toDisplayNumber(qint64 value) const override;
   qint64 fromDisplayNumber(qint64 number) const override;

@@ -32,6 +32,22 @@ const BindingRow kToneRows[] = {
     {"simpleFader", "TONE_TONE_DSP_PARAMETER16", 80, {}, UnitIndex},
 };
 
+// The number an entry holds for its parameter's default, kept in the
+// parameter's range: a 7-bit one as the parameter's type maps the default;
+// a long one as the long fader holds it (less the centre, in 20 bits) kept
+// in the fader's range, and stored back.  A change of algorithm and
+// "Default" both store it.
+int defaultNumber(const kiv::ted::data::DspParameter &p) {
+  if (p.isLong) {
+    const qint64 held = qBound(qint64(p.minimum),
+                               DspLongParameterFader::internalOf(p.defaultValue, p.centre),
+                               qint64(p.maximum));
+    return int(DspLongParameterFader::storedOf(held, p.centre));
+  }
+  const int v = p.type ? p.type->mapDefaultValue(p.defaultValue) : p.defaultValue;
+  return qBound(p.minimum, v, p.maximum);
+}
+
 } // namespace
 
 AbstractDspParameterUnitWidget::AbstractDspParameterUnitWidget(int index, QWidget *parent)
@@ -66,15 +82,33 @@ void AbstractDspParameterUnitWidget::setupParts() {
   ui->simpleFader->setNumberBase(1);
 }
 
+const kiv::ted::data::DspParameter *AbstractDspParameterUnitWidget::entryParameter(bool isLong,
+                                                                                 int index) const {
+  const kiv::ted::data::DspAlgorithm *algorithm = dspEditor->currentAlgorithm();
+  if (!algorithm)
+    return nullptr;
+  const QList<kiv::ted::data::DspParameter> &list =
+      isLong ? algorithm->parameters16 : algorithm->parameters7;
+  return index >= 0 && index < list.size() ? &list.at(index) : nullptr;
+}
+
 QString AbstractDspParameterUnitWidget::fallbackValue(EditorPartsMixin *part) {
   const int index = part->widget()->property("PSINDEX").toInt();
-  const kiv::ted::data::DspAlgorithm *algorithm = dspEditor->currentAlgorithm();
-  int value = 0;
-  if (algorithm && index >= 0 && index < algorithm->parameters7.size())
-    value = algorithm->parameters7.at(index).defaultValue;
+  const kiv::ted::data::DspParameter *parameter = entryParameter(false, index);
+  const int value = parameter ? parameter->defaultValue : 0;
   return kiv::ted::data::PsDataContainer::valueString(
       container, psCategory(), dspEditor->parameter7ItemId(), value,
       kiv::lorb::sysex::BlockNumber(), m_unitIndex);
+}
+
+QString AbstractDspParameterUnitWidget::partDefaultValue(EditorPartsMixin *part) {
+  const kiv::ted::data::DspParameter *parameter =
+      part ? entryParameter(int(part->psId()) == dspEditor->parameter16ItemId(),
+                            part->widget()->property("PSINDEX").toInt())
+           : nullptr;
+  if (!parameter || !container)
+    return EditorWidgetBase::partDefaultValue(part);
+  return container->valueStringForKey(partKey(part->widget()), defaultNumber(*parameter));
 }
 
 void AbstractDspParameterUnitWidget::reloadPart(EditorPartsMixin *part) {
@@ -120,8 +154,7 @@ void AbstractDspParameterUnitWidget::setParameter(const kiv::ted::data::DspParam
       ui->comboBox->setValueTextList(PsItemStringTable::names(psCategory(), item));
     }
     if (applyDefault)
-      ui->comboBox->setValueFromVariant(
-          uint(parameter->type->mapDefaultValue(parameter->defaultValue) - parameter->minimum));
+      ui->comboBox->setValueFromVariant(uint(defaultNumber(*parameter) - parameter->minimum));
   } else if (parameter->isLong) {
     ui->faderBase->hide();
     ui->comboBase->hide();
@@ -139,7 +172,7 @@ void AbstractDspParameterUnitWidget::setParameter(const kiv::ted::data::DspParam
     // default is stored as itself also when it lies below the centre.
     if (applyDefault)
       ui->simpleFader->setValueFromVariant(
-          int(ui->simpleFader->internalOf(parameter->defaultValue)));
+          int(ui->simpleFader->internalOf(defaultNumber(*parameter))));
   } else {
     ui->faderBase->show();
     ui->comboBase->hide();
@@ -152,11 +185,8 @@ void AbstractDspParameterUnitWidget::setParameter(const kiv::ted::data::DspParam
       ui->fader->setCenterValue(parameter->centre);
       ui->fader->reapplyStepCount();
     }
-    if (applyDefault) {
-      const int v = parameter->type ? parameter->type->mapDefaultValue(parameter->defaultValue)
-                                    : parameter->defaultValue;
-      ui->fader->setValueFromVariant(uint(v));
-    }
+    if (applyDefault)
+      ui->fader->setValueFromVariant(uint(defaultNumber(*parameter)));
   }
 }
 

@@ -34,6 +34,10 @@ public:
 
   void setupParts() override;
   QString fallbackValue(EditorPartsMixin *part) override;
+  // "Default" stores the current algorithm's default of the parameter the
+  // part's entry holds, as a change of algorithm stores it; the item's own
+  // default when the algorithm gives the entry no parameter.
+  QString partDefaultValue(EditorPartsMixin *part) override;
   void reloadPart(EditorPartsMixin *part) override;
   Category psCategory() const override;
 
@@ -53,6 +57,10 @@ public:
   QLabel *nameLabel() const;
 
 private:
+  // The current algorithm's parameter of entry `index` of the 7-bit or the
+  // long array; null without one.
+  const kiv::ted::data::DspParameter *entryParameter(bool isLong, int index) const;
+
   Ui::AbstractDspParameterUnitWidget *ui;
   const int m_unitIndex;
   DspEditorWidget *const dspEditor;

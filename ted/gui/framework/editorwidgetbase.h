@@ -81,6 +81,10 @@ public:
   virtual QString buttonStyleSheet(const QString &selector) const;
   static QString editorButtonStyleSheet(const QString &selector);
   virtual void setPartToDefault(EditorPartsMixin *part);
+  // The value text "Default" stores for the part: the set's default for
+  // its key.  A unit whose item's default follows another value of the set
+  // (a DSP parameter entry's, the algorithm) answers its own.
+  virtual QString partDefaultValue(EditorPartsMixin *part);
   // Writes, unsent, the marks the screen keeps in a set the user changed
   // (the tone's "changed" mark, a zone's saved marks) into `set`: the set
   // shown, or another selected set a paste reached.  It runs at the end of

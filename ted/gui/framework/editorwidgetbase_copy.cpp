@@ -32,7 +32,7 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
     return;
   UndoStep step(this, part);
   const QString key = partKey(part->widget());
-  QString value = container->defaultValue(key);
+  QString value = partDefaultValue(part);
   if (applyPartValueSynchronized(part, value, true))
     return;
   kiv::ted::data::writeEditedValue(container, value, key);
@@ -47,6 +47,12 @@ void EditorWidgetBase::setPartToDefault(EditorPartsMixin *part) {
     p->lastValue = p->valueString();
   }
   container->unlock();
+}
+
+QString EditorWidgetBase::partDefaultValue(EditorPartsMixin *part) {
+  if (!part || !container)
+    return QString();
+  return container->defaultValue(partKey(part->widget()));
 }
 
 void EditorWidgetBase::showPartsContextMenu(QPoint pos) {
