@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include "lb/source/midi/devicehandler.h"
 #include "platform/virtualmidibackend.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
+#include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/sysex/encoder.h"
 #include "ted/comm/iprexecutecommand.h"
 #include "ted/comm/ipsexecutecommand.h"
@@ -361,6 +363,81 @@ private slots:
     QCOMPARE(cancelRequested.count(), 1);
     QVERIFY(!log.lines().contains("o1:step"));
     QVERIFY(!log.lines().contains("o2:step"));
+  }
+
+  // Named transfers that the keyboard's absence ends are told to the
+  // message service, which names them in its "Communication Error" box: the
+  // one that could not reach the keyboard (code 1, or 4 after repeated
+  // handshakes), those the relay canceled because of it, and those a
+  // reconnection drops from the queue.  Nothing is told for a failure of
+  // another kind, for the user's cancel, or for unnamed work.
+  void lostTransfersAreTold_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("named");
+    const QStringList both{QStringLiteral("Sending \"A\" to Phrase 001"),
+                           QStringLiteral("Receiving from Phrase Area 003")};
+    QTest::newRow("keyboard not reached") << "code 1" << both;
+    QTest::newRow("handshake failed") << "code 4" << both;
+    QTest::newRow("file format") << "code 3" << QStringList();
+    QTest::newRow("user's cancel") << "cancel" << QStringList();
+    QTest::newRow("dropped by a reconnection") << "reconnect" << both;
+    QTest::newRow("dropped after the user's cancel") << "cancel, reconnect" << QStringList{both.first()};
+  }
+  void lostTransfersAreTold() {
+    QFETCH(QString, end);
+    QFETCH(QStringList, named);
+    using kiv::lorb::gui::MessageDialog;
+    auto boxes = std::make_shared<kiv::lorb::gui::RecordingMessagePresenter>();
+    MessageDialog::createInstance();
+    MessageDialog::setPresenter(boxes);
+    MessageDialog::setEnabled(true);
+    const auto restore = qScopeGuard([] {
+      QCoreApplication::sendPostedEvents();
+      MessageDialog::setEnabled(false);
+      MessageDialog::setPresenter(nullptr);
+    });
+    Log log;
+    QSemaphore entered, gate;
+    m_comm->enqueue(CommandPtr(gateCommand("hold", &log, &entered, &gate)), 3);
+    QVERIFY(entered.tryAcquire(1, 3000));
+    auto *first = new ProbeCommand("a", &log);
+    first->setTransferName(QStringLiteral("Sending \"A\" to Phrase 001"));
+    if (end.startsWith(QLatin1String("code "))) {
+      const int code = end.mid(5).toInt();
+      first->onStep = [code](ProbeCommand *self) {
+        self->setErrorCode(code);
+        self->finish();
+      };
+    }
+    auto *second = new ProbeCommand("b", &log);
+    second->setTransferName(QStringLiteral("Receiving from Phrase Area 003"));
+    auto *unnamed = new ProbeCommand("c", &log);
+    for (AbstractCommand *command : QList<AbstractCommand *>{first, second, unnamed}) {
+      const CommandPtr pointer(command);
+      m_comm->connectCancel(pointer);
+      m_comm->enqueue(pointer, 3);
+    }
+    if (end.contains(QLatin1String("cancel")))
+      second->cancel();
+    if (end.contains(QLatin1String("reconnect"))) {
+      m_comm->reconnect();
+      QCOMPARE(m_comm->queue().totalCount(), 0);
+    }
+    gate.release();
+    QVERIFY(waitFor(log, "hold:deleted"));
+    QVERIFY(waitFor(log, "a:deleted") && waitFor(log, "b:deleted") && waitFor(log, "c:deleted"));
+    // The results reach this thread, and the box is asked for after them.
+    for (int hop = 0; hop < 3; ++hop)
+      QCoreApplication::sendPostedEvents();
+    // All were told before the box opened: one box names them all.
+    QCOMPARE(boxes->shown.size(), named.isEmpty() ? 0 : 1);
+    QStringList told;
+    for (const auto &box : boxes->shown) {
+      QStringList lines = box.text.split(QLatin1Char('\n'));
+      QCOMPARE(lines.takeFirst(), QStringLiteral("Communication Error"));
+      told << lines;
+    }
+    QCOMPARE(told, named);
   }
 
   // The relay cancels a queued command while this thread clears the queue:

@@ -6,6 +6,8 @@
 #include "tests/support/testmain.h"
 
 #include "app/shell/mainwindow.h"
+#include "lb/source/comm/bulksendcommandresult.h"
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/filecopycommand.h"
 #include "lb/source/comm/keyboardcommunicator.h"
@@ -15,7 +17,11 @@
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
 #include "lb/source/gui/phrase/phraseconverterwidget.h"
+#include "lb/source/data/datacategory.h"
+#include "lb/source/gui/commandprogressindicator.h"
 #include "lb/source/gui/phrase/phrasefileviews.h"
+#include "lb/source/gui/transfer/keyboardtreeview.h"
+#include "lb/source/gui/transfer/localtreeview.h"
 #include "lb/source/midi/devicehandler.h"
 #include "lb/source/midi/indevice.h"
 #include "lb/source/midi/outdevice.h"
@@ -23,15 +29,18 @@
 #include "platform/usbnoticesource.h"
 #include "ted/data/delegates/toneeditorsettings.h"
 #include "ted/gui/usertone/toneeditorwidgetforpublish.h"
+#include "tests/emu/emubulk.h"
 #include "tests/emu/emufixture.h"
 #include "tests/emu/threadhold.h"
 #include "tests/phrase/phrasetestutil.h"
 #include "tests/transferpc/transfertestutil.h"
+#include "tests/packages/sendertestutil.h"
 #include "tests/usertone/usertonetestutil.h"
 #include "ui_toneeditorwidgetforpublish.h"
 
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -89,6 +98,82 @@ class TestReconnectQueue : public QObject {
                  comm->communicationThread()->currentCommand().data()) != nullptr;
     });
     return page->isConverted() && waits ? page : nullptr;
+  }
+
+
+  // A window connected to the keyboard, on the transfer page with the
+  // phrase areas listed and the first four read, over a data folder of its
+  // own that holds the phrase file Song1.QPH.  The keyboard answers bulk
+  // transfers through `bulk` (made on the keyboard plugged in here); its
+  // area 001 holds the phrase "Song1" when `filled`.
+  struct PhraseTransfer {
+    QTemporaryDir data;
+    std::unique_ptr<kiv::emu::EmuBulk> bulk;
+    std::unique_ptr<MainWindow> window;
+    QString song;
+  };
+  bool setUpPhraseTransfer(PhraseTransfer &setup, bool filled) {
+    usertonetest::clearEditState();
+    settings()->autoSearch = true;
+    settings()->midiIn.clear();
+    settings()->midiOut.clear();
+    settings()->dataDirectory = setup.data.path();
+    settings()->save();
+    replugKeyboard();
+    setup.bulk = std::make_unique<kiv::emu::EmuBulk>(*emu.kbd, *emu.sys);
+    emu.sys->setCategoryMemory(35, 200000);
+    const data::DataCategory *phrase = data::PhraseDataCategory::instance();
+    if (filled)
+      setup.bulk->setArea(35, sysex::PS::USER, 1, vqpkg::randomBytes(150, 5), QStringLiteral("Song1"));
+    setup.song = setup.data.filePath(QStringLiteral("Song1.QPH"));
+    if (!phrasetest::writeFile(setup.song, vqpkg::dataFile(phrase, 150, 77)))
+      return false;
+    gui::MessageDialog::setEnabled(false);
+    setup.window = std::make_unique<MainWindow>();
+    MainWindow *w = setup.window.get();
+    w->show();
+    gui::MessageDialog::setEnabled(true);
+    if (!w->isKeyboardConnected())
+      return false;
+    w->stackedWidget->setCurrentWidget(w->pageTransfer);
+    w->comboBoxNormal->setCurrentIndex(w->comboBoxNormal->findText(phrase->displayName()));
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    for (int row = 0; row < 4; ++row) {
+      const QModelIndex index = view->model()->index(row, 1);
+      if (!QTest::qWaitFor(
+              [&] { return index.data().toString() != gui::KeyboardTreeView::loadingText(); }))
+        return false;
+    }
+    return true;
+  }
+
+  // Drops the file on the keyboard list's row.
+  static bool dropOnRow(gui::KeyboardTreeView *view, const QString &path, int row) {
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    return transfertest::dropAt(view->viewport(),
+                                view->visualRect(view->model()->index(row, 1)).center(), &dropped);
+  }
+
+  // The texts of the boxes shown.
+  QStringList shownTexts() const {
+    QStringList texts;
+    for (const auto &box : presenter->shown)
+      texts << box.text;
+    return texts;
+  }
+
+  // One "Communication Error" box names the transfers, one a line; any
+  // other box shown is the plain message, of a failure reported after it
+  // (a real box, still open, takes that in) or of other keyboard work.
+  void verifyNamed(const QStringList &transfers) {
+    const QString plain = QStringLiteral("Communication Error");
+    const auto naming = [this, &plain] {
+      QStringList texts = shownTexts();
+      texts.removeAll(plain);
+      return texts;
+    };
+    QTRY_COMPARE(naming(), QStringList{(QStringList{plain} + transfers).join(QLatin1Char('\n'))});
   }
 
 private slots:
@@ -185,6 +270,122 @@ private slots:
     QTRY_COMPARE(comm->heavyCommandCount(), 0);
     QCOMPARE(ran, (QList<QString>{QStringLiteral("kiv::lorb::comm::PhraseConvertCommand"),
                                   QStringLiteral("kiv::lorb::comm::FileCopyCommand")}));
+  }
+
+  // A converted tone waits for the keyboard's load; on the transfer page
+  // phrase files are dropped on keyboard areas, or an area is dragged to
+  // the computer's list: they wait behind the load wait.  The keyboard is
+  // unplugged and comes back.  The removal check ends the wait and finds
+  // no keyboard; the transfers then fail against the gone keyboard, and
+  // the "Communication Error" box names each (file and area, as the
+  // progress panel showed them).  The reconnection comes once they have
+  // ended.
+  void transfersTheUnplugEndsAreNamed_data() {
+    QTest::addColumn<QList<int>>("sendRows");
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("one send") << QList<int>{1} << false
+                              << QStringList{QStringLiteral("Sending \"Song1.QPH\" to Phrase 001")};
+    QTest::newRow("two sends") << QList<int>{1, 3} << false
+                               << QStringList{QStringLiteral("Sending \"Song1.QPH\" to Phrase 001"),
+                                              QStringLiteral("Sending \"Song1.QPH\" to Phrase 003")};
+    QTest::newRow("receive") << QList<int>() << true
+                             << QStringList{QStringLiteral("Receiving from Phrase Area 001")};
+  }
+  void transfersTheUnplugEndsAreNamed() {
+    QFETCH(QList<int>, sendRows);
+    QFETCH(bool, receive);
+    QFETCH(QStringList, named);
+    PhraseTransfer setup;
+    QVERIFY(setUpPhraseTransfer(setup, receive));
+    MainWindow *w = setup.window.get();
+    gui::KeyboardTreeView *view = w->keyboardTreeView;
+    QVERIFY(convertTone(*w, QStringLiteral("Held")));
+    int ended = 0;
+    connect(view, &gui::KeyboardTreeView::commandFinished, this, [&ended] { ++ended; });
+    connect(w->pcTreeView, &gui::LocalTreeView::commandFinished, this, [&ended] { ++ended; });
+    for (int row : qAsConst(sendRows))
+      QVERIFY(dropOnRow(view, setup.song, row));
+    if (receive) {
+      QVERIFY(view->model()->index(1, 1).data().toString().contains(QStringLiteral("Song1")));
+      view->selectionModel()->select(view->model()->index(1, 0), QItemSelectionModel::Select);
+      transfertest::dragOnto(w->pcTreeView);
+      const auto undrag = qScopeGuard([] { gui::BaseTreeView::setDragRunner({}); });
+      transfertest::dragSelection(view, 1);
+    }
+    auto *comm = comm::KeyboardCommunicator::instance();
+    const int transfers = sendRows.size() + (receive ? 1 : 0);
+    QCOMPARE(comm->heavyCommandCount(), transfers);
+    QTRY_VERIFY(w->commandProgressIndicator->isShowingWaitNotice());
+    QSignalSpy connectedAgain(w, &MainWindow::midiDeviceConnectionSucceeded);
+    presenter->shown.clear();
+
+    emu.kbd->unplug();
+    usb->emitRemoval(keyboardNotice);
+    QVERIFY(!w->isKeyboardConnected());
+    setup.bulk.reset();
+    replugKeyboard();
+    usb->emitArrival(keyboardNotice);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, transfers, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(connectedAgain.count(), 1, 20000);
+    QCOMPARE(comm->heavyCommandCount(), 0);
+    QTRY_VERIFY(w->commandProgressIndicator->isHidden());
+    verifyNamed(named);
+    vqtest::shoot(*w, QStringLiteral("reconnect_transfers_named"));
+  }
+
+  // Two phrase files wait for the line, and a reconnection comes while
+  // they wait (the program's own attempts wait for the progress panel; the
+  // communicator's reconnection is the road every attempt takes).  Either
+  // the first has run against a keyboard that is gone and failed, and the
+  // second still waits; or neither has run.  The box names both, once; the
+  // reconnection drops what it dropped before and runs nothing again.
+  void aTransferTheReconnectionDropsIsNamed_data() {
+    QTest::addColumn<bool>("firstRuns");
+    QTest::newRow("one failing, one dropped") << true;
+    QTest::newRow("both dropped") << false;
+  }
+  void aTransferTheReconnectionDropsIsNamed() {
+    QFETCH(bool, firstRuns);
+    const int handshake = comm::CommTiming::handshakeTimeoutMs();
+    comm::CommTiming::setHandshakeTimeoutMs(300);
+    const auto restore = qScopeGuard([handshake] { comm::CommTiming::setHandshakeTimeoutMs(handshake); });
+    PhraseTransfer setup;
+    QVERIFY(setUpPhraseTransfer(setup, false));
+    gui::KeyboardTreeView *view = setup.window->keyboardTreeView;
+    QList<int> codes;
+    connect(view, &gui::KeyboardTreeView::commandFinished, this,
+            [&codes](const QVariant &r) { codes << r.value<comm::BulkSendCommandResult>().code; });
+    auto *comm = comm::KeyboardCommunicator::instance();
+    // The line is held until the first send is to run, and again after it:
+    // the second send still waits when the reconnection comes.
+    kiv::emu::ThreadHold line(*comm);
+    QVERIFY(line.waitHolding());
+    QVERIFY(dropOnRow(view, setup.song, 1));
+    kiv::emu::ThreadHold between(*comm, comm::BaseKeyboardCommunicator::HeavyCommandPriority);
+    QVERIFY(dropOnRow(view, setup.song, 3));
+    QCOMPARE(comm->heavyCommandCount(), 2);
+    presenter->shown.clear();
+
+    emu.kbd->unplug();
+    if (firstRuns) {
+      line.release();
+      QVERIFY(between.waitHolding());
+      QTRY_COMPARE_WITH_TIMEOUT(codes.size(), 1, 20000);
+      QVERIFY2(comm::AbstractCommand::isConnectionFailure(codes.first()),
+               qPrintable(QString::number(codes.first())));
+      QCOMPARE(comm->heavyCommandCount(), 1);
+    }
+    setup.bulk.reset();
+    replugKeyboard();
+    QVERIFY(comm->reconnect());
+    QCOMPARE(comm->heavyCommandCount(), 0);
+    line.release();
+    between.release();
+    verifyNamed({QStringLiteral("Sending \"Song1.QPH\" to Phrase 001"),
+                 QStringLiteral("Sending \"Song1.QPH\" to Phrase 003")});
+    QTRY_VERIFY(between.ended());
+    QCOMPARE(codes.size(), firstRuns ? 1 : 0); // a dropped send never runs
   }
 
   void conversionQueuedAcrossAReconnectionRuns_data() {

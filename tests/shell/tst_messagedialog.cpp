@@ -44,6 +44,17 @@ private:
 
 void deliver() { QCoreApplication::processEvents(); }
 
+// What a box's own event loop does while it is open: it delivers the
+// requests queued meanwhile.  (A real box posts events of its own as it
+// shows, which wakes the dispatcher for the events already queued; the
+// event posted to `poster` does the same here.)
+void runOpenBoxLoop(QObject *poster) {
+  QCoreApplication::postEvent(poster, new QEvent(QEvent::User));
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 bool waitFor(const std::function<bool()> &condition, int ms = 3000) {
   QElapsedTimer t;
   t.start();
@@ -235,15 +246,8 @@ private slots:
   void oneCommunicationErrorAtATime() {
     int commBoxes = 0;
     rec->handler = [&](const MessageBoxSpec &s) {
-      if (s.text == QLatin1String("Communication Error") && ++commBoxes == 1) {
-        // The box's own event loop delivers the requests queued meanwhile.
-        // (A real box posts events of its own as it shows, which wakes the
-        // dispatcher for the events already queued; do the same here.)
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-      }
+      if (s.text == QLatin1String("Communication Error") && ++commBoxes == 1)
+        runOpenBoxLoop(this);
       return QMessageBox::Ok;
     };
     MessageDialog::request(1);
@@ -259,6 +263,61 @@ private slots:
     deliver();
     QCOMPARE(rec->shown.size(), 3);
     QCOMPARE(rec->shown.at(2).text, QStringLiteral("Communication Error"));
+  }
+
+  // Keyboard transfers told lost are named in the "Communication Error"
+  // box, one a line: all told before it opens in one box (also when it was
+  // asked for without them), those told while it is open in a box of their
+  // own after it (never on top of it), none twice and none in a later box.  Switched off at delivery, they go with
+  // the message.
+  void lostTransfersAreNamedInTheBox() {
+    MessageDialog::tellLostTransfers({QStringLiteral("Sending \"Song1.QPH\" to Phrase 001")});
+    MessageDialog::tellLostTransfers({QStringLiteral("Receiving from Phrase Area 003")});
+    deliver();
+    QCOMPARE(rec->shown.size(), 1);
+    verifyErrorBox(rec->shown.at(0), QStringLiteral("Communication Error\n"
+                                                    "Sending \"Song1.QPH\" to Phrase 001\n"
+                                                    "Receiving from Phrase Area 003"));
+    MessageDialog::request(1);
+    deliver();
+    QCOMPARE(rec->shown.size(), 2);
+    QCOMPARE(rec->shown.at(1).text, QStringLiteral("Communication Error"));
+
+    // A box asked for plainly that opens first names them; none follows.
+    rec->shown.clear();
+    MessageDialog::request(1);
+    MessageDialog::tellLostTransfers({QStringLiteral("Deleting Phrase Area 005")});
+    deliver();
+    QCOMPARE(rec->shown.size(), 1);
+    QCOMPARE(rec->shown.at(0).text, QStringLiteral("Communication Error\nDeleting Phrase Area 005"));
+
+    rec->shown.clear();
+    rec->handler = [&](const MessageBoxSpec &) {
+      if (rec->shown.size() == 1) {
+        MessageDialog::tellLostTransfers({QStringLiteral("Sending \"B.QPH\" to Phrase 002")});
+        MessageDialog::request(1);
+        runOpenBoxLoop(this);
+      }
+      return QMessageBox::Ok;
+    };
+    MessageDialog::request(1);
+    deliver();
+    QCOMPARE(rec->shown.size(), 2);
+    QCOMPARE(rec->shown.at(0).text, QStringLiteral("Communication Error"));
+    QCOMPARE(rec->shown.at(1).text,
+             QStringLiteral("Communication Error\nSending \"B.QPH\" to Phrase 002"));
+    QCOMPARE(rec->maxOpen, 1);
+    rec->handler = {};
+
+    rec->shown.clear();
+    MessageDialog::tellLostTransfers({QStringLiteral("Sending \"C.QPH\" to Phrase 004")});
+    MessageDialog::setEnabled(false);
+    deliver();
+    MessageDialog::setEnabled(true);
+    MessageDialog::request(1);
+    deliver();
+    QCOMPARE(rec->shown.size(), 1);
+    QCOMPARE(rec->shown.at(0).text, QStringLiteral("Communication Error"));
   }
 
   void question_data() {

@@ -285,17 +285,25 @@ private slots:
   }
 
   // A receive the keyboard refuses, the first or one after others have
-  // arrived: the error is shown once, the keyboard's side is ended once,
-  // the receives behind it are given up and no file is written.
+  // arrived: the error is shown once, naming the receives that did not
+  // happen (the refused one and those given up behind it), the keyboard's
+  // side is ended once, and no file is written.
   void failedReceiveWritesNoFile_data() {
     QTest::addColumn<int>("failingBlock"); // counts the blocks asked for, from 1
-    QTest::newRow("first area") << 1;
-    QTest::newRow("after four blocks arrived") << 5;
+    QTest::addColumn<int>("failingArea");  // the refused area's place in fillKeyboard()
+    QTest::newRow("first area") << 1 << 0;
+    QTest::newRow("after four blocks arrived") << 5 << 3;
   }
   void failedReceiveWritesNoFile() {
     QFETCH(int, failingBlock);
+    QFETCH(int, failingArea);
     auto w = makeWindow();
-    fillKeyboard();
+    const QList<StoredArea> areas = fillKeyboard();
+    QString told = MessageDialog::messageText(MessageDialog::CommunicationError);
+    for (const StoredArea &area : areas.mid(failingArea))
+      told += QStringLiteral("\nReceiving from ") + area.category->displayName() +
+              QStringLiteral(" Area ") +
+              model()->areaLabel(area.category->psCategory(), sysex::PS::USER, area.slot);
     emu.bulk->clearFaults();
     // The keyboard refuses the block request number failingBlock.
     std::atomic<int> requests{0};
@@ -312,7 +320,7 @@ private slots:
     QVERIFY(waitUntilIdle(*w));
     emu.bulk->setMessageObserver(nullptr);
     emu.bulk->clearFaults();
-    QTRY_COMPARE(shownTexts(), QStringList{MessageDialog::messageText(MessageDialog::CommunicationError)});
+    QTRY_COMPARE(shownTexts(), QStringList{told});
     QCOMPARE(receivedBlocks(), failingBlock);
     QTRY_COMPARE(emu.bulk->rejectCount() - rejectsBefore, 1);
     QVERIFY(backupFolder().entryList(QDir::Files).isEmpty());

@@ -71,6 +71,36 @@ void AbstractCommand::cancel() {
 
 void AbstractCommand::setSuspended(bool b) { m_suspended.store(b); }
 
+bool AbstractCommand::isConnectionFailure(int code) {
+  return code == CommandErrorCode::CommunicationFailure || code == CommandErrorCode::HandshakeFailed;
+}
+
+bool AbstractCommand::endedByLostConnection() const {
+  // A command the user canceled ends with code 1 as well when it finds no
+  // device: the user's cancel, not the connection, is why it did not run.
+  if (isCanceledOnPurpose())
+    return false;
+  const int code = m_errorCode.load();
+  return isConnectionFailure(code) ||
+         (code == CommandErrorCode::Canceled && m_canceledForLostConnection.load());
+}
+
+void AbstractCommand::cancelForLostConnection() {
+  if (!m_canceled.load())
+    m_canceledForLostConnection.store(true);
+  cancel();
+}
+
+bool AbstractCommand::isCanceledOnPurpose() const {
+  return m_canceled.load() && !m_canceledForLostConnection.load();
+}
+
+QString AbstractCommand::takeLostTransferName() {
+  if (m_transferName.isEmpty() || m_lostTransferTold.exchange(true))
+    return QString();
+  return m_transferName;
+}
+
 } // namespace comm
 } // namespace lorb
 } // namespace kiv

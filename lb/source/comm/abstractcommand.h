@@ -64,6 +64,31 @@ public:
   // command is queued (BaseKeyboardCommunicator::UserActionScope).
   bool isUserAction() const { return m_userAction.load(); }
   void setUserAction(bool userAction) { m_userAction.store(userAction); }
+  // The name under which the user knows the command when it moves data
+  // between a file and a keyboard area: the title its progress shows
+  // ("Sending "Song1.QPH" to Phrase 001").  Empty for every other command.
+  // Set before the command is queued.  A named transfer that did not
+  // happen because the keyboard could not be reached is named to the user.
+  QString transferName() const { return m_transferName; }
+  void setTransferName(const QString &name) { m_transferName = name; }
+  // Whether a code says that the keyboard could not be reached: no device,
+  // no or no usable reply (1), or a handshake that failed again and again
+  // (4).
+  static bool isConnectionFailure(int code);
+  // Whether the command ended because the keyboard could not be reached:
+  // it failed so itself, or was canceled because another command did
+  // (cancelForLostConnection); not when the user had canceled it.
+  // Meaningful once the command has ended.
+  bool endedByLostConnection() const;
+  // Cancels the command because another one could not reach the keyboard.
+  // A command canceled before keeps its reason: the user's cancel stays
+  // the user's.
+  void cancelForLostConnection();
+  // Canceled, and not because of the connection: the user asked for it.
+  bool isCanceledOnPurpose() const;
+  // The transfer name, the first time it is asked for to be told as lost;
+  // empty afterwards and for commands without one.  Any thread.
+  QString takeLostTransferName();
 
 signals:
   void progress(int done, int total);
@@ -104,6 +129,9 @@ private:
   std::atomic<bool> m_suspended{false};
   std::atomic<int> m_replyTimeout;
   std::atomic<bool> m_userAction{false};
+  QString m_transferName;
+  std::atomic<bool> m_canceledForLostConnection{false};
+  std::atomic<bool> m_lostTransferTold{false};
 };
 
 using CommandPtr = QSharedPointer<AbstractCommand>;

@@ -1,11 +1,14 @@
 #include "lb/source/comm/basekeyboardcommunicator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <QMutex>
 #include <QMutexLocker>
 
 #include "lb/source/comm/communicationthread.h"
+#include "lb/source/gui/messagedialog.h"
 #include "lb/source/midi/devicehandler.h"
 
 namespace kiv {
@@ -81,10 +84,22 @@ void BaseKeyboardCommunicator::dropQueuedKeyboardWork() {
   // (a phrase conversion, a file copy, a card copy, an export) is the user's
   // own work on the computer and waits for its turn as before: it runs
   // after the connection check, in its order.
+  // A transfer of the user's data dropped so never happens: it is named to
+  // the user, as one that failed against a gone keyboard is.
+  QStringList lost;
   for (unsigned p = 0; p < unsigned(CommandQueue::PriorityCount); ++p)
-    queue().removeIf(p, [p](const CommandPtr &command) {
-      return p != unsigned(HeavyCommandPriority) || command->deviceHandler() != nullptr;
+    queue().removeIf(p, [p, &lost](const CommandPtr &command) {
+      const bool drop =
+          p != unsigned(HeavyCommandPriority) || command->deviceHandler() != nullptr;
+      if (drop && !command->isCanceledOnPurpose()) {
+        const QString name = command->takeLostTransferName();
+        if (!name.isEmpty())
+          lost << name;
+      }
+      return drop;
     });
+  if (!lost.isEmpty())
+    gui::MessageDialog::tellLostTransfers(lost);
 }
 
 bool BaseKeyboardCommunicator::reconnect() {
@@ -109,8 +124,14 @@ void BaseKeyboardCommunicator::connectCancel(const CommandPtr &command) {
                     m_relayed.end());
     m_relayed.append(command.toWeakRef());
   }
-  connect(command.data(), &AbstractCommand::cancelRequested, this,
-          &BaseKeyboardCommunicator::relayCancel, Qt::DirectConnection);
+  wireIntoRelay(command.data());
+}
+
+void BaseKeyboardCommunicator::wireIntoRelay(AbstractCommand *command) {
+  // The command emits while it finishes, so it is there for the relay.
+  connect(
+      command, &AbstractCommand::cancelRequested, this,
+      [this, command] { relayCancel(command); }, Qt::DirectConnection);
 }
 
 void BaseKeyboardCommunicator::connectCancel(AbstractCommand *command) {
@@ -120,21 +141,36 @@ void BaseKeyboardCommunicator::connectCancel(AbstractCommand *command) {
     QMutexLocker lock(&m_relayMutex);
     m_relayPending.append(QPointer<AbstractCommand>(command));
   }
-  connect(command, &AbstractCommand::cancelRequested, this,
-          &BaseKeyboardCommunicator::relayCancel, Qt::DirectConnection);
+  wireIntoRelay(command);
 }
 
-void BaseKeyboardCommunicator::relayCancel() {
+void BaseKeyboardCommunicator::relayCancel(AbstractCommand *failing) {
+  // Read before the relay reaches the failing command itself.
+  const bool lostConnection =
+      failing && AbstractCommand::isConnectionFailure(failing->errorCode());
   emit cancelRequestedFromCommand();
   QList<QWeakPointer<AbstractCommand>> relayed;
   {
     QMutexLocker lock(&m_relayMutex);
     relayed = m_relayed;
   }
-  cancelHeld(relayed);
+  if (!lostConnection) {
+    cancelHeld(relayed);
+    return;
+  }
+  // The failing transfer and those it stops are noted at once, in the
+  // failing command's finish, before its result goes out: the box its
+  // receiver asks for names them all.
+  QStringList lost;
+  const QString failingName = failing->takeLostTransferName();
+  if (!failingName.isEmpty())
+    lost << failingName;
+  cancelHeld(relayed, &lost);
+  gui::MessageDialog::noteLostTransfers(lost);
 }
 
-void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held) {
+void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held,
+                                          QStringList *lostTransfers) {
   // Strong references: no command can be deleted while its cancel() runs,
   // whichever thread drops it from the queue meanwhile.  The last reference
   // may go at the end of this function, after every cancel() has returned.
@@ -142,8 +178,21 @@ void BaseKeyboardCommunicator::cancelHeld(const QList<QWeakPointer<AbstractComma
   for (const QWeakPointer<AbstractCommand> &weak : held)
     if (CommandPtr command = weak.toStrongRef())
       targets.append(command);
-  for (const CommandPtr &command : qAsConst(targets))
-    command->cancel();
+  for (const CommandPtr &command : qAsConst(targets)) {
+    if (!lostTransfers) {
+      command->cancel();
+      continue;
+    }
+    // One that has run (the failing one among them) or that the user
+    // canceled before is not stopped by the connection.
+    const bool stopped = !command->isFinished() && !command->isCanceledOnPurpose();
+    command->cancelForLostConnection();
+    if (!stopped)
+      continue;
+    const QString name = command->takeLostTransferName();
+    if (!name.isEmpty())
+      *lostTransfers << name;
+  }
 }
 
 bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) {
@@ -152,6 +201,34 @@ bool BaseKeyboardCommunicator::enqueue(const CommandPtr &command, int priority) 
   // a page change leaves it queued, as it leaves a user action.
   if (command && (UserActionScope::active() || priority == HeavyCommandPriority))
     command->setUserAction(true);
+  if (command && !command->transferName().isEmpty()) {
+    // Noted as it ends (unless the relay noted it as it stopped it), before
+    // its result goes out, so the box its receiver asks for with the
+    // failure names it.  The box is asked for here only after the
+    // receivers have had the result (this connection comes after theirs),
+    // for a transfer none of them tells, such as one the relay stopped; a
+    // box shown meanwhile took the names.  The command may be gone by the
+    // time its result is delivered here.
+    auto lost = std::make_shared<std::atomic<bool>>(false);
+    connect(
+        command.data(), &AbstractCommand::ended, this,
+        [raw = command.data(), lost] {
+          if (!raw->endedByLostConnection())
+            return;
+          lost->store(true);
+          const QString name = raw->takeLostTransferName();
+          if (!name.isEmpty())
+            gui::MessageDialog::noteLostTransfers({name});
+        },
+        Qt::DirectConnection);
+    connect(
+        command.data(), qOverload<QVariant>(&AbstractCommand::finished), this,
+        [lost] {
+          if (lost->load())
+            gui::MessageDialog::tellLostTransfers({});
+        },
+        Qt::QueuedConnection);
+  }
   if (command) {
     // A command wired by its plain pointer joins the relay now that a
     // shared pointer holds it.

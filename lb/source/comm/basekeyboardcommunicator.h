@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWeakPointer>
 
 #include <atomic>
@@ -55,12 +56,18 @@ public:
   // or is canceled, every wired command is canceled.  The relay holds each
   // command it cancels while its cancel() runs, so a command dropped from
   // the queue meanwhile (a clear at a page change) goes only afterwards.
+  // When the failing command could not reach the keyboard, the others are
+  // canceled for the lost connection (AbstractCommand::cancelForLostConnection).
   void connectCancel(const CommandPtr &command);
   // The same for a command not yet held by a shared pointer: it joins the
   // relay when it is queued through enqueue().
   void connectCancel(AbstractCommand *command);
 
   // Queues a command; false (nothing queued) for a priority outside 0..4.
+  // A named transfer (AbstractCommand::transferName) that ends because the
+  // keyboard could not be reached is told to the message service, which
+  // names it in its "Communication Error" box; so is one that a
+  // reconnection drops from the queue.
   // A command of the heavy priority counts as a long transfer until it is
   // gone (run, failed, canceled or dropped from the queue).  While a
   // UserActionScope lives on the calling thread the command is marked as
@@ -103,15 +110,21 @@ protected:
   // strong reference first: the communication thread, which deletes a
   // command once it has run, cannot delete it while its cancel() runs, and
   // a command already being deleted is left alone.
-  static void cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held);
+  // With `lostTransfers` each is canceled for the lost connection, and the
+  // names of the transfers this stops are added to it.
+  static void cancelHeld(const QList<QWeakPointer<AbstractCommand>> &held,
+                         QStringList *lostTransfers = nullptr);
 
 private:
   // Cancels every wired command that still exists (on the failing
   // command's thread).
-  void relayCancel();
+  void relayCancel(AbstractCommand *failing);
+  // Relays the command's cancel request; the command is the failing one.
+  void wireIntoRelay(AbstractCommand *command);
   // What a new connection drops from the queue: every queued command but
   // the long transfers that need no keyboard, which keep their places.
-  // The running command is not in the queue and is not affected.
+  // The running command is not in the queue and is not affected.  The
+  // named transfers dropped are told, except those the user had canceled.
   void dropQueuedKeyboardWork();
 
   midi::DeviceHandler *m_deviceHandler = nullptr;

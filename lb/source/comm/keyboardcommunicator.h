@@ -72,6 +72,8 @@ public:
                                        const char *slot);
   CommandPtr enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
                                  const char *slot, int priority, Qt::ConnectionType type);
+  // The bulk transfers below are named by their start text
+  // (AbstractCommand::transferName).
   // Receives the blocks in list order (the last one is the command's own).
   void enqueueBulkReceive(const QList<BulkBlock> &blocks, const QString &startText,
                           const BulkTargetCheck &check, const ProgressWiring &wiring);

@@ -124,6 +124,7 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
   const CommandPtr pointer(command);
   connectCancel(pointer);
   command->setInfo(QVariant(startText));
+  command->setTransferName(startText);
   enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
@@ -160,6 +161,7 @@ void KeyboardCommunicator::enqueueBulkSend(const QList<BulkBlock> &blocks,
   info.category = last.category;
   info.number = last.number;
   command->setInfo(QVariant::fromValue(info));
+  command->setTransferName(startText);
   enqueue(pointer, HeavyPriority);
   emit newHeavyCommandRegistered();
 }

@@ -31,6 +31,27 @@ bool g_communicationErrorOpen = false;
 
 std::atomic<int> g_replacePollMs{10};
 
+// Transfers told lost and not named in a box yet, and whether a box for
+// them is asked for and not yet delivered.
+struct LostTransfers {
+  QMutex mutex;
+  QStringList names;
+  bool boxRequested = false;
+};
+
+LostTransfers &lostTransfers() {
+  static LostTransfers lost;
+  return lost;
+}
+
+QStringList takeLostTransfers() {
+  LostTransfers &lost = lostTransfers();
+  QMutexLocker lock(&lost.mutex);
+  QStringList names;
+  names.swap(lost.names);
+  return names;
+}
+
 QMutex &presenterMutex() {
   static QMutex m;
   return m;
@@ -157,6 +178,41 @@ void MessageDialog::request(int code, const QVariant &detail) {
 
 void MessageDialog::showCommunicationErrorMessage() { request(CommunicationError); }
 
+void MessageDialog::noteLostTransfers(const QStringList &names) {
+  LostTransfers &lost = lostTransfers();
+  QMutexLocker lock(&lost.mutex);
+  lost.names << names;
+}
+
+void MessageDialog::tellLostTransfers(const QStringList &names) {
+  MessageDialog *d = instance();
+  bool ask = false;
+  {
+    LostTransfers &lost = lostTransfers();
+    QMutexLocker lock(&lost.mutex);
+    lost.names << names;
+    ask = d && !lost.names.isEmpty() && !lost.boxRequested;
+    if (ask)
+      lost.boxRequested = true;
+  }
+  // One box names every transfer told before it opens.  It is asked for
+  // apart from the plain message 1: when another box has named them first,
+  // none opens for them again.
+  if (ask)
+    QMetaObject::invokeMethod(d, &MessageDialog::showLostTransfers, Qt::QueuedConnection);
+}
+
+void MessageDialog::showLostTransfers() {
+  {
+    LostTransfers &lost = lostTransfers();
+    QMutexLocker lock(&lost.mutex);
+    lost.boxRequested = false;
+    if (lost.names.isEmpty())
+      return;
+  }
+  showCommunicationError();
+}
+
 void MessageDialog::showCommandError(int commandError, const QVariant &detail) {
   switch (commandError) {
   case 1: // communication failure
@@ -203,14 +259,14 @@ bool MessageDialog::isEnabled() { return !g_disabled; }
 void MessageDialog::show(int code) { show(code, QVariant()); }
 
 void MessageDialog::show(int code, const QVariant &detail) {
-  if (g_disabled)
-    return;
-  if (code == NoMessage)
-    return;
   if (code == CommunicationError) {
     showCommunicationError();
     return;
   }
+  if (g_disabled)
+    return;
+  if (code == NoMessage)
+    return;
   QString text = messageText(code);
   QString detailText;
   if (detail.type() == QVariant::String)
@@ -230,18 +286,27 @@ void MessageDialog::show(int code, const QVariant &detail) {
 }
 
 void MessageDialog::showCommunicationError() {
-  if (g_disabled)
+  if (g_disabled) {
+    takeLostTransfers(); // dropped with the message, not kept
     return;
+  }
   if (g_communicationErrorOpen)
-    return; // one is open already
+    return; // one is open already; what it does not name follows it
   g_communicationErrorOpen = true;
   MessageBoxSpec spec;
   spec.icon = QMessageBox::Warning;
   spec.title = kErrorTitle;
-  spec.text = messageText(CommunicationError);
   spec.buttons = {QMessageBox::Ok};
   spec.defaultButton = QMessageBox::Ok;
-  present(spec);
+  QStringList names = takeLostTransfers();
+  do {
+    spec.text = messageText(CommunicationError);
+    if (!names.isEmpty())
+      spec.text += QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    present(spec);
+    // Told while the box was open: their request found it open.
+    names = takeLostTransfers();
+  } while (!names.isEmpty());
   g_communicationErrorOpen = false;
 }
 

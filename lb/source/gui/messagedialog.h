@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <memory>
@@ -71,7 +72,18 @@ public:
   static void showCommandError(int commandError, const QVariant &detail);
   static void showFileError(int fileError, const QVariant &detail);
 
-  // The box of message 1; at most one is open at a time.  GUI thread.
+  // Keyboard transfers that did not happen because the keyboard could not
+  // be reached (any thread): the next "Communication Error" box names them,
+  // one a line below its text.  noteLostTransfers only records them, for
+  // the box the caller's failure report asks for; tellLostTransfers also
+  // asks for one, which opens unless another has named them first (with
+  // no names it asks for the box of those only noted).
+  static void noteLostTransfers(const QStringList &names);
+  static void tellLostTransfers(const QStringList &names);
+
+  // The box of message 1; at most one is open at a time.  It names the
+  // transfers told lost since the last one; those told while it is open
+  // get a box of their own once it is closed.  GUI thread.
   static void showCommunicationError();
 
   // Switches every message and question on or off.  Off at program start.
@@ -119,6 +131,9 @@ public slots:
   void setConfirmReplaceResult(QMessageBox::StandardButton answer);
 
 private:
+  // The "Communication Error" box for transfers told lost, when one is
+  // still to name them.  GUI thread.
+  void showLostTransfers();
   static QMessageBox::StandardButton present(const MessageBoxSpec &spec);
   static MessageBoxSpec questionSpec(const QString &text, QList<QMessageBox::StandardButton> buttons,
                                      QMessageBox::StandardButton defaultButton);
