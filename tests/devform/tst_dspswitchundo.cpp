@@ -12,6 +12,11 @@
 // under the algorithm the set holds (such a name reads 0 while the keyboard
 // keeps the number it was sent as), whatever road changed the algorithm.
 //
+// The switch belongs to the set it was pressed in: each set of the list has
+// its own switch and its own saved block, shown with the set, given back
+// only into that set, and undone in that set's history.  Another set
+// selected with the one shown takes nothing of the switch.
+//
 // A move the layer tone oscillator refuses (a range or key follow base end
 // stepped past its partner) changes nothing: no write, no step, no send.
 
@@ -30,9 +35,12 @@
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/dsp/dsplongparameterfader.h"
 #include "ted/gui/layertone/layertoneoscunitwidget.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QPushButton>
 #include <QtTest>
 
@@ -296,12 +304,124 @@ class TstDspSwitchUndo : public QObject {
              QString::fromUtf8(fileTextOf(c->category, states.first().values)));
   }
 
+  // ---- the switch of each set
+
+  // Every write the keyboard took since the last look, by the place of the
+  // set it went to (memory type and number) and the set's key.
+  QHash<QPair<int, int>, QSet<QString>> m_sentTo;
+
+  void noteSentTo(const PsDataContainer *c) {
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites()) {
+      if (w.first.category != int(c->category))
+        continue;
+      const int levels = PS::categoryInfo(c->category).attributes[w.first.id].blockCounts.size();
+      kiv::lorb::sysex::BlockNumber blocks;
+      for (int level = 0; level < levels; ++level)
+        blocks.append(w.first.blocks[level]);
+      m_sentTo[qMakePair(w.first.memType, w.first.number)].insert(c->makeKey(w.first.id, blocks, uint(w.first.index)));
+    }
+  }
+
+  // The set's DSP block (algorithm, name and both arrays).
+  static ValueMap dspBlockOf(const ValueMap &values) {
+    ValueMap block;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+      if (it.key().startsWith(QLatin1String("|TONE_TONE_DSP_")))
+        block.insert(it.key(), it.value());
+    return block;
+  }
+
+  // What differs between the set shown and what it should be: its DSP
+  // block, the switch and the box, and the keyboard at the set's place for
+  // every key ever sent there.  Empty when nothing does.
+  QString wrongShownSet(EditorFormBase *form, const QString &name, const ValueMap &block, bool off) {
+    PsDataContainer *c = form->psDataContainer();
+    QCoreApplication::processEvents();
+    noteSentTo(c);
+    QStringList wrong;
+    if (c->name != name)
+      return QStringLiteral("set %1 is shown, expected %2").arg(c->name, name);
+    const QString held = differences(dspBlockOf(c->values), block);
+    if (!held.isEmpty())
+      wrong << QStringLiteral("set %1 holds %2").arg(name, held);
+    DspEditorWidget *dsp = dspScreen(form);
+    if (dsp->enableButton()->isChecked() != off)
+      wrong << QStringLiteral("the switch shows %1, set %2's switch is %3")
+                   .arg(dsp->enableButton()->isChecked() ? "off" : "on", name, off ? "off" : "on");
+    if (dsp->algorithmCombo()->isEnabled() == off)
+      wrong << QStringLiteral("the algorithm box is %1").arg(off ? "enabled" : "greyed");
+    if (dsp->algorithmCombo()->valueString() != c->valueForKey(dspAlgorithmKey()))
+      wrong << QStringLiteral("the algorithm box shows \"%1\", the set holds \"%2\"")
+                   .arg(dsp->algorithmCombo()->valueString(), c->valueForKey(dspAlgorithmKey()));
+    wrong << wrongOnKeyboard(c);
+    wrong.removeAll(QString());
+    return wrong.join(QLatin1String("; "));
+  }
+
+  // The keyboard at the set's place holds what the set holds, for every
+  // key of the set sent there.  (A DSP entry the set does not hold reads
+  // the default of the algorithm the set holds now, which the keyboard is
+  // not sent when only the algorithm changes.)
+  QString wrongOnKeyboard(PsDataContainer *c) {
+    QStringList wrong;
+    for (const QString &key : m_sentTo.value(qMakePair(c->memoryType, c->dataNumber))) {
+      if (!kiv::ted::data::isInstanceKey(c, key) || !c->values.contains(key))
+        continue;
+      const quint32 onKeyboard = m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));
+      if (onKeyboard != quint32(c->intValueForKey(key)))
+        wrong << QStringLiteral("the keyboard holds %1 for %2 of set %3, the set reads %4 (\"%5\")")
+                     .arg(onKeyboard)
+                     .arg(key, c->name)
+                     .arg(c->intValueForKey(key))
+                     .arg(c->valueForKey(key));
+    }
+    return wrong.join(QLatin1String("; "));
+  }
+
+  static void typeIntoLongFader(EditorFormBase *form, int entry, const QString &text) {
+    DspEditorWidget *dsp = dspScreen(form);
+    SimpleFader *fader = dsp->parameter16UnitList().value(entry)->simpleFader();
+    QVERIFY(fader && fader->isVisibleTo(dsp));
+    fader->lineEdit()->setFocus(Qt::OtherFocusReason);
+    fader->lineEdit()->selectAll();
+    QTest::keyClicks(fader->lineEdit(), text);
+    QTest::keyClick(fader->lineEdit(), Qt::Key_Return);
+  }
+
+  // The TONE form shown, on a of the list a, b, whose DSP blocks run the
+  // two algorithms, every entry of each held (as a set the form made holds
+  // them), saved so.
+  std::unique_ptr<EditorFormBase> shownFormOn(Env &env, const QString &a, const QString &b) {
+    const Values distortion = dspBlock(QStringLiteral("Distortion"), run(11, 11)) << qMakePair(kPanning, QStringLiteral("1"));
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::TONE, distortion, distortion);
+    if (!form)
+      return form;
+    form->show();
+    dspScreen(form.get())->window()->show();
+    QCoreApplication::processEvents();
+    for (int row : {1, 0}) {
+      clickPsRow(form.get(), row);
+      chooseAlgorithm(row ? b : a).run(form.get());
+      trigger(form.get(), QStringLiteral("Save Overwrite"));
+      QCoreApplication::processEvents();
+    }
+    noteSentTo(form->psDataContainer());
+    return form;
+  }
+
+#define VERIFY_SHOWN(form, name, block, off)                                                                 \
+  do {                                                                                                       \
+    const QString wrong = wrongShownSet(form, QStringLiteral(name), block, off);                           \
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));                                                            \
+  } while (false)
+
 private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
   void init() {
     m_keyboard.clear();
     m_sent.clear();
+    m_sentTo.clear();
     for (const auto &info : PS::allCategoryInfos())
       m_keyboard.keyboard()->forgetValues(info.category);
   }
@@ -355,6 +475,127 @@ private slots:
       form->selectPsFile(0);
     }
     runActions(form.get(), actions);
+  }
+
+  // A set switched off keeps its switch: another set shown is on and can be
+  // edited, its own press saves and gives back its own block, and the first
+  // set, shown again, is off and gets its own block back.
+  void switchStaysWithItsSet() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Delay"), QStringLiteral("Tremolo"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    chooseAlgorithm(QStringLiteral("Chorus")).run(f);
+    typeIntoLongFader(f, 0, QStringLiteral("300"));
+    QCOMPARE(c->valueForKey(QStringLiteral("|TONE_TONE_DSP_PARAMETER16|0")), QStringLiteral("768"));
+    const ValueMap chorus = dspBlockOf(c->values);
+    pressEnable().run(f);
+    const ValueMap aOff = dspBlockOf(c->values);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    VERIFY_SHOWN(f, "a", aOff, true);
+
+    clickPsRow(f, 1);
+    const ValueMap b = dspBlockOf(c->values);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Tremolo"));
+    VERIFY_SHOWN(f, "b", b, false);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "b", dspBlockOf(c->values), true);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "b", b, false);
+    // b can be edited while a is off.
+    chooseAlgorithm(QStringLiteral("Delay")).run(f);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Delay"));
+    const ValueMap bDelay = dspBlockOf(c->values);
+
+    clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", aOff, true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", chorus, false);
+    clickPsRow(f, 1);
+    VERIFY_SHOWN(f, "b", bDelay, false);
+    QVERIFY(trigger(f, QStringLiteral("Save Overwrite")));
+    QVERIFY(!readFile(f->psFilePath(QStringLiteral("b"))).contains("Chorus"));
+  }
+
+  // Two rows selected: the switch of the set shown is its own, its press
+  // stays with it, and the set selected with it takes only what a paste
+  // gives it, on the keyboard too.
+  void selectedSetTakesNothingOfTheSwitch() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Flanger"), QStringLiteral("Tremolo"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    clickPsRow(f, 1);
+    const ValueMap bOwn = dspBlockOf(c->values);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "b", dspBlockOf(c->values), true);
+    clickPsRow(f, 0, Qt::ControlModifier);
+    QCOMPARE(selectedRowNames(f), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), false);
+    QVERIFY(triggerScreenAction(f, QStringLiteral("Copy All Tone")));
+    QVERIFY(triggerScreenAction(f, QStringLiteral("Paste All Tone")));
+    const ValueMap aFlanger = dspBlockOf(c->values);
+    pressEnable().run(f);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", aFlanger, false);
+    // b took the paste (a's Flanger block) and nothing of a's switch.
+    clickPsRow(f, 1);
+    VERIFY_SHOWN(f, "b", aFlanger, true);
+    // b's own press gives b's own block back.
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "b", bOwn, false);
+  }
+
+  // Each press is a step of its own set's history: Undo in one set gives
+  // back that set's switch and block and leaves the other's alone; a set
+  // reset to its file is on again.
+  void eachSetUndoesItsOwnSwitch() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Chorus"), QStringLiteral("Tremolo"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    const ValueMap aOn = dspBlockOf(c->values);
+    pressEnable().run(f);
+    const ValueMap aOff = dspBlockOf(c->values);
+    clickPsRow(f, 1);
+    const ValueMap bOn = dspBlockOf(c->values);
+    pressEnable().run(f);
+    const ValueMap bOff = dspBlockOf(c->values);
+    clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", aOff, true);
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "a", aOn, false);
+    QVERIFY(trigger(f, QStringLiteral("Reload List Items")));
+    QCoreApplication::processEvents();
+    if (c->name != QLatin1String("a"))
+      clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", aOn, false);
+    clickPsRow(f, 1);
+    VERIFY_SHOWN(f, "b", bOff, true);
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "b", bOn, false);
+    QVERIFY(trigger(f, QStringLiteral("Redo")));
+    VERIFY_SHOWN(f, "b", bOff, true);
+    clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", aOn, false);
+    QVERIFY(trigger(f, QStringLiteral("Redo")));
+    VERIFY_SHOWN(f, "a", aOff, true);
+    // Reset to the file: a new history, the switch on.  The form loads the
+    // file without sending it: the keyboard keeps what it was sent.
+    QVERIFY(trigger(f, QStringLiteral("Reset Current Data")));
+    QCoreApplication::processEvents();
+    noteSentTo(c);
+    m_sentTo.remove(qMakePair(c->memoryType, c->dataNumber));
+    VERIFY_SHOWN(f, "a", aOn, false);
+    QVERIFY(!f->screen()->canUndo());
+    clickPsRow(f, 1);
+    VERIFY_SHOWN(f, "b", bOff, true);
   }
 
   // The DSP window after Delay, off, on and Undo: the switch off and the

@@ -47,6 +47,8 @@
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psstructcodec.h"
+#include "ted/gui/dsp/dspeditorwidget.h"
+#include "ted/gui/dsp/dsplongparameterfader.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/editorpartsmixin.h"
@@ -62,6 +64,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSlider>
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -369,11 +372,31 @@ struct Outcome {
 struct SetRecord {
   int row = 0;
   QList<ValueMap> history;
+  // Whether the set's DSP switch is off in each recorded state: the switch
+  // is the set's own, pressed and undone in its history.
+  QList<bool> switchOff;
   int current = 0;
   ValueMap fileSet;
   QMap<ParameterKey, QString> keyOfAddress;
   QSet<QString> sent;
   const ValueMap &state() const { return history.at(current); }
+  bool isSwitchedOff() const { return switchOff.value(current); }
+  // The history starts afresh with the state (the switch on).
+  void startHistory(const ValueMap &values) {
+    history = {values};
+    switchOff = {false};
+    current = 0;
+  }
+  // A step: the states after the one in effect go, the new one follows.
+  void pushState(const ValueMap &values, bool off) {
+    while (history.size() > current + 1) {
+      history.removeLast();
+      switchOff.removeLast();
+    }
+    history << values;
+    switchOff << off;
+    ++current;
+  }
 };
 
 // What a name typed into a lookup box gives, worked out before the typing
@@ -535,8 +558,7 @@ void Sequence::recordShownSet() {
   m_shown = m_form->currentPsName();
   SetRecord &record = m_sets[m_shown];
   record.row = m_form->psNames().indexOf(m_shown);
-  record.history = {c->values};
-  record.current = 0;
+  record.startHistory(c->values);
   record.fileSet = c->values;
   record.keyOfAddress.clear();
   for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(m_category)))
@@ -755,6 +777,19 @@ bool Sequence::checkControls(const QString &what) {
       keys << key;
     }
   }
+  // The DSP switch and the algorithm box show the switch of the set shown,
+  // whether its window is open or not.
+  const bool off = shown().isSwitchedOff();
+  for (DspEditorWidget *dsp : screen->findChildren<DspEditorWidget *>()) {
+    if (dsp->psDataContainer() != c)
+      continue;
+    if (dsp->enableButton()->isChecked() != off || dsp->algorithmCombo()->isEnabled() == off) {
+      wrong << QStringLiteral("the DSP switch shows %1 and the algorithm box is %2; set %3's switch is %4")
+                   .arg(dsp->enableButton()->isChecked() ? "off" : "on",
+                        dsp->algorithmCombo()->isEnabled() ? "enabled" : "greyed", m_shown, off ? "off" : "on");
+      keys << QStringLiteral("dspswitch");
+    }
+  }
   return wrong.isEmpty() || fail(kindOf(QStringLiteral("controls"), keys),
                                  what + QStringLiteral(": a control does not show the set: ") +
                                      wrong.mid(0, 5).join(QLatin1String("; ")));
@@ -911,8 +946,7 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
       // Not shown so far: its history starts with what its file holds.
       SetRecord &record = m_sets[name];
       record.row = m_form->psNames().indexOf(name);
-      record.history = {it.value()};
-      record.current = 0;
+      record.startHistory(it.value());
       record.fileSet = it.value();
       PsDataContainer *c = set();
       for (const QString &key : kiv::ted::data::parameterKeys(PS::Category(m_category)))
@@ -920,10 +954,7 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
           record.keyOfAddress.insert(keyboardKey(c, key, c->memoryType, record.row), key);
     }
     SetRecord &record = m_sets[name];
-    while (record.history.size() > record.current + 1)
-      record.history.removeLast();
-    record.history << expected;
-    ++record.current;
+    record.pushState(expected, record.isSwitchedOff());
   }
 }
 
@@ -1165,6 +1196,16 @@ bool Sequence::userEdit(EditorPartsMixin *part, Dice &dice, Step *step) {
     return true;
   }
   if (auto *fader = qobject_cast<SimpleFader *>(w)) {
+    // A DSP unit's long fader is also dragged by its strip: pressed, moved
+    // by a few pixels each way, let go.
+    if (qobject_cast<DspLongParameterFader *>(w) && dice.chance(35)) {
+      QStringList moves;
+      for (int i = int(dice.between(1, 4)); i > 0; --i)
+        moves << QString::number(dice.between(-40, 40));
+      step->verb = QStringLiteral("faderdrag");
+      step->arg = moves.join(QLatin1Char(','));
+      return true;
+    }
     if (dice.chance(20)) {
       step->verb = QStringLiteral("key");
       step->arg = dice.chance(50) ? QStringLiteral("Up") : QStringLiteral("Down");
@@ -1312,6 +1353,21 @@ Step Sequence::next(Dice &dice) {
     }
   }
 
+  // The DSP window of the set shown, where the screen has one: its switch
+  // and its bound controls (the algorithm box, the units' boxes, dials and
+  // long faders).
+  QList<QWidget *> dspSwitches;
+  QList<EditorPartsMixin *> dspParts;
+  for (DspEditorWidget *dsp : screen->findChildren<DspEditorWidget *>()) {
+    if (!reachable(dsp) || dsp->psDataContainer() != set())
+      continue;
+    if (reachable(dsp->enableButton()))
+      dspSwitches << dsp->enableButton();
+    for (EditorPartsMixin *part : parts)
+      if (dsp->isAncestorOf(part->widget()))
+        dspParts << part;
+  }
+
   struct Choice {
     const char *kind;
     int weight;
@@ -1329,7 +1385,7 @@ Step Sequence::next(Dice &dice) {
       {"undo", 10, true},                     {"redo", 5, true},
       {"graph", 10, !graphs.isEmpty()},       {"wheel", 5, !wheels.isEmpty()},
       {"field", 6, !fields.isEmpty()},        {"typename", 5, !lookups.isEmpty()},
-      {"heldclose", 2, !held.isEmpty()}};
+      {"heldclose", 2, !held.isEmpty()},     {"dsp", 12, !dspSwitches.isEmpty() || !dspParts.isEmpty()}};
   int total = 0;
   for (const Choice &c : choices)
     total += c.possible ? c.weight : 0;
@@ -1360,6 +1416,32 @@ Step Sequence::next(Dice &dice) {
     }
     if (kind == QLatin1String("default"))
       return {QStringLiteral("default"), path(dice.pick(defaults)->widget()), QString()};
+    if (kind == QLatin1String("dsp")) {
+      // The DSP window more often than its share of the controls gives it:
+      // the switch pressed, another algorithm, "Default" on one of its
+      // controls, or a control changed (a long fader half the time).
+      const int roll = dice.below(100);
+      if (roll < 20 && !dspSwitches.isEmpty())
+        return {QStringLiteral("click"), path(dice.pick(dspSwitches)), QString()};
+      QList<EditorPartsMixin *> pool, faders, withDefault;
+      for (EditorPartsMixin *part : dspParts) {
+        if (roll < 40 ? qobject_cast<LookupComboBox *>(part->widget()) &&
+                            part->widget()->objectName() == QLatin1String("dspAlgorithm")
+                      : true)
+          pool << part;
+        if (qobject_cast<DspLongParameterFader *>(part->widget()))
+          faders << part;
+        if (part->hasDefaultAction() && defaultAction(part))
+          withDefault << part;
+      }
+      if (roll >= 40 && roll < 55 && !withDefault.isEmpty())
+        return {QStringLiteral("default"), path(dice.pick(withDefault)->widget()), QString()};
+      if (roll >= 55 && !faders.isEmpty() && dice.chance(50))
+        pool = faders;
+      if (pool.isEmpty() || !userEdit(dice.pick(pool), dice, &step))
+        continue;
+      return step;
+    }
     if (kind == QLatin1String("paste") || kind == QLatin1String("copy")) {
       QAction *a = dice.pick(kind == QLatin1String("paste") ? pastes : copies);
       return {QStringLiteral("action"), path(a->parent()), a->text()};
@@ -1684,6 +1766,24 @@ bool Sequence::perform(const Step &s, QString *why) {
     slider->setSliderDown(false);
     return true;
   }
+  if (s.is("faderdrag")) {
+    // The strip pressed in its middle, moved by each number of pixels in
+    // turn, and let go where the last move ended.
+    auto *fader = qobject_cast<SimpleFader *>(w);
+    if (!fader)
+      return false;
+    QWidget *tracker = fader->tracker();
+    QPoint at = tracker->rect().center();
+    QTest::mousePress(tracker, Qt::LeftButton, {}, at);
+    for (const QString &v : s.arg.split(QLatin1Char(','))) {
+      at += QPoint(v.toInt(), 0);
+      QMouseEvent move(QEvent::MouseMove, at, tracker->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(tracker, &move);
+    }
+    QTest::mouseRelease(tracker, Qt::LeftButton, {}, at);
+    return true;
+  }
   if (s.is("key")) {
     auto *fader = qobject_cast<SimpleFader *>(w);
     if (!fader)
@@ -1757,7 +1857,7 @@ bool Sequence::run(const Step &step) {
   m_out.trace << QStringLiteral("%1. %2  # %3").arg(number, 3).arg(step.script(), note);
   if (!done)
     return why.isEmpty() ? fail(QStringLiteral("perform"), QStringLiteral("the step could not be taken")) : true;
-  if (step.is("set") || step.is("drag") || step.is("type") || step.is("key"))
+  if (step.is("set") || step.is("drag") || step.is("type") || step.is("key") || step.is("faderdrag"))
     m_lastEdit = step.path;
 
   notePasteIntoOtherSets(step, pastedOthers, after);
@@ -1849,8 +1949,7 @@ bool Sequence::run(const Step &step) {
       // The set's history starts afresh.  The form loads the file without
       // sending it, so the keyboard keeps what the sequence sent before:
       // the check of the keyboard starts afresh too.
-      record.history = {after};
-      record.current = 0;
+      record.startHistory(after);
       startKeyboard(record);
     } else if (!sameSet(before, after)) {
       return fail(QStringLiteral("history:reset"),
@@ -1890,10 +1989,7 @@ bool Sequence::run(const Step &step) {
   if (made != 1)
     return fail(QStringLiteral("steps:%1").arg(made),
                 QStringLiteral("%1: the change of the set made %2 undo step(s)").arg(what).arg(made));
-  while (record.history.size() > record.current + 1)
-    record.history.removeLast();
-  record.history << after;
-  ++record.current;
+  record.pushState(after, switchPress != record.isSwitchedOff());
   return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
 }
 

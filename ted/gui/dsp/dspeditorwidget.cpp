@@ -144,6 +144,9 @@ void DspEditorWidget::reloadFromPsData() {
     unit->resumeReload();
   for (auto *unit : parameter16Units)
     unit->resumeReload();
+  // The switch and the box show the state of the set shown, whichever set
+  // that is now.
+  showSwitchState(switchStateOf(shownSetName()));
   showStoredParameters();
 }
 
@@ -236,47 +239,72 @@ void DspEditorWidget::algorithmChanged() {
 }
 
 void DspEditorWidget::on_enableButton_clicked() {
-  // Switching the effect off or on again is one step, whatever it writes,
-  // and the step keeps what the switch keeps beside the set: undo and redo
-  // show the switch and the box as they were, and the next press saves or
-  // gives back what it did before.
+  if (!container)
+    return;
+  // Switching the effect off or on again is one step of the shown set's
+  // history, whatever it writes, and the step keeps what the switch keeps
+  // for that set: undo and redo show the switch and the box as they were,
+  // and the next press saves or gives back what it did before.
   UndoStep step(this);
-  const bool off = ui->enableButton->isChecked();
-  SwitchState before = switchState();
-  before.off = !off;
+  const QString setName = shownSetName();
+  const SwitchState before = switchStateOf(setName);
   const kiv::lorb::sysex::BlockNumber none;
-  if (off) {
-    // Save the whole block, then run it "Through".
+  if (ui->enableButton->isChecked()) {
+    // Save the whole block for this set, then run it "Through".
     copyItemsToClipboard(none, blockItemPrefix(), QLatin1String(kClipboardName));
+    SwitchState off;
+    off.off = true;
+    off.savedBlock = copyBufferEntry(QLatin1String(kClipboardName));
+    setSwitchState(setName, off);
     ui->dspAlgorithm->setValueFromString(QLatin1String(kThrough));
-    ui->dspAlgorithm->setEnabled(false);
+    showSwitchState(off);
   } else {
-    ui->dspAlgorithm->setEnabled(true);
-    // The algorithm key sorts before the parameter keys: its change writes
-    // the defaults, which the saved values then overwrite.
-    pasteItemsFromClipboard(none, QLatin1String(kClipboardName));
+    setSwitchState(setName, SwitchState());
+    // The block saved from this set goes back into this set alone, never
+    // into another set selected with it.  The algorithm key sorts before
+    // the parameter keys: its change writes the defaults, which the saved
+    // values then overwrite.  Nothing saved: the box is only freed.
+    if (before.off && !before.savedBlock.isEmpty()) {
+      setCopyBufferEntry(QLatin1String(kClipboardName), before.savedBlock);
+      pasteItemsFromClipboard(none, QLatin1String(kClipboardName), false);
+    }
     reloadFromPsData();
   }
-  const SwitchState after = switchState();
+  const SwitchState after = switchStateOf(setName);
   const QPointer<DspEditorWidget> self(this);
-  keepScreenStateInStep([self, before, after](bool redo) {
+  keepScreenStateInStep([self, setName, before, after](bool redo) {
     if (self)
-      self->showSwitchState(redo ? after : before);
+      self->setSwitchState(setName, redo ? after : before);
   });
 }
 
-DspEditorWidget::SwitchState DspEditorWidget::switchState() {
-  SwitchState state;
-  state.off = ui->enableButton->isChecked();
-  state.boxEnabled = ui->dspAlgorithm->isEnabled();
-  state.savedBlock = copyBufferEntry(QLatin1String(kClipboardName));
-  return state;
+QString DspEditorWidget::shownSetName() const { return container ? container->name : QString(); }
+
+DspEditorWidget::SwitchState DspEditorWidget::switchStateOf(const QString &setName) const {
+  return switchStates.value(setName);
+}
+
+void DspEditorWidget::setSwitchState(const QString &setName, const SwitchState &state) {
+  if (state.off) {
+    switchStates.insert(setName, state);
+    // The state belongs to the set's history: when the history is emptied
+    // (the set reset to its file, or replaced by the keyboard's), the
+    // switch is on again for it.
+    if (!historyWatches.contains(setName))
+      historyWatches.insert(setName, connect(undoBufferOf(setName), &UndoBuffer::cleared, this, [this, setName] {
+                              setSwitchState(setName, SwitchState());
+                            }));
+  } else {
+    switchStates.remove(setName);
+    disconnect(historyWatches.take(setName));
+  }
+  if (setName == shownSetName())
+    showSwitchState(state);
 }
 
 void DspEditorWidget::showSwitchState(const SwitchState &state) {
   ui->enableButton->setChecked(state.off);
-  ui->dspAlgorithm->setEnabled(state.boxEnabled);
-  setCopyBufferEntry(QLatin1String(kClipboardName), state.savedBlock);
+  ui->dspAlgorithm->setEnabled(!state.off);
 }
 
 void DspEditorWidget::reloadAlgorithmList(uint timbre) {

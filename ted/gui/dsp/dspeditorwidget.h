@@ -20,6 +20,7 @@
 #include "ted/data/dsp/dspalgorithmlist.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 
+#include <QHash>
 #include <QList>
 
 class QPushButton;
@@ -89,15 +90,22 @@ protected:
   virtual void updateDynamicPanning() {}
 
 private:
-  // What the enable switch keeps beside the set: whether it is off, whether
-  // the algorithm box takes input, and the block it saved.
+  // What the enable switch keeps beside one set: whether it switched the
+  // set's block off, and the block it saved from that set then.  Each set
+  // has its own: a block goes back only into the set it was saved from.
   struct SwitchState {
     bool off = false;
-    bool boxEnabled = true;
     KeyValueList savedBlock;
   };
-  SwitchState switchState();
+  // The state kept for the set of that name (switched on when none is).
+  SwitchState switchStateOf(const QString &setName) const;
+  // Keeps the state for the set (dropping it when on) and shows it when
+  // the set is the one shown.
+  void setSwitchState(const QString &setName, const SwitchState &state);
+  // The switch and the algorithm box as the state says.
   void showSwitchState(const SwitchState &state);
+  // The name of the set shown (empty without one).
+  QString shownSetName() const;
   // Entries from `first` on that the algorithm the set now holds gives no
   // parameter keep their values; one held as a name of `previous`'s list is
   // written as the number it stands for (on the keyboard too), since no
@@ -119,6 +127,10 @@ private:
   // The algorithm text last sent to the keyboard, until its change.
   QString sentAlgorithm;
   bool algorithmWasSent = false;
+  // The switch states of the sets switched off, by set name; a state goes
+  // when its set's history is emptied (the set was replaced).
+  QHash<QString, SwitchState> switchStates;
+  QHash<QString, QMetaObject::Connection> historyWatches;
 };
 
 class ToneDspEditorWidget : public DspEditorWidget {

@@ -295,11 +295,13 @@ public:
   void pasteCopyBuffer(const QString &copyKey);
   void copyBlockData(const BlockNumber &blocks, const QString &itemPattern,
                      const QString &copyKey);
-  void pasteBlockData(const BlockNumber &blocks, const QString &copyKey);
+  // With `selectedSetsToo` false the paste goes to the set shown alone (a
+  // screen giving back values it saved from that set).
+  void pasteBlockData(const BlockNumber &blocks, const QString &copyKey, bool selectedSetsToo = true);
   void copyItemsToClipboard(const BlockNumber &blocks, const QString &itemPattern,
                             const QString &name) { copyBlockData(blocks, itemPattern, name); }
-  void pasteItemsFromClipboard(const BlockNumber &blocks, const QString &name) {
-    pasteBlockData(blocks, name);
+  void pasteItemsFromClipboard(const BlockNumber &blocks, const QString &name, bool selectedSetsToo = true) {
+    pasteBlockData(blocks, name, selectedSetsToo);
   }
   void copyKeyedItems(const BlockNumber &blocks, const QString &itemPattern,
                       const QString &name) { copyBlockData(blocks, itemPattern, name); }
@@ -415,7 +417,7 @@ private:
   void writePastedValue(PsDataContainer *set, const QString &key, const QString &value);
   // Every paste: the set shown and every other set selected with it read
   // over the section what the copied set read.
-  void pasteSection(const KeyValueList &pairs, const QString &sectionExpression);
+  void pasteSection(const KeyValueList &pairs, const QString &sectionExpression, bool selectedSetsToo = true);
   void pasteSectionInto(PsDataContainer *set, const KeyValueList &pairs, const QString &sectionExpression);
   // The paste into another selected set: stored unsent, with the set's
   // changed marks, one step in the set's own history per action.

@@ -272,8 +272,11 @@ void EditorWidgetBase::writePastedValue(PsDataContainer *set, const QString &key
 // keyboard (work tone 0 follows the set shown only).  Those sets are
 // locked against the shown set's writes (a control's change stays with
 // the set shown); the paste lifts the lock for its own writes.
-void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression) {
+void EditorWidgetBase::pasteSection(const KeyValueList &pairs, const QString &sectionExpression,
+                                    bool selectedSetsToo) {
   pasteSectionInto(container, pairs, sectionExpression);
+  if (!selectedSetsToo)
+    return;
   const QList<PsDataContainer *> others = container->linkedContainers;
   for (PsDataContainer *other : others)
     if (other && other != container && other->category == container->category)
@@ -379,7 +382,7 @@ void EditorWidgetBase::copyBlockData(const BlockNumber &blocks, const QString &i
   rootEditorWidget()->copySections[copyKey] = itemPattern;
 }
 
-void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &copyKey) {
+void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &copyKey, bool selectedSetsToo) {
   if (!container)
     return;
   const QString blockText = PsDataContainer::blocksToString(blocks);
@@ -393,8 +396,9 @@ void EditorWidgetBase::pasteBlockData(const BlockNumber &blocks, const QString &
   }
   // A target block the item does not have takes nothing (copiesKey).
   const QString itemPattern = rootEditorWidget()->copySections.value(copyKey);
-  pasteSection(pairs, itemPattern.isEmpty() ? QString()
-                                            : QStringLiteral("^%1\\|%2").arg(blockText, itemPattern));
+  pasteSection(pairs,
+               itemPattern.isEmpty() ? QString() : QStringLiteral("^%1\\|%2").arg(blockText, itemPattern),
+               selectedSetsToo);
 }
 
 QAction *EditorWidgetBase::sharedAction(const QString &text, const char *slot, QObject *target) {

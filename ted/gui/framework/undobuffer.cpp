@@ -343,6 +343,7 @@ void UndoBuffer::clear() {
   m_items.append(nullItem());
   m_currentIndex = 0;
   emit changed();
+  emit cleared();
 }
 
 void UndoBuffer::append(const UndoBufferItem &item) {

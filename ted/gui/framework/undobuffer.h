@@ -305,6 +305,9 @@ public:
 signals:
   void appended();
   void changed();
+  // The history was emptied (the set it belongs to was replaced): what a
+  // screen keeps beside the set for its steps goes with it.
+  void cleared();
 
 private:
   QList<UndoBufferItemPtr> m_items;
