@@ -499,6 +499,11 @@ private slots:
     const ValueMap b = dspBlockOf(c->values);
     QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Tremolo"));
     VERIFY_SHOWN(f, "b", b, false);
+    // The DSP window on b while a is off (written when VQ_SHOTS names a
+    // folder): the switch on, the box enabled on "Tremolo".
+    const QString shots = qEnvironmentVariable("VQ_SHOTS");
+    if (!shots.isEmpty())
+      QVERIFY(dspScreen(f)->window()->grab().save(QDir(shots).filePath(QStringLiteral("dsp-switch-other-set.png"))));
     pressEnable().run(f);
     VERIFY_SHOWN(f, "b", dspBlockOf(c->values), true);
     QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
