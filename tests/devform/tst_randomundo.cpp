@@ -2176,6 +2176,9 @@ private slots:
   // dsp-long-default-*: "Default" on a DSP unit's long fader stored the
   // item's own default (0, below the fader's range) while the fader showed
   // its minimum; it stores the algorithm's default of the entry.
+  // dsp-switch-other-set-*: the DSP switch pressed in one set stayed
+  // pressed when another set was shown (its box greyed), and its next press
+  // gave the first set's block to the set shown; each set has its own.
   void scripts_data() {
     QTest::addColumn<QString>("file");
     const QDir folder(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("randomundo")));
