@@ -11,8 +11,13 @@
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/framework/undobuffer.h"
 
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <cstring>
+#include <memory>
+#include <new>
 
 using namespace fwtest;
 using namespace kiv::ted::gui;
@@ -73,6 +78,32 @@ template <class Part> struct DragScreen {
     return static_cast<const EditorPartsUndoBufferItem *>(
         editor.undoBuffer()->itemAt(editor.undoBuffer()->count() - 1).data());
   }
+};
+
+// Records, for each event an input box receives while it is watched, which
+// box the dial held at that moment (read through the dial's address).
+class HeldBoxAtEachEvent : public QObject {
+public:
+  struct Seen {
+    QEvent::Type type;
+    quintptr box;
+    quintptr held;
+  };
+  explicit HeldBoxAtEachEvent(const EditorPartsDial2 *dial) : m_dial(dial) {
+    qApp->installEventFilter(this);
+  }
+  ~HeldBoxAtEachEvent() override { qApp->removeEventFilter(this); }
+  QVector<Seen> seen;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (auto *box = qobject_cast<SimpleFaderLineEdit *>(watched))
+      seen.append({event->type(), quintptr(box), quintptr(m_dial->inputBox())});
+    return false;
+  }
+
+private:
+  const EditorPartsDial2 *m_dial;
 };
 } // namespace
 
@@ -197,6 +228,32 @@ private slots:
     QCOMPARE(s.editor.undoBuffer()->count(), steps + 1);
     QCOMPARE(s.lastStep()->keyRecords.first().oldValue, QStringLiteral("10"));
     QCOMPARE(s.lastStep()->keyRecords.first().newValue, QStringLiteral("25"));
+  }
+
+  // The pop-up box a dial makes as it is built passes its events through
+  // the dial's filter, which asks which box is in use: the dial holds the
+  // box before the box receives any event.  The dial is built in memory
+  // filled with a pattern, so a box not yet held shows as that pattern, not
+  // as whatever the memory held before.
+  void dialHoldsItsBoxBeforeTheBoxHearsAnything() {
+    alignas(EditorPartsDial2) unsigned char storage[sizeof(EditorPartsDial2)];
+    std::memset(storage, 0xA5, sizeof storage);
+    QVector<HeldBoxAtEachEvent::Seen> seen;
+    EditorPartsDial2 *dial = nullptr;
+    {
+      HeldBoxAtEachEvent watch(reinterpret_cast<const EditorPartsDial2 *>(storage));
+      dial = new (storage) EditorPartsDial2;
+      seen = watch.seen;
+    }
+    const std::unique_ptr<EditorPartsDial2, void (*)(EditorPartsDial2 *)> built(
+        dial, [](EditorPartsDial2 *d) { d->~EditorPartsDial2(); });
+    QVERIFY(!seen.isEmpty()); // hiding the box is one
+    for (const HeldBoxAtEachEvent::Seen &s : seen) {
+      QCOMPARE(s.box, quintptr(dial->inputBox()));
+      QVERIFY2(s.held == s.box, qPrintable(QStringLiteral("%1 reached the box while the dial held 0x%2")
+                                               .arg(QMetaEnum::fromType<QEvent::Type>().valueToKey(s.type))
+                                               .arg(qulonglong(s.held), 0, 16)));
+    }
   }
 
   void dialText_data() {

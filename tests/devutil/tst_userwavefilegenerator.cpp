@@ -43,6 +43,8 @@ struct Fixture {
     devtest::writeFile(QDir(folder).filePath(WaveDataInfo::fileName(name, format)), data);
     return data;
   }
+  // The set file add() writes.
+  QString setFile(const QString &name) const { return QDir(folder).filePath(name + ".waveparam"); }
   QString output() const { return settings.dir.filePath("out.bin"); }
 };
 
@@ -163,27 +165,34 @@ private slots:
     QCOMPARE(int(gen.waveEntries().size()), 1);
   }
 
-  // The container is made from the wave-data files: new or written over an
-  // older one, it is no more open to the group and others than every one
-  // of them is; its owner reads and writes it.
-  void noMoreOpenThanItsWaves_data() {
+  // The container is made from the parameter-set and wave-data files: new
+  // or written over an older one, it is no more open to the group and
+  // others than every one of them is; its owner reads and writes it.
+  void noMoreOpenThanItsFiles_data() {
     QTest::addColumn<int>("older"); // bits of the file replaced; -1: none
+    QTest::addColumn<int>("set"); // bits of the second set file (the first is 0644)
     QTest::addColumn<int>("second"); // bits of the second wave-data file (the first is 0644)
     QTest::addColumn<int>("expected");
-    QTest::newRow("new, open waves") << -1 << 0644 << 0644;
-    QTest::newRow("new, a private wave") << -1 << 0600 << 0600;
-    QTest::newRow("new, a wave for the group") << -1 << 0640 << 0640;
-    QTest::newRow("replacing 0644, a private wave") << 0644 << 0600 << 0600;
-    QTest::newRow("replacing 0664, open waves") << 0664 << 0644 << 0644;
-    QTest::newRow("replacing 0600, open waves") << 0600 << 0644 << 0600;
+    QTest::newRow("new, open waves") << -1 << 0644 << 0644 << 0644;
+    QTest::newRow("new, a private wave") << -1 << 0644 << 0600 << 0600;
+    QTest::newRow("new, a wave for the group") << -1 << 0644 << 0640 << 0640;
+    QTest::newRow("replacing 0644, a private wave") << 0644 << 0644 << 0600 << 0600;
+    QTest::newRow("replacing 0664, open waves") << 0664 << 0644 << 0644 << 0644;
+    QTest::newRow("replacing 0600, open waves") << 0600 << 0644 << 0644 << 0600;
+    QTest::newRow("new, a private set") << -1 << 0600 << 0644 << 0600;
+    QTest::newRow("new, a set for the group") << -1 << 0640 << 0644 << 0640;
+    QTest::newRow("replacing 0644, a private set") << 0644 << 0600 << 0644 << 0600;
   }
-  void noMoreOpenThanItsWaves() {
+  void noMoreOpenThanItsFiles() {
     QFETCH(int, older);
+    QFETCH(int, set);
     QFETCH(int, second);
     QFETCH(int, expected);
     Fixture f;
     f.add("A", "PCM", 40, 1);
     f.add("B", "PCM", 40, 2);
+    QVERIFY(vqtest::setPermissionBits(f.setFile("A"), 0644));
+    QVERIFY(vqtest::setPermissionBits(f.setFile("B"), set));
     QVERIFY(vqtest::setPermissionBits(QDir(f.folder).filePath(WaveDataInfo::fileName("A", "PCM")), 0644));
     QVERIFY(vqtest::setPermissionBits(QDir(f.folder).filePath(WaveDataInfo::fileName("B", "PCM")), second));
     if (older >= 0) {

@@ -50,6 +50,8 @@ void UserWaveFileGenerator::reset() {
 void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStringList &names,
                                      const QString &outputPath) {
   reset();
+  // Every file the container is made from: the sets' and their wave data's.
+  QStringList madeFrom;
   std::vector<std::shared_ptr<PsDataContainer>> sets;
   for (const QString &name : names) {
     // The name becomes a file name inside the set folder.
@@ -57,8 +59,10 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
       throw int(BadName);
     auto set = std::make_shared<PsDataContainer>(PS::WAVEPARAM);
     set->keepsValuesAsWritten = true;
-    set->load(parameterSetPath(PS::WAVEPARAM, name), name, memoryType, 0);
+    const QString setPath = parameterSetPath(PS::WAVEPARAM, name);
+    set->load(setPath, name, memoryType, 0);
     sets.push_back(set);
+    madeFrom << setPath;
   }
 
   // Every wave-data file must be there: the directory announces each one.
@@ -77,6 +81,7 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
     entry.header->size = quint32(info.size() + 16);
     entry.source.setPath(path, 0);
     m_waveEntries.push_back(entry);
+    madeFrom << path;
   }
 
   if (int(sets.size()) > SetLimit) {
@@ -126,11 +131,12 @@ void UserWaveFileGenerator::generate(const PS::MemType &memoryType, const QStrin
 
   const QByteArray head = tonefile::headerAndDirectory(m_formatVersion, m_magic, m_modelTag, m_headerVersion,
                                                        m_bodyCrc, m_directoryVersion, entries);
-  // The container is made from the wave data files: it is no more open to
-  // the group and others than every one of them is, new or replaced.
+  // The container holds what its set and wave data files hold: it is no
+  // more open to the group and others than every one of them is, new or
+  // replaced.
   kiv::lorb::etc::CheckedFileWriter out(outputPath);
-  for (const WaveEntry &entry : m_waveEntries)
-    out.setNoMoreOpenThan(entry.source.path());
+  for (const QString &source : madeFrom)
+    out.setNoMoreOpenThan(source);
   if (!out.open() || !out.write(head) || !out.write(m_body) || !out.commit())
     throw int(OutputUnwritable);
 }

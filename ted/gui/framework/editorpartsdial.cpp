@@ -143,8 +143,9 @@ void EditorPartsDial::paintEvent(QPaintEvent *) {
 // ------------------------------------------------- dial with input box
 
 EditorPartsDial2::EditorPartsDial2(QWidget *parent)
-    : EditorPartsDial(parent), m_inputBox(makeInputBox(nullptr)), m_hideTimer(new QTimer(this)),
+    : EditorPartsDial(parent), m_inputBox(new SimpleFaderLineEdit), m_hideTimer(new QTimer(this)),
       m_popupBox(m_inputBox) {
+  wireInputBox(m_popupBox);
   sliderParts.append(this);
   connect(this, &QDial::valueChanged, this, &EditorPartsDial2::onDialValueChanged);
   connect(this, &QDial::sliderPressed, this, &EditorPartsDial2::onSliderPressed);
@@ -156,15 +157,13 @@ EditorPartsDial2::EditorPartsDial2(QWidget *parent)
 
 EditorPartsDial2::~EditorPartsDial2() { delete m_popupBox; }
 
-SimpleFaderLineEdit *EditorPartsDial2::makeInputBox(QWidget *parent) {
-  auto *box = new SimpleFaderLineEdit(parent);
+void EditorPartsDial2::wireInputBox(SimpleFaderLineEdit *box) {
   connect(box, &SimpleFaderLineEdit::keyPressed, this, &EditorPartsDial2::onLineEditKeyPressed);
   connect(box, &QLineEdit::editingFinished, this, &EditorPartsDial2::onLineEditEditingFinished);
-  if (!parent)
+  if (!box->parentWidget())
     box->setWindowFlags(Qt::Popup);
   box->installEventFilter(this);
   box->hide();
-  return box;
 }
 
 QString EditorPartsDial2::valueText(int v) const { return QString::number(v - centerValue()); }
@@ -208,8 +207,10 @@ void EditorPartsDial2::setInputBoxEnabled(bool enabled) {
   // pop-up again.  (The pop-up is kept rather than turned into a child:
   // its window would be made anew, and destroying a pop-up's window takes
   // the activation from the dial's window on some platforms.)
-  if (enabled && !m_dialBox)
-    m_dialBox = makeInputBox(this);
+  if (enabled && !m_dialBox) {
+    m_dialBox = new SimpleFaderLineEdit(this);
+    wireInputBox(m_dialBox);
+  }
   SimpleFaderLineEdit *box = enabled ? m_dialBox : m_popupBox;
   if (box != m_inputBox) {
     // The box in use is hidden first, so a number being typed is applied

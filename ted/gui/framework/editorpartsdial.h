@@ -108,9 +108,11 @@ public slots:
   void onSliderReleased();
 
 protected:
-  // An input box wired to the dial: without parent the dial's own pop-up
-  // window, else a child sitting on the dial.
-  SimpleFaderLineEdit *makeInputBox(QWidget *parent);
+  // Wires an input box to the dial: without parent the dial's own pop-up
+  // window, else a child sitting on the dial.  Wiring sends the box events
+  // that pass through the dial's filter, which compares with the box in
+  // use, so a box is wired only once the dial holds it.
+  void wireInputBox(SimpleFaderLineEdit *box);
   bool eventFilter(QObject *watched, QEvent *event) override;
   bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
