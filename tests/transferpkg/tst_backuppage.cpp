@@ -17,6 +17,7 @@
 #include "lb/source/file/vdfile.h"
 #include "lb/source/gui/messagedialog.h"
 #include "tests/emu/emufixture.h"
+#include "tests/emu/threadhold.h"
 #include "tests/support/unwritablefolder.h"
 #include "tests/transferpc/transfertestutil.h"
 #include "tests/transferpkg/pagetestutil.h"
@@ -325,6 +326,48 @@ private slots:
     QTRY_COMPARE(emu.bulk->rejectCount() - rejectsBefore, 1);
     QVERIFY(backupFolder().entryList(QDir::Files).isEmpty());
     QVERIFY(w->pcBackupFileTreeView->listedPaths().isEmpty());
+    QTRY_VERIFY(w->pageBackup->isEnabled());
+  }
+
+  // The connection is lost after the first area was read: the next read
+  // fails against the gone keyboard, or a reconnection drops it from the
+  // queue.  The "Communication Error" box names the backup by its reading
+  // step; nothing is received and no file is written.
+  void lostConnectionWhileReadingNamesTheBackup_data() {
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("keyboard gone") << false;
+    QTest::newRow("read dropped by a reconnection") << true;
+  }
+  void lostConnectionWhileReadingNamesTheBackup() {
+    QFETCH(bool, reconnect);
+    auto w = makeWindow();
+    fillKeyboard();
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    // Set up as the first area's read is answered, before the second is
+    // queued: with a reconnection the line is held, so the second read
+    // waits in the queue when the reconnection comes.
+    std::unique_ptr<kiv::emu::ThreadHold> line;
+    QMetaObject::Connection lose = connect(
+        w->saveBackupPushButton, &gui::AbstractCommandButton::commandProgress, this, [&] {
+          disconnect(lose);
+          if (reconnect)
+            line = std::make_unique<kiv::emu::ThreadHold>(*communicator);
+          else
+            emu.kbd->unplug();
+        });
+    const QString told = MessageDialog::messageText(MessageDialog::CommunicationError) + QLatin1Char('\n') +
+                         gui::BackupDataReceiveButton::readingTitle();
+    QVERIFY(dropKeyboardPicture(*w));
+    if (reconnect) {
+      QVERIFY(runUntil([&] { return line != nullptr; }));
+      QVERIFY(line->waitHolding());
+      QVERIFY(communicator->reconnect());
+      line->release();
+    }
+    QVERIFY(waitUntilIdle(*w));
+    QTRY_COMPARE(shownTexts(), QStringList{told});
+    QCOMPARE(receivedBlocks(), 0);
+    QVERIFY(backupFolder().entryList(QDir::Files).isEmpty());
     QTRY_VERIFY(w->pageBackup->isEnabled());
   }
 

@@ -124,9 +124,12 @@ void BackupDataReceiveButton::readNextArea() {
       ++m_readIndex;
       continue;
     }
+    // Each read carries the backup's name: one that fails against a gone
+    // keyboard, or that a reconnection drops, names the backup in the
+    // "Communication Error" box, as the receives do.
     const comm::CommandPtr command = communicator->enqueueAreaDataRead(
         c->transferPsCategory(), unsigned(numbers.at(index)), c->memoryType(), this,
-        SLOT(onAreaRead(QVariant)), ReadPriority, Qt::QueuedConnection);
+        SLOT(onAreaRead(QVariant)), ReadPriority, Qt::QueuedConnection, readingTitle());
     // A read dropped from the queue (a page change or a reconnect clears
     // it) never answers: its end ends the backup.  An answered read's end
     // comes after its answer and is ignored.

@@ -70,8 +70,12 @@ public:
   // take back its own reads (CommandQueue::removeIf) and no one else's.
   CommandPtr enqueueCategoryMemoryRead(int category, const QVariant &info, QObject *receiver,
                                        const char *slot);
+  // An area read that is a step of a transfer of the user's data (the
+  // backup's reading of the areas) carries that transfer's name
+  // (AbstractCommand::transferName); the keyboard lists' reads have none.
   CommandPtr enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
-                                 const char *slot, int priority, Qt::ConnectionType type);
+                                 const char *slot, int priority, Qt::ConnectionType type,
+                                 const QString &transferName = QString());
   // The bulk transfers below are named by their start text
   // (AbstractCommand::transferName).
   // Receives the blocks in list order (the last one is the command's own).

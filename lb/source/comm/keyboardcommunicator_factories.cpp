@@ -96,8 +96,10 @@ CommandPtr KeyboardCommunicator::enqueueCategoryMemoryRead(int category, const Q
 
 CommandPtr KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, int memType,
                                                      QObject *receiver, const char *slot,
-                                                     int priority, Qt::ConnectionType type) {
+                                                     int priority, Qt::ConnectionType type,
+                                                     const QString &transferName) {
   AreaDataCommand *command = newAreaDataCommand(deviceHandler(), category, number, memType);
+  command->setTransferName(transferName);
   CommandPtr pointer(command);
   if (receiver && hasText(slot))
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
