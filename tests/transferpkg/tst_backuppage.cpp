@@ -28,6 +28,8 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -288,16 +290,21 @@ private slots:
   // A receive the keyboard refuses, the first or one after others have
   // arrived: the error is shown once, naming the receives that did not
   // happen (the refused one and those given up behind it), the keyboard's
-  // side is ended once, and no file is written.
+  // side is ended once, and no file is written.  The first receive may
+  // fail and be gone before the window has queued the next: the window's
+  // thread is then held after the first is queued until it has ended.
   void failedReceiveWritesNoFile_data() {
     QTest::addColumn<int>("failingBlock"); // counts the blocks asked for, from 1
     QTest::addColumn<int>("failingArea");  // the refused area's place in fillKeyboard()
-    QTest::newRow("first area") << 1 << 0;
-    QTest::newRow("after four blocks arrived") << 5 << 3;
+    QTest::addColumn<bool>("firstEndsBeforeNextQueued");
+    QTest::newRow("first area") << 1 << 0 << false;
+    QTest::newRow("first area, ended before the next is queued") << 1 << 0 << true;
+    QTest::newRow("after four blocks arrived") << 5 << 3 << false;
   }
   void failedReceiveWritesNoFile() {
     QFETCH(int, failingBlock);
     QFETCH(int, failingArea);
+    QFETCH(bool, firstEndsBeforeNextQueued);
     auto w = makeWindow();
     const QList<StoredArea> areas = fillKeyboard();
     QString told = MessageDialog::messageText(MessageDialog::CommunicationError);
@@ -317,8 +324,28 @@ private slots:
       emu.bulk->addFault(fault);
     });
     const int rejectsBefore = emu.bulk->rejectCount();
+    // The window's thread is held where the first receive has been queued
+    // (the first command the button registers after the drop) until the
+    // last long transfer is gone, on the communication thread.
+    QSemaphore firstEnded;
+    int registered = 0;
+    bool held = false;
+    QList<QMetaObject::Connection> hold;
+    const auto unhold = qScopeGuard([&hold] {
+      for (const QMetaObject::Connection &c : qAsConst(hold))
+        disconnect(c);
+    });
     QVERIFY(dropKeyboardPicture(*w));
+    if (firstEndsBeforeNextQueued) {
+      hold << connect(comm::KeyboardCommunicator::instance(), &comm::BaseKeyboardCommunicator::heavyCommandsEnded,
+                      this, [&firstEnded] { firstEnded.release(); }, Qt::DirectConnection);
+      hold << connect(w->saveBackupPushButton, &gui::AbstractCommandButton::newCommandRegistered, this, [&] {
+        if (++registered == 1)
+          held = firstEnded.tryAcquire(1, 20000);
+      });
+    }
     QVERIFY(waitUntilIdle(*w));
+    QCOMPARE(held, firstEndsBeforeNextQueued);
     emu.bulk->setMessageObserver(nullptr);
     emu.bulk->clearFaults();
     QTRY_COMPARE(shownTexts(), QStringList{told});

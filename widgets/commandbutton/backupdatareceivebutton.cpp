@@ -200,6 +200,10 @@ void BackupDataReceiveButton::startReceives() {
   wiring.cancelSignal = SIGNAL(receivesCancelRequested());
   wiring.suspender = suspendSource;
   wiring.suspendSignal = suspendSignal;
+  // Every receive joins the cancel relay before the first is queued: the
+  // first may fail at once, before this loop would have queued the next,
+  // and the relay stops and names only the receives it holds.
+  QList<comm::CommandPtr> receives;
   for (int i = 0; i < m_used.size(); ++i) {
     const Area &area = m_used.at(i);
     const data::DataCategory *c = area.category;
@@ -214,7 +218,12 @@ void BackupDataReceiveButton::startReceives() {
                       : QStringLiteral("Receiving ") + c->displayName() + QStringLiteral(" Data");
     m_pending.insert(qMakePair(blocks.last().category, blocks.last().number), i);
     ++m_outstanding;
-    communicator->enqueueBulkReceive(blocks, title, comm::BulkTargetCheck(), wiring);
+    receives << communicator->newBulkReceive(blocks, title, comm::BulkTargetCheck(), wiring);
+  }
+  // Once queued, a receive is held by the queue alone, as one queued
+  // directly is: it goes as soon as it has run.
+  while (!receives.isEmpty()) {
+    communicator->queueTransfer(receives.takeFirst());
     emit newCommandRegistered();
   }
   // The reading step ends after the receives are counted, so the progress

@@ -111,8 +111,15 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
                                               const QString &startText,
                                               const BulkTargetCheck &check,
                                               const ProgressWiring &wiring) {
+  queueTransfer(newBulkReceive(blocks, startText, check, wiring));
+}
+
+CommandPtr KeyboardCommunicator::newBulkReceive(const QList<BulkBlock> &blocks,
+                                                const QString &startText,
+                                                const BulkTargetCheck &check,
+                                                const ProgressWiring &wiring) {
   if (blocks.isEmpty())
-    return;
+    return CommandPtr();
   const BulkBlock last = blocks.last();
   auto *buffer = new QBuffer();
   auto *command = new BulkReceiveCommand(deviceHandler(), last.category, last.number, buffer);
@@ -127,7 +134,13 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
   connectCancel(pointer);
   command->setInfo(QVariant(startText));
   command->setTransferName(startText);
-  enqueue(pointer, HeavyPriority);
+  return pointer;
+}
+
+void KeyboardCommunicator::queueTransfer(const CommandPtr &command) {
+  if (!command)
+    return;
+  enqueue(command, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 
