@@ -17,6 +17,7 @@
 #include "lb/source/file/vdfile.h"
 #include "lb/source/gui/messagedialog.h"
 #include "tests/emu/emufixture.h"
+#include "tests/emu/threadhold.h"
 #include "tests/support/unwritablefolder.h"
 #include "tests/transferpc/transfertestutil.h"
 #include "tests/transferpkg/pagetestutil.h"
@@ -27,6 +28,8 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -287,16 +290,21 @@ private slots:
   // A receive the keyboard refuses, the first or one after others have
   // arrived: the error is shown once, naming the receives that did not
   // happen (the refused one and those given up behind it), the keyboard's
-  // side is ended once, and no file is written.
+  // side is ended once, and no file is written.  The first receive may
+  // fail and be gone before the window has queued the next: the window's
+  // thread is then held after the first is queued until it has ended.
   void failedReceiveWritesNoFile_data() {
     QTest::addColumn<int>("failingBlock"); // counts the blocks asked for, from 1
     QTest::addColumn<int>("failingArea");  // the refused area's place in fillKeyboard()
-    QTest::newRow("first area") << 1 << 0;
-    QTest::newRow("after four blocks arrived") << 5 << 3;
+    QTest::addColumn<bool>("firstEndsBeforeNextQueued");
+    QTest::newRow("first area") << 1 << 0 << false;
+    QTest::newRow("first area, ended before the next is queued") << 1 << 0 << true;
+    QTest::newRow("after four blocks arrived") << 5 << 3 << false;
   }
   void failedReceiveWritesNoFile() {
     QFETCH(int, failingBlock);
     QFETCH(int, failingArea);
+    QFETCH(bool, firstEndsBeforeNextQueued);
     auto w = makeWindow();
     const QList<StoredArea> areas = fillKeyboard();
     QString told = MessageDialog::messageText(MessageDialog::CommunicationError);
@@ -316,8 +324,28 @@ private slots:
       emu.bulk->addFault(fault);
     });
     const int rejectsBefore = emu.bulk->rejectCount();
+    // The window's thread is held where the first receive has been queued
+    // (the first command the button registers after the drop) until the
+    // last long transfer is gone, on the communication thread.
+    QSemaphore firstEnded;
+    int registered = 0;
+    bool held = false;
+    QList<QMetaObject::Connection> hold;
+    const auto unhold = qScopeGuard([&hold] {
+      for (const QMetaObject::Connection &c : qAsConst(hold))
+        disconnect(c);
+    });
     QVERIFY(dropKeyboardPicture(*w));
+    if (firstEndsBeforeNextQueued) {
+      hold << connect(comm::KeyboardCommunicator::instance(), &comm::BaseKeyboardCommunicator::heavyCommandsEnded,
+                      this, [&firstEnded] { firstEnded.release(); }, Qt::DirectConnection);
+      hold << connect(w->saveBackupPushButton, &gui::AbstractCommandButton::newCommandRegistered, this, [&] {
+        if (++registered == 1)
+          held = firstEnded.tryAcquire(1, 20000);
+      });
+    }
     QVERIFY(waitUntilIdle(*w));
+    QCOMPARE(held, firstEndsBeforeNextQueued);
     emu.bulk->setMessageObserver(nullptr);
     emu.bulk->clearFaults();
     QTRY_COMPARE(shownTexts(), QStringList{told});
@@ -325,6 +353,48 @@ private slots:
     QTRY_COMPARE(emu.bulk->rejectCount() - rejectsBefore, 1);
     QVERIFY(backupFolder().entryList(QDir::Files).isEmpty());
     QVERIFY(w->pcBackupFileTreeView->listedPaths().isEmpty());
+    QTRY_VERIFY(w->pageBackup->isEnabled());
+  }
+
+  // The connection is lost after the first area was read: the next read
+  // fails against the gone keyboard, or a reconnection drops it from the
+  // queue.  The "Communication Error" box names the backup by its reading
+  // step; nothing is received and no file is written.
+  void lostConnectionWhileReadingNamesTheBackup_data() {
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("keyboard gone") << false;
+    QTest::newRow("read dropped by a reconnection") << true;
+  }
+  void lostConnectionWhileReadingNamesTheBackup() {
+    QFETCH(bool, reconnect);
+    auto w = makeWindow();
+    fillKeyboard();
+    auto *communicator = comm::KeyboardCommunicator::instance();
+    // Set up as the first area's read is answered, before the second is
+    // queued: with a reconnection the line is held, so the second read
+    // waits in the queue when the reconnection comes.
+    std::unique_ptr<kiv::emu::ThreadHold> line;
+    QMetaObject::Connection lose = connect(
+        w->saveBackupPushButton, &gui::AbstractCommandButton::commandProgress, this, [&] {
+          disconnect(lose);
+          if (reconnect)
+            line = std::make_unique<kiv::emu::ThreadHold>(*communicator);
+          else
+            emu.kbd->unplug();
+        });
+    const QString told = MessageDialog::messageText(MessageDialog::CommunicationError) + QLatin1Char('\n') +
+                         gui::BackupDataReceiveButton::readingTitle();
+    QVERIFY(dropKeyboardPicture(*w));
+    if (reconnect) {
+      QVERIFY(runUntil([&] { return line != nullptr; }));
+      QVERIFY(line->waitHolding());
+      QVERIFY(communicator->reconnect());
+      line->release();
+    }
+    QVERIFY(waitUntilIdle(*w));
+    QTRY_COMPARE(shownTexts(), QStringList{told});
+    QCOMPARE(receivedBlocks(), 0);
+    QVERIFY(backupFolder().entryList(QDir::Files).isEmpty());
     QTRY_VERIFY(w->pageBackup->isEnabled());
   }
 

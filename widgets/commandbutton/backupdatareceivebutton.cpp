@@ -124,9 +124,12 @@ void BackupDataReceiveButton::readNextArea() {
       ++m_readIndex;
       continue;
     }
+    // Each read carries the backup's name: one that fails against a gone
+    // keyboard, or that a reconnection drops, names the backup in the
+    // "Communication Error" box, as the receives do.
     const comm::CommandPtr command = communicator->enqueueAreaDataRead(
         c->transferPsCategory(), unsigned(numbers.at(index)), c->memoryType(), this,
-        SLOT(onAreaRead(QVariant)), ReadPriority, Qt::QueuedConnection);
+        SLOT(onAreaRead(QVariant)), ReadPriority, Qt::QueuedConnection, readingTitle());
     // A read dropped from the queue (a page change or a reconnect clears
     // it) never answers: its end ends the backup.  An answered read's end
     // comes after its answer and is ignored.
@@ -197,6 +200,10 @@ void BackupDataReceiveButton::startReceives() {
   wiring.cancelSignal = SIGNAL(receivesCancelRequested());
   wiring.suspender = suspendSource;
   wiring.suspendSignal = suspendSignal;
+  // Every receive joins the cancel relay before the first is queued: the
+  // first may fail at once, before this loop would have queued the next,
+  // and the relay stops and names only the receives it holds.
+  QList<comm::CommandPtr> receives;
   for (int i = 0; i < m_used.size(); ++i) {
     const Area &area = m_used.at(i);
     const data::DataCategory *c = area.category;
@@ -211,7 +218,12 @@ void BackupDataReceiveButton::startReceives() {
                       : QStringLiteral("Receiving ") + c->displayName() + QStringLiteral(" Data");
     m_pending.insert(qMakePair(blocks.last().category, blocks.last().number), i);
     ++m_outstanding;
-    communicator->enqueueBulkReceive(blocks, title, comm::BulkTargetCheck(), wiring);
+    receives << communicator->newBulkReceive(blocks, title, comm::BulkTargetCheck(), wiring);
+  }
+  // Once queued, a receive is held by the queue alone, as one queued
+  // directly is: it goes as soon as it has run.
+  while (!receives.isEmpty()) {
+    communicator->queueTransfer(receives.takeFirst());
     emit newCommandRegistered();
   }
   // The reading step ends after the receives are counted, so the progress

@@ -65,8 +65,9 @@ public:
   bool isUserAction() const { return m_userAction.load(); }
   void setUserAction(bool userAction) { m_userAction.store(userAction); }
   // The name under which the user knows the command when it moves data
-  // between a file and a keyboard area: the title its progress shows
-  // ("Sending "Song1.QPH" to Phrase 001").  Empty for every other command.
+  // between a file and a keyboard area, or is a step of such a transfer:
+  // the title its progress shows ("Sending "Song1.QPH" to Phrase 001",
+  // "Reading Keyboard Areas").  Empty for every other command.
   // Set before the command is queued.  A named transfer that did not
   // happen because the keyboard could not be reached is named to the user.
   QString transferName() const { return m_transferName; }

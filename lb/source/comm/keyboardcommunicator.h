@@ -70,13 +70,26 @@ public:
   // take back its own reads (CommandQueue::removeIf) and no one else's.
   CommandPtr enqueueCategoryMemoryRead(int category, const QVariant &info, QObject *receiver,
                                        const char *slot);
+  // An area read that is a step of a transfer of the user's data (the
+  // backup's reading of the areas) carries that transfer's name
+  // (AbstractCommand::transferName); the keyboard lists' reads have none.
   CommandPtr enqueueAreaDataRead(int category, unsigned number, int memType, QObject *receiver,
-                                 const char *slot, int priority, Qt::ConnectionType type);
+                                 const char *slot, int priority, Qt::ConnectionType type,
+                                 const QString &transferName = QString());
   // The bulk transfers below are named by their start text
   // (AbstractCommand::transferName).
   // Receives the blocks in list order (the last one is the command's own).
   void enqueueBulkReceive(const QList<BulkBlock> &blocks, const QString &startText,
                           const BulkTargetCheck &check, const ProgressWiring &wiring);
+  // The receive enqueueBulkReceive queues, built, wired and joined to the
+  // cancel relay but not queued (null for no blocks); queueTransfer queues
+  // it.  Receives that stand or fall together are all built before the
+  // first is queued: the first can fail at once, and the relay then stops
+  // and names every other, the ones not queued yet among them.
+  CommandPtr newBulkReceive(const QList<BulkBlock> &blocks, const QString &startText,
+                            const BulkTargetCheck &check, const ProgressWiring &wiring);
+  // Queues a long transfer (a null one is ignored) and announces it.
+  void queueTransfer(const CommandPtr &command);
   void enqueueBulkReceiveBlock(const BulkBlock &block, const QString &startText,
                                const BulkTargetCheck &check, const ProgressWiring &wiring);
   // Sends the blocks in list order (the last one is the command's own).

@@ -96,8 +96,10 @@ CommandPtr KeyboardCommunicator::enqueueCategoryMemoryRead(int category, const Q
 
 CommandPtr KeyboardCommunicator::enqueueAreaDataRead(int category, unsigned number, int memType,
                                                      QObject *receiver, const char *slot,
-                                                     int priority, Qt::ConnectionType type) {
+                                                     int priority, Qt::ConnectionType type,
+                                                     const QString &transferName) {
   AreaDataCommand *command = newAreaDataCommand(deviceHandler(), category, number, memType);
+  command->setTransferName(transferName);
   CommandPtr pointer(command);
   if (receiver && hasText(slot))
     connect(command, SIGNAL(finished(QVariant)), receiver, slot, type);
@@ -109,8 +111,15 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
                                               const QString &startText,
                                               const BulkTargetCheck &check,
                                               const ProgressWiring &wiring) {
+  queueTransfer(newBulkReceive(blocks, startText, check, wiring));
+}
+
+CommandPtr KeyboardCommunicator::newBulkReceive(const QList<BulkBlock> &blocks,
+                                                const QString &startText,
+                                                const BulkTargetCheck &check,
+                                                const ProgressWiring &wiring) {
   if (blocks.isEmpty())
-    return;
+    return CommandPtr();
   const BulkBlock last = blocks.last();
   auto *buffer = new QBuffer();
   auto *command = new BulkReceiveCommand(deviceHandler(), last.category, last.number, buffer);
@@ -125,7 +134,13 @@ void KeyboardCommunicator::enqueueBulkReceive(const QList<BulkBlock> &blocks,
   connectCancel(pointer);
   command->setInfo(QVariant(startText));
   command->setTransferName(startText);
-  enqueue(pointer, HeavyPriority);
+  return pointer;
+}
+
+void KeyboardCommunicator::queueTransfer(const CommandPtr &command) {
+  if (!command)
+    return;
+  enqueue(command, HeavyPriority);
   emit newHeavyCommandRegistered();
 }
 
