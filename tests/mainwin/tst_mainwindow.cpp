@@ -150,11 +150,12 @@ class TestMainWindow : public QObject {
     settings()->save();
   }
 
-  // The user loads the tone file on the keyboard once the page's load wait
-  // listens; the page then edits live.
+  // The user loads the tone file on the keyboard once the keyboard has taken
+  // the page's request to expect it and the page's load wait listens; the
+  // page then edits live.
   void loadOnTheKeyboard(kiv::ted::gui::ToneEditorWidgetForPublish *page,
                          kiv::emu::EmuLoadHandshake &handshake, const QString &file) {
-    QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
+    QVERIFY(kiv::emu::readyForLoad(handshake, *comm::KeyboardCommunicator::instance()));
     QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
     QTRY_VERIFY(page->delegate().isLiveEditing());
   }
@@ -610,10 +611,9 @@ private slots:
     QVERIFY(w->isKeyboardConnected());
     QVERIFY(page->isConverted());
     QTRY_VERIFY(waitRuns() && page->delegate().isWaiting());
-    QVERIFY(kiv::emu::loadWaitListens(*comm));
-    const QString file = QDir(data.path()).filePath(QStringLiteral("Unplug.qdr"));
-    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
-    QTRY_VERIFY(page->delegate().isLiveEditing());
+    loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Unplug.qdr")));
+    if (QTest::currentTestFailed())
+      return;
     QVERIFY(ui->outputEditedToneFileButton->isEnabled());
     ui->releaseWavePushButton->click();
   }
@@ -862,6 +862,10 @@ private slots:
     const kiv::emu::ParameterKey work = reverbKey(sysex::PS::WORK);
     QCOMPARE(handshake.reloadRequests(), QList<int>());
     QCOMPARE(handshake.releaseCount(), 0);
+    // The set-up's load was reported once the keyboard had taken the request
+    // to expect it: the keyboard expects nothing now, so expecting a load
+    // below can only come from the row's own request.
+    QVERIFY(!handshake.expectingLoad());
     for (QMessageBox *box : page->findChildren<QMessageBox *>())
       box->close();
     QTRY_VERIFY(!page->delegate().isReadingFreeWaveMemory()); // the one of going live
@@ -1075,12 +1079,9 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
       QVERIFY(!page->isConverted());
     } else {
-      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
-      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
-                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
-                   .result,
-               0);
-      QTRY_VERIFY(page->delegate().isLiveEditing());
+      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Held.qtn")));
+      if (QTest::currentTestFailed())
+        return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
@@ -1190,12 +1191,9 @@ private slots:
       QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
       QVERIFY(!page->isConverted());
     } else if (end == QLatin1String("load")) {
-      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
-      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
-                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
-                   .result,
-               0);
-      QTRY_VERIFY(page->delegate().isLiveEditing());
+      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Held.qtn")));
+      if (QTest::currentTestFailed())
+        return;
     } else {
       QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
       QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
