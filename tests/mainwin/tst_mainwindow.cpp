@@ -1460,8 +1460,9 @@ private slots:
   // the window's event queue like any key.  The keep-alives go out one at a
   // time from the communication thread; the window's thread sends none, so
   // nothing is queued ahead of the key: the box closes on it, Escape answers
-  // No, the waiting thread stops asking as soon as it has the answer, and
-  // the area keeps its data.
+  // No, the window hands the answer over before its thread goes back to its
+  // event loop, the waiting thread stops asking as soon as it has the
+  // answer, and the area keeps its data.
   void replaceQuestionLeavesTheWindowFree() {
     constexpr int KeepAlivesWhileOpen = 40;
     kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
@@ -1517,6 +1518,7 @@ private slots:
     int windowSentAtClose = -1;
     int askedAtAnswer = -1;
     bool closedByEscape = false;
+    bool backInLoop = false, answeredBeforeLoop = false;
     QMetaObject::Connection answered;
     QTimer watch;
     watch.setInterval(5);
@@ -1549,6 +1551,18 @@ private slots:
               box->done(0);
             // Any later box is recorded, never left open.
             gui::MessageDialog::setPresenter(presenter);
+            // The box's event loop ends after the pass that runs this, and
+            // what is posted during a pass waits for the next one: posted
+            // now, this runs once the window's thread is back in its own
+            // event loop.  The answer is handed over by then, whatever the
+            // machine's load, unless the window hands it over later.
+            QMetaObject::invokeMethod(
+                &watch,
+                [&] {
+                  backInLoop = true;
+                  answeredBeforeLoop = askedAtAnswer >= 0;
+                },
+                Qt::QueuedConnection);
           },
           Qt::QueuedConnection);
     });
@@ -1578,6 +1592,9 @@ private slots:
                             .arg(sentByWindow.load())
                             .arg(sent.load())));
     QVERIFY2(closedByEscape, "Escape left the replace question open");
+    QTRY_VERIFY(backInLoop);
+    QVERIFY2(answeredBeforeLoop,
+             "the answer was handed over only after the window's thread went back to its event loop");
     // The answer is taken at once: at most one more poll after it.
     QVERIFY(askedAtAnswer >= 0);
     QVERIFY2(asked - askedAtAnswer <= 1,
