@@ -161,9 +161,7 @@ bool TestToneEditDelegate::armAndWait(ToneEditDelegate &ted) {
 }
 
 bool TestToneEditDelegate::waitListening() {
-  if (!QTest::qWaitFor([this] { return m_hs->expectingLoad(); }, WaitMs))
-    return false;
-  return kiv::emu::loadWaitListens(*comm(), WaitMs);
+  return kiv::emu::readyForLoad(*m_hs, *comm(), WaitMs);
 }
 
 bool TestToneEditDelegate::cancelAndSettle(ToneEditDelegate &ted) {

@@ -2,10 +2,18 @@
 // The program's tone-load wait runs on the communication thread and listens.
 // It empties the receive queue when it starts, so a load reported before
 // that moment is lost: a test reports the load once this returns true.
+//
+// A user can load a tone only after the keyboard has taken the program's
+// request to expect one (EDITOR_DATA [0] = 0, then EDITOR_COMMAND = 0).  The
+// program sends that request before its wait starts, but the keyboard
+// handles it on its own delivery thread: a load reported before then would
+// be followed by the request, and the keyboard would go on expecting a load
+// that already happened.  readyForLoad waits for both.
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
 #include "lb/source/comm/communicationthread.h"
 #include "lb/source/comm/waitloadcompletedcommand.h"
+#include "tests/emu/emuloadhandshake.h"
 
 #include <QtTest>
 
@@ -22,6 +30,15 @@ inline bool loadWaitListens(const lorb::comm::BaseKeyboardCommunicator &communic
         return wait && wait->isListening();
       },
       ms);
+}
+
+// True once the keyboard expects a load and the program's load wait
+// listens; false when either does not happen within `ms`.
+inline bool readyForLoad(const EmuLoadHandshake &handshake,
+                         const lorb::comm::BaseKeyboardCommunicator &communicator, int ms = 5000) {
+  if (!QTest::qWaitFor([&handshake] { return handshake.expectingLoad(); }, ms))
+    return false;
+  return loadWaitListens(communicator, ms);
 }
 
 } // namespace emu

@@ -150,11 +150,12 @@ class TestMainWindow : public QObject {
     settings()->save();
   }
 
-  // The user loads the tone file on the keyboard once the page's load wait
-  // listens; the page then edits live.
+  // The user loads the tone file on the keyboard once the keyboard has taken
+  // the page's request to expect it and the page's load wait listens; the
+  // page then edits live.
   void loadOnTheKeyboard(kiv::ted::gui::ToneEditorWidgetForPublish *page,
                          kiv::emu::EmuLoadHandshake &handshake, const QString &file) {
-    QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
+    QVERIFY(kiv::emu::readyForLoad(handshake, *comm::KeyboardCommunicator::instance()));
     QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
     QTRY_VERIFY(page->delegate().isLiveEditing());
   }
@@ -610,10 +611,9 @@ private slots:
     QVERIFY(w->isKeyboardConnected());
     QVERIFY(page->isConverted());
     QTRY_VERIFY(waitRuns() && page->delegate().isWaiting());
-    QVERIFY(kiv::emu::loadWaitListens(*comm));
-    const QString file = QDir(data.path()).filePath(QStringLiteral("Unplug.qdr"));
-    QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake, file).result, 0);
-    QTRY_VERIFY(page->delegate().isLiveEditing());
+    loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Unplug.qdr")));
+    if (QTest::currentTestFailed())
+      return;
     QVERIFY(ui->outputEditedToneFileButton->isEnabled());
     ui->releaseWavePushButton->click();
   }
@@ -862,6 +862,10 @@ private slots:
     const kiv::emu::ParameterKey work = reverbKey(sysex::PS::WORK);
     QCOMPARE(handshake.reloadRequests(), QList<int>());
     QCOMPARE(handshake.releaseCount(), 0);
+    // The set-up's load was reported once the keyboard had taken the request
+    // to expect it: the keyboard expects nothing now, so expecting a load
+    // below can only come from the row's own request.
+    QVERIFY(!handshake.expectingLoad());
     for (QMessageBox *box : page->findChildren<QMessageBox *>())
       box->close();
     QTRY_VERIFY(!page->delegate().isReadingFreeWaveMemory()); // the one of going live
@@ -1075,12 +1079,9 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT(!w->isKeyboardConnected(), 20000);
       QVERIFY(!page->isConverted());
     } else {
-      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
-      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
-                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
-                   .result,
-               0);
-      QTRY_VERIFY(page->delegate().isLiveEditing());
+      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Held.qtn")));
+      if (QTest::currentTestFailed())
+        return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QVERIFY(QFile::exists(data.filePath(QStringLiteral("waltz.QPH"))));
@@ -1190,12 +1191,9 @@ private slots:
       QCOMPARE(presenter->shown.first().text, QStringLiteral("Cancel?"));
       QVERIFY(!page->isConverted());
     } else if (end == QLatin1String("load")) {
-      QVERIFY(kiv::emu::loadWaitListens(*comm::KeyboardCommunicator::instance()));
-      QCOMPARE(kiv::emu::emuLoadToneFile(*emu.kbd, handshake,
-                                         QDir(data.path()).filePath(QStringLiteral("Held.qtn")))
-                   .result,
-               0);
-      QTRY_VERIFY(page->delegate().isLiveEditing());
+      loadOnTheKeyboard(page, handshake, QDir(data.path()).filePath(QStringLiteral("Held.qtn")));
+      if (QTest::currentTestFailed())
+        return;
     } else {
       QTest::mouseClick(w->toolButtonPreference, Qt::LeftButton);
       QCOMPARE(w->stackedWidget->currentWidget(), w->pagePreference);
@@ -1462,8 +1460,9 @@ private slots:
   // the window's event queue like any key.  The keep-alives go out one at a
   // time from the communication thread; the window's thread sends none, so
   // nothing is queued ahead of the key: the box closes on it, Escape answers
-  // No, the waiting thread stops asking as soon as it has the answer, and
-  // the area keeps its data.
+  // No, the window hands the answer over before its thread goes back to its
+  // event loop, the waiting thread stops asking as soon as it has the
+  // answer, and the area keeps its data.
   void replaceQuestionLeavesTheWindowFree() {
     constexpr int KeepAlivesWhileOpen = 40;
     kiv::emu::EmuBulk bulk(*emu.kbd, *emu.sys);
@@ -1519,6 +1518,7 @@ private slots:
     int windowSentAtClose = -1;
     int askedAtAnswer = -1;
     bool closedByEscape = false;
+    bool backInLoop = false, answeredBeforeLoop = false;
     QMetaObject::Connection answered;
     QTimer watch;
     watch.setInterval(5);
@@ -1551,6 +1551,18 @@ private slots:
               box->done(0);
             // Any later box is recorded, never left open.
             gui::MessageDialog::setPresenter(presenter);
+            // The box's event loop ends after the pass that runs this, and
+            // what is posted during a pass waits for the next one: posted
+            // now, this runs once the window's thread is back in its own
+            // event loop.  The answer is handed over by then, whatever the
+            // machine's load, unless the window hands it over later.
+            QMetaObject::invokeMethod(
+                &watch,
+                [&] {
+                  backInLoop = true;
+                  answeredBeforeLoop = askedAtAnswer >= 0;
+                },
+                Qt::QueuedConnection);
           },
           Qt::QueuedConnection);
     });
@@ -1580,6 +1592,9 @@ private slots:
                             .arg(sentByWindow.load())
                             .arg(sent.load())));
     QVERIFY2(closedByEscape, "Escape left the replace question open");
+    QTRY_VERIFY(backInLoop);
+    QVERIFY2(answeredBeforeLoop,
+             "the answer was handed over only after the window's thread went back to its event loop");
     // The answer is taken at once: at most one more poll after it.
     QVERIFY(askedAtAnswer >= 0);
     QVERIFY2(asked - askedAtAnswer <= 1,

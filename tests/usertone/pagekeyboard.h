@@ -80,9 +80,7 @@ public:
 // The page has told the keyboard to expect the file, and its load wait
 // listens.
 inline bool waitArmed(kiv::emu::EmuLoadHandshake &hs, int waitMs) {
-  if (!QTest::qWaitFor([&hs] { return hs.expectingLoad(); }, waitMs))
-    return false;
-  return kiv::emu::loadWaitListens(*kiv::ted::comm::KeyboardCommunicatorTed::instance(), waitMs);
+  return kiv::emu::readyForLoad(hs, *kiv::ted::comm::KeyboardCommunicatorTed::instance(), waitMs);
 }
 
 inline bool PageKeyboard::waitArmed(int waitMs) { return usertonetest::waitArmed(*hs, waitMs); }
