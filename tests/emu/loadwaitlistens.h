@@ -20,14 +20,17 @@
 namespace kiv {
 namespace emu {
 
-// False when no listening wait runs within `ms`.
+// False when no listening wait runs within `ms`.  A wait that was canceled
+// or has ended stays the thread's current command for a moment after its
+// report: it is not the one listening, and a load reported to it would be
+// emptied out by the next wait.
 inline bool loadWaitListens(const lorb::comm::BaseKeyboardCommunicator &communicator,
                             int ms = 5000) {
   return QTest::qWaitFor(
       [&communicator] {
         const auto *wait = qobject_cast<const lorb::comm::WaitLoadCompletedCommand *>(
             communicator.communicationThread()->currentCommand().data());
-        return wait && wait->isListening();
+        return wait && wait->isListening() && !wait->isCanceled() && !wait->isFinished();
       },
       ms);
 }
