@@ -1,11 +1,13 @@
 // The DSP editor screen: the long-value fader, the value-name delegates,
 // the parameter units of every algorithm, a change of algorithm against the
 // emulated keyboard, the long faders' ranges over every pair of algorithms,
+// a tone loaded through the TONE form with a long entry outside its range,
 // reloads that write nothing and the enable button.
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 #include "tests/devform/formsteps.h"
+#include "tests/devform/formtestutil.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -13,6 +15,7 @@
 #include "ted/gui/dsp/dsplongparameterfader.h"
 #include "ted/gui/dsp/dspparameterdelegate.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
+#include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using kiv::ted::data::DspAlgorithm;
 using kiv::ted::data::DspAlgorithmList;
@@ -625,6 +630,98 @@ private slots:
       QVERIFY2(agrees(QStringLiteral("Redo %1 of %2").arg(i).arg(steps)), qPrintable(problem));
     }
     QCOMPARE(host.container()->value(78, BN(), 0), second);
+  }
+
+  // A tone an earlier version wrote may hold a long entry outside its
+  // parameter's range under the tone's algorithm (its "Default" stored the
+  // item's 0: Rotary's PhaserDepth showed 2000 while set and keyboard held
+  // 0).  Loaded through the TONE form, the set holds what the fader shows,
+  // the form tells it in its box, Send All gives the keyboard the same and
+  // Save Overwrite writes it.  The tone copied whole and pasted over
+  // Flanger (chosen after Compressor) brings its algorithm and values back,
+  // and Undo of the paste gives Flanger's, the faders showing the set.
+  void loadedLongEntryOutsideItsRangeIsCorrected_data() {
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text"); // null: the file lacks the entry
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Rotary, PhaserDepth 0") << "Rotary" << "PhaserDepth" << "0" << 0x2000;
+    QTest::newRow("Flanger, Polarity missing") << "Flanger" << "Polarity" << QString() << 0x80001;
+  }
+  void loadedLongEntryOutsideItsRangeIsCorrected() {
+    QFETCH(QString, algorithm);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    namespace PS = kiv::lorb::sysex::PS;
+    const DspAlgorithm &a = algorithmNamed(algorithm);
+    int j = 0;
+    while (j < a.parameters16.size() && a.parameters16.at(j).key != key)
+      ++j;
+    QVERIFY(j < a.parameters16.size());
+    const QString setKey = QStringLiteral("|TONE_TONE_DSP_PARAMETER16|%1").arg(j);
+    ScreenHost host({true, 0}); // the keyboard, behind the form's sets
+    formtest::Env env;
+    env.writeDeveloperLists();
+    env.list(PS::TONE, 0, "old\n", 1);
+    // The algorithm's other long entries hold their defaults.
+    QList<QPair<QString, QString>> file{{QStringLiteral("|TONE_TONE_DSP_ALGORITHM|0"), algorithm}};
+    for (int i = 0; i < a.parameters16.size(); ++i)
+      if (i != j)
+        file.append({QStringLiteral("|TONE_TONE_DSP_PARAMETER16|%1").arg(i),
+                     QString::number(a.parameters16.at(i).defaultValue)});
+    if (!text.isNull())
+      file.append({setKey, text});
+    const QString path = env.writeSet(PS::TONE, QStringLiteral("old"), file);
+    const int boxesBefore = env.boxes->shown.size();
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    QVERIFY(form);
+    formtest::memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    PsDataContainer *c = form->psDataContainer();
+    auto *dsp = form->screen()->findChild<DspEditorWidget *>();
+    QVERIFY(dsp);
+
+    QCOMPARE(c->valueForKey(setKey), QString::number(expected));
+    QCOMPARE(c->correctedOnLoad, QStringList{setKey});
+    DspLongParameterFader *fader = dsp->parameter16UnitList().at(j)->simpleFader();
+    QCOMPARE(fader->valueString(), QString::number(expected));
+    QCOMPARE(fader->lineEdit()->text(), hex(expected));
+    QCOMPARE(env.boxes->shown.size(), boxesBefore + 1);
+    const QString box = env.boxes->shown.last().text;
+    QVERIFY2(box.contains(QStringLiteral(" 1 value(s) outside their items' ranges")) && box.contains(setKey),
+             qPrintable(box));
+
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Send All Parameters")));
+    const kiv::emu::ParameterKey onKeyboard(PS::TONE, c->memoryType, c->dataNumber, 80, j);
+    QTRY_COMPARE_WITH_TIMEOUT(host.keyboard()->value(onKeyboard), quint32(expected), 30000);
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Save Overwrite")));
+    const QString line = setKey + QLatin1Char('\t') + QString::number(expected) + QLatin1Char('\n');
+    QVERIFY(formtest::readFile(path).contains(line.toUtf8()));
+    QVERIFY(formtest::triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
+
+    // The form's DSP window after Compressor, then Flanger: its third long
+    // fader spans Flanger's Polarity alone.
+    form->findChild<QPushButton *>(QStringLiteral("dspEditButton"))->click();
+    chooseAlgorithm(dsp, QStringLiteral("Compressor"));
+    chooseAlgorithm(dsp, QStringLiteral("Flanger"));
+    const QStringList faults = longEntryFaults(dsp);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(dsp->parameter16UnitList().at(2)->simpleFader()->minimum(), quint64(0x80001));
+    if (QTest::currentDataTag() == QLatin1String("Rotary, PhaserDepth 0")) {
+      dsp->adjustSize();
+      vqtest::shoot(*dsp->window(), QStringLiteral("dsp_form_compressor_to_flanger"));
+    }
+
+    QVERIFY(formtest::triggerScreenAction(form.get(), QStringLiteral("Paste All Tone")));
+    QCOMPARE(dsp->currentAlgorithm(), dsp->algorithmList().findByDisplayName(algorithm));
+    QCOMPARE(c->valueForKey(setKey), QString::number(expected));
+    QStringList wrong = longEntryFaults(dsp);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("pasted: ") + wrong.join(QStringLiteral("; "))));
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(c->valueForKey(QStringLiteral("|TONE_TONE_DSP_ALGORITHM|0")), QStringLiteral("Flanger"));
+    wrong = longEntryFaults(dsp);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("paste undone: ") + wrong.join(QStringLiteral("; "))));
   }
 
   void throughSwitchesDynamicPanningOff_data() {
