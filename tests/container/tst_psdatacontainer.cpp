@@ -10,6 +10,7 @@
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 
 #include "lb/source/midi/ps/psattrib.h"
 #include "lb/source/midi/ps/psnames.h"
@@ -644,6 +645,102 @@ private slots:
     PsDataContainer again(static_cast<PS::Category>(category));
     again.load(p, "in", PS::WORK, 0);
     QCOMPARE(again.values, c.values);
+  }
+
+  // A DSP block's long entry holds a number in the range its parameter has
+  // under the block's algorithm: a set an earlier version wrote may hold
+  // another (its "Default" stored the item's 0), which the long fader showed
+  // as the nearest end of the range while the set sent and saved the number
+  // it held.  On load (and on a bulk receive, which brings values into range
+  // the same way) the entry takes the number the fader shows for it, and
+  // the key is listed among the corrections.
+  void loadBringsDspLongEntriesIntoTheirParametersRange_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("text");     // null: the file lacks the entry
+    QTest::addColumn<QString>("expected"); // "=": kept as written
+    const int tone = PS::TONE, dsp = PS::DSP;
+    // Rotary: PhaserDepth 2000..7FFFF; PhaserManual 1..FFFFF about the
+    // centre 80000.  Flanger: Polarity 80001 alone.  Enhancer: LowPhase
+    // 8001..80000 about the centre 80000.  Compressor: Threshold 0..7FFFF.
+    QTest::newRow("tone, Rotary PhaserDepth 0") << tone << "Rotary" << 0 << "0" << "8192";
+    QTest::newRow("tone, Rotary PhaserDepth in range") << tone << "Rotary" << 0 << "8193" << "=";
+    QTest::newRow("tone, Flanger Polarity 0") << tone << "Flanger" << 2 << "0" << "524289";
+    QTest::newRow("tone, Flanger Polarity missing") << tone << "Flanger" << 2 << QString() << "524289";
+    QTest::newRow("tone, Flanger Polarity above") << tone << "Flanger" << 2 << "524290" << "524289";
+    QTest::newRow("tone, Enhancer LowPhase below its minimum")
+        << tone << "Enhancer" << 0 << "524288" << "557057";
+    QTest::newRow("tone, Enhancer LowPhase at its maximum") << tone << "Enhancer" << 0 << "0" << "=";
+    QTest::newRow("tone, Rotary PhaserManual beyond 20 bits")
+        << tone << "Rotary" << 1 << "1515520" << "466944";
+    QTest::newRow("tone, Rotary PhaserManual below its centre") << tone << "Rotary" << 1 << "466944" << "=";
+    QTest::newRow("tone, an entry no parameter holds") << tone << "Flanger" << 5 << "999999" << "=";
+    QTest::newRow("tone, algorithm by its name, not display name")
+        << tone << "RotaryDrive" << 0 << "0" << "=";
+    QTest::newRow("tone, algorithm as a number") << tone << "11" << 0 << "0" << "=";
+    QTest::newRow("DSP setting, Compressor Threshold above")
+        << dsp << "Compressor" << 2 << "1048575" << "524287";
+    QTest::newRow("DSP setting, Drive Rotary PhaserDepth 0") << dsp << "Drive Rotary" << 0 << "0" << "8192";
+  }
+  void loadBringsDspLongEntriesIntoTheirParametersRange() {
+    QFETCH(int, category);
+    QFETCH(QString, algorithm);
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const bool tone = category == PS::TONE;
+    const QString block = tone ? "TONE_TONE_DSP_" : "DSP_DSP_";
+    const QString key = QStringLiteral("|%1PARAMETER16|%2").arg(block).arg(entry);
+    // The algorithm's other long entries hold their defaults.
+    QByteArray file = QStringLiteral("|%1ALGORITHM|0\t%2\n").arg(block, algorithm).toUtf8();
+    DspAlgorithmList algorithms;
+    algorithms.fill();
+    // The algorithm is held by its display name, a name of the list the DSP
+    // screens register.
+    QStringList names;
+    QList<int> ids;
+    for (const DspAlgorithm &a : algorithms) {
+      names << a.displayName;
+      ids << a.id;
+    }
+    PsItemStringTable::registerList(PS::TONE, "TONE_TONE_DSP_ALGORITHM", names, ids);
+    PsItemStringTable::registerList(PS::DSP, "DSP_DSP_ALGORITHM", names, ids);
+    if (const DspAlgorithm *a = algorithms.findByDisplayName(algorithm))
+      for (int j = 0; j < a->parameters16.size(); ++j)
+        if (j != entry)
+          file += QStringLiteral("|%1PARAMETER16|%2\t%3\n")
+                      .arg(block)
+                      .arg(j)
+                      .arg(a->parameters16.at(j).defaultValue)
+                      .toUtf8();
+    if (!text.isNull())
+      file += (key + '\t' + text + '\n').toUtf8();
+    QTemporaryDir dir;
+    const QString p = dir.filePath("in.set");
+    writeFile(p, file);
+    PsDataContainer c(static_cast<PS::Category>(category));
+    c.load(p, "in", PS::WORK, 0);
+    const QString want = expected == "=" ? text : expected;
+    QCOMPARE(c.values.value(key), want);
+    QCOMPARE(c.correctedOnLoad, want == text ? QStringList() : QStringList{key});
+    // Held, sent and saved as one number.
+    RecordingLink link;
+    c.unlock();
+    c.sendKey(key);
+    QCOMPARE(link.writes.size(), 1);
+    QCOMPARE(QString::number(link.writes.first().value), c.valueForKey(key));
+    c.save(p);
+    PsDataContainer again(static_cast<PS::Category>(category));
+    again.load(p, "in", PS::WORK, 0);
+    QCOMPARE(again.values, c.values);
+    QVERIFY(again.correctedOnLoad.isEmpty());
+    // A set read as written (gathered for a tone file, exported) keeps it.
+    PsDataContainer asWritten(static_cast<PS::Category>(category));
+    asWritten.keepsValuesAsWritten = true;
+    writeFile(p, file);
+    asWritten.load(p, "in", PS::WORK, 0);
+    QCOMPARE(asWritten.values.value(key), text);
   }
 
   // Fault 2: a set names other sets (and DSP algorithms) by the names of a

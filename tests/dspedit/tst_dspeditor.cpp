@@ -1,9 +1,13 @@
 // The DSP editor screen: the long-value fader, the value-name delegates,
 // the parameter units of every algorithm, a change of algorithm against the
-// emulated keyboard, reloads that write nothing and the enable button.
+// emulated keyboard, the long faders' ranges over every pair of algorithms,
+// a tone loaded through the TONE form with a long entry outside its range,
+// reloads that write nothing and the enable button.
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
+#include "tests/devform/formsteps.h"
+#include "tests/devform/formtestutil.h"
 #include "tests/emu/emulatedkeyboard.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/data/container/psitemstringtable.h"
@@ -11,15 +15,20 @@
 #include "ted/gui/dsp/dsplongparameterfader.h"
 #include "ted/gui/dsp/dspparameterdelegate.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
+#include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/simplefader.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using kiv::ted::data::DspAlgorithm;
 using kiv::ted::data::DspAlgorithmList;
@@ -51,6 +60,74 @@ int stored(DspEditorWidget *screen, bool isLong, int index) {
 
 void chooseAlgorithm(DspEditorWidget *screen, const QString &displayName) {
   screen->algorithmCombo()->setValueFromString(displayName);
+}
+
+QString hex(qint64 n) { return QString::number(n, 16).toUpper(); }
+
+// The stored number the long fader of `p` holds for a stored number: less
+// the centre in 20 bits, kept in the parameter's range, plus the centre.
+qint64 heldByFader(const DspParameter &p, qint64 stored) {
+  const qint64 internal = qBound(qint64(p.minimum), DspLongParameterFader::internalOf(stored, p.centre),
+                                 qint64(p.maximum));
+  return DspLongParameterFader::storedOf(internal, p.centre);
+}
+
+// What is wrong with the long entries of the algorithm the set holds: a
+// fader that does not span its parameter's range, a number the set holds
+// outside that range, a fader that shows another number than the set, and
+// with a host, a last write sent to the keyboard that is not what the set
+// holds.
+QStringList longEntryFaults(DspEditorWidget *screen, const ScreenHost *host = nullptr) {
+  QStringList faults;
+  const DspAlgorithm *a = screen->currentAlgorithm();
+  if (!a)
+    return faults;
+  PsDataContainer *c = screen->psDataContainer();
+  for (int j = 0; j < a->parameters16.size(); ++j) {
+    const DspParameter &p = a->parameters16.at(j);
+    const DspLongParameterFader *fader = screen->parameter16UnitList().at(j)->simpleFader();
+    const QString where = QStringLiteral("%1 of %2").arg(p.key, a->displayName);
+    if (fader->minimum() != quint64(p.minimum) || fader->maximum() != quint64(p.maximum))
+      faults << QStringLiteral("%1: the fader spans %2..%3, the parameter %4..%5")
+                    .arg(where, hex(qint64(fader->minimum())), hex(qint64(fader->maximum())), hex(p.minimum),
+                         hex(p.maximum));
+    const QString held = c->value(screen->parameter16ItemId(), BN(), uint(j));
+    const qint64 number = held.toLongLong();
+    if (heldByFader(p, number) != number)
+      faults << QStringLiteral("%1: the set holds %2, outside the parameter's range").arg(where, hex(number));
+    if (fader->valueString() != held)
+      faults << QStringLiteral("%1: the fader shows %2, the set holds %3")
+                    .arg(where, hex(fader->valueString().toLongLong()), hex(number));
+    if (!host)
+      continue;
+    const QList<vqtest::SentWrite> sent =
+        host->writesOf(c->makeKey(screen->parameter16ItemId(), BN(), uint(j)));
+    if (sent.isEmpty())
+      faults << QStringLiteral("%1: never sent to the keyboard").arg(where);
+    else if (quint32(sent.last().value) != quint32(number))
+      faults << QStringLiteral("%1: the keyboard was last sent %2, the set holds %3")
+                    .arg(where, hex(quint32(sent.last().value)), hex(number));
+  }
+  return faults;
+}
+
+// The user drags the fader's strip `pixels` sideways and lets it go.
+void dragStrip(DspLongParameterFader *fader, int pixels) {
+  MouseTracker *strip = fader->tracker();
+  const QPoint from = strip->rect().center();
+  const QPoint to = from + QPoint(pixels, 0);
+  QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, to, strip->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(strip, &move);
+  QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// The user types a number (the fader shows hexadecimal) and presses Return.
+void typeNumber(DspLongParameterFader *fader, qint64 number) {
+  fader->lineEdit()->selectAll();
+  QTest::keyClicks(fader->lineEdit(), hex(number));
+  QTest::keyClick(fader->lineEdit(), Qt::Key_Return);
 }
 
 } // namespace
@@ -464,6 +541,187 @@ private slots:
     QCOMPARE(host.container()->valueForKey(setKey), before);
     QCOMPARE(part->valueString(), before);
     QTRY_COMPARE(host.keyboard()->value(onKeyboard), quint32(beforeNumber));
+  }
+
+  // Every ordered pair of algorithms whose second has long parameters: after
+  // the first and then the second, each long fader spans its parameter's
+  // whole range (set one end after the other, a range lying wholly above or
+  // below the first algorithm's kept the first's), and no drag, key or
+  // typed number beyond either end stores a number outside it, in the set
+  // or on the keyboard.  Undo of every step back to the start and Redo of
+  // them all leave each fader showing what the set holds.
+  void longFadersTakeTheSecondAlgorithmsRange_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    DspAlgorithmList list;
+    list.fill();
+    for (const DspAlgorithm &second : list) {
+      if (second.parameters16.isEmpty())
+        continue;
+      for (const DspAlgorithm &first : list)
+        if (first.id != second.id)
+          QTest::newRow(qPrintable(first.displayName + QStringLiteral(" to ") + second.displayName))
+              << first.displayName << second.displayName;
+    }
+  }
+  void longFadersTakeTheSecondAlgorithmsRange() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    // What reaches the keyboard is what the host sees the set send (the
+    // emulated keyboard's own store is looked at in the form test below).
+    ScreenHost host;
+    auto *screen = new ToneDspEditorWidget;
+    QVERIFY(host.install(screen));
+    QString problem;
+    const auto agrees = [&](const QString &when) {
+      const QStringList faults = longEntryFaults(screen, &host);
+      problem = when + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
+      return faults.isEmpty();
+    };
+    chooseAlgorithm(screen, first);
+    chooseAlgorithm(screen, second);
+    QVERIFY2(agrees(first + QStringLiteral(", then ") + second), qPrintable(problem));
+
+    const DspAlgorithm &a = algorithmNamed(second);
+    for (int j = 0; j < a.parameters16.size(); ++j) {
+      const DspParameter &p = a.parameters16.at(j);
+      DspLongParameterFader *fader = screen->parameter16UnitList().at(j)->simpleFader();
+      const qint64 bottom = DspLongParameterFader::storedOf(p.minimum, p.centre);
+      const qint64 top = DspLongParameterFader::storedOf(p.maximum, p.centre);
+      const auto step = [&](const QString &what, qint64 expected) {
+        const qint64 held = stored(screen, true, j);
+        problem = QStringLiteral("%1 %2: the set holds %3, expected %4")
+                      .arg(p.key, what, hex(held), hex(expected));
+        if (held != expected)
+          return false;
+        return agrees(p.key + QLatin1Char(' ') + what);
+      };
+      dragStrip(fader, -100000);
+      QVERIFY2(step(QStringLiteral("dragged far left"), bottom), qPrintable(problem));
+      QTest::keyClick(fader->lineEdit(), Qt::Key_Down);
+      QVERIFY2(step(QStringLiteral("Down at the bottom"), bottom), qPrintable(problem));
+      dragStrip(fader, 100000);
+      QVERIFY2(step(QStringLiteral("dragged far right"), top), qPrintable(problem));
+      QTest::keyClick(fader->lineEdit(), Qt::Key_Up);
+      QVERIFY2(step(QStringLiteral("Up at the top"), top), qPrintable(problem));
+      // 0, and the numbers just beyond each end of the range.
+      QList<qint64> typed{0};
+      if (p.minimum > 0)
+        typed << DspLongParameterFader::storedOf(p.minimum - 1, p.centre);
+      if (p.maximum < DspLongParameterFader::ValueMask)
+        typed << DspLongParameterFader::storedOf(p.maximum + 1, p.centre);
+      for (const qint64 n : typed) {
+        typeNumber(fader, n);
+        QVERIFY2(step(QStringLiteral("typed ") + hex(n), heldByFader(p, n)), qPrintable(problem));
+      }
+      QAction *defaultAction = formtest::defaultAction(fader);
+      QVERIFY(defaultAction);
+      defaultAction->trigger();
+      QVERIFY2(step(QStringLiteral("Default"), heldByFader(p, p.defaultValue)), qPrintable(problem));
+    }
+
+    const int steps = host.undoCount();
+    for (int i = 1; i <= steps; ++i) {
+      screen->undoCurrentData();
+      QVERIFY2(agrees(QStringLiteral("Undo %1 of %2").arg(i).arg(steps)), qPrintable(problem));
+    }
+    for (int i = 1; i <= steps; ++i) {
+      screen->redoCurrentData();
+      QVERIFY2(agrees(QStringLiteral("Redo %1 of %2").arg(i).arg(steps)), qPrintable(problem));
+    }
+    QCOMPARE(host.container()->value(78, BN(), 0), second);
+  }
+
+  // A tone an earlier version wrote may hold a long entry outside its
+  // parameter's range under the tone's algorithm (its "Default" stored the
+  // item's 0: Rotary's PhaserDepth showed 2000 while set and keyboard held
+  // 0).  Loaded through the TONE form, the set holds what the fader shows,
+  // the form tells it in its box, Send All gives the keyboard the same and
+  // Save Overwrite writes it.  The tone copied whole and pasted over
+  // Flanger (chosen after Compressor) brings its algorithm and values back,
+  // and Undo of the paste gives Flanger's, the faders showing the set.
+  void loadedLongEntryOutsideItsRangeIsCorrected_data() {
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text"); // null: the file lacks the entry
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Rotary, PhaserDepth 0") << "Rotary" << "PhaserDepth" << "0" << 0x2000;
+    QTest::newRow("Flanger, Polarity missing") << "Flanger" << "Polarity" << QString() << 0x80001;
+  }
+  void loadedLongEntryOutsideItsRangeIsCorrected() {
+    QFETCH(QString, algorithm);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    namespace PS = kiv::lorb::sysex::PS;
+    const DspAlgorithm &a = algorithmNamed(algorithm);
+    int j = 0;
+    while (j < a.parameters16.size() && a.parameters16.at(j).key != key)
+      ++j;
+    QVERIFY(j < a.parameters16.size());
+    const QString setKey = QStringLiteral("|TONE_TONE_DSP_PARAMETER16|%1").arg(j);
+    ScreenHost host({true, 0}); // the keyboard, behind the form's sets
+    formtest::Env env;
+    env.writeDeveloperLists();
+    env.list(PS::TONE, 0, "old\n", 1);
+    // The algorithm's other long entries hold their defaults.
+    QList<QPair<QString, QString>> file{{QStringLiteral("|TONE_TONE_DSP_ALGORITHM|0"), algorithm}};
+    for (int i = 0; i < a.parameters16.size(); ++i)
+      if (i != j)
+        file.append({QStringLiteral("|TONE_TONE_DSP_PARAMETER16|%1").arg(i),
+                     QString::number(a.parameters16.at(i).defaultValue)});
+    if (!text.isNull())
+      file.append({setKey, text});
+    const QString path = env.writeSet(PS::TONE, QStringLiteral("old"), file);
+    const int boxesBefore = env.boxes->shown.size();
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::TONE, nullptr, false));
+    QVERIFY(form);
+    formtest::memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    PsDataContainer *c = form->psDataContainer();
+    auto *dsp = form->screen()->findChild<DspEditorWidget *>();
+    QVERIFY(dsp);
+
+    QCOMPARE(c->valueForKey(setKey), QString::number(expected));
+    QCOMPARE(c->correctedOnLoad, QStringList{setKey});
+    DspLongParameterFader *fader = dsp->parameter16UnitList().at(j)->simpleFader();
+    QCOMPARE(fader->valueString(), QString::number(expected));
+    QCOMPARE(fader->lineEdit()->text(), hex(expected));
+    QCOMPARE(env.boxes->shown.size(), boxesBefore + 1);
+    const QString box = env.boxes->shown.last().text;
+    QVERIFY2(box.contains(QStringLiteral(" 1 value(s) outside their items' ranges")) && box.contains(setKey),
+             qPrintable(box));
+
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Send All Parameters")));
+    const kiv::emu::ParameterKey onKeyboard(PS::TONE, c->memoryType, c->dataNumber, 80, j);
+    QTRY_COMPARE_WITH_TIMEOUT(host.keyboard()->value(onKeyboard), quint32(expected), 30000);
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Save Overwrite")));
+    const QString line = setKey + QLatin1Char('\t') + QString::number(expected) + QLatin1Char('\n');
+    QVERIFY(formtest::readFile(path).contains(line.toUtf8()));
+    QVERIFY(formtest::triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
+
+    // The form's DSP window after Compressor, then Flanger: its third long
+    // fader spans Flanger's Polarity alone.
+    form->findChild<QPushButton *>(QStringLiteral("dspEditButton"))->click();
+    chooseAlgorithm(dsp, QStringLiteral("Compressor"));
+    chooseAlgorithm(dsp, QStringLiteral("Flanger"));
+    const QStringList faults = longEntryFaults(dsp);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(dsp->parameter16UnitList().at(2)->simpleFader()->minimum(), quint64(0x80001));
+    if (QTest::currentDataTag() == QLatin1String("Rotary, PhaserDepth 0")) {
+      dsp->adjustSize();
+      vqtest::shoot(*dsp->window(), QStringLiteral("dsp_form_compressor_to_flanger"));
+    }
+
+    QVERIFY(formtest::triggerScreenAction(form.get(), QStringLiteral("Paste All Tone")));
+    QCOMPARE(dsp->currentAlgorithm(), dsp->algorithmList().findByDisplayName(algorithm));
+    QCOMPARE(c->valueForKey(setKey), QString::number(expected));
+    QStringList wrong = longEntryFaults(dsp);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("pasted: ") + wrong.join(QStringLiteral("; "))));
+    QVERIFY(formtest::trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(c->valueForKey(QStringLiteral("|TONE_TONE_DSP_ALGORITHM|0")), QStringLiteral("Flanger"));
+    wrong = longEntryFaults(dsp);
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("paste undone: ") + wrong.join(QStringLiteral("; "))));
   }
 
   void throughSwitchesDynamicPanningOff_data() {

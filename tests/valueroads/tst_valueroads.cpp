@@ -43,6 +43,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/pssourcetemplate.h"
 #include "ted/data/container/psstructcodec.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 #include "ted/gui/form/formdialogs.h"
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/form/psselectiondialog.h"
@@ -62,6 +63,9 @@ using namespace formtest;
 using kiv::emu::EmulatedKeyboard;
 using kiv::emu::ParameterKey;
 using kiv::lorb::data::KeyboardInfo;
+using kiv::ted::data::DspAlgorithm;
+using kiv::ted::data::DspAlgorithmList;
+using kiv::ted::data::DspParameter;
 using kiv::ted::data::PsDataContainer;
 using kiv::ted::data::PsItemStringTable;
 using kiv::ted::gui::EditorWidgetBase;
@@ -189,6 +193,28 @@ Numbers fillRandomly(PsDataContainer *set, QRandomGenerator &random) {
                                 numbers.value(set->makeKey(291, blocks, 0))));
       set->setIntValue(int(numbers.value(part)), 240, blocks, 0, false);
     }
+  // A DSP block's long entry holds a number of the range its parameter has
+  // under the block's algorithm, as the long fader holds it (the stored
+  // number less the parameter's centre, in 20 bits): a set holds no other.
+  const bool tone = set->category == PS::TONE;
+  if (tone || set->category == PS::DSP) {
+    static const DspAlgorithmList algorithms = [] {
+      DspAlgorithmList list;
+      list.fill();
+      return list;
+    }();
+    const QString block = tone ? QStringLiteral("TONE_TONE_DSP_") : QStringLiteral("DSP_DSP_");
+    const int algorithmId = PS::parameterId(set->category, block + QLatin1String("ALGORITHM"));
+    const int longId = PS::parameterId(set->category, block + QLatin1String("PARAMETER16"));
+    if (const DspAlgorithm *a = algorithms.findByDisplayName(set->value(algorithmId, {}, 0)))
+      for (int j = 0; j < a->parameters16.size(); ++j) {
+        const DspParameter &p = a->parameters16.at(j);
+        const quint32 internal = quint32(p.minimum) + random.bounded(quint32(p.maximum - p.minimum) + 1);
+        const QString key = set->makeKey(longId, {}, uint(j));
+        numbers.insert(key, (internal + quint32(p.centre)) & 0xFFFFFu);
+        set->setIntValue(int(numbers.value(key)), longId, {}, uint(j), false);
+      }
+  }
   return numbers;
 }
 

@@ -5,6 +5,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/psstructcodec.h"
 #include "ted/data/container/textnumber.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 
 #include "lb/source/etc/checkedfilewriter.h"
 #include "lb/source/midi/ps/effecttypepresets.h"
@@ -416,6 +417,68 @@ bool PsDataContainer::isItemInstance(const QString &key, int id) const {
   return true;
 }
 
+namespace {
+
+const DspAlgorithmList &dspAlgorithms() {
+  static const DspAlgorithmList list = [] {
+    DspAlgorithmList algorithms;
+    algorithms.fill();
+    return algorithms;
+  }();
+  return list;
+}
+
+// The number the long fader of a DSP parameter holds for a stored number:
+// it keeps the stored number less the parameter's centre, in 20 bits,
+// within the parameter's minimum..maximum, and stores that plus the centre
+// again.
+qint64 longFaderNumber(const DspParameter &p, qint64 stored) {
+  constexpr quint32 mask = 0xFFFFF;
+  const qint64 held = qBound(qint64(p.minimum), qint64((quint32(stored) - quint32(p.centre)) & mask),
+                             qint64(p.maximum));
+  return qint64((quint32(held) + quint32(p.centre)) & mask);
+}
+
+// A DSP block's long entries (a tone's, a DSP setting's) each hold what the
+// long fader of its parameter under the block's algorithm shows: a set an
+// earlier version wrote may hold another number there (its "Default" stored
+// the item's 0), which the screen would show as one number while the set
+// sent and saved another.  An entry the set lacks reads as 0 and is given
+// its number too.  A block whose algorithm is no algorithm's display name
+// shows no parameters and is left alone.  Returns the keys changed.
+QStringList settleDspLongEntries(PsDataContainer *set) {
+  QStringList settled;
+  const bool tone = set->category == PS::TONE;
+  if (!tone && set->category != PS::DSP)
+    return settled;
+  int algorithmId = 0;
+  int longId = 0;
+  const QString block = tone ? QStringLiteral("TONE_TONE_DSP_") : QStringLiteral("DSP_DSP_");
+  if (!PS::findParameterId(set->category, block + QLatin1String("ALGORITHM"), &algorithmId) ||
+      !PS::findParameterId(set->category, block + QLatin1String("PARAMETER16"), &longId))
+    return settled;
+  const PsDataContainer::BlockNumber none;
+  const DspAlgorithm *algorithm = dspAlgorithms().findByDisplayName(set->value(algorithmId, none, 0));
+  if (!algorithm)
+    return settled;
+  for (int j = 0; j < algorithm->parameters16.size(); ++j) {
+    const QString key = set->makeKey(longId, none, uint(j));
+    if (!set->isItemInstance(key, longId))
+      break;
+    qint64 stored = 0;
+    if (!parseSignedDecimal(set->valueForKey(key), &stored))
+      continue;
+    const qint64 held = longFaderNumber(algorithm->parameters16.at(j), stored);
+    if (held == stored)
+      continue;
+    set->values.insert(key, QString::number(held));
+    settled << key;
+  }
+  return settled;
+}
+
+} // namespace
+
 QStringList PsDataContainer::bringValuesIntoRange() {
   QStringList corrected;
   for (auto it = values.begin(); it != values.end(); ++it) {
@@ -478,6 +541,9 @@ QStringList PsDataContainer::bringValuesIntoRange() {
     it.value() = entered;
     corrected.append(key);
   }
+  for (const QString &key : settleDspLongEntries(this))
+    if (!corrected.contains(key))
+      corrected.append(key);
   return corrected;
 }
 

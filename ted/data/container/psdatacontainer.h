@@ -148,8 +148,10 @@ public:
   // developer's and may be another one or missing).  Only the table's fixed
   // vocabulary replaces a text that names none of its entries.  A value
   // whose text comes out as written (a list numbered from 1 read as its
-  // number and named again) is not changed.  No signal, nothing sent;
-  // returns the keys whose values changed.
+  // number and named again) is not changed.  A DSP block's long entries
+  // (a tone's, a DSP setting's) are then brought into the range the
+  // block's algorithm gives their parameters, as the long fader holds
+  // them.  No signal, nothing sent; returns the keys whose values changed.
   QStringList bringValuesIntoRange();
   // A stage setting's zone plays the part of its number, whose bend range
   // the keyboard works out from the zone's bend range down and up: the

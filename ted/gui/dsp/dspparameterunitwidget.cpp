@@ -161,9 +161,13 @@ void AbstractDspParameterUnitWidget::setParameter(const kiv::ted::data::DspParam
     ui->simpleFaderBase->show();
     {
       // Narrowing the range clamps the value; that is no change to write.
+      // Both ends are set at once: the fader refuses a minimum above its
+      // maximum (and a maximum below its minimum), so one end after the
+      // other would keep the old range where the new one lies wholly above
+      // or below it.
       const QSignalBlocker blocker(ui->simpleFader);
-      ui->simpleFader->setMinimum(quint64(qint64(parameter->minimum)));
-      ui->simpleFader->setMaximum(quint64(qint64(parameter->maximum)));
+      ui->simpleFader->setRange(quint64(qint64(parameter->minimum)),
+                                quint64(qint64(parameter->maximum)));
       ui->simpleFader->setDefaultValue(quint64(qint64(parameter->defaultValue)));
       ui->simpleFader->setCenterOffset(parameter->centre);
       ui->simpleFader->updatePixelsPerStep();
