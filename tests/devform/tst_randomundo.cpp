@@ -1,7 +1,10 @@
 // Every developer editor form with bound controls driven through seeded
 // random sequences of what a developer does: a control changed through the
 // control itself (a dial or slider set or dragged, a box's entry chosen, a
-// number or a name typed, a switch or radio button clicked), "Default", the
+// number or a name typed, a switch or radio button clicked), "Default"
+// chosen in the control's menu (opened by the right button's press, the
+// menu taking its release; now and then while the left button holds a
+// slider, dial or fader, whose drag so far is then a step of its own), the
 // copy and paste actions of the screen, sync buttons, tabs, windows, note
 // and unit selectors, another row and back, "Reload List Items", "Save
 // Overwrite", "Reset Current Data", Undo and Redo.  The screen's windows and
@@ -41,6 +44,7 @@
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formcontrols.h"
 #include "tests/devform/keyboardkeys.h"
+#include "tests/devform/menugesture.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -52,6 +56,7 @@
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartslineedit.h"
 #include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorpartsslider.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
 #include "ted/gui/framework/editorwidgetbase.h"
 #include "ted/gui/framework/lookupcombobox.h"
@@ -469,6 +474,9 @@ private:
   QString changeText(const ValueMap &before, const ValueMap &after) const;
   QString kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const;
   bool userEdit(EditorPartsMixin *part, Dice &dice, Step *step);
+  // "Default" from the part's menu; a third of the time, on a slider, dial
+  // or fader, while the left button holds it after a short drag.
+  Step defaultStep(EditorPartsMixin *part, Dice &dice);
   // A change through what a screen without bound controls offers (its
   // graph, its own boxes and fields, its buttons).
   bool screenAction(Dice &dice, Step *step);
@@ -502,6 +510,9 @@ private:
   QStringList m_marks;
   // The control edited last (a user often sets it in the next set too).
   QString m_lastEdit;
+  // The set when a held control was let go by the menu opening over it
+  // (the step "helddefault").
+  ValueMap m_heldState;
 };
 
 Sequence::Sequence(EmuFormWrites &keyboard, int category, quint32 seed)
@@ -1295,6 +1306,18 @@ QList<Step> Sequence::opening(Dice &dice) {
   return steps;
 }
 
+Step Sequence::defaultStep(EditorPartsMixin *part, Dice &dice) {
+  QWidget *w = part->widget();
+  const bool holdable = qobject_cast<SimpleFader *>(w) ||
+                        (qobject_cast<QAbstractSlider *>(w) && dynamic_cast<EditorPartsSliderMixin *>(part));
+  if (!holdable || !dice.chance(33))
+    return {QStringLiteral("default"), path(w), QString()};
+  QStringList moves;
+  for (int i = int(dice.between(1, 3)); i > 0; --i)
+    moves << QString::number(dice.between(-12, 12));
+  return {QStringLiteral("helddefault"), path(w), moves.join(QLatin1Char(','))};
+}
+
 Step Sequence::next(Dice &dice) {
   EditorWidgetBase *screen = m_form->screen();
   const QList<EditorPartsMixin *> parts = reachableParts();
@@ -1415,7 +1438,7 @@ Step Sequence::next(Dice &dice) {
       continue;
     }
     if (kind == QLatin1String("default"))
-      return {QStringLiteral("default"), path(dice.pick(defaults)->widget()), QString()};
+      return defaultStep(dice.pick(defaults), dice);
     if (kind == QLatin1String("dsp")) {
       // The DSP window more often than its share of the controls gives it:
       // the switch pressed, another algorithm, "Default" on one of its
@@ -1435,7 +1458,7 @@ Step Sequence::next(Dice &dice) {
           withDefault << part;
       }
       if (roll >= 40 && roll < 55 && !withDefault.isEmpty())
-        return {QStringLiteral("default"), path(dice.pick(withDefault)->widget()), QString()};
+        return defaultStep(dice.pick(withDefault), dice);
       if (roll >= 55 && !faders.isEmpty() && dice.chance(50))
         pool = faders;
       if (pool.isEmpty() || !userEdit(dice.pick(pool), dice, &step))
@@ -1669,14 +1692,44 @@ bool Sequence::perform(const Step &s, QString *why) {
     a->trigger();
     return true;
   }
-  if (s.is("default")) {
+  if (s.is("default") || s.is("helddefault")) {
     EditorPartsMixin *part = boundPart(w);
     QAction *a = part ? defaultAction(part) : nullptr;
     if (!a) {
       *why = QStringLiteral("no Default action");
       return false;
     }
-    a->trigger();
+    // The menu as a display brings it: a fader's on its strip, any other
+    // control's on the control.
+    auto *fader = qobject_cast<SimpleFader *>(w);
+    QWidget *target = fader ? static_cast<QWidget *>(fader->tracker()) : w;
+    QPoint at = target->rect().center();
+    if (s.is("helddefault")) {
+      // The left button holds the control through a short drag; the right
+      // one opens the menu and ends the hold.
+      auto *slider = qobject_cast<QAbstractSlider *>(w);
+      if (!fader && !slider)
+        return false;
+      if (auto *s2 = qobject_cast<QSlider *>(w))
+        at = sliderHandleRect(s2).center();
+      sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+      for (const QString &v : s.arg.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        at += fader ? QPoint(v.toInt(), 0) : QPoint(0, v.toInt());
+        sendMouse(target, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+      }
+      pressRight(target, at, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      if (fader ? fader->tracker()->isPressed() : slider->isSliderDown())
+        return false; // still held once the right button is down
+      m_heldState = set()->values;
+    } else {
+      pressRight(target, at);
+    }
+    QString seen;
+    if (!chooseFromMenuOfPress(target, at, QStringLiteral("Default"), &seen)) {
+      qWarning("%s: %s", qPrintable(s.script()), qPrintable(seen));
+      return false;
+    }
     return true;
   }
   if (s.is("click")) {
@@ -1979,6 +2032,21 @@ bool Sequence::run(const Step &step) {
   // did not.  The DSP switch keeps a state beside the set (its position and
   // the block it puts back), so a press is one step even when the set stays.
   const int made = history()->currentIndex() - indexBefore;
+  if (step.is("helddefault")) {
+    // The drag so far is one step when it changed the set, the Default
+    // another after it when that changed the set.
+    const bool dragged = !sameSet(before, m_heldState), defaulted = !sameSet(m_heldState, after);
+    if (made != int(dragged) + int(defaulted))
+      return fail(QStringLiteral("steps:held"),
+                  QStringLiteral("%1: the drag %2 the set and Default %3 it, but the history took %4 step(s)")
+                      .arg(what, dragged ? "changed" : "left", defaulted ? "changed" : "left")
+                      .arg(made));
+    if (dragged)
+      record.pushState(m_heldState, record.isSwitchedOff());
+    if (defaulted)
+      record.pushState(after, record.isSwitchedOff());
+    return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
+  }
   const bool switchPress = step.is("click") && step.path.endsWith(QLatin1String("enableButton"));
   if (sameSet(before, after) && !(switchPress && made == 1)) {
     if (made != 0)

@@ -272,8 +272,8 @@ private slots:
   void heldSliderEndsFirst();
   void dragAfterUndoWhileHeldIsOneStep_data();
   void dragAfterUndoWhileHeldIsOneStep();
-  void dragWithAnotherChangeIsOneStep_data();
-  void dragWithAnotherChangeIsOneStep();
+  void dragWithAnotherChangeKeepsTheOrder_data();
+  void dragWithAnotherChangeKeepsTheOrder();
   void shownSetIsHighlighted_data();
   void shownSetIsHighlighted();
   void formKeyWhileCandidatesShown_data();
@@ -646,9 +646,11 @@ void TstSettleEditing::dragAfterUndoWhileHeldIsOneStep() {
 // PIANO set b: the LFO filter auto rise fader is dragged from 5 up to 11;
 // while the button is held another fader's value changes by its own key
 // (Up in its box, which kept the focus); the drag goes on down to 0 and
-// ends.  Whatever ends it, the drag is one step of b from 5 to 0 and the
-// other change a step of its own, made first: two Undo give both back.
-void TstSettleEditing::dragWithAnotherChangeIsOneStep_data() {
+// ends.  The history keeps the changes in the order they were made,
+// whatever ends the drag: the drag up to 11 is a step of b, the other
+// change the next, the drag on to 0 the last; three Undo give all back,
+// and none gives back a value under a state it never stood in.
+void TstSettleEditing::dragWithAnotherChangeKeepsTheOrder_data() {
   QTest::addColumn<DragEnd>("end");
   QTest::newRow("release") << DragEnd::Release;
   QTest::newRow("another window activated") << DragEnd::FocusLoss;
@@ -657,7 +659,7 @@ void TstSettleEditing::dragWithAnotherChangeIsOneStep_data() {
   QTest::newRow("Set Editing Ps File Up while held") << DragEnd::RowMove;
 }
 
-void TstSettleEditing::dragWithAnotherChangeIsOneStep() {
+void TstSettleEditing::dragWithAnotherChangeKeepsTheOrder() {
   QFETCH(DragEnd, end);
   const QString autoRise = QStringLiteral("|PIANO_LFO_LFO_FIL_AUTO_RISE|0");
   const QString autoDelay = QStringLiteral("|PIANO_LFO_LFO_FIL_AUTO_DELAY|0");
@@ -738,23 +740,26 @@ void TstSettleEditing::dragWithAnotherChangeIsOneStep() {
     rise->show();
 
   if (end == DragEnd::Undo) {
-    // The drag was the step undone; the delay's key change is left.
-    QCOMPARE(historyText(historyB), QStringLiteral("1/3"));
-    QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
-    QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
+    // The drag since the other change was the step undone.
+    QCOMPARE(historyText(historyB), QStringLiteral("2/4"));
   } else {
     QCOMPARE(c->valueForKey(autoRise), QStringLiteral("0"));
-    QCOMPARE(historyText(historyB), QStringLiteral("2/3"));
+    QCOMPARE(historyText(historyB), QStringLiteral("3/4"));
     QVERIFY(trigger(form, QStringLiteral("Undo")));
-    QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
-    QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
   }
-  QCOMPARE(rise->value(), 5u);
-  QCOMPARE(keyboardHolds(c, autoRise, 1), 5u);
+  QCOMPARE(c->valueForKey(autoRise), QStringLiteral("11"));
+  QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("21"));
+  QCOMPARE(rise->value(), 11u);
+  QCOMPARE(keyboardHolds(c, autoRise, 1), 11u);
+  QVERIFY(trigger(form, QStringLiteral("Undo")));
+  QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("20"));
+  QCOMPARE(c->valueForKey(autoRise), QStringLiteral("11"));
   QVERIFY(trigger(form, QStringLiteral("Undo")));
   QCOMPARE(c->valueForKey(autoDelay), QStringLiteral("20"));
   QCOMPARE(c->valueForKey(autoRise), QStringLiteral("5"));
-  QCOMPARE(historyText(historyB), QStringLiteral("0/3"));
+  QCOMPARE(rise->value(), 5u);
+  QCOMPARE(keyboardHolds(c, autoRise, 1), 5u);
+  QCOMPARE(historyText(historyB), QStringLiteral("0/4"));
 }
 
 // How the user moves about the list of sets s0, s1, s2.

@@ -28,7 +28,24 @@ bool isHeldDown(const EditorPartsMixin *part) {
 } // namespace
 
 bool takesHeldControlAway(const QEvent *event) {
-  return event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate;
+  switch (event->type()) {
+  case QEvent::Hide:
+  case QEvent::WindowDeactivate:
+  // A menu opens over the control and takes the release of the button.
+  case QEvent::ContextMenu:
+    return true;
+  // Only the left button holds a control: another button pressed while it
+  // is held (the right one opening the control's menu or pulling the page)
+  // ends the hold, and its release goes to the menu or the page.
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+    return static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton;
+  // The left button is up, yet its release never reached the control.
+  case QEvent::MouseMove:
+    return !(static_cast<const QMouseEvent *>(event)->buttons() & Qt::LeftButton);
+  default:
+    return false;
+  }
 }
 
 EditorPartsSliderMixin::EditorPartsSliderMixin() = default;
@@ -166,6 +183,13 @@ void EditorPartsSlider::showValueToolTip(int value) {
 }
 
 void EditorPartsSlider::releaseHold() {
+  // A press on the groove pages the slider again and again until its
+  // release: that ends here too.
+  if (repeatAction() != QAbstractSlider::SliderNoAction) {
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QSlider::mouseReleaseEvent(&up);
+    setRepeatAction(QAbstractSlider::SliderNoAction);
+  }
   endHeldDrag([this](QMouseEvent *up) { mouseReleaseEvent(up); });
 }
 
@@ -173,6 +197,16 @@ bool EditorPartsSlider::event(QEvent *event) {
   if (takesHeldControlAway(event))
     releaseHold();
   return QSlider::event(event);
+}
+
+void EditorPartsSlider::mousePressEvent(QMouseEvent *event) {
+  // The slider's own handling would hold the handle for another button
+  // too (a middle click jumps there and drags); only the left one holds.
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  QSlider::mousePressEvent(event);
 }
 
 void EditorPartsSlider::mouseMoveEvent(QMouseEvent *event) {

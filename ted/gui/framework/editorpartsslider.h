@@ -20,11 +20,13 @@ namespace ted {
 namespace gui {
 
 // Whether the event takes a held control out of the user's hand: the
-// control hidden (its window closed or hidden, its page put away) or its
+// control hidden (its window closed or hidden, its page put away), its
 // window no longer the active one (another window or program took the
-// keyboard and the pointer).  No release of the mouse button reaches the
-// control after either, so the control ends its drag there as the release
-// would: the drag so far becomes its step.
+// keyboard and the pointer), a menu opened over it, another button than
+// the left one pressed on it, or the pointer moved with the left button
+// up.  No release of the left button reaches the control after these, so
+// the control ends its drag there as the release would: the drag so far
+// becomes its step.
 bool takesHeldControlAway(const QEvent *event);
 
 class EditorPartsSliderMixin {
@@ -92,6 +94,7 @@ protected:
   qint64 rangeMaximum() const override { return maximum(); }
   void showValueToolTip(int value);
   bool event(QEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
 

@@ -127,10 +127,11 @@ EditorWidgetBase::UndoStep::UndoStep(EditorWidgetBase *editor, EditorPartsMixin 
   // set: a screen's reaction to a drag opens steps of its own while the
   // handle is held.)
   editor->settleEditing(false);
-  // What a control held down earlier left waiting is a step of its own.
-  // A control still held keeps its change waiting: its whole drag is one
-  // step, appended when it is let go, after this one.
-  if (history->hasPendingItem() && history->pendingWidget() != m_partWidget && !history->isPendingControlHeld())
+  // What another control's drag left waiting, held or let go, was made
+  // before this change and is a step of its own before this one: the
+  // history keeps its steps in the order their changes were made.  A drag
+  // that goes on afterwards makes a step of its own when it ends.
+  if (history->hasPendingItem() && history->pendingWidget() != m_partWidget)
     history->flushPendingItem();
   m_action.reset(new UserActions::Scope);
   m_history = history;

@@ -275,7 +275,28 @@ void LookupComboBox::showEvent(QShowEvent *event) {
   EditorPartsComboBox::showEvent(event);
 }
 
+namespace {
+bool isHistoryKey(const QKeyEvent *key) {
+  return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+}
+} // namespace
+
+bool LookupComboBox::event(QEvent *event) {
+  // The field would take the key as the undo of its text and show the name
+  // before the last one taken, which the set no longer holds.
+  if (event->type() == QEvent::ShortcutOverride && !isTyping() &&
+      isHistoryKey(static_cast<QKeyEvent *>(event))) {
+    event->ignore();
+    return true;
+  }
+  return EditorPartsComboBox::event(event);
+}
+
 void LookupComboBox::keyPressEvent(QKeyEvent *event) {
+  if (!isTyping() && isHistoryKey(event)) {
+    event->ignore();
+    return;
+  }
   switch (event->key()) {
   case Qt::Key_Return:
   case Qt::Key_Enter:

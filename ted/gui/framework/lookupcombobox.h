@@ -63,6 +63,10 @@ public slots:
   void showCandidate();
 
 protected:
+  // Undo and Redo keys are the field's own only while a name is being
+  // typed; otherwise they are the form's, and the field's text stays the
+  // value the box holds.
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   // A pop-up opening (the candidate list, the drop-down, a menu) takes no

@@ -35,6 +35,13 @@ void MouseTracker::endPress() {
 }
 
 void MouseTracker::mousePressEvent(QMouseEvent *event) {
+  // Only the left button drags the strip.  The right one brings the
+  // fader's menu or pulls the page, and its release goes there: a press
+  // of it taken as a drag would stay held.
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   m_lastX = qRound(event->localPos().x());
   m_pressed = true;
   setFrameShadow(QFrame::Sunken);
@@ -52,6 +59,10 @@ void MouseTracker::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void MouseTracker::mouseReleaseEvent(QMouseEvent *event) {
+  if (!m_pressed || event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   m_pressed = false;
   setFrameShadow(QFrame::Raised);
   event->accept();

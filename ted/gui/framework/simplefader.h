@@ -39,8 +39,9 @@ signals:
   void released();
 
 protected:
-  // A press held when the strip is hidden or its window stops being the
-  // active one ends there, as a release would end it.
+  // A press held when the strip is hidden, its window stops being the
+  // active one, a menu opens or another button is pressed ends there, as a
+  // release would end it.
   bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;

@@ -352,6 +352,9 @@ void UndoBuffer::append(const UndoBufferItem &item) {
     return;
   if (!item.isValid())
     return;
+  // A drag's change waiting for its control to be let go was made before
+  // this step: it goes into the history first.
+  flushPendingItem();
   removeItemsAfterCurrent();
   UndoBufferItemPtr copy(item.clone());
   copy->time = QDateTime::currentDateTime();
@@ -457,13 +460,6 @@ void UndoBuffer::takePendingInto(EditorPartsUndoBufferItem *item) {
   item->screenStates = m_pending->screenStates + item->screenStates;
   m_pending.reset();
   m_pendingWidget = nullptr;
-}
-
-bool UndoBuffer::isPendingControlHeld() const {
-  if (!m_pending || !m_pendingWidget)
-    return false;
-  const auto *part = dynamic_cast<const EditorPartsMixin *>(m_pendingWidget.data());
-  return part && !part->isEditingFinished();
 }
 
 void UndoBuffer::flushPendingItem() {

@@ -290,14 +290,12 @@ public:
   static bool isApplyingItem();
   // The change of a control still held down (a slider dragged) waits here
   // until the control is let go: the whole drag is one step.  A later part
-  // of the drag is merged in; flushPendingItem appends what waits.
+  // of the drag is merged in; flushPendingItem appends what waits, and so
+  // does the append of any other step, which comes after it.
   void holdPendingItem(const EditorPartsUndoBufferItem &item, QWidget *control);
   bool hasPendingItem() const { return !m_pending.isNull(); }
   // The control whose change waits, or null.
   const QWidget *pendingWidget() const { return m_pendingWidget.data(); }
-  // Whether the control whose change waits is still held down (false when
-  // nothing waits or the control is gone).
-  bool isPendingControlHeld() const;
   // Merges what waits into `item` (its changes come first) and forgets it.
   void takePendingInto(EditorPartsUndoBufferItem *item);
   void flushPendingItem();

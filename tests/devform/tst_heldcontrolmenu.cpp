@@ -1,0 +1,518 @@
+// Only the left button holds a control, and a hold whose release goes
+// elsewhere ends there: with the real forms and the emulated keyboard.
+//
+// A long DSP fader offers "Default" in the menu of its drag strip, which
+// the right button opens; the menu takes that button's release.  "Default"
+// so chosen is one step at once, every value typed after it is a step of
+// its own, and a later change of the algorithm never lets an Undo or Redo
+// give one algorithm's value under another.  A control held with the left
+// button while another step is made, or while Undo runs, leaves its change
+// so far as a step of its own, before the other one.  A slider or dial held
+// with the left button when its menu opens is let go there: moving the
+// pointer afterwards changes nothing.
+
+#include "tests/devform/emuformwrites.h"
+#include "tests/devform/formsteps.h"
+#include "tests/devform/keyboardkeys.h"
+#include "tests/devform/menugesture.h"
+#include "tests/support/testmain.h"
+
+#include "lb/source/midi/ps/ps.h"
+#include "ted/data/container/instancekey.h"
+#include "ted/data/container/psdatacontainer.h"
+#include "ted/gui/dsp/dspeditorwidget.h"
+#include "ted/gui/dsp/dsplongparameterfader.h"
+#include "ted/gui/dsp/dspparameterunitwidget.h"
+#include "ted/gui/form/formopener.h"
+#include "ted/gui/framework/editorpartsdial.h"
+#include "ted/gui/framework/editorpartsslider.h"
+#include "ted/gui/framework/lookupcombobox.h"
+#include "ted/gui/framework/undobuffer.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace formtest;
+using namespace kiv::ted::gui;
+using kiv::ted::data::PsDataContainer;
+namespace PS = kiv::lorb::sysex::PS;
+using Values = QList<QPair<QString, QString>>;
+using ValueMap = PsDataContainer::ValueMap;
+
+namespace {
+
+const QString kPanning = QStringLiteral("|TONE_TONE_DYNAMIC_PANNING|0");
+const QString kVolume = QStringLiteral("0|PATCH_PART_VOLUME|0");
+
+DspEditorWidget *dspScreen(EditorFormBase *f) { return f->screen()->findChild<DspEditorWidget *>(); }
+
+// The long faders the DSP window shows, in entry order.
+QList<DspLongParameterFader *> longFaders(EditorFormBase *f) {
+  QList<DspLongParameterFader *> faders;
+  for (AbstractDspParameterUnitWidget *unit : dspScreen(f)->parameter16UnitList())
+    if (unit->shows() == AbstractDspParameterUnitWidget::Shows::LongFader)
+      faders << unit->simpleFader();
+  return faders;
+}
+
+// A user action; `steps` is how far it moves the history.
+struct Action {
+  QString name;
+  std::function<void(EditorFormBase *)> run;
+  int steps = 1;
+};
+
+Action chooseAlgorithm(const QString &name) {
+  return {name + QStringLiteral(" chosen"), [name](EditorFormBase *f) {
+            LookupComboBox *box = dspScreen(f)->algorithmCombo();
+            QVERIFY(box->isEnabled());
+            const int index = box->findText(name);
+            QVERIFY2(index >= 0, qPrintable(name));
+            box->setCurrentIndex(index);
+          }};
+}
+
+// Typed into the box and taken with Return, key by key.
+Action typeAlgorithm(const QString &name) {
+  return {name + QStringLiteral(" typed into the algorithm box"), [name](EditorFormBase *f) {
+            LookupComboBox *box = dspScreen(f)->algorithmCombo();
+            QVERIFY(box->isEnabled() && box->isEditable());
+            QApplication::setActiveWindow(box->window());
+            box->lineEdit()->setFocus(Qt::MouseFocusReason);
+            box->lineEdit()->selectAll();
+            const auto target = [box] {
+              QWidget *popup = QApplication::activePopupWidget();
+              return popup ? popup : static_cast<QWidget *>(box->lineEdit());
+            };
+            for (const QChar ch : name)
+              QTest::keyClick(target(), ch.toLatin1());
+            QTest::keyClick(target(), Qt::Key_Return);
+            if (QWidget *popup = QApplication::activePopupWidget())
+              popup->close();
+            QCOMPARE(box->currentText(), name);
+          }};
+}
+
+// Typed into the n-th long fader's field (hexadecimal) and taken with Return.
+Action typeIntoFader(int n, const QString &text) {
+  return {QStringLiteral("%1 typed into long fader %2").arg(text).arg(n), [n, text](EditorFormBase *f) {
+            SimpleFader *fader = longFaders(f).value(n);
+            QVERIFY(fader && fader->isVisible());
+            fader->lineEdit()->setFocus(Qt::OtherFocusReason);
+            fader->lineEdit()->selectAll();
+            QTest::keyClicks(fader->lineEdit(), text);
+            QTest::keyClick(fader->lineEdit(), Qt::Key_Return);
+          }};
+}
+
+// "Default" from the menu of the n-th long fader's strip, as a display
+// brings it: the right button pressed on the strip, the menu opened by
+// that press, the entry clicked, the release taken by the menu.
+Action defaultFromStripMenu(int n) {
+  return {QStringLiteral("Default from the strip menu of long fader %1").arg(n), [n](EditorFormBase *f) {
+            SimpleFader *fader = longFaders(f).value(n);
+            QVERIFY(fader && fader->isVisible());
+            QWidget *strip = fader->tracker();
+            QString why;
+            QVERIFY2(chooseFromContextMenu(strip, strip->rect().center(), QStringLiteral("Default"), &why),
+                     qPrintable(why));
+            QVERIFY2(!fader->tracker()->isPressed(), "the strip stays pressed after its menu");
+          }};
+}
+
+// The n-th long fader's strip dragged with the left button and let go.
+Action dragStrip(int n, const QList<int> &moves) {
+  return {QStringLiteral("long fader %1 dragged").arg(n), [n, moves](EditorFormBase *f) {
+            SimpleFader *fader = longFaders(f).value(n);
+            QVERIFY(fader && fader->isVisible());
+            QWidget *strip = fader->tracker();
+            releaseLeft(strip, pressAndMove(strip, strip->rect().center(), moves));
+          }};
+}
+
+Action pressEnable() {
+  return {QStringLiteral("Enable pressed"), [](EditorFormBase *f) { dspScreen(f)->enableButton()->click(); }};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Action>)
+
+class TstHeldControlMenu : public QObject {
+  Q_OBJECT
+  EmuFormWrites m_keyboard;
+  QStringList m_sent;
+
+  // The form of the category on set a (row 0; set b is row 1), shown with
+  // its windows, the whole set sent to the keyboard.
+  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a) {
+    env.writeDeveloperLists();
+    env.list(category, 0, "a\nb\n", 2);
+    env.writeSet(category, "a", a);
+    env.writeSet(category, "b", {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    form->selectPsFile(0);
+    form->show();
+    if (DspEditorWidget *dsp = dspScreen(form.get()))
+      dsp->window()->show();
+    QApplication::setActiveWindow(form.get());
+    QCoreApplication::processEvents();
+    if (!trigger(form.get(), QStringLiteral("Send All Parameters")))
+      return nullptr;
+    QCoreApplication::processEvents();
+    noteSent(form->psDataContainer());
+    return form;
+  }
+
+  void noteSent(const PsDataContainer *c) {
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites()) {
+      if (w.first.category != int(c->category) || w.first.memType != c->memoryType ||
+          w.first.number != c->dataNumber)
+        continue;
+      const int levels = PS::categoryInfo(c->category).attributes[w.first.id].blockCounts.size();
+      kiv::lorb::sysex::BlockNumber blocks;
+      for (int level = 0; level < levels; ++level)
+        blocks.append(w.first.blocks[level]);
+      const QString key = c->makeKey(w.first.id, blocks, uint(w.first.index));
+      if (!m_sent.contains(key))
+        m_sent << key;
+    }
+  }
+
+  // What differs from the recorded set: the set key for key, the algorithm
+  // box, each long fader against the set (and its own range), and the
+  // keyboard for every key sent to it.  Empty when nothing does.
+  QString wrongState(EditorFormBase *form, const ValueMap &expected) {
+    PsDataContainer *c = form->psDataContainer();
+    noteSent(c);
+    QStringList wrong;
+    const QString set = differences(c->values, expected);
+    if (!set.isEmpty())
+      wrong << QStringLiteral("the set holds ") + set;
+    DspEditorWidget *dsp = dspScreen(form);
+    if (dsp && dsp->algorithmCombo()->valueString() != c->valueForKey(dspAlgorithmKey()) &&
+        c->valueForKey(dspAlgorithmKey()).size())
+      wrong << QStringLiteral("the algorithm box shows \"%1\", the set runs \"%2\"")
+                   .arg(dsp->algorithmCombo()->valueString(), c->valueForKey(dspAlgorithmKey()));
+    if (dsp) {
+      for (DspLongParameterFader *fader : longFaders(form)) {
+        const QString key = fader->ownerEditor->partKey(fader);
+        const QString held = QString::number(c->intValueForKey(key));
+        if (fader->valueString() != held)
+          wrong << QStringLiteral("the fader of %1 shows %2, the set holds %3 under \"%4\"")
+                       .arg(key, fader->valueString(), held, c->valueForKey(dspAlgorithmKey()));
+      }
+    }
+    for (const QString &key : qAsConst(m_sent)) {
+      if (!kiv::ted::data::isInstanceKey(c, key) || isChangedMark(key))
+        continue;
+      const quint32 onKeyboard = m_keyboard.keyboard()->value(keyboardKey(c, key, c->memoryType, c->dataNumber));
+      if (onKeyboard != quint32(c->intValueForKey(key)))
+        wrong << QStringLiteral("the keyboard holds %1 for %2, the set %3").arg(onKeyboard).arg(key).arg(c->intValueForKey(key));
+    }
+    return wrong.join(QLatin1String("; "));
+  }
+
+  static int historyIndex(EditorFormBase *f) { return f->screen()->undoBuffer()->currentIndex(); }
+
+  // Runs the actions, each moving the history by its steps; then Undo to
+  // the start and Redo to the end, checking the set, the screen and the
+  // keyboard at each state.  The recorded states.
+  QList<ValueMap> runActions(EditorFormBase *form, const QList<Action> &actions) {
+    PsDataContainer *c = form->psDataContainer();
+    QList<ValueMap> states{c->values};
+    QList<int> indexes{historyIndex(form)};
+    for (const Action &action : actions) {
+      action.run(form);
+      QCoreApplication::processEvents();
+      if (QTest::currentTestFailed())
+        return {};
+      const int moved = historyIndex(form) - indexes.last();
+      if (moved != action.steps) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 moved the history by %2, not %3")
+                                    .arg(action.name)
+                                    .arg(moved)
+                                    .arg(action.steps)),
+                     __FILE__, __LINE__);
+        return {};
+      }
+      indexes << historyIndex(form);
+      states << c->values;
+      const QString wrong = wrongState(form, states.last());
+      if (!wrong.isEmpty()) {
+        QTest::qFail(qPrintable(action.name + QStringLiteral(": ") + wrong), __FILE__, __LINE__);
+        return {};
+      }
+    }
+    const auto check = [&](const QString &when, int state) {
+      const QString wrong = wrongState(form, states.at(state));
+      if (!wrong.isEmpty())
+        QTest::qFail(qPrintable(when + QStringLiteral(": ") + wrong), __FILE__, __LINE__);
+      else if (historyIndex(form) != indexes.at(state))
+        QTest::qFail(qPrintable(when + QStringLiteral(": the history stands at %1, not %2")
+                                           .arg(historyIndex(form))
+                                           .arg(indexes.at(state))),
+                     __FILE__, __LINE__);
+    };
+    for (int i = actions.size(); i > 0 && !QTest::currentTestFailed(); --i) {
+      if (actions.at(i - 1).steps == 0)
+        continue;
+      trigger(form, QStringLiteral("Undo"));
+      check(QStringLiteral("Undo of \"%1\"").arg(actions.at(i - 1).name), i - 1);
+    }
+    for (int i = 1; i <= actions.size() && !QTest::currentTestFailed(); ++i) {
+      if (actions.at(i - 1).steps == 0)
+        continue;
+      trigger(form, QStringLiteral("Redo"));
+      check(QStringLiteral("Redo of \"%1\"").arg(actions.at(i - 1).name), i);
+    }
+    return states;
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(m_keyboard.install(true)); }
+  void cleanupTestCase() { m_keyboard.uninstall(); }
+  void init() {
+    m_keyboard.clear();
+    m_sent.clear();
+    for (const auto &info : PS::allCategoryInfos())
+      m_keyboard.keyboard()->forgetValues(info.category);
+  }
+  void cleanup() { QApplication::setActiveWindow(nullptr); }
+
+  // The roads through a long fader's strip menu.  The second long fader of
+  // Rotary is PhaserManual (1..FFFFF, default 72000), of Chorus DelayTimeR
+  // (601..7FF); the first of Chorus DelayTimeL (1..3FF).
+  void stripMenuDefaultIsOneStep_data() {
+    QTest::addColumn<QList<Action>>("actions");
+    QTest::newRow("Rotary, 90000 typed, Default, Chorus, a drag")
+        << QList<Action>{chooseAlgorithm("Rotary"), typeIntoFader(1, "90000"), defaultFromStripMenu(1),
+                         chooseAlgorithm("Chorus"), dragStrip(0, {-3, -2})};
+    QTest::newRow("Chorus, 300 typed, Default, Enable")
+        << QList<Action>{chooseAlgorithm("Chorus"), typeIntoFader(0, "300"), defaultFromStripMenu(0), pressEnable()};
+    QTest::newRow("Default, then values typed into the same fader")
+        << QList<Action>{chooseAlgorithm("Chorus"), typeIntoFader(0, "200"), defaultFromStripMenu(0),
+                         typeIntoFader(0, "300"), typeIntoFader(0, "350"), typeIntoFader(0, "3A0")};
+    QTest::newRow("Default twice, then the other fader's Default")
+        << QList<Action>{chooseAlgorithm("Rotary"), typeIntoFader(1, "90000"), defaultFromStripMenu(1),
+                         typeIntoFader(1, "80000"), defaultFromStripMenu(1), typeIntoFader(0, "3000"),
+                         defaultFromStripMenu(0)};
+  }
+
+  void stripMenuDefaultIsOneStep() {
+    QFETCH(QList<Action>, actions);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::TONE, {{kPanning, "1"}});
+    QVERIFY(form);
+    runActions(form.get(), actions);
+    if (QTest::currentTestFailed())
+      return;
+    // What "Save Overwrite" writes is the set, under the algorithm it runs.
+    QVERIFY(trigger(form.get(), QStringLiteral("Save Overwrite")));
+    PsDataContainer saved{PS::TONE};
+    saved.load(form->psFilePath(QStringLiteral("a")), QStringLiteral("a"), PS::PRESET, 0);
+    QCOMPARE(differences(saved.values, form->psDataContainer()->values), QString());
+  }
+
+  // Limiter typed into the algorithm box; a long fader's strip dragged and,
+  // still held, Undo (Ctrl+Z with the focus left in the box is the form's
+  // Undo: the name was taken, nothing is being typed): the drag so far is a
+  // step of its own and the one undone; Limiter stays, in the set and in
+  // the box.  Redo gives the drag back; the pointer moving on
+  // and the button let go change nothing more.
+  void undoWhileHeldTakesTheDragAlone_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Undo from the form's menu") << false;
+    QTest::newRow("Ctrl+Z in the DSP window") << true;
+  }
+
+  void undoWhileHeldTakesTheDragAlone() {
+    QFETCH(bool, byKey);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::TONE, {{kPanning, "1"}});
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    const int start = historyIndex(form.get());
+    typeAlgorithm(QStringLiteral("Limiter")).run(form.get());
+    QCOMPARE(historyIndex(form.get()), start + 1);
+    const ValueMap limiter = c->values;
+    DspLongParameterFader *fader = longFaders(form.get()).value(0);
+    QVERIFY(fader);
+    MouseTracker *strip = fader->tracker();
+    const quint64 before = fader->value();
+    // The DSP window active, as the user's click into it leaves it.
+    QApplication::setActiveWindow(strip->window());
+    QVERIFY(QTest::qWaitForWindowActive(strip->window()));
+    QCoreApplication::processEvents();
+    QPoint at = pressAndMove(strip, strip->rect().center(), {-5, -5});
+    QCoreApplication::processEvents();
+    QVERIFY(strip->isPressed());
+    QVERIFY(fader->value() != before);
+    if (byKey)
+      QTest::keyClick(strip->window()->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    else
+      QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCoreApplication::processEvents();
+    QVERIFY2(!strip->isPressed(), "the strip is still held after Undo");
+    QCOMPARE(historyIndex(form.get()), start + 1);
+    QCOMPARE(form->screen()->undoBuffer()->count(), start + 3);
+    QCOMPARE(wrongState(form.get(), limiter), QString());
+    QCOMPARE(dspScreen(form.get())->algorithmCombo()->currentText(), QStringLiteral("Limiter"));
+    // The pointer moves on and the button is let go: nothing more.
+    at += QPoint(5, 0);
+    sendMouse(strip, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    releaseLeft(strip, at);
+    QCOMPARE(wrongState(form.get(), limiter), QString());
+    QCOMPARE(historyIndex(form.get()), start + 1);
+    QVERIFY(trigger(form.get(), QStringLiteral("Redo")));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Limiter"));
+    QVERIFY(fader->value() != before);
+    const ValueMap dragged = c->values;
+    QCOMPARE(wrongState(form.get(), dragged), QString());
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(wrongState(form.get(), limiter), QString());
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QVERIFY(c->valueForKey(dspAlgorithmKey()) != QLatin1String("Limiter"));
+  }
+
+  // A control held with the left button while its menu is opened with the
+  // right one is let go there: its drag so far is one step, the menu's
+  // Default another after it, and the pointer moving on afterwards, with
+  // the left button still down or let go over the menu, changes nothing.
+  void menuEndsTheHold_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("PATCH zone 1 volume slider") << QStringLiteral("slider");
+    QTest::newRow("DSP dial") << QStringLiteral("dial");
+    QTest::newRow("DSP long fader strip") << QStringLiteral("fader");
+  }
+
+  void menuEndsTheHold() {
+    QFETCH(QString, control);
+    Env env;
+    std::unique_ptr<EditorFormBase> form;
+    QWidget *target = nullptr;
+    QString key;
+    PsDataContainer *c = nullptr;
+    std::function<bool()> held;
+    QPoint at;
+    QList<QPoint> path;
+    if (control == QLatin1String("slider")) {
+      form = openOn(env, PS::PATCH, {{kVolume, "100"}});
+      QVERIFY(form);
+      c = form->psDataContainer();
+      EditorPartsSlider *slider = nullptr;
+      for (EditorPartsMixin *part : containerParts(form->screen(), c))
+        if (part->widget()->objectName() == QLatin1String("mixerVol") && keyOf(part) == kVolume)
+          slider = qobject_cast<EditorPartsSlider *>(part->widget());
+      QVERIFY(slider && slider->isVisible());
+      target = slider;
+      key = kVolume;
+      held = [slider] { return slider->isSliderDown(); };
+      at = sliderHandleRect(slider).center();
+      path = {at + QPoint(0, 4), at + QPoint(0, 8)};
+    } else {
+      form = openOn(env, PS::TONE, {{kPanning, "1"}});
+      QVERIFY(form);
+      c = form->psDataContainer();
+      chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
+      if (control == QLatin1String("dial")) {
+        EditorPartsDial2 *dial = nullptr;
+        for (AbstractDspParameterUnitWidget *unit : dspScreen(form.get())->parameter7UnitList())
+          if (!dial && unit->shows() == AbstractDspParameterUnitWidget::Shows::Dial &&
+              unit->fader()->maximum() - unit->fader()->value() >= 20)
+            dial = unit->fader();
+        QVERIFY(dial && dial->isVisible());
+        target = dial;
+        key = dial->ownerEditor->partKey(dial);
+        held = [dial] { return dial->isSliderDown(); };
+        at = dial->rect().center();
+        path = {at + QPoint(0, -6), at + QPoint(0, -12)};
+      } else {
+        DspLongParameterFader *fader = longFaders(form.get()).value(1);
+        QVERIFY(fader);
+        // Every move announced at once: the clock 150 ms on at each look.
+        fader->setClock([] {
+          static qint64 now = 0;
+          return now += 150;
+        });
+        MouseTracker *strip = fader->tracker();
+        target = strip;
+        key = fader->ownerEditor->partKey(fader);
+        held = [strip] { return strip->isPressed(); };
+        at = strip->rect().center();
+        path = {at + QPoint(-4, 0), at + QPoint(-8, 0)};
+      }
+    }
+    const int start = historyIndex(form.get());
+    const QString atStart = QString::number(c->intValueForKey(key));
+    sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint &p : path)
+      sendMouse(target, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(held());
+    const QString dragged = QString::number(c->intValueForKey(key));
+    QVERIFY2(dragged != atStart, qPrintable(key));
+    QString why;
+    QVERIFY2(chooseFromContextMenu(target, path.last(), QStringLiteral("Default"), &why, Qt::LeftButton),
+             qPrintable(why));
+    QVERIFY2(!held(), "the control is still held after its menu");
+    const QString defaulted = QString::number(c->intValueForKey(key));
+    QCOMPARE(historyIndex(form.get()), start + 2);
+    // The left button let go over the menu, then the pointer moves over the
+    // control with no button down, and with the left one down (a release
+    // the control never saw).
+    for (int dy = 0; dy < 40; dy += 10) {
+      sendMouse(target, QEvent::MouseMove, path.last() + QPoint(dy, dy), Qt::NoButton, Qt::NoButton);
+      sendMouse(target, QEvent::MouseMove, path.last() + QPoint(-dy, -dy), Qt::NoButton, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!held());
+    QCOMPARE(QString::number(c->intValueForKey(key)), defaulted);
+    QCOMPARE(historyIndex(form.get()), start + 2);
+    QCOMPARE(wrongState(form.get(), c->values), QString());
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(QString::number(c->intValueForKey(key)), dragged);
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(QString::number(c->intValueForKey(key)), atStart);
+    QCOMPARE(wrongState(form.get(), c->values), QString());
+  }
+
+  // A press of another button than the left one holds nothing: the right
+  // button's press on a control, moved and let go (its release taken by
+  // the page's scroll filter or a menu), leaves no hold and no waiting
+  // change, and the next left click makes no step of its own.
+  void otherButtonsHoldNothing_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+  }
+
+  void otherButtonsHoldNothing() {
+    QFETCH(int, button);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{kVolume, "100"}});
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    EditorPartsSlider *slider = nullptr;
+    for (EditorPartsMixin *part : containerParts(form->screen(), c))
+      if (part->widget()->objectName() == QLatin1String("mixerVol") && keyOf(part) == kVolume)
+        slider = qobject_cast<EditorPartsSlider *>(part->widget());
+    QVERIFY(slider);
+    const int start = historyIndex(form.get());
+    const QPoint at = sliderHandleRect(slider).center();
+    sendMouse(slider, QEvent::MouseButtonPress, at, Qt::MouseButton(button), Qt::MouseButton(button));
+    QVERIFY2(!slider->isSliderDown(), "another button than the left one holds the slider");
+    for (int dy = 4; dy <= 12; dy += 4)
+      sendMouse(slider, QEvent::MouseMove, at + QPoint(0, dy), Qt::NoButton, Qt::MouseButton(button));
+    QCoreApplication::processEvents();
+    QCOMPARE(c->valueForKey(kVolume), QStringLiteral("100"));
+    QVERIFY(!form->screen()->undoBuffer()->hasPendingItem());
+    QCOMPARE(historyIndex(form.get()), start);
+  }
+};
+
+VQ_TEST_MAIN(TstHeldControlMenu)
+#include "tst_heldcontrolmenu.moc"
