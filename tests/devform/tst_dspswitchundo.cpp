@@ -29,6 +29,7 @@
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 #include "ted/gui/dsp/dspeditorwidget.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
 #include "ted/gui/form/formopener.h"
@@ -619,6 +620,46 @@ private slots:
     VERIFY_SHOWN(f, "a", aOff, true);
     pressEnable().run(f);
     VERIFY_SHOWN(f, "a", aChorus, false);
+  }
+
+  // The screen's receive from the keyboard's work memory replaces the
+  // block of set a, switched off, without emptying its history: a is on
+  // again on the algorithm received, whose block a press saves and gives
+  // back.
+  void receiveEndsTheSwitch() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Chorus"), QStringLiteral("Tremolo"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
+    kiv::ted::data::DspAlgorithmList algorithms;
+    algorithms.fill();
+    const kiv::ted::data::DspAlgorithm *compressor = algorithms.findByDisplayName(QStringLiteral("Compressor"));
+    QVERIFY(compressor);
+    const auto work = [c](int id, int index) {
+      return kiv::emu::ParameterKey(PS::TONE, PS::WORK, c->dataNumber, id, index);
+    };
+    kiv::emu::EmulatedKeyboard *keyboard = m_keyboard.keyboard();
+    keyboard->setValue(work(78, 0), quint32(compressor->id));
+    for (int j = 0; j < compressor->parameters7.size(); ++j)
+      keyboard->setValue(work(79, j), quint32(compressor->parameters7.at(j).defaultValue));
+    for (int j = 0; j < compressor->parameters16.size(); ++j)
+      keyboard->setValue(work(80, j), quint32(compressor->parameters16.at(j).defaultValue));
+    dspScreen(f)->receiveFromKeyboard();
+    // The set now holds the work memory's tone, which its own place on the
+    // keyboard was never sent: only what is sent from now on is compared.
+    QCoreApplication::processEvents();
+    noteSentTo(c);
+    m_sentTo.remove(qMakePair(c->memoryType, c->dataNumber));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Compressor"));
+    const ValueMap received = dspBlockOf(c->values);
+    VERIFY_SHOWN(f, "a", received, false);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", received, false);
   }
 
   // Each press is a step of its own set's history: Undo in one set gives
