@@ -9,6 +9,7 @@
 #include "ted/data/container/psitemstringtable.h"
 #include "ted/data/container/pskeyboardlink.h"
 #include "ted/data/container/psstructcodec.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 
 #include "lb/source/comm/basekeyboardcommunicator.h"
 #include "lb/source/comm/commtiming.h"
@@ -322,6 +323,85 @@ private slots:
     PsDataContainer wave(PS::WAVEDATA);
     wave.values.insert("|WAVEDATA_INFO_SIZE|0", "256");
     QCOMPARE(bulkSendOne(&wave, PS::USER, 6, {}), 0);
+  }
+
+  // A DSP block received item by item (a tone's, a DSP setting's) enters
+  // the set as a bulk-received or loaded one does: each long entry holds
+  // what its parameter's long fader holds under the block's algorithm.
+  // The set's last word on the key is that number (the form buffers it and
+  // the screen shows it), and nothing is written back to the keyboard.
+  void receivedDspLongEntriesEnterInTheirRange_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<quint32>("onKeyboard");
+    QTest::addColumn<QString>("expected");
+    const int tone = PS::TONE, dsp = PS::DSP;
+    // Rotary: PhaserDepth 2000..7FFFF.  Flanger: Polarity 80001 alone.
+    // Compressor: Threshold 0..7FFFF.
+    QTest::newRow("tone, Rotary PhaserDepth 0") << tone << "Rotary" << 0 << 0u << "8192";
+    QTest::newRow("tone, Rotary PhaserDepth in range") << tone << "Rotary" << 0 << 8193u << "8193";
+    QTest::newRow("tone, Flanger Polarity 0") << tone << "Flanger" << 2 << 0u << "524289";
+    QTest::newRow("DSP setting, Compressor Threshold above") << dsp << "Compressor" << 2 << 1048575u << "524287";
+    QTest::newRow("DSP setting, Drive Rotary PhaserDepth 0") << dsp << "Drive Rotary" << 0 << 0u << "8192";
+  }
+  void receivedDspLongEntriesEnterInTheirRange() {
+    QFETCH(int, category);
+    QFETCH(QString, algorithm);
+    QFETCH(int, entry);
+    QFETCH(quint32, onKeyboard);
+    QFETCH(QString, expected);
+    const auto cat = static_cast<PS::Category>(category);
+    const QString block = cat == PS::TONE ? "TONE_TONE_DSP_" : "DSP_DSP_";
+    // The algorithm is held by its display name, a name of the list the
+    // DSP screens register.
+    DspAlgorithmList algorithms;
+    algorithms.fill();
+    QStringList names;
+    QList<int> ids;
+    for (const DspAlgorithm &a : algorithms) {
+      names << a.displayName;
+      ids << a.id;
+    }
+    PsItemStringTable::registerList(PS::TONE, "TONE_TONE_DSP_ALGORITHM", names, ids);
+    PsItemStringTable::registerList(PS::DSP, "DSP_DSP_ALGORITHM", names, ids);
+    const DspAlgorithm *a = algorithms.findByDisplayName(algorithm);
+    QVERIFY(a);
+    int algorithmId = 0;
+    int longId = 0;
+    QVERIFY(PS::findParameterId(cat, block + "ALGORITHM", &algorithmId));
+    QVERIFY(PS::findParameterId(cat, block + "PARAMETER16", &longId));
+    constexpr int number = 6;
+    m_kbd->setValue(ParameterKey(cat, PS::USER, number, algorithmId, 0), quint32(a->id));
+    for (int j = 0; j < a->parameters16.size(); ++j)
+      m_kbd->setValue(ParameterKey(cat, PS::USER, number, longId, j),
+                      j == entry ? onKeyboard : quint32(a->parameters16.at(j).defaultValue));
+    m_kbd->clearReceivedMessages();
+
+    PsDataContainer c(cat);
+    c.unlock();
+    c.setMemory(PS::USER, number);
+    const QString key = c.makeKey(longId, {}, uint(entry));
+    QStringList announced;
+    connect(&c, QOverload<PsDataContainer *, QString>::of(&PsDataContainer::changed), this,
+            [&](PsDataContainer *, const QString &changed) {
+              if (changed == key)
+                announced << c.values.value(key);
+            });
+    QVERIFY(receiveAllParameters(&c, PS::USER, number));
+    QCOMPARE(c.value(algorithmId, {}, 0), algorithm);
+    QCOMPARE(c.values.value(key), expected);
+    QVERIFY(!announced.isEmpty());
+    QCOMPARE(announced.last(), expected);
+    QCOMPARE(count(kIps), 0);
+    QCOMPARE(m_kbd->value(ParameterKey(cat, PS::USER, number, longId, entry)), onKeyboard);
+    // The bulk road brings the keyboard's numbers into range whole: the
+    // same block.
+    PsDataContainer bulk(cat);
+    bulk.values = c.values;
+    bulk.values.insert(key, QString::number(onKeyboard));
+    bulk.bringValuesIntoRange();
+    QCOMPARE(bulk.values, c.values);
   }
 
   void bulkSendArrives() {

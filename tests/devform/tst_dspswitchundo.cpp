@@ -29,6 +29,7 @@
 #include "ted/data/container/devutilities.h"
 #include "ted/data/container/instancekey.h"
 #include "ted/data/container/psdatacontainer.h"
+#include "ted/data/dsp/dspalgorithmlist.h"
 #include "ted/gui/dsp/dspeditorwidget.h"
 #include "ted/gui/dsp/dspparameterunitwidget.h"
 #include "ted/gui/form/formopener.h"
@@ -548,12 +549,117 @@ private slots:
     VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
     pressEnable().run(f);
     VERIFY_SHOWN(f, "a", aFlanger, false);
-    // b took the paste (a's Flanger block) and nothing of a's switch.
+    // b took the paste (a's Flanger block) and nothing of a's switch: the
+    // paste replaced the block b's switch left, so b runs Flanger, on.
     clickPsRow(f, 1);
-    VERIFY_SHOWN(f, "b", aFlanger, true);
-    // b's own press gives b's own block back.
+    VERIFY_SHOWN(f, "b", aFlanger, false);
+    // Undone in b, the paste gives b's switch back, and b's own press then
+    // gives b's own block back.
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    VERIFY_SHOWN(f, "b", dspBlockOf(c->values), true);
     pressEnable().run(f);
     VERIFY_SHOWN(f, "b", bOwn, false);
+  }
+
+  // A paste replaces the block of set a, switched off: a is on again, the
+  // switch and the box show the pasted algorithm, the box takes input, and
+  // the switch saves and gives back the pasted block, not the one it saved
+  // before.  Undo of the paste brings a back off with its saved block, which
+  // the next press gives back.  The same when a is only selected with the
+  // set shown during the paste.
+  void pasteEndsTheSwitch_data() {
+    QTest::addColumn<bool>("selectedOnly");
+    QTest::newRow("a shown") << false;
+    QTest::newRow("a selected with b shown") << true;
+  }
+
+  void pasteEndsTheSwitch() {
+    QFETCH(bool, selectedOnly);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Chorus"), QStringLiteral("Compressor"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    const ValueMap aChorus = dspBlockOf(c->values);
+    pressEnable().run(f);
+    const ValueMap aOff = dspBlockOf(c->values);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    clickPsRow(f, 1);
+    const ValueMap bCompressor = dspBlockOf(c->values);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Compressor"));
+    QVERIFY(triggerScreenAction(f, QStringLiteral("Copy All Tone")));
+    clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", aOff, true);
+    if (selectedOnly) {
+      clickPsRow(f, 1, Qt::ControlModifier);
+      QCOMPARE(selectedRowNames(f), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+      QCOMPARE(c->name, QStringLiteral("b"));
+    }
+    QVERIFY(triggerScreenAction(f, QStringLiteral("Paste All Tone")));
+    if (selectedOnly)
+      clickPsRow(f, 0);
+    VERIFY_SHOWN(f, "a", bCompressor, false);
+    // The pasted block is the one the switch now saves and gives back.
+    pressEnable().run(f);
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Through"));
+    const ValueMap aOffAgain = dspBlockOf(c->values);
+    VERIFY_SHOWN(f, "a", aOffAgain, true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", bCompressor, false);
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "a", aOffAgain, true);
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "a", bCompressor, false);
+    // Undo and Redo of the paste itself.
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "a", aOff, true);
+    QVERIFY(trigger(f, QStringLiteral("Redo")));
+    VERIFY_SHOWN(f, "a", bCompressor, false);
+    QVERIFY(trigger(f, QStringLiteral("Undo")));
+    VERIFY_SHOWN(f, "a", aOff, true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", aChorus, false);
+  }
+
+  // The screen's receive from the keyboard's work memory replaces the
+  // block of set a, switched off, without emptying its history: a is on
+  // again on the algorithm received, whose block a press saves and gives
+  // back.
+  void receiveEndsTheSwitch() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = shownFormOn(env, QStringLiteral("Chorus"), QStringLiteral("Tremolo"));
+    QVERIFY(form);
+    EditorFormBase *f = form.get();
+    PsDataContainer *c = f->psDataContainer();
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
+    kiv::ted::data::DspAlgorithmList algorithms;
+    algorithms.fill();
+    const kiv::ted::data::DspAlgorithm *compressor = algorithms.findByDisplayName(QStringLiteral("Compressor"));
+    QVERIFY(compressor);
+    const auto work = [c](int id, int index) {
+      return kiv::emu::ParameterKey(PS::TONE, PS::WORK, c->dataNumber, id, index);
+    };
+    kiv::emu::EmulatedKeyboard *keyboard = m_keyboard.keyboard();
+    keyboard->setValue(work(78, 0), quint32(compressor->id));
+    for (int j = 0; j < compressor->parameters7.size(); ++j)
+      keyboard->setValue(work(79, j), quint32(compressor->parameters7.at(j).defaultValue));
+    for (int j = 0; j < compressor->parameters16.size(); ++j)
+      keyboard->setValue(work(80, j), quint32(compressor->parameters16.at(j).defaultValue));
+    dspScreen(f)->receiveFromKeyboard();
+    // The set now holds the work memory's tone, which its own place on the
+    // keyboard was never sent: only what is sent from now on is compared.
+    QCoreApplication::processEvents();
+    noteSentTo(c);
+    m_sentTo.remove(qMakePair(c->memoryType, c->dataNumber));
+    QCOMPARE(c->valueForKey(dspAlgorithmKey()), QStringLiteral("Compressor"));
+    const ValueMap received = dspBlockOf(c->values);
+    VERIFY_SHOWN(f, "a", received, false);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", dspBlockOf(c->values), true);
+    pressEnable().run(f);
+    VERIFY_SHOWN(f, "a", received, false);
   }
 
   // Each press is a step of its own set's history: Undo in one set gives

@@ -1910,6 +1910,63 @@ private slots:
     }
   }
 
+  // A set whose values a load brings into range no longer holds what its
+  // file holds: it is changed as an edited set is (its row marked, listed
+  // when the form closes), so its file does not keep the old values.  The
+  // road it is loaded by makes no difference; a set whose file is in range
+  // stays unchanged.
+  void correctedSetIsChanged_data() {
+    QTest::addColumn<QString>("road");
+    QTest::newRow("shown") << "shown";
+    QTest::newRow("selected with the shown set") << "selected";
+    QTest::newRow("reset to its file") << "reset";
+  }
+  void correctedSetIsChanged() {
+    QFETCH(QString, road);
+    Env env;
+    MessageService service;
+    const QString fileA = env.writeSet(PS::DRUM, "a", {{kDrumLevel, "10"}});
+    const QString fileB = env.writeSet(PS::DRUM, "b", {{kDrumLevel, road == "reset" ? "20" : "999"}});
+    env.writeSet(PS::DRUM, "c", {{kDrumLevel, "30"}});
+    env.list(PS::DRUM, 0, "a\nb\nc\n", 3);
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::DRUM));
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *c = form->psDataContainer();
+    clickPsRow(form.get(), 0);
+    QVERIFY(form->unsavedPsNames().isEmpty());
+    if (road == "shown") {
+      clickPsRow(form.get(), 1);
+      QCOMPARE(c->valueForKey(kDrumLevel), QString("127"));
+    } else if (road == "selected") {
+      // b is loaded only as a set selected with c, which is shown.
+      clickPsRow(form.get(), 2, Qt::ShiftModifier);
+      QCOMPARE(selectedRowNames(form.get()), (QStringList{"a", "b", "c"}));
+      QCOMPARE(c->name, QString("c"));
+    } else {
+      clickPsRow(form.get(), 1);
+      QVERIFY(form->unsavedPsNames().isEmpty());
+      QVERIFY(writeFile(fileB, kDrumLevel.toUtf8() + "\t999\n"));
+      QVERIFY(trigger(form.get(), "Reset Current Data"));
+      QCOMPARE(c->valueForKey(kDrumLevel), QString("127"));
+    }
+    QCOMPARE(form->unsavedPsNames(), QStringList{"b"});
+    QVERIFY(rowHighlighted(form.get(), 1));
+    QVERIFY(!rowHighlighted(form.get(), 0));
+    QVERIFY(!rowHighlighted(form.get(), 2));
+    QStringList listed;
+    FormDialogs::setExecHandler([&](QDialog *d) {
+      for (QCheckBox *box : d->findChildren<QCheckBox *>())
+        listed << box->text() + (box->isChecked() ? "+" : "-");
+      auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      return d->result();
+    });
+    QVERIFY(form->close());
+    QCOMPARE(listed, QStringList{"b.drum+"});
+    QCOMPARE(readFile(fileB), QByteArray(kDrumLevel.toUtf8() + "\t127\n"));
+    QCOMPARE(readFile(fileA), QByteArray(kDrumLevel.toUtf8() + "\t10\n"));
+  }
+
   // Every form: its category, title, file names and settings keys; the
   // tone stretch-tune form works on 22, its screen reports 22 too.
   // A first run: the curve-table list setting names a file that is not

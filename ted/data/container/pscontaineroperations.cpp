@@ -31,6 +31,10 @@ bool receiveAllParameters(PsDataContainer *container, int memoryType,
   for (const QString &key : keys)
     if (!container->receiveKey(key, memoryType, dataNumber))
       return false;
+  // Each item entered in its range as it came; the long DSP entries depend
+  // on the block's algorithm, so they are settled once the whole block is
+  // in, as a bulk-received or loaded block's are.
+  container->settleDspLongEntries(true);
   return true;
 }
 

@@ -24,7 +24,9 @@ struct BulkSendItem {
 };
 
 // Reads every key of the category key list from the keyboard into the
-// container.  Stops at the first read that brings no value and returns false.
+// container, each in its item's range, then settles a DSP block's long
+// entries as a bulk receive does (PsDataContainer::settleDspLongEntries).
+// Stops at the first read that brings no value and returns false.
 bool receiveAllParameters(PsDataContainer *container, int memoryType,
                           int dataNumber);
 void sendParameters(PsDataContainer *container, const QStringList &keys,

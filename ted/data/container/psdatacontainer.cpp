@@ -439,45 +439,41 @@ qint64 longFaderNumber(const DspParameter &p, qint64 stored) {
   return qint64((quint32(held) + quint32(p.centre)) & mask);
 }
 
-// A DSP block's long entries (a tone's, a DSP setting's) each hold what the
-// long fader of its parameter under the block's algorithm shows: a set an
-// earlier version wrote may hold another number there (its "Default" stored
-// the item's 0), which the screen would show as one number while the set
-// sent and saved another.  An entry the set lacks reads as 0 and is given
-// its number too.  A block whose algorithm is no algorithm's display name
-// shows no parameters and is left alone.  Returns the keys changed.
-QStringList settleDspLongEntries(PsDataContainer *set) {
+} // namespace
+
+QStringList PsDataContainer::settleDspLongEntries(bool announce) {
   QStringList settled;
-  const bool tone = set->category == PS::TONE;
-  if (!tone && set->category != PS::DSP)
+  const bool tone = category == PS::TONE;
+  if (!tone && category != PS::DSP)
     return settled;
   int algorithmId = 0;
   int longId = 0;
   const QString block = tone ? QStringLiteral("TONE_TONE_DSP_") : QStringLiteral("DSP_DSP_");
-  if (!PS::findParameterId(set->category, block + QLatin1String("ALGORITHM"), &algorithmId) ||
-      !PS::findParameterId(set->category, block + QLatin1String("PARAMETER16"), &longId))
+  if (!PS::findParameterId(category, block + QLatin1String("ALGORITHM"), &algorithmId) ||
+      !PS::findParameterId(category, block + QLatin1String("PARAMETER16"), &longId))
     return settled;
-  const PsDataContainer::BlockNumber none;
-  const DspAlgorithm *algorithm = dspAlgorithms().findByDisplayName(set->value(algorithmId, none, 0));
+  const BlockNumber none;
+  const DspAlgorithm *algorithm = dspAlgorithms().findByDisplayName(value(algorithmId, none, 0));
   if (!algorithm)
     return settled;
   for (int j = 0; j < algorithm->parameters16.size(); ++j) {
-    const QString key = set->makeKey(longId, none, uint(j));
-    if (!set->isItemInstance(key, longId))
+    const QString key = makeKey(longId, none, uint(j));
+    if (!isItemInstance(key, longId))
       break;
     qint64 stored = 0;
-    if (!parseSignedDecimal(set->valueForKey(key), &stored))
+    if (!parseSignedDecimal(valueForKey(key), &stored))
       continue;
     const qint64 held = longFaderNumber(algorithm->parameters16.at(j), stored);
     if (held == stored)
       continue;
-    set->values.insert(key, QString::number(held));
+    if (announce)
+      setIntValue(int(held), longId, none, uint(j), false);
+    else
+      values.insert(key, QString::number(held));
     settled << key;
   }
   return settled;
 }
-
-} // namespace
 
 QStringList PsDataContainer::bringValuesIntoRange() {
   QStringList corrected;
@@ -541,7 +537,7 @@ QStringList PsDataContainer::bringValuesIntoRange() {
     it.value() = entered;
     corrected.append(key);
   }
-  for (const QString &key : settleDspLongEntries(this))
+  for (const QString &key : settleDspLongEntries(false))
     if (!corrected.contains(key))
       corrected.append(key);
   return corrected;

@@ -151,8 +151,23 @@ public:
   // number and named again) is not changed.  A DSP block's long entries
   // (a tone's, a DSP setting's) are then brought into the range the
   // block's algorithm gives their parameters, as the long fader holds
-  // them.  No signal, nothing sent; returns the keys whose values changed.
+  // them (settleDspLongEntries).  No signal, nothing sent; returns the keys
+  // whose values changed.
   QStringList bringValuesIntoRange();
+  // A DSP block's long entries (a tone's, a DSP setting's) each take what
+  // the long fader of its parameter under the block's algorithm holds: the
+  // number less the parameter's centre in 20 bits, within the parameter's
+  // range, plus the centre again.  A set an earlier version wrote, or a
+  // keyboard, may hold another number there, which the screen would show
+  // as one number while the set sent and saved another.  An entry the set
+  // lacks reads as 0 and is given its number too; a block whose algorithm
+  // is no algorithm's display name shows no parameters and is left alone.
+  // Every road by which a whole block enters a set runs it: a load and a
+  // bulk receive (through bringValuesIntoRange, without a signal) and an
+  // item-by-item receive (with `announce`, each change signalled and
+  // journaled as a received value is).  Nothing sent; returns the keys
+  // changed.
+  QStringList settleDspLongEntries(bool announce);
   // A stage setting's zone plays the part of its number, whose bend range
   // the keyboard works out from the zone's bend range down and up: the
   // larger of the two.  Every write of the set keeps it so; this gives it

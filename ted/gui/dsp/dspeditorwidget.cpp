@@ -146,7 +146,7 @@ void DspEditorWidget::reloadFromPsData() {
     unit->resumeReload();
   // The switch and the box show the state of the set shown, whichever set
   // that is now.
-  showSwitchState(switchStateOf(shownSetName()));
+  showSwitchState(shownSwitchState());
   showStoredParameters();
 }
 
@@ -196,7 +196,14 @@ void DspEditorWidget::layoutParameterUnits(QWidget *base, const QList<Unit *> &u
 
 void DspEditorWidget::onPsDataChanged(kiv::lorb::sysex::PS::Category category, uint id,
                                       kiv::lorb::sysex::BlockNumber, uint) {
-  if (category != psCategory() || int(id) != algorithmItemId())
+  if (category != psCategory())
+    return;
+  // Whoever changed the block, the switch and the box show what the set
+  // runs now.
+  const int item = int(id);
+  if (item == algorithmItemId() || item == parameter7ItemId() || item == parameter16ItemId())
+    showSwitchState(shownSwitchState());
+  if (item != algorithmItemId())
     return;
   const bool edited = algorithmWasSent && container &&
                       sentAlgorithm == container->value(algorithmItemId(),
@@ -247,7 +254,10 @@ void DspEditorWidget::on_enableButton_clicked() {
   // and the next press saves or gives back what it did before.
   UndoStep step(this);
   const QString setName = shownSetName();
+  // Undo gives back the state as it was kept, also one whose block was
+  // replaced since: undoing that replacement too shows it off again.
   const SwitchState before = switchStateOf(setName);
+  const SwitchState shown = shownSwitchState();
   const kiv::lorb::sysex::BlockNumber none;
   if (ui->enableButton->isChecked()) {
     // Save the whole block for this set, then run it "Through".
@@ -255,17 +265,18 @@ void DspEditorWidget::on_enableButton_clicked() {
     SwitchState off;
     off.off = true;
     off.savedBlock = copyBufferEntry(QLatin1String(kClipboardName));
-    setSwitchState(setName, off);
     ui->dspAlgorithm->setValueFromString(QLatin1String(kThrough));
-    showSwitchState(off);
+    off.ranWhenOff = runningBlock();
+    setSwitchState(setName, off);
   } else {
     setSwitchState(setName, SwitchState());
     // The block saved from this set goes back into this set alone, never
-    // into another set selected with it.  The algorithm key sorts before
-    // the parameter keys: its change writes the defaults, which the saved
-    // values then overwrite.  Nothing saved: the box is only freed.
-    if (before.off && !before.savedBlock.isEmpty()) {
-      setCopyBufferEntry(QLatin1String(kClipboardName), before.savedBlock);
+    // into another set selected with it, and only while the set still runs
+    // what the switch left.  The algorithm key sorts before the parameter
+    // keys: its change writes the defaults, which the saved values then
+    // overwrite.  Nothing saved: the box is only freed.
+    if (shown.off && !shown.savedBlock.isEmpty()) {
+      setCopyBufferEntry(QLatin1String(kClipboardName), shown.savedBlock);
       pasteItemsFromClipboard(none, QLatin1String(kClipboardName), false);
     }
     reloadFromPsData();
@@ -284,6 +295,29 @@ DspEditorWidget::SwitchState DspEditorWidget::switchStateOf(const QString &setNa
   return switchStates.value(setName);
 }
 
+DspEditorWidget::SwitchState DspEditorWidget::shownSwitchState() const {
+  const SwitchState state = switchStateOf(shownSetName());
+  if (state.off && runningBlock() != state.ranWhenOff)
+    return SwitchState();
+  return state;
+}
+
+QMap<QString, QString> DspEditorWidget::runningBlock() const {
+  QMap<QString, QString> block;
+  if (!container)
+    return block;
+  const kiv::lorb::sysex::BlockNumber none;
+  const PsDataContainer::ValueMap &values = container->values;
+  for (int id : {algorithmItemId(), parameter7ItemId(), parameter16ItemId()}) {
+    // Every entry of the item: its keys differ only after the last "|".
+    const QString key = container->makeKey(id, none, 0);
+    const QString item = key.left(key.lastIndexOf(QLatin1Char('|')) + 1);
+    for (auto it = values.lowerBound(item); it != values.constEnd() && it.key().startsWith(item); ++it)
+      block.insert(it.key(), it.value());
+  }
+  return block;
+}
+
 void DspEditorWidget::setSwitchState(const QString &setName, const SwitchState &state) {
   if (state.off) {
     switchStates.insert(setName, state);
@@ -299,7 +333,7 @@ void DspEditorWidget::setSwitchState(const QString &setName, const SwitchState &
     disconnect(historyWatches.take(setName));
   }
   if (setName == shownSetName())
-    showSwitchState(state);
+    showSwitchState(shownSwitchState());
 }
 
 void DspEditorWidget::showSwitchState(const SwitchState &state) {

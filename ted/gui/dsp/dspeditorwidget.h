@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 
 class QPushButton;
 
@@ -91,14 +92,24 @@ protected:
 
 private:
   // What the enable switch keeps beside one set: whether it switched the
-  // set's block off, and the block it saved from that set then.  Each set
-  // has its own: a block goes back only into the set it was saved from.
+  // set's block off, the block it saved from that set then, and what the
+  // set ran once switched off (its algorithm and parameter entries).  Each
+  // set has its own: a block goes back only into the set it was saved from.
   struct SwitchState {
     bool off = false;
     KeyValueList savedBlock;
+    QMap<QString, QString> ranWhenOff;
   };
-  // The state kept for the set of that name (switched on when none is).
+  // The state kept for the set of that name (switched on when none is), as
+  // undo and redo give it back.
   SwitchState switchStateOf(const QString &setName) const;
+  // The state of the shown set as it holds now: switched on when the block
+  // it runs is no longer the one the switch left (a paste, a receive or a
+  // load replaced it), so its saved block is out of reach until an undo
+  // brings that block back.
+  SwitchState shownSwitchState() const;
+  // The algorithm and parameter entries the shown set holds.
+  QMap<QString, QString> runningBlock() const;
   // Keeps the state for the set (dropping it when on) and shows it when
   // the set is the one shown.
   void setSwitchState(const QString &setName, const SwitchState &state);

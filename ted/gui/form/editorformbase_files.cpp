@@ -146,6 +146,11 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
     tellCorrectedValues(fromBuffer ? QStringLiteral("Set \"%1\" (unsaved changes)").arg(baseName)
                                    : QDir::toNativeSeparators(path),
                         container);
+    // Values brought into range are no longer what the file holds: the set
+    // is changed (its row marked, named by the close question), and its
+    // buffer holds them, so a save writes them over the old ones.
+    if (!container->correctedOnLoad.isEmpty())
+      setPsDataToUnsavedBuffer(baseName, container);
     return true;
   } catch (...) {
     container->restoreBackup(false);
