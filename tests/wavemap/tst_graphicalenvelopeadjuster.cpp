@@ -339,7 +339,7 @@ void TestGraphicalEnvelopeAdjuster::onlyTheLeftButtonHoldsACorner_data() {
   QTest::addColumn<QPointF>("heldAt"); // corner 1's reference point after the gesture
   QTest::newRow("right drag") << int(Qt::RightButton) << QPointF(64, 63);
   QTest::newRow("middle drag") << int(Qt::MiddleButton) << QPointF(64, 63);
-  QTest::newRow("left drag, release kept elsewhere") << int(Qt::LeftButton) << QPointF(74, 43);
+  QTest::newRow("left drag, then the right button drags on") << int(Qt::LeftButton) << QPointF(74, 43);
 }
 
 void TestGraphicalEnvelopeAdjuster::onlyTheLeftButtonHoldsACorner() {
@@ -357,11 +357,18 @@ void TestGraphicalEnvelopeAdjuster::onlyTheLeftButtonHoldsACorner() {
   const auto b = Qt::MouseButton(button);
   send(QEvent::MouseButtonPress, {64, 63}, b, b);
   send(QEvent::MouseMove, {74, 43}, Qt::NoButton, b);
-  if (b != Qt::LeftButton) // a left release is kept from the view
+  if (b == Qt::LeftButton) {
+    // The right button joins, the page's drag keeps the left release, and
+    // the right button drags on.
+    send(QEvent::MouseButtonPress, {74, 43}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    send(QEvent::MouseMove, {80, 40}, Qt::NoButton, Qt::RightButton);
+  } else {
     send(QEvent::MouseButtonRelease, {74, 43}, b, Qt::NoButton);
+  }
   QSignalSpy spy(a.get(), &GraphicalEnvelopeAdjuster::cornerPosChanged);
-  send(QEvent::MouseMove, {100, 20}, Qt::NoButton, Qt::NoButton);
   send(QEvent::MouseMove, {120, 10}, Qt::NoButton, Qt::RightButton);
+  send(QEvent::MouseButtonRelease, {120, 10}, Qt::RightButton, Qt::NoButton);
+  send(QEvent::MouseMove, {100, 20}, Qt::NoButton, Qt::NoButton);
   QCOMPARE(a->corner(1)->referencePoint(), heldAt);
   QCOMPARE(spy.count(), 0);
   QVERIFY(!a->scene()->mouseGrabberItem());
