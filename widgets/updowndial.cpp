@@ -14,9 +14,14 @@ void UpDownDial::setDragOrigin(int y) {
 
 void UpDownDial::mousePressEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) {
+    // A drag held without the left button down lost its release.
+    if (!(event->buttons() & Qt::LeftButton))
+      releaseHeldDrag();
     event->ignore();
     return;
   }
+  // A left press while a drag is held: the last release went elsewhere.
+  releaseHeldDrag();
   setSliderDown(true);
   setDragOrigin(qRound(event->localPos().y()));
   event->accept();
@@ -24,6 +29,14 @@ void UpDownDial::mousePressEvent(QMouseEvent *event) {
 
 void UpDownDial::mouseMoveEvent(QMouseEvent *event) {
   if (!isSliderDown()) {
+    event->ignore();
+    return;
+  }
+  // Moving without the left button: its release went elsewhere (the page's
+  // right-button drag kept it, or a popup took it).  The drag ends with the
+  // value it has; this move changes nothing.
+  if (!(event->buttons() & Qt::LeftButton)) {
+    releaseHeldDrag();
     event->ignore();
     return;
   }
@@ -45,6 +58,23 @@ void UpDownDial::mouseReleaseEvent(QMouseEvent *event) {
   }
   setSliderDown(false);
   event->accept();
+}
+
+void UpDownDial::releaseHeldDrag() {
+  if (!isSliderDown())
+    return;
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  mouseReleaseEvent(&up);
+  setSliderDown(false);
+}
+
+// Hidden or its window deactivated, the dial gets no release: the drag
+// ends there with the value it has.
+bool UpDownDial::event(QEvent *event) {
+  if (event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate)
+    releaseHeldDrag();
+  return QDial::event(event);
 }
 
 void UpDownDial::wheelEvent(QWheelEvent *event) {

@@ -20,12 +20,16 @@ public:
   void setDragOrigin(int y);
 
 protected:
+  bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
 
 private:
+  // Ends a drag whose release will not come, as that release would.
+  void releaseHeldDrag();
+
   int m_wheelStep = 1;
   double m_sensitivity = 1.0;
   int m_originY = 0;

@@ -130,6 +130,58 @@ private slots:
     QVERIFY(!d.isSliderDown());
   }
 
+  // A drag whose left release never reaches the dial (the page's right-
+  // button drag kept it, a popup took it, the window went away) ends at the
+  // next sign of it with the value it had: a move with only the right
+  // button, a right press without the left one, the dial hidden or its
+  // window deactivated.  What follows moves the value no more.
+  void upDownDialDragEndsWithoutItsRelease_data() {
+    QTest::addColumn<int>("ending");
+    QTest::newRow("move with the right button only") << 0;
+    QTest::newRow("right press without the left") << 1;
+    QTest::newRow("hidden") << 2;
+    QTest::newRow("window deactivated") << 3;
+  }
+  void upDownDialDragEndsWithoutItsRelease() {
+    QFETCH(int, ending);
+    kiv::UpDownDial d;
+    d.resize(40, 200);
+    d.setRange(0, 100);
+    d.setValue(50);
+    QSignalSpy released(&d, &QDial::sliderReleased);
+    QTest::mousePress(&d, Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
+    dragTo(&d, QPoint(20, 90));
+    QCOMPARE(d.value(), 60);
+    auto rightMove = [&](QPoint pos) {
+      QMouseEvent e(QEvent::MouseMove, pos, d.mapToGlobal(pos), Qt::NoButton, Qt::RightButton,
+                    Qt::NoModifier);
+      QCoreApplication::sendEvent(&d, &e);
+    };
+    switch (ending) {
+    case 0:
+      rightMove(QPoint(20, 40));
+      break;
+    case 1: {
+      QMouseEvent e(QEvent::MouseButtonPress, QPoint(20, 40), d.mapToGlobal(QPoint(20, 40)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&d, &e);
+      break;
+    }
+    case 2:
+    case 3: {
+      QEvent away(ending == 2 ? QEvent::Hide : QEvent::WindowDeactivate);
+      QCoreApplication::sendEvent(&d, &away);
+      break;
+    }
+    }
+    QVERIFY(!d.isSliderDown());
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(d.value(), 60);
+    rightMove(QPoint(20, 10));
+    QCOMPARE(d.value(), 60);
+    QCOMPARE(released.count(), 1);
+  }
+
   void radioGroup() {
     kiv::RadioGroup g;
     g.addButtons({"Low", "Mid", "High"});

@@ -13,6 +13,7 @@
 #include "ted/gui/framework/editorpartscombobox.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsswitchbutton.h"
+#include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/partssynchronizer.h"
 #include "ted/gui/patch/patchassigntargets.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -95,6 +98,18 @@ QList<QByteArray> controlChanges(kiv::emu::EmulatedKeyboard *emu) {
     if (!m.isEmpty() && (quint8(m.at(0)) & 0xF0) == 0xB0)
       list << m;
   return list;
+}
+
+// A mouse event delivered as a display delivers it: through the
+// application, so the scroll area's filter on the keyboard sees it first.
+// The pointer is put where the event happens (the scroll area's drag reads
+// it).
+void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  const QPoint global = w->mapToGlobal(pos);
+  QCursor::setPos(global);
+  QMouseEvent event(type, pos, global, button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &event);
 }
 
 // The note on and off messages the keyboard received, in order.
@@ -945,6 +960,124 @@ private slots:
     QTRY_COMPARE(noteMessages(emu), on);
     QTest::mouseRelease(keys, Qt::LeftButton, {}, QPoint(495, 52));
     QTRY_COMPARE(noteMessages(emu), on + QList<QByteArray>{QByteArray::fromHex("813c00")});
+  }
+
+  // Ways a press on the zone keyboard can end.  Only the left button holds
+  // a handle: a right-button drag scrolls the page and leaves the zone's
+  // range, bar and sound alone, and a left grab whose release never comes
+  // (another window, the keyboard hidden, the page's drag keeping it) ends
+  // where the bar was last shown.  The left click on a key that follows
+  // never changes a range.
+  void keyboardGestureEndsEveryHold_data() {
+    QTest::addColumn<int>("gesture");
+    QTest::addColumn<bool>("rangeMoved"); // the range ends at the dragged key
+    QTest::newRow("right drag from the high handle") << 0 << false;
+    QTest::newRow("right drag from a key") << 1 << false;
+    QTest::newRow("right press on the handle, menu") << 2 << false;
+    QTest::newRow("left drag, window deactivated") << 3 << true;
+    QTest::newRow("left drag, keyboard hidden") << 4 << true;
+    QTest::newRow("left drag, release kept by the page's drag") << 5 << true;
+  }
+  void keyboardGestureEndsEveryHold() {
+    QFETCH(int, gesture);
+    QFETCH(bool, rangeMoved);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    zone.page->resize(1400, 1200);
+    auto *emu = zone.host.keyboard();
+    for (int z = 0; z < 4; ++z)
+      zone.control<EditorPartsIlluminatedSwitchButton>(z, "zoneEnable")->setState(z == 1);
+    auto *hi = zone.control<QComboBox>(1, "mixerKeyRangeHi");
+    hi->setCurrentIndex(127);
+    zone.control<QComboBox>(1, "mixerKeyRangeLow")->setCurrentIndex(0);
+    QTRY_COMPARE(emu->value(patchWork(287, {1})), 127u);
+    auto *area = zone.page->findChild<GrabbableScrollArea *>(QStringLiteral("scrollArea_2"));
+    QVERIFY(area);
+    auto *keys = zone.page->keyboard();
+    keys->grab(); // paints, reading the ranges
+    QCOMPARE(keys->highKey(1), 127);
+    const int y = keys->barY(1);
+    const QPoint handle(keys->handleX(127), y);
+    const QPoint dragged = handle - QPoint(100, 0);
+    const int draggedKey = keys->keyAt(dragged.x());
+    QVERIFY(draggedKey < 127);
+    const int undoBefore = zone.host.undoCount();
+    zone.host.clearWrites();
+    emu->clearReceivedMessages();
+
+    switch (gesture) {
+    case 0: // the release ends the page's drag and never reaches the keyboard
+    case 1: {
+      const QPoint from = gesture == 0 ? handle : QPoint(495, 52);
+      sendMouse(keys, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+      sendMouse(keys, QEvent::MouseMove, from - QPoint(100, 0), Qt::NoButton, Qt::RightButton);
+      QVERIFY(area->isDragged());
+      sendMouse(keys, QEvent::MouseButtonRelease, from - QPoint(100, 0), Qt::RightButton,
+                Qt::NoButton);
+      QTRY_VERIFY(!area->isDragged());
+      break;
+    }
+    case 2: { // the press brings the keyboard's menu, which takes the release
+      sendMouse(keys, QEvent::MouseButtonPress, handle, Qt::RightButton, Qt::RightButton);
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, handle, keys->mapToGlobal(handle));
+      QCoreApplication::sendEvent(keys, &menu);
+      break;
+    }
+    case 3:
+    case 4: {
+      sendMouse(keys, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+      sendMouse(keys, QEvent::MouseMove, dragged, Qt::NoButton, Qt::LeftButton);
+      QCOMPARE(keys->highKey(1), draggedKey);
+      QEvent away(gesture == 3 ? QEvent::WindowDeactivate : QEvent::Hide);
+      QCoreApplication::sendEvent(keys, &away);
+      // Ended there and then: the set holds what the bar shows.
+      QCOMPARE(hi->currentIndex(), draggedKey);
+      break;
+    }
+    case 5: { // the left button let go while the right one drags the page
+      sendMouse(keys, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+      sendMouse(keys, QEvent::MouseMove, dragged, Qt::NoButton, Qt::LeftButton);
+      sendMouse(keys, QEvent::MouseButtonPress, dragged, Qt::RightButton,
+                Qt::LeftButton | Qt::RightButton);
+      sendMouse(keys, QEvent::MouseMove, dragged + QPoint(0, 3), Qt::NoButton,
+                Qt::LeftButton | Qt::RightButton);
+      QVERIFY(area->isDragged());
+      sendMouse(keys, QEvent::MouseButtonRelease, dragged + QPoint(0, 3), Qt::LeftButton,
+                Qt::RightButton);
+      sendMouse(keys, QEvent::MouseButtonRelease, dragged + QPoint(0, 3), Qt::RightButton,
+                Qt::NoButton);
+      QTRY_VERIFY(!area->isDragged());
+      break;
+    }
+    }
+    const int expected = rangeMoved ? draggedKey : 127;
+    // The bar shows the set's range as soon as the pointer moves on.
+    sendMouse(keys, QEvent::MouseMove, QPoint(300, 52), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(keys->highKey(1), expected);
+    QVERIFY(!keys->isHoldingHandle());
+
+    // A left click on a key in zone 2's band, away from its handles.
+    const QPoint key(500, y);
+    sendMouse(keys, QEvent::MouseButtonPress, key, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(keys, QEvent::MouseButtonRelease, key, Qt::LeftButton, Qt::NoButton);
+    keys->grab();
+    QCOMPARE(keys->highKey(1), expected);
+    QCOMPARE(keys->lowKey(1), 0);
+    QCOMPARE(hi->currentIndex(), expected);
+    QCOMPARE(zone.host.container()->intValue(287, BN{1}, 0), expected);
+    if (rangeMoved)
+      QVERIFY(zone.host.expectSent(patchKey(287, BN{1}), expected));
+    else
+      QVERIFY(zone.host.expectNothingSent());
+    QCOMPARE(emu->value(patchWork(287, {1})), quint32(expected));
+    QVERIFY(zone.host.expectUndoCount(undoBefore + (rangeMoved ? 1 : 0)));
+    // Every note a press started has ended once the pointer moves on: the
+    // click's note and none else.
+    sendMouse(keys, QEvent::MouseMove, QPoint(300, 52), Qt::NoButton, Qt::NoButton);
+    const char note = char(keys->keyAt(key.x()));
+    const QList<QByteArray> clicked{QByteArray("\x91", 1) + note + char(100),
+                                    QByteArray("\x81", 1) + note + char(0)};
+    QTRY_COMPARE(noteMessages(emu), clicked);
   }
 
   void controllerNames() {

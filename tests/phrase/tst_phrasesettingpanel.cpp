@@ -3,6 +3,8 @@
 // between the passing and blocking lists, and what reaches the settings file.
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QListWidget>
 #include <QSettings>
@@ -16,6 +18,7 @@
 #include "lb/source/etc/settings.h"
 #include "lb/source/gui/messagedialog.h"
 #include "lb/source/gui/messagepresenter.h"
+#include "lb/source/gui/phrase/grabbablelistwidget.h"
 #include "lb/source/gui/phrase/phraseconvertersettingpanel.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/settingsfile.h"
@@ -330,6 +333,53 @@ private slots:
     QCOMPARE(indexes("passingEvents").size(), 102);
     QCOMPARE(stored(QStringLiteral("Channel")).toInt(), 20);
     QCOMPARE(stored(QStringLiteral("FromMeasure")).toInt(), 0);
+  }
+
+  // A right-button grab of an event list whose release never reaches the
+  // list (a menu took it, another window did, the list was hidden) is over
+  // at the next sign of it: later moves without the right button, a left
+  // drag among them, scroll nothing.
+  void listGrabEndsWithoutItsRelease_data() {
+    QTest::addColumn<int>("ending");
+    QTest::newRow("menu takes the release, then a left drag") << 0;
+    QTest::newRow("window deactivated, then a move") << 1;
+    QTest::newRow("hidden, then a move") << 2;
+  }
+  void listGrabEndsWithoutItsRelease() {
+    QFETCH(int, ending);
+    auto *list = child<kiv::lorb::gui::GrabbableListWidget>("passingEvents");
+    QWidget *vp = list->viewport();
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > 10);
+    bar->setValue(5);
+    const Qt::CursorShape shape = vp->cursor().shape();
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+      QMouseEvent e(type, pos, vp->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+      QCoreApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(20, 40), Qt::RightButton, Qt::RightButton);
+    QVERIFY(list->isGrabbing());
+    switch (ending) {
+    case 0: {
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 40), vp->mapToGlobal(QPoint(20, 40)));
+      QCoreApplication::sendEvent(vp, &menu);
+      send(QEvent::MouseButtonPress, QPoint(20, 60), Qt::LeftButton, Qt::LeftButton);
+      send(QEvent::MouseMove, QPoint(20, 50), Qt::NoButton, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, QPoint(20, 50), Qt::LeftButton, Qt::NoButton);
+      break;
+    }
+    case 1:
+    case 2: {
+      QEvent away(ending == 1 ? QEvent::WindowDeactivate : QEvent::Hide);
+      QCoreApplication::sendEvent(list, &away);
+      send(QEvent::MouseMove, QPoint(20, 10), Qt::NoButton, Qt::NoButton);
+      break;
+    }
+    }
+    QVERIFY(!list->isGrabbing());
+    QCOMPARE(bar->value(), 5);
+    QCOMPARE(vp->cursor().shape(), shape);
   }
 };
 

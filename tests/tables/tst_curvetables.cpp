@@ -11,6 +11,7 @@
 #include "ted/gui/tables/curvetableeditors.h"
 #include "tests/devform/formtestutil.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private slots:
   void tableFirstAndLastClamped();
   void tableSetNodeClampsToGraph();
   void tableDragIsOneUndoStep();
+  void nodeDragEndsWithoutItsRelease_data();
+  void nodeDragEndsWithoutItsRelease();
   void tableRestoresStoredLayout();
   void tableLayoutKeptWhenTheSetIsSelectedAgain();
   void undoOfFirstCurveLeavesNoNodes_data();
@@ -244,6 +247,79 @@ void TstCurveTables::tableDragIsOneUndoStep() {
   QCOMPARE(graph->nodes().at(1), node); // the graph shows the old layout again
   screen->redoCurrentData();
   QCOMPARE(graph->nodes().at(1), node + QPoint(0, -200));
+}
+
+// Only the left button drags a node.  A right-button drag leaves the curve
+// and the table alone; a left drag whose release never reaches the graph
+// (another window, the page's drag or a menu took it) ends where the node
+// was last shown, as one undo step.  The left click far from every node
+// that follows changes nothing.
+void TstCurveTables::nodeDragEndsWithoutItsRelease_data() {
+  QTest::addColumn<int>("gesture");
+  QTest::addColumn<bool>("nodeMoved");
+  QTest::newRow("right drag") << 0 << false;
+  QTest::newRow("right press, menu") << 1 << false;
+  QTest::newRow("left drag, window deactivated") << 2 << true;
+  QTest::newRow("left drag, then a move with only the right button") << 3 << true;
+}
+
+void TstCurveTables::nodeDragEndsWithoutItsRelease() {
+  QFETCH(int, gesture);
+  QFETCH(bool, nodeMoved);
+  vqtest::ScreenHost host;
+  auto *screen = new TableEditorWidget;
+  QVERIFY(host.install(screen));
+  screen->show();
+  child<EditorPartsComboBox>(screen, "nodePointMaxWidget")->setCurrentText("1");
+  child<QLineEdit>(screen, "firstValueEdit")->setText("0");
+  child<QLineEdit>(screen, "lastValueEdit")->setText("127");
+  child<QPushButton>(screen, "straightButton")->click();
+  QVERIFY(host.expectUndoCount(1));
+  const QString middleBefore = tableValue(host, 63);
+  CurveGraphBase *graph = screen->graph();
+  const QPoint node = graph->nodes().at(1);
+  const QPoint shown = node + QPoint(0, -100);
+  auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                  Qt::MouseButtons buttons) {
+    QMouseEvent e(type, pos, graph->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(graph, &e);
+  };
+  switch (gesture) {
+  case 0:
+    send(QEvent::MouseButtonPress, node, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, shown, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, shown, Qt::RightButton, Qt::NoButton);
+    break;
+  case 1: {
+    send(QEvent::MouseButtonPress, node, Qt::RightButton, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, node, graph->mapToGlobal(node));
+    QCoreApplication::sendEvent(graph, &menu);
+    break;
+  }
+  case 2:
+  case 3:
+    send(QEvent::MouseButtonPress, node, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, shown, Qt::NoButton, Qt::LeftButton);
+    if (gesture == 2) {
+      QEvent away(QEvent::WindowDeactivate);
+      QCoreApplication::sendEvent(graph, &away);
+    } else {
+      send(QEvent::MouseMove, shown + QPoint(0, 60), Qt::NoButton, Qt::RightButton);
+    }
+    break;
+  }
+  QCOMPARE(graph->dragIndex(), -1);
+  // A left click far from every node.
+  const QPoint away(node.x() + 80, 5);
+  send(QEvent::MouseButtonPress, away, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
+  QCOMPARE(graph->nodes().at(1), nodeMoved ? shown : node);
+  QCOMPARE(graph->nodes().size(), 3);
+  if (nodeMoved)
+    QVERIFY(tableValue(host, 63).toInt() > middleBefore.toInt());
+  else
+    QCOMPARE(tableValue(host, 63), middleBefore);
+  QVERIFY(host.expectUndoCount(nodeMoved ? 2 : 1));
 }
 
 void TstCurveTables::tableRestoresStoredLayout() {

@@ -116,6 +116,8 @@ private slots:
   void melodyAmpReleaseSitsOnBottomAndReportsLevelZero();
   void dragIsRelativeAndStopsAtTheTop();
   void dragOfLockedCornerChangesNothing();
+  void onlyTheLeftButtonHoldsACorner_data();
+  void onlyTheLeftButtonHoldsACorner();
   void cursorsFollowTheRanges();
   void fillOutlinesCornersDownToTheBottom();
   void wholeSceneVisibleWithoutScrollBars();
@@ -326,6 +328,50 @@ void TestGraphicalEnvelopeAdjuster::dragOfLockedCornerChangesNothing() {
   drag(*a, {{192, 63}, {170, 40}, {150, 20}});
   QCOMPARE(referencePoints(*a), before);
   QCOMPARE(spy.count(), 0);
+}
+
+// A right-button drag over a corner (the page's drag) moves nothing, and a
+// left drag whose release never reaches the view (the page's drag or a
+// popup kept it) lets the corner go: the moves that follow, without the
+// left button, leave it where it was last shown.
+void TestGraphicalEnvelopeAdjuster::onlyTheLeftButtonHoldsACorner_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QPointF>("heldAt"); // corner 1's reference point after the gesture
+  QTest::newRow("right drag") << int(Qt::RightButton) << QPointF(64, 63);
+  QTest::newRow("middle drag") << int(Qt::MiddleButton) << QPointF(64, 63);
+  QTest::newRow("left drag, then the right button drags on") << int(Qt::LeftButton) << QPointF(74, 43);
+}
+
+void TestGraphicalEnvelopeAdjuster::onlyTheLeftButtonHoldsACorner() {
+  QFETCH(int, button);
+  QFETCH(QPointF, heldAt);
+  auto a = makeAdjuster("melodyFilter");
+  a->show();
+  QVERIFY(QTest::qWaitForWindowExposed(a.get()));
+  QWidget *vp = a->viewport();
+  auto send = [&](QEvent::Type type, const QPointF &sp, Qt::MouseButton b, Qt::MouseButtons bs) {
+    const QPoint p = a->mapFromScene(sp);
+    QMouseEvent e(type, p, vp->mapToGlobal(p), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  const auto b = Qt::MouseButton(button);
+  send(QEvent::MouseButtonPress, {64, 63}, b, b);
+  send(QEvent::MouseMove, {74, 43}, Qt::NoButton, b);
+  if (b == Qt::LeftButton) {
+    // The right button joins, the page's drag keeps the left release, and
+    // the right button drags on.
+    send(QEvent::MouseButtonPress, {74, 43}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    send(QEvent::MouseMove, {80, 40}, Qt::NoButton, Qt::RightButton);
+  } else {
+    send(QEvent::MouseButtonRelease, {74, 43}, b, Qt::NoButton);
+  }
+  QSignalSpy spy(a.get(), &GraphicalEnvelopeAdjuster::cornerPosChanged);
+  send(QEvent::MouseMove, {120, 10}, Qt::NoButton, Qt::RightButton);
+  send(QEvent::MouseButtonRelease, {120, 10}, Qt::RightButton, Qt::NoButton);
+  send(QEvent::MouseMove, {100, 20}, Qt::NoButton, Qt::NoButton);
+  QCOMPARE(a->corner(1)->referencePoint(), heldAt);
+  QCOMPARE(spy.count(), 0);
+  QVERIFY(!a->scene()->mouseGrabberItem());
 }
 
 void TestGraphicalEnvelopeAdjuster::cursorsFollowTheRanges() {

@@ -165,11 +165,26 @@ void GraphicalEnvelopeCorner::keyPressEvent(QKeyEvent *event) {
   QGraphicsItem::keyPressEvent(event);
 }
 
+// Only the left button grabs a corner: a press of another button is left
+// to the view (the right one drags the page), so the corner does not
+// become the scene's mouse grabber and follow that drag.
 void GraphicalEnvelopeCorner::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   QGraphicsItem::mousePressEvent(event);
 }
 
 void GraphicalEnvelopeCorner::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
+  // Moving without the left button: the release went elsewhere (the page's
+  // drag kept it, or a popup took it).  The corner stays where it is and
+  // lets the mouse go, so later moves over the view no longer drag it.
+  if (!(event->buttons() & Qt::LeftButton)) {
+    if (scene() && scene()->mouseGrabberItem() == this)
+      ungrabMouse();
+    return;
+  }
   // The drag is relative: each event moves the corner by the pointer's
   // displacement since the previous event, within the corner's ranges.
   if (m_spec.locked)

@@ -1,6 +1,7 @@
 #include "ted/gui/patch/keyboadwidget.h"
 
 #include "ted/comm/keyboardcommunicatorted.h"
+#include "ted/gui/framework/editorpartsslider.h"
 #include "ui_keyboadwidget.h"
 
 #include <QMouseEvent>
@@ -131,16 +132,42 @@ void KeyboadWidget::paintEvent(QPaintEvent *) {
   }
 }
 
+// Any button selects a key; only the left one plays it, as only the left
+// button holds a control: the right one drags the page around (its release
+// may never reach the keyboard), so a note it started could hang.
 void KeyboadWidget::mousePressEvent(QMouseEvent *event) {
   const int key = keyAtPress(event->localPos().toPoint());
   if (key < 0)
     return;
   selectKey(key);
+  if (event->button() != Qt::LeftButton)
+    return;
   startNotes(key);
   emit keyPressed(key);
 }
 
-void KeyboadWidget::mouseReleaseEvent(QMouseEvent *) {
+void KeyboadWidget::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    releaseNotes();
+}
+
+// A move without the left button while a key plays: the left release went
+// elsewhere (the page's drag took it, or a popup did), so the note ends now.
+void KeyboadWidget::mouseMoveEvent(QMouseEvent *event) {
+  if (isPlaying() && !(event->buttons() & Qt::LeftButton))
+    releaseNotes();
+  EditorWidgetBase::mouseMoveEvent(event);
+}
+
+// Hidden or its window deactivated, the keyboard gets no release: the
+// played key ends as at the release.
+bool KeyboadWidget::event(QEvent *event) {
+  if (takesHeldControlAway(event))
+    releaseNotes();
+  return EditorWidgetBase::event(event);
+}
+
+void KeyboadWidget::releaseNotes() {
   const int key = m_pressedKey;
   stopNotes();
   if (key >= 0)

@@ -3,6 +3,7 @@
 #include "ted/data/areaswitch/areaswitchinfo.h"
 #include "ted/data/container/psdatacontainer.h"
 #include "ted/gui/framework/editorpartsmixin.h"
+#include "ted/gui/framework/editorpartsslider.h"
 #include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/patch/patchzoneunitwidget.h"
 #include "ui_patchzonewidget.h"
@@ -173,7 +174,17 @@ void PatchZoneUnitKeyWidget::paintEvent(QPaintEvent *event) {
   }
 }
 
+// Only the left button grabs a handle or plays a key; the right one drags
+// the page (the scroll area keeps the release that ends its drag).
 void PatchZoneUnitKeyWidget::mousePressEvent(QMouseEvent *event) {
+  // A grab still held at a left press, or at any press without the left
+  // button down, lost its release (a popup or another window took it): it
+  // ends where the bar shows it before this press counts.
+  if (isHoldingHandle() &&
+      (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)))
+    dropHandles();
+  if (event->button() != Qt::LeftButton)
+    return;
   const QPoint pos = event->localPos().toPoint();
   bool grabbed = false;
   for (int z = 0; z < 4; ++z) {
@@ -186,8 +197,10 @@ void PatchZoneUnitKeyWidget::mousePressEvent(QMouseEvent *event) {
     if (high)
       m_dragHighZone = z;
     if (low || high) {
+      // Mouse tracking stays on: a move without the left button then
+      // reaches the keyboard when the release went elsewhere, and ends the
+      // grab at once instead of leaving the bar away from the set's range.
       setCursor(Qt::ClosedHandCursor);
-      setMouseTracking(false);
       m_dragStartX = pos.x();
       grabbed = true;
     }
@@ -202,6 +215,14 @@ void PatchZoneUnitKeyWidget::mousePressEvent(QMouseEvent *event) {
 }
 
 void PatchZoneUnitKeyWidget::mouseMoveEvent(QMouseEvent *event) {
+  // Without the left button down a grab has lost its release: the range
+  // ends as the bar shows it, never at this move's position.
+  if (!(event->buttons() & Qt::LeftButton)) {
+    if (isHoldingHandle())
+      dropHandles();
+    if (isPlaying())
+      releaseNotes(); // and a played key ends
+  }
   const QPoint pos = event->localPos().toPoint();
   const int x = pos.x();
   bool found = false;
@@ -244,23 +265,44 @@ void PatchZoneUnitKeyWidget::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void PatchZoneUnitKeyWidget::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton)
+    return; // another button's release leaves a grab held by the left one
   const int x = qRound(event->localPos().x());
   for (int z = 0; z < 4; ++z) {
-    if (z == m_dragLowZone) {
+    if (z == m_dragLowZone)
       m_lowKey[z] = qMin(keyAt(x), m_highKey[z]);
-      setCursor(Qt::ArrowCursor);
-      storeKeyRange(z);
-    }
-    if (z == m_dragHighZone) {
+    if (z == m_dragHighZone)
       m_highKey[z] = qMax(m_lowKey[z], keyAt(x));
-      setCursor(Qt::ArrowCursor);
-      storeKeyRange(z);
-    }
   }
-  m_dragLowZone = m_dragHighZone = m_dragStartX = -1;
-  setMouseTracking(true);
+  dropHandles();
   KeyboadWidget::mouseReleaseEvent(event); // stops a key that a press played
   update();
+}
+
+void PatchZoneUnitKeyWidget::dropHandles() {
+  const int low = m_dragLowZone;
+  const int high = m_dragHighZone;
+  // Released first: storing runs the zone unit's change path, which must
+  // find no grab left to end again.
+  m_dragLowZone = m_dragHighZone = m_dragStartX = -1;
+  if (low < 0 && high < 0)
+    return;
+  setCursor(Qt::ArrowCursor);
+  if (low >= 0)
+    storeKeyRange(low);
+  if (high >= 0 && high != low)
+    storeKeyRange(high);
+  // The zone unit's range rules may keep another range than the bar's.
+  m_rangesNeedReload = true;
+  update();
+}
+
+// Hidden or its window deactivated, the keyboard gets no release: a grab
+// ends where the bar shows it, as at a release there.
+bool PatchZoneUnitKeyWidget::event(QEvent *event) {
+  if (takesHeldControlAway(event) && isHoldingHandle())
+    dropHandles();
+  return KeyboadWidget::event(event);
 }
 
 QList<QPair<int, int>> PatchZoneUnitKeyWidget::notesForKey(int key) const {

@@ -67,7 +67,11 @@ public:
   int highKey(int zone) const { return m_highKey[zone]; }
   bool zoneEnabled(int zone) const { return m_zoneEnabled[zone]; }
 
+  // Whether a handle is grabbed (the left button holds it).
+  bool isHoldingHandle() const { return m_dragLowZone >= 0 || m_dragHighZone >= 0; }
+
 protected:
+  bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -77,6 +81,9 @@ protected:
 private:
   bool nearHandle(int x, int key) const;
   bool inBand(int y, int zone) const;
+  // Lets go of the grabbed handles: each grabbed zone's range, as its bar
+  // shows it, goes to its zone unit, and the bar is read back from the set.
+  void dropHandles();
 
   PatchZoneWidget *m_page;
   bool m_zoneEnabled[4] = {false, false, false, false};

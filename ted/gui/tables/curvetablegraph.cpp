@@ -1,5 +1,6 @@
 #include "ted/gui/tables/curvetablegraph.h"
 
+#include "ted/gui/framework/editorpartsslider.h"
 #include "ted/gui/tables/curvetableeditors.h"
 
 #include <QMouseEvent>
@@ -162,7 +163,16 @@ void CurveGraphBase::straightLine() {
   update();
 }
 
+// Only the left button places or drags a node: the right one belongs to
+// the page's drag and to menus, which may keep its release from the graph.
 void CurveGraphBase::mousePressEvent(QMouseEvent *event) {
+  // A drag still held at a left press, or at any press without the left
+  // button down, lost its release: it ends where the node is shown.
+  if (m_dragIndex >= 0 &&
+      (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)))
+    dropNode();
+  if (event->button() != Qt::LeftButton)
+    return;
   const QPoint p = roundedPosition(event);
   if (m_nodes.size() >= degree()) {
     // Pick the node within reach; the last one in list order wins.
@@ -181,6 +191,12 @@ void CurveGraphBase::mousePressEvent(QMouseEvent *event) {
 void CurveGraphBase::mouseMoveEvent(QMouseEvent *event) {
   if (m_dragIndex < 0 || m_dragIndex >= m_nodes.size())
     return;
+  // Moving without the left button: its release went elsewhere.  The node
+  // stays where it was last shown, never at this move's position.
+  if (!(event->buttons() & Qt::LeftButton)) {
+    dropNode();
+    return;
+  }
   const QPoint p = roundedPosition(event);
   if (p.x() < 0 || p.x() > width() || p.y() < 0 || p.y() > height())
     return;
@@ -190,6 +206,8 @@ void CurveGraphBase::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void CurveGraphBase::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton)
+    return; // another button's release leaves the left button's drag held
   if (m_dragIndex < 0 || m_dragIndex >= m_nodes.size()) {
     m_dragIndex = -1;
     return;
@@ -198,11 +216,26 @@ void CurveGraphBase::mouseReleaseEvent(QMouseEvent *event) {
   p.setX(qBound(0, p.x(), width()));
   p.setY(qBound(0, p.y(), height()));
   m_nodes[m_dragIndex] = p;
-  setCursor(Qt::ArrowCursor);
+  dropNode();
+}
+
+void CurveGraphBase::dropNode() {
+  const bool held = m_dragIndex >= 0 && m_dragIndex < m_nodes.size();
   m_dragIndex = -1;
+  if (!held)
+    return;
+  setCursor(Qt::ArrowCursor);
   if (m_curveValid)
     m_curve = computeCurve(m_nodes);
   update();
+}
+
+// Hidden or its window deactivated, the graph gets no release: a dragged
+// node ends where it is shown, as at a release there.
+bool CurveGraphBase::event(QEvent *event) {
+  if (takesHeldControlAway(event) && m_dragIndex >= 0)
+    dropNode();
+  return QWidget::event(event);
 }
 
 void CurveGraphBase::paintEvent(QPaintEvent *event) {

@@ -85,10 +85,14 @@ protected:
 
   QList<QPoint> computeCurve(const QList<QPoint> &nodes);
 
+  bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
+  // Lets go of the dragged node where it is shown and computes the curve
+  // from it, as the release does.
+  void dropNode();
 
   CurveGraphOwner *m_owner = nullptr;
   QList<QPoint> m_nodes;

@@ -23,6 +23,11 @@ void GrabbableListWidget::mousePressEvent(QMouseEvent *event) {
 }
 
 void GrabbableListWidget::mouseMoveEvent(QMouseEvent *event) {
+  // Moving without the right button: the grab's release went elsewhere (a
+  // menu or another window took it), so the grab is over and this move is
+  // the list's own.
+  if (m_grabbing && !(event->buttons() & Qt::RightButton))
+    endGrab();
   if (!m_grabbing) {
     QListWidget::mouseMoveEvent(event);
     return;
@@ -39,9 +44,23 @@ void GrabbableListWidget::mouseReleaseEvent(QMouseEvent *event) {
     QListWidget::mouseReleaseEvent(event);
     return;
   }
+  endGrab();
+  event->accept();
+}
+
+void GrabbableListWidget::endGrab() {
+  if (!m_grabbing)
+    return;
   m_grabbing = false;
   viewport()->setCursor(m_cursor);
-  event->accept();
+}
+
+// Hidden or its window deactivated, the list gets no release: the grab
+// ends there.
+bool GrabbableListWidget::event(QEvent *event) {
+  if (event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate)
+    endGrab();
+  return QListWidget::event(event);
 }
 
 } // namespace gui

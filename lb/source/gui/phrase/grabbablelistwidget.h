@@ -15,12 +15,18 @@ class GrabbableListWidget : public QListWidget {
 public:
   explicit GrabbableListWidget(QWidget *parent = nullptr);
 
+  bool isGrabbing() const { return m_grabbing; }
+
 protected:
+  bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+  // Ends the right-button grab as its release does.
+  void endGrab();
+
   bool m_grabbing = false;
   QPoint m_grabPosition;
   int m_grabHorizontal = 0;
