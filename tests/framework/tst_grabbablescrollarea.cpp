@@ -146,6 +146,39 @@ private slots:
     QTest::mouseRelease(f.control, Qt::LeftButton, Qt::NoModifier, QPoint(55, 55));
   }
 
+  // A right press on a control whose menu (or another window) takes the
+  // release: the grab ends once the pointer moves with the right button up,
+  // or when the window loses the pointer; nothing scrolls afterwards and
+  // the next left click reaches the control.
+  void grabEndsWithoutItsRelease_data() {
+    QTest::addColumn<bool>("deactivated");
+    QTest::newRow("a menu took the release") << false;
+    QTest::newRow("another window took the pointer") << true;
+  }
+
+  void grabEndsWithoutItsRelease() {
+    QFETCH(bool, deactivated);
+    Fixture f;
+    EventCounter counter;
+    f.control->installEventFilter(&counter);
+    f.area.refreshContents();
+    QCursor::setPos(300, 300);
+    QTest::mousePress(f.control, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(f.area.isGrabbing());
+    if (deactivated) {
+      QEvent away(QEvent::WindowDeactivate);
+      QCoreApplication::sendEvent(f.control, &away);
+      QVERIFY(!f.area.isGrabbing());
+    }
+    movePointer(f.control, QPoint(340, 300), Qt::NoButton);
+    movePointer(f.control, QPoint(380, 300), Qt::LeftButton);
+    QVERIFY(!f.area.isGrabbing());
+    QCOMPARE(f.area.horizontalScrollBar()->value(), 100);
+    QTRY_VERIFY(!f.area.isDragged());
+    QTest::mouseClick(f.control, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(counter.releases, 1);
+  }
+
   void boundControlContextMenuRequestEndsAGrab() {
     Fixture f;
     auto *part = new TestNumberPart(f.content);

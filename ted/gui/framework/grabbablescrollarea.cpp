@@ -72,10 +72,29 @@ void GrabbableScrollArea::mouseReleaseEvent(QMouseEvent *event) {
 
 void GrabbableScrollArea::mouseMoveEvent(QMouseEvent *event) {
   QScrollArea::mouseMoveEvent(event);
-  if (m_grabbing) {
-    drag();
-    m_dragged = true;
+  followPointer(event);
+}
+
+void GrabbableScrollArea::followPointer(const QMouseEvent *event) {
+  if (!m_grabbing)
+    return;
+  // The right button is up, yet its release never came here (a menu or
+  // another window took it): the grab ended there, and the pointer moving
+  // on scrolls nothing.
+  if (!(event->buttons() & Qt::RightButton)) {
+    endGrabWithoutRelease();
+    return;
   }
+  drag();
+  m_dragged = true;
+}
+
+void GrabbableScrollArea::endGrabWithoutRelease() {
+  if (!m_grabbing)
+    return;
+  m_grabbing = false;
+  release();
+  emit afterMouseRelease();
 }
 
 bool GrabbableScrollArea::eventFilter(QObject *object, QEvent *event) {
@@ -100,10 +119,11 @@ bool GrabbableScrollArea::eventFilter(QObject *object, QEvent *event) {
       return true;
     break;
   case QEvent::MouseMove:
-    if (m_grabbing) {
-      drag();
-      m_dragged = true;
-    }
+    followPointer(static_cast<QMouseEvent *>(event));
+    break;
+  case QEvent::WindowDeactivate:
+    // Another window took the pointer: no release comes.
+    endGrabWithoutRelease();
     break;
   default:
     break;

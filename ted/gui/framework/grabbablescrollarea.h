@@ -41,6 +41,10 @@ protected:
 
 private:
   void hookChildren(QObject *parent);
+  // A move while grabbing scrolls, unless the right button is up.
+  void followPointer(const QMouseEvent *event);
+  // Ends a grab whose release went elsewhere, as the release would.
+  void endGrabWithoutRelease();
 
   bool m_grabbing = false;
   bool m_dragged = false;
