@@ -480,6 +480,57 @@ private slots:
     QCOMPARE(wrongState(form.get(), c->values), QString());
   }
 
+  // The list of sets: a press that moves the current row is told once its
+  // left button is let go; a right press (whose release its menu or the
+  // window takes) is told at once, a left press whose release goes to
+  // another window when that window takes the pointer.  The form then
+  // shows the highlighted row, and Ctrl with an arrow key (which moves the
+  // current row alone) moves on from it.
+  void listRowMoveIsToldWithoutItsRelease_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("deactivated");
+    QTest::newRow("right press") << int(Qt::RightButton) << false;
+    QTest::newRow("left press, another window takes the pointer") << int(Qt::LeftButton) << true;
+  }
+
+  void listRowMoveIsToldWithoutItsRelease() {
+    QFETCH(int, button);
+    QFETCH(bool, deactivated);
+    Env env;
+    env.writeDeveloperLists();
+    env.list(PS::PATCH, 0, "s0\ns1\ns2\ns3\n", 4);
+    for (const char *name : {"s0", "s1", "s2", "s3"})
+      env.writeSet(PS::PATCH, QLatin1String(name), {});
+    std::unique_ptr<EditorFormBase> form(openEditorForm(PS::PATCH, nullptr, true));
+    memTypeBox(form.get())->setCurrentIndex(0);
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    clickPsRow(form.get(), 0);
+    QCOMPARE(form->currentPsName(), QStringLiteral("s0"));
+    QTreeWidget *rows = tree(form.get());
+    const QPoint at = rows->visualItemRect(rows->topLevelItem(1)).center();
+    sendMouse(rows->viewport(), QEvent::MouseButtonPress, at, Qt::MouseButton(button), Qt::MouseButton(button));
+    if (deactivated) {
+      QWidget other;
+      other.resize(120, 80);
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(selectedRowNames(form.get()), QStringList{"s1"});
+    QCOMPARE(form->currentPsName(), QStringLiteral("s1"));
+    QCOMPARE(form->psDataContainer()->name, QStringLiteral("s1"));
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->currentPsName(), QStringLiteral("s2"));
+    QCOMPARE(form->psDataContainer()->name, QStringLiteral("s2"));
+    QCOMPARE(selectedRowNames(form.get()), QStringList{"s2"});
+  }
+
   // A press of another button than the left one holds nothing: the right
   // button's press on a control, moved and let go (its release taken by
   // the page's scroll filter or a menu), leaves no hold and no waiting

@@ -18,8 +18,25 @@ void PsListTreeWidget::mouseMoveEvent(QMouseEvent *) {}
 void PsListTreeWidget::mousePressEvent(QMouseEvent *event) {
   // A press whose release never came (the window lost the mouse) ends here.
   tellHeldCurrentRowMove();
-  m_buttonHeld = true;
+  // Only the left button holds the row's change back until its release;
+  // another button's release goes to the menu it brings or the window.
+  m_buttonHeld = event->button() == Qt::LeftButton;
   QTreeWidget::mousePressEvent(event);
+}
+
+bool PsListTreeWidget::event(QEvent *event) {
+  // The window lost the pointer or the list went away while the button was
+  // down: no release comes, the row's change is told now.
+  if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
+    tellHeldCurrentRowMove();
+  return QTreeWidget::event(event);
+}
+
+bool PsListTreeWidget::viewportEvent(QEvent *event) {
+  // A menu opened over the list takes the release.
+  if (event->type() == QEvent::ContextMenu)
+    tellHeldCurrentRowMove();
+  return QTreeWidget::viewportEvent(event);
 }
 
 void PsListTreeWidget::mouseReleaseEvent(QMouseEvent *event) {

@@ -38,6 +38,10 @@ signals:
   void currentRowMoved();
 
 protected:
+  // A left press whose release goes elsewhere (another window, a menu, the
+  // list hidden) tells its row's change there.
+  bool event(QEvent *event) override;
+  bool viewportEvent(QEvent *event) override;
   // Dragging with a button held neither extends the selection nor drags.
   void mouseMoveEvent(QMouseEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
