@@ -64,6 +64,27 @@ public:
   // The writes (other than SYSTEM ones) that reached the keyboard since the
   // last call: a marker write goes out through the same queue behind them,
   // and its arrival ends the wait.
+  // The key of a set of the write's category that a write reached (the
+  // write's item, its blocks at the item's levels, its element).
+  static QString keyOfWrite(const kiv::ted::data::PsDataContainer *c, const kiv::emu::ParameterKey &k) {
+    const int levels = kiv::lorb::sysex::PS::categoryInfo(c->category).attributes[k.id].blockCounts.size();
+    kiv::lorb::sysex::BlockNumber blocks;
+    for (int level = 0; level < levels; ++level)
+      blocks.append(k.blocks[level]);
+    return c->makeKey(k.id, blocks, uint(k.index));
+  }
+
+  // The keys of the set that the writes since the last look reached at the
+  // set's place (its memory type and number).
+  QStringList takeWrittenKeys(const kiv::ted::data::PsDataContainer *c) {
+    QStringList keys;
+    for (const Write &w : takeWrites())
+      if (w.first.category == int(c->category) && w.first.memType == c->memoryType &&
+          w.first.number == c->dataNumber)
+        keys << keyOfWrite(c, w.first);
+    return keys;
+  }
+
   QList<Write> takeWrites() {
     // The marker item holds 7 bits: its values go round 1..127, and each
     // call looks only at the writes since the last one.

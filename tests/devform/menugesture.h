@@ -86,6 +86,9 @@ inline QRect sliderHandleRect(QSlider *s) {
   opt.sliderValue = s->value();
   opt.singleStep = s->singleStep();
   opt.pageStep = s->pageStep();
+  opt.tickPosition = s->tickPosition();
+  opt.tickInterval = s->tickInterval();
+  // A vertical slider has its minimum at the bottom.
   opt.upsideDown = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
   opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
   return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);

@@ -158,18 +158,9 @@ class TstDspSwitchUndo : public QObject {
   // Notes the keys of the set's writes that reached the keyboard since the
   // last look.
   void noteSent(const PsDataContainer *c) {
-    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites()) {
-      if (w.first.category != int(c->category) || w.first.memType != c->memoryType ||
-          w.first.number != c->dataNumber)
-        continue;
-      const int levels = PS::categoryInfo(c->category).attributes[w.first.id].blockCounts.size();
-      kiv::lorb::sysex::BlockNumber blocks;
-      for (int level = 0; level < levels; ++level)
-        blocks.append(w.first.blocks[level]);
-      const QString key = c->makeKey(w.first.id, blocks, uint(w.first.index));
+    for (const QString &key : m_keyboard.takeWrittenKeys(c))
       if (!m_sent.contains(key))
         m_sent << key;
-    }
   }
 
   static Shown shownNow(EditorFormBase *form) {
@@ -312,15 +303,9 @@ class TstDspSwitchUndo : public QObject {
   QHash<QPair<int, int>, QSet<QString>> m_sentTo;
 
   void noteSentTo(const PsDataContainer *c) {
-    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites()) {
-      if (w.first.category != int(c->category))
-        continue;
-      const int levels = PS::categoryInfo(c->category).attributes[w.first.id].blockCounts.size();
-      kiv::lorb::sysex::BlockNumber blocks;
-      for (int level = 0; level < levels; ++level)
-        blocks.append(w.first.blocks[level]);
-      m_sentTo[qMakePair(w.first.memType, w.first.number)].insert(c->makeKey(w.first.id, blocks, uint(w.first.index)));
-    }
+    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites())
+      if (w.first.category == int(c->category))
+        m_sentTo[qMakePair(w.first.memType, w.first.number)].insert(EmuFormWrites::keyOfWrite(c, w.first));
   }
 
   // The set's DSP block (algorithm, name and both arrays).

@@ -168,18 +168,9 @@ class TstHeldControlMenu : public QObject {
   }
 
   void noteSent(const PsDataContainer *c) {
-    for (const EmuFormWrites::Write &w : m_keyboard.takeWrites()) {
-      if (w.first.category != int(c->category) || w.first.memType != c->memoryType ||
-          w.first.number != c->dataNumber)
-        continue;
-      const int levels = PS::categoryInfo(c->category).attributes[w.first.id].blockCounts.size();
-      kiv::lorb::sysex::BlockNumber blocks;
-      for (int level = 0; level < levels; ++level)
-        blocks.append(w.first.blocks[level]);
-      const QString key = c->makeKey(w.first.id, blocks, uint(w.first.index));
+    for (const QString &key : m_keyboard.takeWrittenKeys(c))
       if (!m_sent.contains(key))
         m_sent << key;
-    }
   }
 
   // What differs from the recorded set: the set key for key, the algorithm

@@ -15,6 +15,7 @@
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
+#include "tests/devform/menugesture.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/gui/detachabletabwidget.h"
@@ -97,22 +98,6 @@ kiv::lorb::gui::DetachableTabWidget *tabsOf(EditorFormBase *form) {
 void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(window->windowHandle(), key, modifiers);
   QCoreApplication::processEvents();
-}
-
-// The rectangle of a slider's handle, as its style draws it.
-QRect sliderHandle(QSlider *s) {
-  QStyleOptionSlider opt;
-  opt.initFrom(s);
-  opt.orientation = s->orientation();
-  opt.minimum = s->minimum();
-  opt.maximum = s->maximum();
-  opt.sliderPosition = s->sliderPosition();
-  opt.sliderValue = s->value();
-  opt.singleStep = s->singleStep();
-  opt.pageStep = s->pageStep();
-  opt.upsideDown = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
-  opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-  return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
 }
 
 void moveHeld(QWidget *w, const QPoint &at) {
@@ -493,7 +478,7 @@ void TstSettleEditing::heldSliderEndsFirst() {
   EditorWidgetBase *screen = form->screen();
   UndoBuffer *historyA = screen->undoBuffer();
   QCOMPARE(historyText(historyA), QStringLiteral("0/1"));
-  const QPoint from = sliderHandle(slider).center();
+  const QPoint from = sliderHandleRect(slider).center();
   QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
   for (int i = 1; i <= 3; ++i)
     moveHeld(slider, from + QPoint(0, 4 * i));

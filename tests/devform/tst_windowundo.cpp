@@ -14,6 +14,7 @@
 #include "tests/devform/emuformwrites.h"
 #include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
+#include "tests/devform/menugesture.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/gui/detachabletabwidget.h"
@@ -129,25 +130,6 @@ QWidget *openWindow(EditorFormBase *form, const QString &where, Kind kind) {
   return nullptr;
 }
 
-// The rectangle of a slider's handle, as its style draws it.
-QRect sliderHandle(QSlider *s) {
-  QStyleOptionSlider opt;
-  opt.initFrom(s);
-  opt.orientation = s->orientation();
-  opt.minimum = s->minimum();
-  opt.maximum = s->maximum();
-  opt.sliderPosition = s->sliderPosition();
-  opt.sliderValue = s->value();
-  opt.singleStep = s->singleStep();
-  opt.pageStep = s->pageStep();
-  opt.tickPosition = s->tickPosition();
-  opt.tickInterval = s->tickInterval();
-  // A vertical slider has its minimum at the bottom.
-  opt.upsideDown = s->orientation() == Qt::Vertical ? !s->invertedAppearance() : s->invertedAppearance();
-  opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-  return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-}
-
 // A move of the pointer with the left button held.
 void moveHeld(QWidget *w, const QPoint &at) {
   QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -174,7 +156,7 @@ void pressAndDrag(EditorPartsMixin *part) {
   QPoint from;
   QPoint step;
   if (auto *slider = qobject_cast<QSlider *>(w)) {
-    from = sliderHandle(slider).center();
+    from = sliderHandleRect(slider).center();
     step = slider->orientation() == Qt::Vertical ? QPoint(0, down ? 4 : -4) : QPoint(down ? -4 : 4, 0);
   } else if (qobject_cast<EditorPartsDial2 *>(w)) {
     from = w->rect().center();
