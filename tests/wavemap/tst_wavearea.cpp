@@ -1,7 +1,7 @@
 // Wave areas on the map: key/velocity <-> pixel geometry, Qt's treatment of
 // touching rectangles, edge drags with the mouse, push-back and its ties,
-// growth into free space, the edge hit test and cursors per mode, locking
-// and the information text.
+// growth into free space, the edge hit test and cursors per mode, locking,
+// holds whose release goes elsewhere and the information text.
 
 #include "tests/support/testmain.h"
 #include "tests/wavemap/wavemaptestutil.h"
@@ -42,6 +42,8 @@ private slots:
   void lockedAreaSelectableButFixed();
   void otherButtonsNeitherMoveNorResize();
   void doubleClickThenDragMoves();
+  void holdEndsWhenTheReleaseGoesElsewhere_data();
+  void holdEndsWhenTheReleaseGoesElsewhere();
   void infoText_data();
   void infoText();
 
@@ -479,6 +481,105 @@ void TestWaveArea::doubleClickThenDragMoves() {
   sendMouse(*m_map, QEvent::MouseButtonRelease, at + QPointF(40, 0), Qt::LeftButton, Qt::NoButton);
   QCOMPARE(sceneRectOf(a), QRectF(140, 100, 40, 40));
   QCOMPARE(a->zValue(), 0.0);
+}
+
+void TestWaveArea::holdEndsWhenTheReleaseGoesElsewhere_data() {
+  // The area starts at (100, 200, 40 x 40), its neighbour at (160, 200).
+  QTest::addColumn<QString>("ending");
+  QTest::addColumn<QPointF>("from");
+  QTest::addColumn<QPointF>("to");
+  QTest::addColumn<QRectF>("settled");
+  QTest::addColumn<int>("reports");
+  const QPointF middle(120, 220);
+  const QPointF rightEdge(138, 220);
+  const QRectF start(100, 200, 40, 40);
+  const QRectF pushedBack(100, 200, 60, 40);
+  QTest::newRow("window deactivated, move onto neighbour")
+      << "deactivate" << middle << QPointF(150, 220) << start << 1;
+  QTest::newRow("window deactivated, resize into neighbour")
+      << "deactivate" << rightEdge << QPointF(170, 220) << pushedBack << 1;
+  QTest::newRow("view hidden, move onto neighbour")
+      << "hide" << middle << QPointF(150, 220) << start << 1;
+  QTest::newRow("view hidden, resize into neighbour")
+      << "hide" << rightEdge << QPointF(170, 220) << pushedBack << 1;
+  QTest::newRow("right press and menu, move onto neighbour")
+      << "menu" << middle << QPointF(150, 220) << start << 1;
+  QTest::newRow("right press and menu, free move")
+      << "menu" << middle << QPointF(120, 300) << QRectF(100, 280, 40, 40) << 1;
+  QTest::newRow("pointer moves with no button, resize into neighbour")
+      << "buttonless move" << rightEdge << QPointF(170, 220) << pushedBack << 1;
+  QTest::newRow("right double click, no drag")
+      << "right double click" << middle << middle << start << 0;
+}
+
+void TestWaveArea::holdEndsWhenTheReleaseGoesElsewhere() {
+  QFETCH(QString, ending);
+  QFETCH(QPointF, from);
+  QFETCH(QPointF, to);
+  QFETCH(QRectF, settled);
+  QFETCH(int, reports);
+  QList<LayoutReport> reported;
+  recordLayoutChanges(*m_map, reported);
+  m_map->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(m_map.get()));
+  WaveArea *a = place(*m_map, QRectF(100, 200, 40, 40));
+  WaveArea *b = place(*m_map, QRectF(160, 200, 40, 40));
+  click(*m_map, QPointF(120, 220));
+  hover(*m_map, from);
+  reported.clear();
+
+  const Qt::MouseButtons both = Qt::LeftButton | Qt::RightButton;
+  QWidget other;
+  if (ending == "right double click") {
+    sendMouse(*m_map, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    sendMouse(*m_map, QEvent::MouseButtonRelease, from, Qt::RightButton, Qt::NoButton);
+    sendMouse(*m_map, QEvent::MouseButtonDblClick, from, Qt::RightButton, Qt::RightButton);
+    sendMouse(*m_map, QEvent::MouseButtonRelease, from, Qt::RightButton, Qt::NoButton);
+  } else {
+    sendMouse(*m_map, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(*m_map, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(*m_map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(a->zValue(), 1.0);
+    QVERIFY(sceneRectOf(a) != QRectF(100, 200, 40, 40));
+    QVERIFY(reported.isEmpty());
+    if (ending == "deactivate") {
+      other.resize(100, 100);
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+      QTRY_VERIFY(!m_map->isActiveWindow());
+    } else if (ending == "hide") {
+      m_map->hide();
+    } else if (ending == "menu") {
+      // The right button goes down during the drag; its menu takes both
+      // releases.
+      sendMouse(*m_map, QEvent::MouseButtonPress, to, Qt::RightButton, both);
+      rightClick(*m_map, to);
+    } else {
+      hover(*m_map, to + QPointF(4, 4));
+    }
+  }
+  QCOMPARE(a->zValue(), 0.0);
+  QCOMPARE(sceneRectOf(a), settled);
+  QCOMPARE(sceneRectOf(b), QRectF(160, 200, 40, 40));
+  QCOMPARE(reported.size(), reports);
+  if (ending == "deactivate" || ending == "hide")
+    QVERIFY(m_map->scene()->mouseGrabberItem() != a);
+
+  // Back on the map, a late move with the left button down and its release
+  // neither move the area again nor report again.
+  if (ending == "deactivate") {
+    m_map->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_map.get()));
+  } else if (ending == "hide") {
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+  }
+  sendMouse(*m_map, QEvent::MouseMove, QPointF(300, 400), Qt::NoButton, Qt::LeftButton);
+  sendMouse(*m_map, QEvent::MouseButtonRelease, QPointF(300, 400), Qt::LeftButton, Qt::NoButton);
+  QCOMPARE(sceneRectOf(a), settled);
+  QCOMPARE(a->zValue(), 0.0);
+  QCOMPARE(reported.size(), reports);
 }
 
 void TestWaveArea::infoText_data() {

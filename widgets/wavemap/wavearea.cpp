@@ -484,6 +484,9 @@ void WaveArea::hoverLeaveEvent(QGraphicsSceneHoverEvent *event) {
 // Moving and resizing follow the left button only; other buttons keep Qt's
 // base handling (a right click on a drum map opens the view's menu).
 void WaveArea::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+  // A press while the area is still held: the release of the earlier left
+  // press went elsewhere (a right press opening a menu comes here too).
+  finishHold(nullptr);
   QGraphicsItem::mousePressEvent(event);
   if (!isMovable() || event->button() != Qt::LeftButton)
     return;
@@ -491,10 +494,17 @@ void WaveArea::mousePressEvent(QGraphicsSceneMouseEvent *event) {
     setCursor(Qt::ClosedHandCursor);
   saveGeometry();
   setZValue(1);
+  m_held = true;
 }
 
 void WaveArea::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
-  if (!isMovable() || !(event->buttons() & Qt::LeftButton))
+  // The left button is up (another one may be down): its release never
+  // reached the area.
+  if (!(event->buttons() & Qt::LeftButton)) {
+    finishHold(nullptr);
+    return;
+  }
+  if (!m_held || !isMovable())
     return;
   // Every step starts again from the geometry saved at the press, so a drag
   // gathers no snapping error.
@@ -522,8 +532,14 @@ void WaveArea::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
 
 void WaveArea::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   QGraphicsItem::mouseReleaseEvent(event);
-  if (!isMovable() || event->button() != Qt::LeftButton)
+  if (event->button() == Qt::LeftButton)
+    finishHold(event);
+}
+
+void WaveArea::finishHold(const QGraphicsSceneMouseEvent *release) {
+  if (!m_held)
     return;
+  m_held = false;
   if (m_edgeLeft || m_edgeRight || m_edgeTop || m_edgeBottom)
     resolveCollisions();
   // A move onto another area, or a resize still invalid after the push-back,
@@ -531,11 +547,15 @@ void WaveArea::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   if (isInvalidPlacement())
     restoreSavedGeometry();
   setZValue(0);
-  toolTipText(event->screenPos());
+  // Without a release the pointer's place is not known: no tooltip, and the
+  // edge flags stay those the press was made on.
+  if (release)
+    toolTipText(release->screenPos());
   if (viewMode() == WaveLayout::DrumMode) {
     setCursor(Qt::OpenHandCursor);
   } else {
-    hitEdges(event->pos());
+    if (release)
+      hitEdges(release->pos());
     updateCursor();
   }
   if (WaveLayout *view = layoutView())
@@ -543,11 +563,37 @@ void WaveArea::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
 }
 
 void WaveArea::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
+  // Qt's base handling passes the click on to mousePressEvent.
   QGraphicsItem::mouseDoubleClickEvent(event);
-  if (!isMovable())
+  if (!isMovable() || event->button() != Qt::LeftButton)
     return;
   m_edgeLeft = m_edgeTop = m_edgeRight = m_edgeBottom = false;
   setCursor(Qt::ClosedHandCursor);
   saveGeometry();
   setZValue(1);
+  m_held = true;
+}
+
+bool WaveArea::sceneEvent(QEvent *event) {
+  switch (event->type()) {
+  // The scene let the area go before the left button's release came: a
+  // move with no button down ends the grab this way and never reaches
+  // mouseMoveEvent.
+  case QEvent::UngrabMouse:
+    finishHold(nullptr);
+    break;
+  // Another window took the pointer, or the view was hidden (the scene
+  // passes both on as this).  The grab would outlast the hold and send the
+  // next press to this area wherever it lands, so it goes too.
+  case QEvent::WindowDeactivate:
+    if (m_held) {
+      finishHold(nullptr);
+      if (scene() && scene()->mouseGrabberItem() == this)
+        ungrabMouse();
+    }
+    break;
+  default:
+    break;
+  }
+  return QGraphicsItem::sceneEvent(event);
 }

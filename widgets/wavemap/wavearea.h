@@ -118,6 +118,7 @@ protected:
   void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+  bool sceneEvent(QEvent *event) override;
 
 private:
   WaveLayout *layoutView() const;
@@ -127,11 +128,16 @@ private:
   bool isMovable() const;
   void setSize(double w, double h);
   void growWhileValid(void (WaveArea::*resize)(double, bool));
+  // Ends a left-button move or resize: the placement is settled, the area
+  // drops back to z 0 and the view reports the layout.  release is the
+  // left button's release, or null when the release went elsewhere.
+  void finishHold(const QGraphicsSceneMouseEvent *release);
 
   bool m_edgeLeft = false;
   bool m_edgeTop = false;
   bool m_edgeRight = false;
   bool m_edgeBottom = false;
+  bool m_held = false; // a left press is moving or resizing the area
   QRectF m_rect;
   QRectF m_savedRect;
   QPointF m_savedScenePos;
