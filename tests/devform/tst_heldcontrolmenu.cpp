@@ -522,6 +522,39 @@ private slots:
     QCOMPARE(selectedRowNames(form.get()), QStringList{"s2"});
   }
 
+  // A form torn down while the left button holds one of its controls (the
+  // drag's last value still waiting to be announced) closes cleanly.
+  void formDeletedWhileHeld_data() {
+    QTest::addColumn<bool>("slider");
+    QTest::newRow("DSP long fader strip") << false;
+    QTest::newRow("PATCH volume slider") << true;
+  }
+
+  void formDeletedWhileHeld() {
+    QFETCH(bool, slider);
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, slider ? PS::PATCH : PS::TONE, slider ? Values{{kVolume, "100"}} : Values{{kPanning, "1"}});
+    QVERIFY(form);
+    if (slider) {
+      EditorPartsSlider *s = nullptr;
+      for (EditorPartsMixin *part : containerParts(form->screen(), form->psDataContainer()))
+        if (keyOf(part) == kVolume)
+          s = qobject_cast<EditorPartsSlider *>(part->widget());
+      QVERIFY(s);
+      const QPoint at = sliderHandleRect(s).center();
+      sendMouse(s, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+      sendMouse(s, QEvent::MouseMove, at + QPoint(0, 6), Qt::NoButton, Qt::LeftButton);
+      QVERIFY(s->isSliderDown());
+    } else {
+      chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
+      MouseTracker *strip = longFaders(form.get()).value(1)->tracker();
+      pressAndMove(strip, strip->rect().center(), {-2, -2, -2});
+      QVERIFY(strip->isPressed());
+    }
+    form.reset();
+  }
+
   // A press of another button than the left one holds nothing: the right
   // button's press on a control, moved and let go (its release taken by
   // the page's scroll filter or a menu), leaves no hold and no waiting

@@ -92,6 +92,9 @@ EditorFormBase::~EditorFormBase() {
         boxes << box;
   for (LookupComboBox *box : qAsConst(boxes))
     box->dropTyping();
+  // So does a control held down: hidden as the windows go, it would end its
+  // drag into this form.
+  EditorWidgetBase::cutControlsLoose(this);
   // The linked containers go before psData, whose list points at them.
   psData->linkedContainers.clear();
   linkedPsData.clear();

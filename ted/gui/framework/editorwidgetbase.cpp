@@ -36,7 +36,19 @@ EditorPartsMixin *ActionWithEditorParts::part() const {
 EditorWidgetBase::EditorWidgetBase(QWidget *parent)
     : QWidget(parent), rootEditor(this), undoOwner(this) {}
 
-EditorWidgetBase::~EditorWidgetBase() = default;
+EditorWidgetBase::~EditorWidgetBase() { cutControlsLoose(this); }
+
+void EditorWidgetBase::cutControlsLoose(QWidget *top) {
+  // The widgets below `top` are hidden and deleted after it is gone; a
+  // control still held when it is hidden ends its drag there, and must
+  // reach no editor or form half torn down.
+  for (QWidget *w : top->findChildren<QWidget *>()) {
+    if (auto *part = dynamic_cast<EditorPartsMixin *>(w)) {
+      w->blockSignals(true);
+      part->ownerEditor = nullptr;
+    }
+  }
+}
 
 QList<EditorPartsMixin *> EditorWidgetBase::parts() const { return registeredParts; }
 void EditorWidgetBase::refreshDisplay() {}

@@ -204,6 +204,9 @@ public:
   QString partValueOrFallback(EditorPartsMixin *part);
   QList<EditorPartsMixin *> allParts() const;
   static QSet<EditorPartsMixin *> affectedParts(EditorPartsMixin *part);
+  // Detaches every bound control below `top` from its editor and silences
+  // it, for a tree being taken down (a held control lets go as it hides).
+  static void cutControlsLoose(QWidget *top);
 
   // ---- undo
   UndoBuffer *undoBuffer();
