@@ -377,31 +377,41 @@ struct Outcome {
 struct SetRecord {
   int row = 0;
   QList<ValueMap> history;
-  // Whether the set's DSP switch is off in each recorded state: the switch
-  // is the set's own, pressed and undone in its history.
+  // Whether the set's DSP switch was left off in each recorded state, and
+  // the DSP block the set ran when it was switched off: the switch is the
+  // set's own, pressed and undone in its history, and it shows off only
+  // while the set runs that block (a paste, a receive or a load that
+  // replaced the block ended it).
   QList<bool> switchOff;
+  QList<ValueMap> offBlock;
   int current = 0;
   ValueMap fileSet;
   QMap<ParameterKey, QString> keyOfAddress;
   QSet<QString> sent;
   const ValueMap &state() const { return history.at(current); }
-  bool isSwitchedOff() const { return switchOff.value(current); }
+  bool leftOff() const { return switchOff.value(current); }
+  ValueMap offBlockNow() const { return offBlock.value(current); }
   // The history starts afresh with the state (the switch on).
   void startHistory(const ValueMap &values) {
     history = {values};
     switchOff = {false};
+    offBlock = {ValueMap()};
     current = 0;
   }
   // A step: the states after the one in effect go, the new one follows.
-  void pushState(const ValueMap &values, bool off) {
+  void pushState(const ValueMap &values, bool off, const ValueMap &block) {
     while (history.size() > current + 1) {
       history.removeLast();
       switchOff.removeLast();
+      offBlock.removeLast();
     }
     history << values;
     switchOff << off;
+    offBlock << block;
     ++current;
   }
+  // A step that leaves the switch as it was.
+  void pushState(const ValueMap &values) { pushState(values, leftOff(), offBlockNow()); }
 };
 
 // What a name typed into a lookup box gives, worked out before the typing
@@ -471,6 +481,13 @@ private:
   bool keptSet(const QString &name, ValueMap *values) const;
   ValueMap withoutMarks(const ValueMap &values) const;
   bool sameSet(const ValueMap &a, const ValueMap &b) const { return withoutMarks(a) == withoutMarks(b); }
+  // The DSP block of a set (its algorithm and both parameter arrays), on a
+  // form with a DSP window; empty elsewhere.
+  ValueMap dspBlockOf(const ValueMap &values) const;
+  // Whether the set's switch shows off in the state in effect.
+  bool switchedOff(const SetRecord &record) const {
+    return record.leftOff() && dspBlockOf(record.state()) == record.offBlockNow();
+  }
   QString changeText(const ValueMap &before, const ValueMap &after) const;
   QString kindOfDifference(const QString &what, const ValueMap &held, const ValueMap &expected) const;
   bool userEdit(EditorPartsMixin *part, Dice &dice, Step *step);
@@ -790,7 +807,7 @@ bool Sequence::checkControls(const QString &what) {
   }
   // The DSP switch and the algorithm box show the switch of the set shown,
   // whether its window is open or not.
-  const bool off = shown().isSwitchedOff();
+  const bool off = switchedOff(shown());
   for (DspEditorWidget *dsp : screen->findChildren<DspEditorWidget *>()) {
     if (dsp->psDataContainer() != c)
       continue;
@@ -965,7 +982,7 @@ void Sequence::notePasteIntoOtherSets(const Step &step, const QMap<QString, Valu
           record.keyOfAddress.insert(keyboardKey(c, key, c->memoryType, record.row), key);
     }
     SetRecord &record = m_sets[name];
-    record.pushState(expected, record.isSwitchedOff());
+    record.pushState(expected);
   }
 }
 
@@ -1304,6 +1321,22 @@ QList<Step> Sequence::opening(Dice &dice) {
     if (reachable(w) && dynamic_cast<PartsSyncButton *>(w) && dice.chance(30))
       steps.append({QStringLiteral("click"), path(w), QString()});
   return steps;
+}
+
+ValueMap Sequence::dspBlockOf(const ValueMap &values) const {
+  ValueMap block;
+  const DspEditorWidget *dsp = m_form->screen()->findChild<DspEditorWidget *>();
+  if (!dsp)
+    return block;
+  PsDataContainer *c = m_form->psDataContainer();
+  for (int id : {dsp->algorithmItemId(), dsp->parameter7ItemId(), dsp->parameter16ItemId()}) {
+    // Every entry of the item: its keys differ only after the last "|".
+    const QString key = c->makeKey(id, {}, 0);
+    const QString item = key.left(key.lastIndexOf(QLatin1Char('|')) + 1);
+    for (auto it = values.lowerBound(item); it != values.constEnd() && it.key().startsWith(item); ++it)
+      block.insert(it.key(), it.value());
+  }
+  return block;
 }
 
 Step Sequence::defaultStep(EditorPartsMixin *part, Dice &dice) {
@@ -2042,9 +2075,9 @@ bool Sequence::run(const Step &step) {
                       .arg(what, dragged ? "changed" : "left", defaulted ? "changed" : "left")
                       .arg(made));
     if (dragged)
-      record.pushState(m_heldState, record.isSwitchedOff());
+      record.pushState(m_heldState);
     if (defaulted)
-      record.pushState(after, record.isSwitchedOff());
+      record.pushState(after);
     return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
   }
   const bool switchPress = step.is("click") && step.path.endsWith(QLatin1String("enableButton"));
@@ -2057,7 +2090,12 @@ bool Sequence::run(const Step &step) {
   if (made != 1)
     return fail(QStringLiteral("steps:%1").arg(made),
                 QStringLiteral("%1: the change of the set made %2 undo step(s)").arg(what).arg(made));
-  record.pushState(after, switchPress != record.isSwitchedOff());
+  if (switchPress) {
+    const bool off = !switchedOff(record);
+    record.pushState(after, off, off ? dspBlockOf(after) : ValueMap());
+  } else {
+    record.pushState(after);
+  }
   return historyHolds(QStringLiteral("the history does not end with the change")) && checkControls(what);
 }
 
