@@ -34,9 +34,10 @@ inline void pressRight(QWidget *w, const QPoint &at, Qt::MouseButtons held = Qt:
 }
 
 // The context menu event the right button's press at `at` of `w` brings,
-// and `entry` of the menu it opens chosen by a left click; the menu takes
-// the release.  True when the entry was chosen; otherwise `why` tells what
-// the menu lacked.
+// and `entry` of the menu it opens chosen by a left click (an empty entry:
+// the menu closed with Esc); the menu takes the release.  True when the
+// entry was chosen (or the menu closed); otherwise `why` tells what the
+// menu lacked.
 inline bool chooseFromMenuOfPress(QWidget *w, const QPoint &at, const QString &entry, QString *why = nullptr) {
   bool chosen = false;
   QString seen = QStringLiteral("no menu opened");
@@ -46,6 +47,11 @@ inline bool chooseFromMenuOfPress(QWidget *w, const QPoint &at, const QString &e
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     if (!menu)
       return;
+    if (entry.isEmpty()) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+      chosen = true;
+      return;
+    }
     QStringList texts;
     for (QAction *a : menu->actions()) {
       texts << a->text();

@@ -115,8 +115,10 @@ Action defaultFromStripMenu(int n) {
             SimpleFader *fader = longFaders(f).value(n);
             QVERIFY(fader && fader->isVisible());
             QWidget *strip = fader->tracker();
+            pressRight(strip, strip->rect().center());
+            QVERIFY2(!fader->tracker()->isPressed(), "the right button's press holds the strip");
             QString why;
-            QVERIFY2(chooseFromContextMenu(strip, strip->rect().center(), QStringLiteral("Default"), &why),
+            QVERIFY2(chooseFromMenuOfPress(strip, strip->rect().center(), QStringLiteral("Default"), &why),
                      qPrintable(why));
             QVERIFY2(!fader->tracker()->isPressed(), "the strip stays pressed after its menu");
           }};
@@ -371,17 +373,23 @@ private slots:
 
   // A control held with the left button while its menu is opened with the
   // right one is let go there: its drag so far is one step, the menu's
-  // Default another after it, and the pointer moving on afterwards, with
-  // the left button still down or let go over the menu, changes nothing.
+  // Default another after it (none when the menu is closed with Esc), and
+  // the pointer moving on afterwards, with the left button let go over the
+  // menu or still down, changes nothing.
   void menuEndsTheHold_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("PATCH zone 1 volume slider") << QStringLiteral("slider");
-    QTest::newRow("DSP dial") << QStringLiteral("dial");
-    QTest::newRow("DSP long fader strip") << QStringLiteral("fader");
+    QTest::addColumn<bool>("escape");
+    for (bool escape : {false, true}) {
+      const char *how = escape ? "menu closed with Esc" : "Default chosen";
+      QTest::addRow("PATCH zone 1 volume slider, %s", how) << QStringLiteral("slider") << escape;
+      QTest::addRow("DSP dial, %s", how) << QStringLiteral("dial") << escape;
+      QTest::addRow("DSP long fader strip, %s", how) << QStringLiteral("fader") << escape;
+    }
   }
 
   void menuEndsTheHold() {
     QFETCH(QString, control);
+    QFETCH(bool, escape);
     Env env;
     std::unique_ptr<EditorFormBase> form;
     QWidget *target = nullptr;
@@ -447,11 +455,16 @@ private slots:
     const QString dragged = QString::number(c->intValueForKey(key));
     QVERIFY2(dragged != atStart, qPrintable(key));
     QString why;
-    QVERIFY2(chooseFromContextMenu(target, path.last(), QStringLiteral("Default"), &why, Qt::LeftButton),
+    pressRight(target, path.last(), Qt::LeftButton);
+    QVERIFY2(!held(), "the control is still held once the right button is down");
+    QVERIFY2(chooseFromMenuOfPress(target, path.last(), escape ? QString() : QStringLiteral("Default"), &why),
              qPrintable(why));
     QVERIFY2(!held(), "the control is still held after its menu");
     const QString defaulted = QString::number(c->intValueForKey(key));
-    QCOMPARE(historyIndex(form.get()), start + 2);
+    const int steps = escape ? 1 : 2;
+    if (escape)
+      QCOMPARE(defaulted, dragged);
+    QCOMPARE(historyIndex(form.get()), start + steps);
     // The left button let go over the menu, then the pointer moves over the
     // control with no button down, and with the left one down (a release
     // the control never saw).
@@ -462,10 +475,12 @@ private slots:
     QCoreApplication::processEvents();
     QVERIFY(!held());
     QCOMPARE(QString::number(c->intValueForKey(key)), defaulted);
-    QCOMPARE(historyIndex(form.get()), start + 2);
+    QCOMPARE(historyIndex(form.get()), start + steps);
     QCOMPARE(wrongState(form.get(), c->values), QString());
-    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
-    QCOMPARE(QString::number(c->intValueForKey(key)), dragged);
+    if (!escape) {
+      QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+      QCOMPARE(QString::number(c->intValueForKey(key)), dragged);
+    }
     QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
     QCOMPARE(QString::number(c->intValueForKey(key)), atStart);
     QCOMPARE(wrongState(form.get(), c->values), QString());
