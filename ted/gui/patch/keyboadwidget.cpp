@@ -151,16 +151,9 @@ void KeyboadWidget::mouseReleaseEvent(QMouseEvent *event) {
     releaseNotes();
 }
 
-// A move without the left button while a key plays: the left release went
-// elsewhere (the page's drag took it, or a popup did), so the note ends now.
-void KeyboadWidget::mouseMoveEvent(QMouseEvent *event) {
-  if (isPlaying() && !(event->buttons() & Qt::LeftButton))
-    releaseNotes();
-  EditorWidgetBase::mouseMoveEvent(event);
-}
-
-// Hidden or its window deactivated, the keyboard gets no release: the
-// played key ends as at the release.
+// Hidden, its window deactivated, another button pressed or the pointer
+// moved with the left button up: the left release went elsewhere (the
+// page's drag took it, or a popup did), and the played key ends now.
 bool KeyboadWidget::event(QEvent *event) {
   if (takesHeldControlAway(event))
     releaseNotes();

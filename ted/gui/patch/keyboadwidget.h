@@ -76,7 +76,6 @@ protected:
   bool event(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
-  void mouseMoveEvent(QMouseEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
 
   // The (channel, note) pairs a press of `key` plays; the base gives the
@@ -88,9 +87,8 @@ protected:
   void stopNotes();
   // Ends the press that plays notes: note off, then keyReleased.  The left
   // release does it, and so does anything that shows the release went
-  // elsewhere (see event and mouseMoveEvent).
+  // elsewhere (see event).
   void releaseNotes();
-  bool isPlaying() const { return m_pressedKey >= 0; }
 
   int m_currentKey = -1;
   int m_whiteKeyWidth;

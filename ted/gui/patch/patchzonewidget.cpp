@@ -177,11 +177,10 @@ void PatchZoneUnitKeyWidget::paintEvent(QPaintEvent *event) {
 // Only the left button grabs a handle or plays a key; the right one drags
 // the page (the scroll area keeps the release that ends its drag).
 void PatchZoneUnitKeyWidget::mousePressEvent(QMouseEvent *event) {
-  // A grab still held at a left press, or at any press without the left
-  // button down, lost its release (a popup or another window took it): it
-  // ends where the bar shows it before this press counts.
-  if (isHoldingHandle() &&
-      (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)))
+  // A grab still held at a left press lost its release (a popup or another
+  // window took it): it ends where the bar shows it before this press
+  // counts.  (Another button's press has ended it already, in event.)
+  if (isHoldingHandle() && event->button() == Qt::LeftButton)
     dropHandles();
   if (event->button() != Qt::LeftButton)
     return;
@@ -215,14 +214,8 @@ void PatchZoneUnitKeyWidget::mousePressEvent(QMouseEvent *event) {
 }
 
 void PatchZoneUnitKeyWidget::mouseMoveEvent(QMouseEvent *event) {
-  // Without the left button down a grab has lost its release: the range
-  // ends as the bar shows it, never at this move's position.
-  if (!(event->buttons() & Qt::LeftButton)) {
-    if (isHoldingHandle())
-      dropHandles();
-    if (isPlaying())
-      releaseNotes(); // and a played key ends
-  }
+  // A move with the left button up has ended a grab already (in event),
+  // where the bar showed it, never at this move's position.
   const QPoint pos = event->localPos().toPoint();
   const int x = pos.x();
   bool found = false;
@@ -297,8 +290,9 @@ void PatchZoneUnitKeyWidget::dropHandles() {
   update();
 }
 
-// Hidden or its window deactivated, the keyboard gets no release: a grab
-// ends where the bar shows it, as at a release there.
+// Hidden, its window deactivated, another button pressed or the pointer
+// moved with the left button up: no release comes, and a grab ends where
+// the bar shows it, as at a release there.
 bool PatchZoneUnitKeyWidget::event(QEvent *event) {
   if (takesHeldControlAway(event) && isHoldingHandle())
     dropHandles();

@@ -166,10 +166,9 @@ void CurveGraphBase::straightLine() {
 // Only the left button places or drags a node: the right one belongs to
 // the page's drag and to menus, which may keep its release from the graph.
 void CurveGraphBase::mousePressEvent(QMouseEvent *event) {
-  // A drag still held at a left press, or at any press without the left
-  // button down, lost its release: it ends where the node is shown.
-  if (m_dragIndex >= 0 &&
-      (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)))
+  // A drag still held at a left press lost its release: it ends where the
+  // node is shown.  (Another button's press has ended it already, in event.)
+  if (m_dragIndex >= 0 && event->button() == Qt::LeftButton)
     dropNode();
   if (event->button() != Qt::LeftButton)
     return;
@@ -189,14 +188,10 @@ void CurveGraphBase::mousePressEvent(QMouseEvent *event) {
 }
 
 void CurveGraphBase::mouseMoveEvent(QMouseEvent *event) {
+  // (A move with the left button up has let the node go already, in event,
+  // where it was last shown.)
   if (m_dragIndex < 0 || m_dragIndex >= m_nodes.size())
     return;
-  // Moving without the left button: its release went elsewhere.  The node
-  // stays where it was last shown, never at this move's position.
-  if (!(event->buttons() & Qt::LeftButton)) {
-    dropNode();
-    return;
-  }
   const QPoint p = roundedPosition(event);
   if (p.x() < 0 || p.x() > width() || p.y() < 0 || p.y() > height())
     return;
@@ -230,8 +225,9 @@ void CurveGraphBase::dropNode() {
   update();
 }
 
-// Hidden or its window deactivated, the graph gets no release: a dragged
-// node ends where it is shown, as at a release there.
+// Hidden, its window deactivated, another button pressed or the pointer
+// moved with the left button up: no release comes, and a dragged node ends
+// where it is shown, as at a release there.
 bool CurveGraphBase::event(QEvent *event) {
   if (takesHeldControlAway(event) && m_dragIndex >= 0)
     dropNode();
