@@ -29,7 +29,9 @@
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/undobuffer.h"
 
+#include <QDir>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -149,11 +151,11 @@ class TstHeldControlMenu : public QObject {
 
   // The form of the category on set a (row 0; set b is row 1), shown with
   // its windows, the whole set sent to the keyboard.
-  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a) {
+  std::unique_ptr<EditorFormBase> openOn(Env &env, int category, const Values &a, const Values &b = {}) {
     env.writeDeveloperLists();
     env.list(category, 0, "a\nb\n", 2);
     env.writeSet(category, "a", a);
-    env.writeSet(category, "b", {});
+    env.writeSet(category, "b", b);
     std::unique_ptr<EditorFormBase> form(openEditorForm(PS::Category(category), nullptr, false));
     memTypeBox(form.get())->setCurrentIndex(0);
     form->selectPsFile(0);
@@ -568,6 +570,64 @@ private slots:
       QVERIFY(strip->isPressed());
     }
     form.reset();
+  }
+
+  // Pictures of the screens after the roads above, written only when
+  // VQ_SHOTS names a folder: the DSP window after Default from a long
+  // fader's menu and a change of algorithm; the DSP window after a paste
+  // replaced the block of a set switched off; the PATCH zone page after a
+  // right-button drag from zone 2's handle.
+  void pictures() {
+    const QString dir = qEnvironmentVariable("VQ_SHOTS");
+    if (dir.isEmpty())
+      QSKIP("set VQ_SHOTS to a folder to write the pictures");
+    {
+      Env env;
+      std::unique_ptr<EditorFormBase> form = openOn(env, PS::TONE, {{kPanning, "1"}});
+      QVERIFY(form);
+      for (const Action &a : {chooseAlgorithm("Rotary"), typeIntoFader(1, "90000"), defaultFromStripMenu(1),
+                              chooseAlgorithm("Chorus"), dragStrip(0, {-3, -2})})
+        a.run(form.get());
+      QCoreApplication::processEvents();
+      QVERIFY(dspScreen(form.get())->window()->grab().save(QDir(dir).filePath("dsp-menu-default-then-chorus.png")));
+    }
+    {
+      Env env;
+      std::unique_ptr<EditorFormBase> form =
+          openOn(env, PS::TONE, dspBlock(QStringLiteral("Chorus"), run(11, 5)), dspBlock(QStringLiteral("Compressor"), run(21, 5)));
+      QVERIFY(form);
+      clickPsRow(form.get(), 1);
+      QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
+      clickPsRow(form.get(), 0);
+      pressEnable().run(form.get());
+      QVERIFY(dspScreen(form.get())->enableButton()->isChecked());
+      QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Paste All Tone")));
+      QCoreApplication::processEvents();
+      QVERIFY(!dspScreen(form.get())->enableButton()->isChecked());
+      QVERIFY(dspScreen(form.get())->window()->grab().save(QDir(dir).filePath("dsp-paste-over-switched-off.png")));
+    }
+    {
+      Env env;
+      std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{kVolume, "100"}});
+      QVERIFY(form);
+      QWidget *keys = nullptr;
+      for (QWidget *w : form->findChildren<QWidget *>())
+        if (QByteArray(w->metaObject()->className()).endsWith("PatchZoneUnitKeyWidget"))
+          keys = w;
+      QVERIFY(keys);
+      if (auto *tabs = form->findChild<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->widget(i)->isAncestorOf(keys))
+            tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      const QPoint from(keys->width() - 3, keys->height() / 2);
+      sendMouse(keys, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+      for (int dx = 20; dx <= 100; dx += 20)
+        sendMouse(keys, QEvent::MouseMove, from - QPoint(dx, 0), Qt::NoButton, Qt::RightButton);
+      sendMouse(keys, QEvent::MouseButtonRelease, from - QPoint(100, 0), Qt::RightButton, Qt::NoButton);
+      QCoreApplication::processEvents();
+      QVERIFY(form->grab().save(QDir(dir).filePath("patch-zone-after-right-drag.png")));
+    }
   }
 
   // A press of another button than the left one holds nothing: the right
