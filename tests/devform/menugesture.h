@@ -1,21 +1,16 @@
 #pragma once
-// Gestures on a control as a display delivers them: the right button's
-// press reaching the control through every event filter on its way (the
-// page's scroll filter among them), the context menu event that press
-// brings, an entry of the menu chosen by a left click, the release of the
-// right button taken by the menu; and a fader's strip pressed, moved and
-// let go with the left button.
+// Gestures on a control: an entry of its menu chosen as a display brings
+// it (a right click through the window, the entry clicked); and a fader's
+// strip pressed, moved and let go with the left button.
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTimer>
 #include <QtTest>
+
+#include "tests/support/windowgesture.h"
 
 namespace formtest {
 
@@ -27,58 +22,23 @@ inline void sendMouse(QWidget *w, QEvent::Type type, const QPoint &at, Qt::Mouse
   QApplication::sendEvent(w, &e);
 }
 
-// The right button pressed on `w` at `at`; `held` are the buttons already
-// down.
-inline void pressRight(QWidget *w, const QPoint &at, Qt::MouseButtons held = Qt::NoButton) {
-  sendMouse(w, QEvent::MouseButtonPress, at, Qt::RightButton, held | Qt::RightButton);
-}
-
-// The context menu event the right button's press at `at` of `w` brings,
-// and `entry` of the menu it opens chosen by a left click (an empty entry:
-// the menu closed with Esc); the menu takes the release.  True when the
-// entry was chosen (or the menu closed); otherwise `why` tells what the
-// menu lacked.
-inline bool chooseFromMenuOfPress(QWidget *w, const QPoint &at, const QString &entry, QString *why = nullptr) {
-  bool chosen = false;
-  QString seen = QStringLiteral("no menu opened");
-  QTimer pick;
-  pick.setSingleShot(true);
-  QObject::connect(&pick, &QTimer::timeout, [&] {
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (!menu)
-      return;
-    if (entry.isEmpty()) {
-      QTest::keyClick(menu, Qt::Key_Escape);
-      chosen = true;
-      return;
-    }
-    QStringList texts;
-    for (QAction *a : menu->actions()) {
-      texts << a->text();
-      if (a->text() == entry && a->isEnabled()) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        chosen = true;
-        return;
-      }
-    }
-    seen = QStringLiteral("the menu offers only: ") + texts.join(QLatin1String(", "));
-    menu->close();
-  });
-  pick.start(0);
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w->mapToGlobal(at), Qt::NoModifier);
-  QApplication::sendEvent(w, &menuEvent);
-  QCoreApplication::processEvents();
-  if (!chosen && why)
-    *why = seen;
-  return chosen;
-}
-
-// The whole gesture: the right button pressed on `w` (with `held` already
-// down), its menu opened and `entry` chosen.
-inline bool chooseFromContextMenu(QWidget *w, const QPoint &at, const QString &entry, QString *why = nullptr,
-                                  Qt::MouseButtons held = Qt::NoButton) {
-  pressRight(w, at, held);
-  return chooseFromMenuOfPress(w, at, entry, why);
+// `entry` of the menu of `w` chosen as a display brings it: the right
+// button pressed and let go at `at` through the window (the context menu
+// event comes with the press, the menu opens), and the entry clicked (an
+// empty entry: the menu closed with Esc).  Buttons already held down
+// through the window stay down.  True when the entry was chosen (or the
+// menu closed); otherwise `why` tells what the menu lacked.
+inline bool chooseFromContextMenu(QWidget *w, const QPoint &at, const QString &entry, QString *why = nullptr) {
+  if (!gesture::bringIntoView(w, at)) {
+    if (why)
+      *why = QStringLiteral("the control is out of view");
+    return false;
+  }
+  const gesture::Outcome out = gesture::rightClick(w, at, entry);
+  const bool done = entry.isEmpty() ? !out.menus.isEmpty() : out.chosen;
+  if (!done && why)
+    *why = out.seen();
+  return done;
 }
 
 // The rectangle of a slider's handle, as its style draws it.

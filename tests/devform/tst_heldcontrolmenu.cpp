@@ -26,10 +26,16 @@
 #include "ted/gui/form/formopener.h"
 #include "ted/gui/framework/editorpartsdial.h"
 #include "ted/gui/framework/editorpartsslider.h"
+#include "ted/gui/framework/grabbablescrollarea.h"
 #include "ted/gui/framework/lookupcombobox.h"
 #include "ted/gui/framework/undobuffer.h"
 
+#include <QAbstractSlider>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -110,17 +116,15 @@ Action typeIntoFader(int n, const QString &text) {
 }
 
 // "Default" from the menu of the n-th long fader's strip, as a display
-// brings it: the right button pressed on the strip, the menu opened by
-// that press, the entry clicked, the release taken by the menu.
+// brings it: a right click on the strip through the window, the entry
+// clicked in the menu that opens.
 Action defaultFromStripMenu(int n) {
   return {QStringLiteral("Default from the strip menu of long fader %1").arg(n), [n](EditorFormBase *f) {
             SimpleFader *fader = longFaders(f).value(n);
             QVERIFY(fader && fader->isVisible());
             QWidget *strip = fader->tracker();
-            pressRight(strip, strip->rect().center());
-            QVERIFY2(!fader->tracker()->isPressed(), "the right button's press holds the strip");
             QString why;
-            QVERIFY2(chooseFromMenuOfPress(strip, strip->rect().center(), QStringLiteral("Default"), &why),
+            QVERIFY2(chooseFromContextMenu(strip, strip->rect().center(), QStringLiteral("Default"), &why),
                      qPrintable(why));
             QVERIFY2(!fader->tracker()->isPressed(), "the strip stays pressed after its menu");
           }};
@@ -134,6 +138,71 @@ Action dragStrip(int n, const QList<int> &moves) {
             QWidget *strip = fader->tracker();
             releaseLeft(strip, pressAndMove(strip, strip->rect().center(), moves));
           }};
+}
+
+// The page's scroll area around `w` (a detached window of the page
+// included: its controls are the page's own).
+GrabbableScrollArea *pageAreaOf(QWidget *w) {
+  for (QObject *o = w; o; o = o->parent())
+    if (auto *area = qobject_cast<GrabbableScrollArea *>(o))
+      return area;
+  return nullptr;
+}
+
+// The visible bound control of the screen whose key names `item`.
+QWidget *controlOf(EditorFormBase *f, const QString &item) {
+  for (EditorPartsMixin *part : containerParts(f->screen(), f->psDataContainer()))
+    if (keyOf(part).contains(QLatin1Char('|') + item + QLatin1Char('|')) && part->widget()->isVisible())
+      return part->widget();
+  return nullptr;
+}
+
+// The visible group box with the title, or label with the text.
+QWidget *textOf(EditorFormBase *f, const QString &text) {
+  for (QWidget *w : f->screen()->findChildren<QWidget *>()) {
+    if (!w->isVisible())
+      continue;
+    if (auto *box = qobject_cast<QGroupBox *>(w); box && box->title() == text)
+      return box;
+    if (auto *label = qobject_cast<QLabel *>(w); label && label->text() == text)
+      return label;
+  }
+  return nullptr;
+}
+
+// A place of a page to pull from: the widget and the point on it (the
+// middle, or a group box's title).
+struct Place {
+  QWidget *widget = nullptr;
+  QPoint at;
+};
+
+Place placeOf(QWidget *w) {
+  if (!w)
+    return {};
+  if (auto *box = qobject_cast<QGroupBox *>(w))
+    return {w, QPoint(12 + box->fontMetrics().horizontalAdvance(box->title()) / 2, box->fontMetrics().height() / 2)};
+  if (auto *fader = qobject_cast<SimpleFader *>(w))
+    return {fader->tracker(), fader->tracker()->rect().center()};
+  return {w, w->rect().center()};
+}
+
+// A bound dial or slider moved two steps on, as the user would.
+void moveAwayFromDefault(QWidget *control) {
+  auto *part = dynamic_cast<EditorPartsMixin *>(control);
+  auto *slider = qobject_cast<QAbstractSlider *>(control);
+  QVERIFY(part && slider);
+  const int value = slider->value() + 2 <= slider->maximum() ? slider->value() + 2 : slider->value() - 2;
+  part->setValueFromVariant(QVariant(value));
+}
+
+// The tab that holds `w` shown, in every tab widget around it.
+void showTabOf(QWidget *w) {
+  for (QWidget *p = w; p; p = p->parentWidget())
+    if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(p) >= 0)
+        tabs->setCurrentWidget(p);
+  QCoreApplication::processEvents();
 }
 
 Action pressEnable() {
@@ -449,27 +518,35 @@ private slots:
     }
     const int start = historyIndex(form.get());
     const QString atStart = QString::number(c->intValueForKey(key));
-    sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    // The left button through the window, so that it is down for every
+    // later event of the gesture.
+    gesture::toWindow(target, QTest::MousePress, Qt::LeftButton, at);
     for (const QPoint &p : path)
-      sendMouse(target, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+      gesture::toWindow(target, QTest::MouseMove, Qt::NoButton, p);
     QCoreApplication::processEvents();
     QVERIFY(held());
     const QString dragged = QString::number(c->intValueForKey(key));
     QVERIFY2(dragged != atStart, qPrintable(key));
-    QString why;
-    pressRight(target, path.last(), Qt::LeftButton);
-    QVERIFY2(!held(), "the control is still held once the right button is down");
-    QVERIFY2(chooseFromMenuOfPress(target, path.last(), escape ? QString() : QStringLiteral("Default"), &why),
-             qPrintable(why));
+    // The right button's press lets the control go at once.
+    bool heldAtRightPress = true;
+    gesture::RightGesture right;
+    right.widget = target;
+    right.from = path.last();
+    right.entry = escape ? QString() : QStringLiteral("Default");
+    right.midway = [&] { heldAtRightPress = held(); };
+    const gesture::Outcome out = right.run();
+    QVERIFY2(!heldAtRightPress, "the control is still held once the right button is down");
+    QVERIFY2(escape ? !out.menus.isEmpty() : out.chosen, qPrintable(out.seen()));
     QVERIFY2(!held(), "the control is still held after its menu");
+    gesture::toWindow(target, QTest::MouseRelease, Qt::LeftButton, path.last());
     const QString defaulted = QString::number(c->intValueForKey(key));
     const int steps = escape ? 1 : 2;
     if (escape)
       QCOMPARE(defaulted, dragged);
     QCOMPARE(historyIndex(form.get()), start + steps);
-    // The left button let go over the menu, then the pointer moves over the
-    // control with no button down, and with the left one down (a release
-    // the control never saw).
+    // The left button let go, then the pointer moves over the control with
+    // no button down, and with the left one down (a release the control
+    // never saw).
     for (int dy = 0; dy < 40; dy += 10) {
       sendMouse(target, QEvent::MouseMove, path.last() + QPoint(dy, dy), Qt::NoButton, Qt::NoButton);
       sendMouse(target, QEvent::MouseMove, path.last() + QPoint(-dy, -dy), Qt::NoButton, Qt::LeftButton);
@@ -486,6 +563,192 @@ private slots:
     QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
     QCOMPARE(QString::number(c->intValueForKey(key)), atStart);
     QCOMPARE(wrongState(form.get(), c->values), QString());
+  }
+
+  // A right-button pull over a page, as the window system delivers it (the
+  // menu event comes with the press): from a control or from a page's text
+  // it scrolls the page and opens no menu, so no menu entry runs and the
+  // set, the history and the keyboard stay as they were.  A pull in the DSP
+  // window (a window of the tone page) behaves the same.
+  void pullOpensNoMenu_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("place"); // an item's control, or a text
+    QTest::addColumn<QPoint>("pull");
+    const auto dial = QStringLiteral("TONE_TONE_OCT_SHIFT");
+    QTest::newRow("TONE Octave Shift dial, 10 px down") << int(PS::TONE) << dial << QPoint(0, 10);
+    QTest::newRow("TONE Octave Shift dial, 20 px down") << int(PS::TONE) << dial << QPoint(0, 20);
+    QTest::newRow("TONE Octave Shift dial, 40 px down") << int(PS::TONE) << dial << QPoint(0, 40);
+    QTest::newRow("TONE Octave Shift dial, 30 px up") << int(PS::TONE) << dial << QPoint(0, -30);
+    QTest::newRow("TONE DSP long fader strip, 15 px") << int(PS::TONE) << QStringLiteral("dsp") << QPoint(0, 15);
+    QTest::newRow("TONE \"Develop Parameter\", 35 px down")
+        << int(PS::TONE) << QStringLiteral("text:Develop Parameter") << QPoint(0, 35);
+    QTest::newRow("TONE \"Develop Parameter\", 35 px up")
+        << int(PS::TONE) << QStringLiteral("text:Develop Parameter") << QPoint(0, -35);
+    QTest::newRow("PATCH zone \"Mixer\", 35 px down") << int(PS::PATCH) << QStringLiteral("text:Mixer") << QPoint(0, 35);
+    QTest::newRow("PATCH zone Pan dial, 25 px left") << int(PS::PATCH) << QStringLiteral("PATCH_PART_PAN")
+                                                      << QPoint(-25, 0);
+  }
+
+  void pullOpensNoMenu() {
+    QFETCH(int, category);
+    QFETCH(QString, place);
+    QFETCH(QPoint, pull);
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, category, {}, {});
+    QVERIFY(form);
+    // A page smaller than its content, so that it has room to scroll.
+    form->resize(900, 520);
+    QCoreApplication::processEvents();
+    PsDataContainer *c = form->psDataContainer();
+    if (category == PS::TONE) {
+      // Set b's whole tone copied, so that a pasted tone would show.
+      clickPsRow(form.get(), 1);
+      QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
+      clickPsRow(form.get(), 0);
+      chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
+      typeIntoFader(1, QStringLiteral("90000")).run(form.get());
+    }
+    Place from;
+    if (place == QLatin1String("dsp")) {
+      from = placeOf(longFaders(form.get()).value(1));
+    } else if (place.startsWith(QLatin1String("text:"))) {
+      from = placeOf(textOf(form.get(), place.mid(5)));
+    } else {
+      QWidget *control = controlOf(form.get(), place);
+      QVERIFY2(control, qPrintable(place));
+      // Away from its default, so that a "Default" would show.
+      moveAwayFromDefault(control);
+      from = placeOf(control);
+    }
+    QVERIFY2(from.widget, qPrintable(place));
+    QVERIFY(gesture::bringIntoView(from.widget, from.at));
+    QCoreApplication::processEvents();
+    noteSent(c);
+    GrabbableScrollArea *area = pageAreaOf(from.widget);
+    QVERIFY(area);
+    QScrollBar *bars[] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+    const QPoint start(bars[0]->value(), bars[1]->value());
+    const int index = historyIndex(form.get());
+    const ValueMap before = c->values;
+    m_keyboard.takeWrittenKeys(c);
+
+    const gesture::Outcome out = gesture::rightPull(from.widget, from.at, from.at + pull);
+    QVERIFY2(out.menus.isEmpty(), qPrintable(out.seen()));
+    QCOMPARE(differences(c->values, before), QString());
+    QCOMPARE(historyIndex(form.get()), index);
+    QCOMPARE(m_keyboard.takeWrittenKeys(c), QStringList());
+    QCOMPARE(wrongState(form.get(), before), QString());
+    QVERIFY(!area->isGrabbing());
+    // The page follows the pointer, as far as its bars go.
+    if (from.widget->window() == area->window()) {
+      const QPoint expected(qBound(0, start.x() - pull.x(), bars[0]->maximum()),
+                            qBound(0, start.y() - pull.y(), bars[1]->maximum()));
+      QCOMPARE(QPoint(bars[0]->value(), bars[1]->value()), expected);
+    }
+    QTRY_VERIFY(!area->isDragged());
+  }
+
+  // A right click without movement still shows each menu with its entries,
+  // after the release, where the press was; an entry chosen runs.
+  void clickShowsTheMenu_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("Octave Shift dial, Default") << QStringLiteral("TONE_TONE_OCT_SHIFT") << QStringLiteral("Default")
+                                                << QStringList{"Default"} << 1;
+    QTest::newRow("DSP long fader strip, Default")
+        << QStringLiteral("dsp") << QStringLiteral("Default") << QStringList{"Default"} << 1;
+    QTest::newRow("\"Develop Parameter\", Paste All Tone")
+        << QStringLiteral("text:Develop Parameter") << QStringLiteral("Paste All Tone")
+        << QStringList{"Copy All Tone", "Paste All Tone"} << 1;
+    QTest::newRow("\"Develop Parameter\", closed with Esc")
+        << QStringLiteral("text:Develop Parameter") << QString() << QStringList{"Copy All Tone", "Paste All Tone"}
+        << 0;
+  }
+
+  void clickShowsTheMenu() {
+    QFETCH(QString, place);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, offered);
+    QFETCH(int, steps);
+    Env env;
+    std::unique_ptr<EditorFormBase> form =
+        openOn(env, PS::TONE, {{kPanning, "1"}}, dspBlock(QStringLiteral("Chorus"), run(11, 5)));
+    QVERIFY(form);
+    PsDataContainer *c = form->psDataContainer();
+    clickPsRow(form.get(), 1);
+    QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
+    clickPsRow(form.get(), 0);
+    chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
+    typeIntoFader(1, QStringLiteral("90000")).run(form.get());
+    Place from;
+    if (place == QLatin1String("dsp")) {
+      from = placeOf(longFaders(form.get()).value(1));
+    } else if (place.startsWith(QLatin1String("text:"))) {
+      from = placeOf(textOf(form.get(), place.mid(5)));
+    } else {
+      QWidget *control = controlOf(form.get(), place);
+      QVERIFY2(control, qPrintable(place));
+      moveAwayFromDefault(control);
+      from = placeOf(control);
+    }
+    QVERIFY2(from.widget, qPrintable(place));
+    QVERIFY(gesture::bringIntoView(from.widget, from.at));
+    const int index = historyIndex(form.get());
+    const ValueMap before = c->values;
+    const gesture::Outcome out = gesture::rightClick(from.widget, from.at, entry);
+    QCOMPARE(out.menus.size(), 1);
+    for (const QString &text : offered)
+      QVERIFY2(out.menus.first().split(QLatin1String(", ")).contains(text), qPrintable(out.seen()));
+    QCOMPARE(out.chosen, !entry.isEmpty());
+    QCOMPARE(historyIndex(form.get()), index + steps);
+    if (!steps)
+      QCOMPARE(differences(c->values, before), QString());
+    QCOMPARE(wrongState(form.get(), c->values), QString());
+  }
+
+  // A pull whose release a popup takes (PATCH, System Effect: from the
+  // "Time" label, a popup opening while the page is pulled): the grab ends
+  // with that release, and a left click on Delay Time afterwards leaves the
+  // dial free.
+  void pullEndsWhereAPopupTakesItsRelease() {
+    Env env;
+    std::unique_ptr<EditorFormBase> form = openOn(env, PS::PATCH, {{kVolume, "100"}});
+    QVERIFY(form);
+    QWidget *time = nullptr;
+    QDial *delay = nullptr;
+    for (QWidget *w : form->screen()->findChildren<QWidget *>()) {
+      auto *label = qobject_cast<QLabel *>(w);
+      if (label && label->text() == QLatin1String("Time") && !time)
+        time = label;
+      if (w->objectName() == QLatin1String("chorusDelayTime"))
+        delay = qobject_cast<QDial *>(w);
+    }
+    QVERIFY(time && delay);
+    showTabOf(time);
+    QVERIFY(gesture::bringIntoView(time, time->rect().center()));
+    GrabbableScrollArea *area = pageAreaOf(time);
+    QVERIFY(area);
+    QMenu popup;
+    popup.addAction(QStringLiteral("Elsewhere"));
+    gesture::RightGesture pull;
+    pull.widget = time;
+    pull.from = time->rect().center();
+    pull.path = gesture::pathTo(pull.from, pull.from + QPoint(0, 20));
+    pull.midway = [&] { popup.popup(QCursor::pos() + QPoint(30, 30)); };
+    const gesture::Outcome out = pull.run();
+    QCOMPARE(out.menus.size(), 1); // the popup alone
+    QVERIFY(!area->isGrabbing());
+    QVERIFY(gesture::bringIntoView(delay, delay->rect().center()));
+    const int index = historyIndex(form.get());
+    const ValueMap before = form->psDataContainer()->values;
+    gesture::toWindow(delay, QTest::MouseClick, Qt::LeftButton, delay->rect().center());
+    QVERIFY2(!delay->isSliderDown(), "the dial is held after the click");
+    for (int dy = 5; dy <= 20; dy += 5)
+      gesture::toWindow(delay, QTest::MouseMove, Qt::NoButton, delay->rect().center() + QPoint(0, dy));
+    QCOMPARE(differences(form->psDataContainer()->values, before), QString());
+    QCOMPARE(historyIndex(form.get()), index);
   }
 
   // The list of sets: a press that moves the current row is told once its

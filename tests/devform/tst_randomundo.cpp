@@ -1733,33 +1733,47 @@ bool Sequence::perform(const Step &s, QString *why) {
       return false;
     }
     // The menu as a display brings it: a fader's on its strip, any other
-    // control's on the control.
+    // control's on the control; every event through the window.
     auto *fader = qobject_cast<SimpleFader *>(w);
     QWidget *target = fader ? static_cast<QWidget *>(fader->tracker()) : w;
     QPoint at = target->rect().center();
     if (s.is("helddefault")) {
       // The left button holds the control through a short drag; the right
-      // one opens the menu and ends the hold.
+      // one's press ends the hold, its click opens the menu.
       auto *slider = qobject_cast<QAbstractSlider *>(w);
       if (!fader && !slider)
         return false;
       if (auto *s2 = qobject_cast<QSlider *>(w))
         at = sliderHandleRect(s2).center();
-      sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+      if (!gesture::bringIntoView(target, at)) {
+        *why = QStringLiteral("the control is out of view");
+        return false;
+      }
+      gesture::toWindow(target, QTest::MousePress, Qt::LeftButton, at);
       for (const QString &v : s.arg.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         at += fader ? QPoint(v.toInt(), 0) : QPoint(0, v.toInt());
-        sendMouse(target, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        gesture::toWindow(target, QTest::MouseMove, Qt::NoButton, at);
       }
-      pressRight(target, at, Qt::LeftButton);
       QCoreApplication::processEvents();
-      if (fader ? fader->tracker()->isPressed() : slider->isSliderDown())
-        return false; // still held once the right button is down
       m_heldState = set()->values;
-    } else {
-      pressRight(target, at);
+      bool stillHeld = true;
+      gesture::RightGesture right;
+      right.widget = target;
+      right.from = at;
+      right.entry = QStringLiteral("Default");
+      right.midway = [&] { stillHeld = fader ? fader->tracker()->isPressed() : slider->isSliderDown(); };
+      const gesture::Outcome out = right.run();
+      gesture::toWindow(target, QTest::MouseRelease, Qt::LeftButton, at);
+      if (stillHeld)
+        return false; // still held once the right button is down
+      if (!out.chosen) {
+        qWarning("%s: %s", qPrintable(s.script()), qPrintable(out.seen()));
+        return false;
+      }
+      return true;
     }
     QString seen;
-    if (!chooseFromMenuOfPress(target, at, QStringLiteral("Default"), &seen)) {
+    if (!chooseFromContextMenu(target, at, QStringLiteral("Default"), &seen)) {
       qWarning("%s: %s", qPrintable(s.script()), qPrintable(seen));
       return false;
     }

@@ -1,7 +1,9 @@
 #include "ted/gui/form/pslisttreewidget.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
