@@ -1,5 +1,6 @@
-// The resonator screen: its binding tables, the two "Sync All" spreads and
-// the key selector re-targeting the key faders without writing.
+// The resonator screen: its binding tables, the two "Sync All" spreads (of a
+// moved fader and of "Default") and the key selector re-targeting the key
+// faders without writing.
 
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
@@ -8,6 +9,7 @@
 #include "ted/gui/framework/simplefader.h"
 #include "ted/gui/resonator/resonatoreditorwidget.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -51,6 +53,8 @@ private slots:
   void keySync_data();
   void keySync();
   void bothSyncsStayApart();
+  void defaultFollowsSync_data();
+  void defaultFollowsSync();
   void keySelectionWritesNothing();
   void pictures();
 };
@@ -169,6 +173,77 @@ void TstResonator::bothSyncsStayApart() {
   host.clearWrites();
   fader(screen, "DR_HPFCutoff")->setValue(600);
   QCOMPARE(blocksOf(host.writes(), 11).size(), 88);
+}
+
+void TstResonator::defaultFollowsSync_data() {
+  QTest::addColumn<bool>("noiseSync");
+  QTest::addColumn<bool>("resoSync");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QList<int>>("reset"); // the blocks "Default" writes, in order
+  QList<int> allSets{0, 1, 2, 3};
+  QList<int> allKeys;
+  for (int k = 0; k < 88; ++k)
+    allKeys << k;
+  QTest::newRow("noise cutoff of set 2, noise synced")
+      << true << false << "DN_HPFCutoff1" << 7 << allSets;
+  QTest::newRow("noise release of set 4, both synced")
+      << true << true << "DN_DE_ReleaseRate3" << 10 << allSets;
+  QTest::newRow("noise cutoff of set 2, not synced")
+      << false << true << "DN_HPFCutoff1" << 7 << QList<int>{1};
+  QTest::newRow("resonator decay, keys synced")
+      << false << true << "DR_RE_DecayRate" << 19 << allKeys;
+  QTest::newRow("resonance cutoff, keys not synced")
+      << true << false << "DR_HPFCutoff" << 11 << QList<int>{39};
+  QTest::newRow("comb read, keys synced: the shown key only")
+      << false << true << "DR_CF_Read" << 12 << QList<int>{39};
+}
+
+// "Default" from a fader's menu is a change like a typed value: a checked
+// "Sync All" takes it to the same item of every set (or key), and one undo
+// gives every one of them back.
+void TstResonator::defaultFollowsSync() {
+  QFETCH(bool, noiseSync);
+  QFETCH(bool, resoSync);
+  QFETCH(QString, control);
+  QFETCH(int, id);
+  QFETCH(QList<int>, reset);
+  vqtest::ScreenHost host;
+  auto *screen = new ResonatorEditorWidget;
+  QVERIFY(host.install(screen));
+  const int blockCount = id <= 10 ? 4 : 88;
+  for (int b = 0; b < blockCount; ++b)
+    host.container()->setValue("1000", id, BlockNumber{quint16(b)}, 0, false);
+  child<QCheckBox>(screen, "DamperNoiseSync")->setChecked(noiseSync);
+  child<QCheckBox>(screen, "DamperResoSync")->setChecked(resoSync);
+  child<QComboBox>(screen, "DR_AssignKeySelect")->setCurrentIndex(39); // C4
+  screen->reload();
+  SimpleFader *part = fader(screen, control);
+  QCOMPARE(part->value(), quint64(1000));
+  const QString defaultText = host.container()->defaultValue(key(host, id, 0));
+  QVERIFY(defaultText != "1000");
+  host.clearWrites();
+
+  QAction *setDefault = nullptr;
+  for (QAction *a : part->contextMenu.actions())
+    if (a->text() == "Default")
+      setDefault = a;
+  QVERIFY(setDefault);
+  setDefault->trigger();
+
+  QCOMPARE(blocksOf(host.writes(), id), reset);
+  for (const auto &w : host.writes())
+    QCOMPARE(QString::number(w.value), defaultText);
+  for (int b = 0; b < blockCount; ++b)
+    QVERIFY(host.expectStored(key(host, id, b), reset.contains(b) ? defaultText : "1000"));
+  QCOMPARE(part->valueString(), defaultText);
+  QVERIFY(host.expectUndoCount(1));
+
+  screen->undoCurrentData();
+  for (int b = 0; b < blockCount; ++b)
+    QVERIFY(host.expectStored(key(host, id, b), "1000"));
+  QCOMPARE(part->value(), quint64(1000));
+  QVERIFY(host.expectUndoCount(0));
 }
 
 void TstResonator::keySelectionWritesNothing() {

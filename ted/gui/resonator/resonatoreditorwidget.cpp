@@ -134,10 +134,23 @@ void ResonatorEditorWidget::reloadPart(EditorPartsMixin *part) {
 }
 
 void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &value) {
-  if (!container) {
+  if (!container || !spreadChange(partWidget, value))
     EditorWidgetBase::setPsDataValue(partWidget, value);
+}
+
+void ResonatorEditorWidget::setPartToDefault(EditorPartsMixin *part) {
+  // The copies in the other sets or keys belong to the same undo step as
+  // the control's own item.
+  UndoStep step(this, part);
+  if (!part || !container || !spreadChange(part->widget(), partDefaultValue(part))) {
+    EditorWidgetBase::setPartToDefault(part);
     return;
   }
+  // A key fader's spread reloads nothing: show the default here.
+  reloadPartIfRegistered(part);
+}
+
+bool ResonatorEditorWidget::spreadChange(QWidget *partWidget, const QString &value) {
   // Damper noise: one row of four faders, one per set, in set order.
   SimpleFader *const noiseRows[][kNoiseSets] = {
       {ui->DN_HPFCutoff0, ui->DN_HPFCutoff1, ui->DN_HPFCutoff2, ui->DN_HPFCutoff3},
@@ -154,7 +167,7 @@ void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
         container->setValueForKey(value, partKey(row[n]));
         reload();
       }
-      return;
+      return true;
     }
   }
   // Damper resonance: the cutoff and both envelopes, not the comb filter.
@@ -167,9 +180,9 @@ void ResonatorEditorWidget::setPsDataValue(QWidget *partWidget, const QString &v
     for (int key = 0; key < kPianoKeys; ++key)
       container->setValue(value, int(part->psId()), BlockNumber{quint16(key)}, part->psIndex(),
                           true);
-    return;
+    return true;
   }
-  EditorWidgetBase::setPsDataValue(partWidget, value);
+  return false;
 }
 
 } // namespace gui

@@ -25,6 +25,8 @@ public:
 
   void setupParts() override;
   void setPsDataValue(QWidget *partWidget, const QString &value) override;
+  // "Default" is a change like any other: a checked "Sync All" spreads it.
+  void setPartToDefault(EditorPartsMixin *part) override;
   void reloadPart(EditorPartsMixin *part) override;
   Category psCategory() const override { return kiv::lorb::sysex::PS::RESONATOR; }
 
@@ -44,6 +46,11 @@ public slots:
   void ChangeSyncReso(int state);
 
 private:
+  // Writes the value to the control's item in all four damper-noise sets,
+  // or for all 88 keys, when the control's "Sync All" is checked; false,
+  // writing nothing, when the change stays with the control's own item.
+  bool spreadChange(QWidget *partWidget, const QString &value);
+
   Ui::ResonatorEditorWidget *ui;
   bool m_syncReso = false;
   bool m_syncNoise = false;
