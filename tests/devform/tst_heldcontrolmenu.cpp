@@ -336,6 +336,34 @@ class TstHeldControlMenu : public QObject {
     return states;
   }
 
+  // The place of the form to use, in view: "dsp" (the strip of the DSP
+  // window's second long fader), "text:" and a title or label, or an item
+  // whose control is first moved away from its default, so that "Default"
+  // would show.  On a TONE form set b's whole tone is copied first and set
+  // a runs Rotary with 90000 in its second long fader, so that a pasted
+  // tone or a Default there would show too.
+  void prepare(EditorFormBase *form, const QString &place, Place *from) {
+    if (form->psDataContainer()->category == PS::TONE) {
+      clickPsRow(form, 1);
+      QVERIFY(triggerScreenAction(form, QStringLiteral("Copy All Tone")));
+      clickPsRow(form, 0);
+      chooseAlgorithm(QStringLiteral("Rotary")).run(form);
+      typeIntoFader(1, QStringLiteral("90000")).run(form);
+    }
+    if (place == QLatin1String("dsp")) {
+      *from = placeOf(longFaders(form).value(1));
+    } else if (place.startsWith(QLatin1String("text:"))) {
+      *from = placeOf(textOf(form, place.mid(5)));
+    } else {
+      QWidget *control = controlOf(form, place);
+      QVERIFY2(control, qPrintable(place));
+      moveAwayFromDefault(control);
+      *from = placeOf(control);
+    }
+    QVERIFY2(from->widget, qPrintable(place));
+    QVERIFY(gesture::bringIntoView(from->widget, from->at));
+  }
+
 private slots:
   void initTestCase() { QVERIFY(m_keyboard.install(true)); }
   void cleanupTestCase() { m_keyboard.uninstall(); }
@@ -600,28 +628,9 @@ private slots:
     form->resize(900, 520);
     QCoreApplication::processEvents();
     PsDataContainer *c = form->psDataContainer();
-    if (category == PS::TONE) {
-      // Set b's whole tone copied, so that a pasted tone would show.
-      clickPsRow(form.get(), 1);
-      QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
-      clickPsRow(form.get(), 0);
-      chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
-      typeIntoFader(1, QStringLiteral("90000")).run(form.get());
-    }
     Place from;
-    if (place == QLatin1String("dsp")) {
-      from = placeOf(longFaders(form.get()).value(1));
-    } else if (place.startsWith(QLatin1String("text:"))) {
-      from = placeOf(textOf(form.get(), place.mid(5)));
-    } else {
-      QWidget *control = controlOf(form.get(), place);
-      QVERIFY2(control, qPrintable(place));
-      // Away from its default, so that a "Default" would show.
-      moveAwayFromDefault(control);
-      from = placeOf(control);
-    }
+    prepare(form.get(), place, &from);
     QVERIFY2(from.widget, qPrintable(place));
-    QVERIFY(gesture::bringIntoView(from.widget, from.at));
     QCoreApplication::processEvents();
     noteSent(c);
     GrabbableScrollArea *area = pageAreaOf(from.widget);
@@ -677,24 +686,9 @@ private slots:
         openOn(env, PS::TONE, {{kPanning, "1"}}, dspBlock(QStringLiteral("Chorus"), run(11, 5)));
     QVERIFY(form);
     PsDataContainer *c = form->psDataContainer();
-    clickPsRow(form.get(), 1);
-    QVERIFY(triggerScreenAction(form.get(), QStringLiteral("Copy All Tone")));
-    clickPsRow(form.get(), 0);
-    chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
-    typeIntoFader(1, QStringLiteral("90000")).run(form.get());
     Place from;
-    if (place == QLatin1String("dsp")) {
-      from = placeOf(longFaders(form.get()).value(1));
-    } else if (place.startsWith(QLatin1String("text:"))) {
-      from = placeOf(textOf(form.get(), place.mid(5)));
-    } else {
-      QWidget *control = controlOf(form.get(), place);
-      QVERIFY2(control, qPrintable(place));
-      moveAwayFromDefault(control);
-      from = placeOf(control);
-    }
+    prepare(form.get(), place, &from);
     QVERIFY2(from.widget, qPrintable(place));
-    QVERIFY(gesture::bringIntoView(from.widget, from.at));
     const int index = historyIndex(form.get());
     const ValueMap before = c->values;
     const gesture::Outcome out = gesture::rightClick(from.widget, from.at, entry);

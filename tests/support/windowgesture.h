@@ -50,15 +50,19 @@ inline void toWindow(QWidget *w, QTest::MouseAction action, Qt::MouseButton butt
   atWindow(top->windowHandle(), action, button, w->mapTo(top, at));
 }
 
-// `w` scrolled into view in the scroll areas of its window, as a user
-// scrolls to a control before using it.  True when the point `at` of `w`
+// `w` scrolled into view in the scroll areas of its window (the point `at`
+// as near the middle as the page allows), as a user scrolls to a control
+// before using it.  True when the point `at` of `w`
 // is then in view and not covered.
 inline bool bringIntoView(QWidget *w, const QPoint &at) {
   for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
     if (auto *area = qobject_cast<QScrollArea *>(p))
       if (area->widget() && area->widget()->isAncestorOf(w)) {
         const QPoint inContent = w->mapTo(area->widget(), at);
-        area->ensureVisible(inContent.x(), inContent.y(), 40, 40);
+        // In the middle of the view where the page allows it, so that a
+        // pull either way has room.
+        area->ensureVisible(inContent.x(), inContent.y(), area->viewport()->width() / 2 - 1,
+                            area->viewport()->height() / 2 - 1);
       }
     if (p->isWindow())
       break;
