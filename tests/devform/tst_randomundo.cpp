@@ -1755,13 +1755,17 @@ bool Sequence::perform(const Step &s, QString *why) {
         gesture::toWindow(target, QTest::MouseMove, Qt::NoButton, at);
       }
       QCoreApplication::processEvents();
-      m_heldState = set()->values;
       bool stillHeld = true;
       gesture::RightGesture right;
       right.widget = target;
       right.from = at;
       right.entry = QStringLiteral("Default");
-      right.midway = [&] { stillHeld = fader ? fader->tracker()->isPressed() : slider->isSliderDown(); };
+      // The right button is down: the hold has ended, its drag is in the
+      // set, and the menu waits for the release.
+      right.midway = [&] {
+        stillHeld = fader ? fader->tracker()->isPressed() : slider->isSliderDown();
+        m_heldState = set()->values;
+      };
       const gesture::Outcome out = right.run();
       gesture::toWindow(target, QTest::MouseRelease, Qt::LeftButton, at);
       if (stillHeld)

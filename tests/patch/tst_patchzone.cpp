@@ -1039,13 +1039,12 @@ private slots:
       sendMouse(keys, QEvent::MouseMove, dragged, Qt::NoButton, Qt::LeftButton);
       sendMouse(keys, QEvent::MouseButtonPress, dragged, Qt::RightButton,
                 Qt::LeftButton | Qt::RightButton);
-      sendMouse(keys, QEvent::MouseMove, dragged + QPoint(0, 3), Qt::NoButton,
-                Qt::LeftButton | Qt::RightButton);
+      // Past the drag distance: the page is pulled.
+      const QPoint pulled = dragged + QPoint(0, QApplication::startDragDistance() + 3);
+      sendMouse(keys, QEvent::MouseMove, pulled, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
       QVERIFY(area->isDragged());
-      sendMouse(keys, QEvent::MouseButtonRelease, dragged + QPoint(0, 3), Qt::LeftButton,
-                Qt::RightButton);
-      sendMouse(keys, QEvent::MouseButtonRelease, dragged + QPoint(0, 3), Qt::RightButton,
-                Qt::NoButton);
+      sendMouse(keys, QEvent::MouseButtonRelease, pulled, Qt::LeftButton, Qt::RightButton);
+      sendMouse(keys, QEvent::MouseButtonRelease, pulled, Qt::RightButton, Qt::NoButton);
       QTRY_VERIFY(!area->isDragged());
       break;
     }
