@@ -15,6 +15,7 @@
 #include "tests/devform/formsteps.h"
 #include "tests/devform/keyboardkeys.h"
 #include "tests/devform/menugesture.h"
+#include "tests/support/contextmenukey.h"
 #include "tests/support/testmain.h"
 
 #include "lb/source/midi/ps/ps.h"
@@ -38,6 +39,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -918,6 +920,114 @@ private slots:
     QCOMPARE(c->valueForKey(kVolume), QStringLiteral("100"));
     QVERIFY(!form->screen()->undoBuffer()->hasPendingItem());
     QCOMPARE(historyIndex(form.get()), start);
+  }
+
+  // The Menu key, or Shift+F10, pressed while the left button holds a
+  // slider or a dial: the left press gave the control the focus, the
+  // window system's keyboard context menu goes to it, and its menu opens
+  // (closed with Esc).  The hold ends there: the drag so far is one step,
+  // and the pointer moving on afterwards, with the left button still down
+  // (a release the control never saw) or let go, changes nothing.  (A long
+  // fader's strip takes no focus: the key goes to the focus widget, and the
+  // strip's hold ends as any hold whose release went elsewhere.)
+  void menuKeyEndsTheHold_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char *control : {"PATCH zone 1 volume slider", "DSP dial"}) {
+      QTest::addRow("%s, Menu key", control) << QString::fromLatin1(control) << int(Qt::Key_Menu)
+                                             << int(Qt::NoModifier);
+      QTest::addRow("%s, Shift+F10", control) << QString::fromLatin1(control) << int(Qt::Key_F10)
+                                              << int(Qt::ShiftModifier);
+    }
+  }
+
+  void menuKeyEndsTheHold() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Env env;
+    std::unique_ptr<EditorFormBase> form;
+    QAbstractSlider *target = nullptr;
+    QString item;
+    QPoint at, step;
+    if (control.startsWith(QLatin1String("PATCH"))) {
+      form = openOn(env, PS::PATCH, {{kVolume, "100"}});
+      QVERIFY(form);
+      EditorPartsSlider *slider = nullptr;
+      for (EditorPartsMixin *part : containerParts(form->screen(), form->psDataContainer()))
+        if (part->widget()->objectName() == QLatin1String("mixerVol") && keyOf(part) == kVolume)
+          slider = qobject_cast<EditorPartsSlider *>(part->widget());
+      QVERIFY(slider);
+      target = slider;
+      item = kVolume;
+      at = sliderHandleRect(slider).center();
+      step = QPoint(0, 4);
+    } else {
+      form = openOn(env, PS::TONE, {{kPanning, "1"}});
+      QVERIFY(form);
+      chooseAlgorithm(QStringLiteral("Rotary")).run(form.get());
+      EditorPartsDial2 *dial = nullptr;
+      for (AbstractDspParameterUnitWidget *unit : dspScreen(form.get())->parameter7UnitList())
+        if (!dial && unit->shows() == AbstractDspParameterUnitWidget::Shows::Dial &&
+            unit->fader()->maximum() - unit->fader()->value() >= 20)
+          dial = unit->fader();
+      QVERIFY(dial);
+      target = dial;
+      item = dial->ownerEditor->partKey(dial);
+      at = dial->rect().center();
+      step = QPoint(0, -6);
+    }
+    PsDataContainer *c = form->psDataContainer();
+    // Everything goes through the control's window, as the window system
+    // delivers it: the window active, the control under the pointer.
+    QWidget *window = target->window();
+    window->raise();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWindow *handle = window->windowHandle();
+    QVERIFY(handle);
+    const auto inWindow = [&](const QPoint &p) { return target->mapTo(window, p); };
+    QVERIFY2(window->childAt(inWindow(at)) == target, "the control is not under the pointer");
+    const int start = historyIndex(form.get());
+    const QString atStart = QString::number(c->intValueForKey(item));
+
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, inWindow(at));
+    QTest::mouseMove(handle, inWindow(at + step));
+    QTest::mouseMove(handle, inWindow(at + 2 * step));
+    QVERIFY(target->isSliderDown());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(target));
+    const QString dragged = QString::number(c->intValueForKey(item));
+    QVERIFY2(dragged != atStart, qPrintable(item));
+
+    vqtest::KeyboardMenuSpy spy(target);
+    bool heldUnderMenu = true;
+    const bool opened = vqtest::pressContextMenuKey(handle, inWindow(at + 2 * step), Qt::Key(key),
+                                                    Qt::KeyboardModifiers(modifiers),
+                                                    [&] { heldUnderMenu = target->isSliderDown(); });
+    QCOMPARE(spy.count, 1);
+    QVERIFY2(opened, "the control's menu did not open");
+    // Let go as the menu opens, not only once the menu's window is gone
+    // (which here deactivates the control's window too).
+    QVERIFY2(!heldUnderMenu, "the control is still held while its menu is open");
+    QVERIFY2(!target->isSliderDown(), "the control is still held after its menu");
+    QCOMPARE(QString::number(c->intValueForKey(item)), dragged);
+    QCOMPARE(historyIndex(form.get()), start + 1);
+
+    // The pointer moves on with the left button down, the button is let go
+    // over the control, and the pointer moves on again.
+    for (int i = 3; i <= 5; ++i)
+      QTest::mouseMove(handle, inWindow(at + i * step));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, inWindow(at + 5 * step));
+    QTest::mouseMove(handle, inWindow(at));
+    QCoreApplication::processEvents();
+    QVERIFY(!target->isSliderDown());
+    QCOMPARE(QString::number(c->intValueForKey(item)), dragged);
+    QCOMPARE(historyIndex(form.get()), start + 1);
+    QCOMPARE(wrongState(form.get(), c->values), QString());
+    QVERIFY(trigger(form.get(), QStringLiteral("Undo")));
+    QCOMPARE(QString::number(c->intValueForKey(item)), atStart);
+    QCOMPARE(wrongState(form.get(), c->values), QString());
   }
 };
 

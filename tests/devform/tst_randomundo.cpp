@@ -1423,6 +1423,20 @@ Step Sequence::next(Dice &dice) {
       if (dsp->isAncestorOf(part->widget()))
         dspParts << part;
   }
+  // While a paste would reach a set whose DSP switch is off (the set shown,
+  // or one selected with it), a paste of what was copied and a copy from
+  // another set come more often than their shares of the steps: a paste
+  // that brings another block ends the switch's state (it shows on again),
+  // a road the walk should take in a fair share of its sequences.
+  bool pasteMeetsSwitchOff = false;
+  if (!pastes.isEmpty() && !dspSwitches.isEmpty()) {
+    const QStringList reached = selectedRowNames(m_form.get()) << m_shown;
+    for (const QString &name : reached)
+      if (m_sets.contains(name) && switchedOff(m_sets[name]))
+        pasteMeetsSwitchOff = true;
+  }
+  const int pasteWeight = pasteMeetsSwitchOff && !m_copiedGroups.isEmpty() ? 30 : 8;
+  const int copyFromWeight = pasteMeetsSwitchOff ? 10 : 3;
 
   struct Choice {
     const char *kind;
@@ -1431,8 +1445,8 @@ Step Sequence::next(Dice &dice) {
   };
   const QList<Choice> choices{
       {"edit", 40, !parts.isEmpty()},        {"default", 6, !defaults.isEmpty()},
-      {"paste", 8, !pastes.isEmpty()},        {"copy", 3, !copies.isEmpty()},
-      {"copyfrom", 3, !copies.isEmpty()},     {"sync", 4, !syncs.isEmpty()},
+      {"paste", pasteWeight, !pastes.isEmpty()}, {"copy", 3, !copies.isEmpty()},
+      {"copyfrom", copyFromWeight, !copies.isEmpty()}, {"sync", 4, !syncs.isEmpty()},
       {"tab", 3, !tabs.isEmpty()},            {"switch", 5, !switches.isEmpty()},
       {"button", 4, !buttons.isEmpty()},      {"close", 1, !windows.isEmpty()},
       {"rowandback", 3, true},                {"reload", 2, true},
@@ -2303,6 +2317,9 @@ private slots:
   // dsp-switch-other-set-*: the DSP switch pressed in one set stayed
   // pressed when another set was shown (its box greyed), and its next press
   // gave the first set's block to the set shown; each set has its own.
+  // dsp-switch-then-paste-*: a set switched off, then a paste into it (the
+  // set shown, or a set selected with the one shown) that brings another
+  // block: the switch shows on again for that set.
   void scripts_data() {
     QTest::addColumn<QString>("file");
     const QDir folder(QDir(qEnvironmentVariable("VQ_FIXTURES")).filePath(QStringLiteral("randomundo")));

@@ -4,6 +4,7 @@
 // target lists.
 
 #include "tests/emu/emulatedkeyboard.h"
+#include "tests/support/contextmenukey.h"
 #include "tests/support/screenhost/screenhost.h"
 #include "tests/support/testmain.h"
 #include "lb/source/data/keyboardinfo.h"
@@ -21,6 +22,7 @@
 #include "ted/gui/patch/patchzonewidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -1077,6 +1080,76 @@ private slots:
     const QList<QByteArray> clicked{QByteArray("\x91", 1) + note + char(100),
                                     QByteArray("\x81", 1) + note + char(0)};
     QTRY_COMPARE(noteMessages(emu), clicked);
+  }
+
+  // The Menu key, or Shift+F10, pressed while the left button holds a
+  // handle.  The keyboard takes no focus (the press gives it to the
+  // keyboard's scroll area), so the window system's keyboard context menu
+  // goes there and opens no menu: nothing took the button's release, and
+  // the drag goes on to it.  The range ends where the button is let go,
+  // stored once as one step; no note sounds.
+  void menuKeyWhileHandleHeld_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+  }
+  void menuKeyWhileHandleHeld() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ZonePage zone;
+    QVERIFY(zone.install());
+    zone.page->resize(1400, 1200);
+    zone.page->show();
+    QApplication::setActiveWindow(zone.page);
+    QVERIFY(QTest::qWaitForWindowActive(zone.page));
+    auto *emu = zone.host.keyboard();
+    for (int z = 0; z < 4; ++z)
+      zone.control<EditorPartsIlluminatedSwitchButton>(z, "zoneEnable")->setState(z == 1);
+    auto *hi = zone.control<QComboBox>(1, "mixerKeyRangeHi");
+    hi->setCurrentIndex(127);
+    zone.control<QComboBox>(1, "mixerKeyRangeLow")->setCurrentIndex(0);
+    QTRY_COMPARE(emu->value(patchWork(287, {1})), 127u);
+    auto *keys = zone.page->keyboard();
+    keys->grab(); // paints, reading the ranges
+    QCOMPARE(keys->highKey(1), 127);
+    QWindow *window = zone.page->windowHandle();
+    QVERIFY(window);
+    const auto inWindow = [&](const QPoint &p) { return keys->mapTo(zone.page, p); };
+    const QPoint handle(keys->handleX(127), keys->barY(1));
+    QVERIFY(zone.page->childAt(inWindow(handle)) == keys);
+    const QPoint dragged = handle - QPoint(100, 0);
+    const QPoint letGo = handle - QPoint(150, 0);
+    const int undoBefore = zone.host.undoCount();
+    zone.host.clearWrites();
+    emu->clearReceivedMessages();
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(handle));
+    QTest::mouseMove(window, inWindow(dragged));
+    QVERIFY(keys->isHoldingHandle());
+    QCOMPARE(keys->highKey(1), keys->keyAt(dragged.x()));
+    QVERIFY(QApplication::focusWidget() != keys);
+    vqtest::KeyboardMenuSpy spy(keys);
+    const bool opened = vqtest::pressContextMenuKey(window, inWindow(dragged), Qt::Key(key),
+                                                    Qt::KeyboardModifiers(modifiers), {});
+    QCOMPARE(spy.count, 0);
+    QVERIFY(!opened);
+    QVERIFY(keys->isHoldingHandle());
+    QCOMPARE(hi->currentIndex(), 127);
+    QVERIFY(zone.host.expectNothingSent());
+
+    QTest::mouseMove(window, inWindow(letGo));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(letGo));
+    QVERIFY(!keys->isHoldingHandle());
+    const int expected = keys->keyAt(letGo.x());
+    QVERIFY(expected < 127);
+    QCOMPARE(keys->highKey(1), expected);
+    QCOMPARE(hi->currentIndex(), expected);
+    QVERIFY(zone.host.expectSent(patchKey(287, BN{1}), expected));
+    QVERIFY(zone.host.expectUndoCount(undoBefore + 1));
+    QTest::mouseMove(window, inWindow(QPoint(300, 52)));
+    QCOMPARE(hi->currentIndex(), expected);
+    QCOMPARE(noteMessages(emu), QList<QByteArray>());
   }
 
   void controllerNames() {
