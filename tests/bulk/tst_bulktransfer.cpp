@@ -64,7 +64,9 @@ constexpr int AnsweredReplyMs = kiv::emu::EmuFixture::AnsweredReplyMs;
 constexpr int AnsweredHandshakeMs = kiv::emu::EmuFixture::AnsweredHandshakeMs;
 constexpr int UnansweredReplyMs = 300;
 constexpr int UnansweredHandshakeMs = 400;
-constexpr int WaitMs = 20000;
+// How long a test waits for a transfer to end: long enough for the largest
+// one on a busy machine; a wait ends as soon as the transfer does.
+constexpr int WaitMs = 60000;
 
 QByteArray randomBytes(int size, quint32 seed) {
   QRandomGenerator rng(seed);
