@@ -47,6 +47,16 @@ public:
     bool bulkSessions = false;    // add the keyboard's bulk-session side
   };
 
+  // Options with the time-outs above, for a test whose keyboard answers.
+  static Options answeredOptions(bool bulkSessions = false) {
+    Options options;
+    options.replyTimeoutMs = AnsweredReplyMs;
+    options.handshakeTimeoutMs = AnsweredHandshakeMs;
+    options.searchReplyTimeoutMs = AnsweredSearchMs;
+    options.bulkSessions = bulkSessions;
+    return options;
+  }
+
   std::shared_ptr<kiv::platform::VirtualMidiBackend> backend;
   std::unique_ptr<EmulatedKeyboard> kbd;
   std::unique_ptr<EmuSystem> sys;
