@@ -56,9 +56,17 @@ Q_DECLARE_METATYPE(QList<kiv::emu::EmuBulkFault>)
 
 namespace {
 
-constexpr int HandshakeMs = 400;
-constexpr int ReplyMs = 300;
-constexpr int WaitMs = 20000;
+// Every answer the emulated keyboard gives is awaited with the program's own
+// time-outs (see EmuFixture), so that a busy machine answering late does not
+// turn into a retry.  Only a wait for an answer that is not coming (one the
+// keyboard keeps back on purpose, or a read of a silent keyboard) is short.
+constexpr int AnsweredReplyMs = kiv::emu::EmuFixture::AnsweredReplyMs;
+constexpr int AnsweredHandshakeMs = kiv::emu::EmuFixture::AnsweredHandshakeMs;
+constexpr int UnansweredReplyMs = 300;
+constexpr int UnansweredHandshakeMs = 400;
+// How long a test waits for a transfer to end: long enough for the largest
+// one on a busy machine; a wait ends as soon as the transfer does.
+constexpr int WaitMs = 60000;
 
 QByteArray randomBytes(int size, quint32 seed) {
   QRandomGenerator rng(seed);
@@ -134,7 +142,9 @@ public:
   }
 };
 
-// Asks for a while, keeping the session alive, then answers.
+// Asks for a while, keeping the session alive every 10 ms, then answers.
+// It asks for a keep-alive as many times as that while takes on time, also
+// when a busy machine lets it sleep longer.
 class SlowChecker : public kiv::lorb::etc::GenericChecker {
   Q_OBJECT
 public:
@@ -146,7 +156,7 @@ public:
     question = value;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < m_ms) {
+    for (int keepAlives = 0; t.elapsed() < m_ms || keepAlives < m_ms / 10; ++keepAlives) {
       emit waitRequired();
       QThread::msleep(10);
     }
@@ -194,6 +204,26 @@ private:
     m_fx.kbd->setFaults(faults);
   }
 
+  // A session answer the keyboard keeps back on purpose (dropped, lost,
+  // late, unplugged instead) is waited for briefly; as soon as the keyboard
+  // answers again, the running command waits long again.
+  void shortWaitsForKeptBackAnswers() {
+    CommunicationThread *thread = m_fx.comm->communicationThread();
+    m_fx.bulk->setAnswerObserver([thread](bool answered) {
+      const CommandPtr running = thread->currentCommand();
+      if (auto *bulk = qobject_cast<BulkDumpCommand *>(running.data()))
+        bulk->setHandshakeTimeout(answered ? AnsweredHandshakeMs : UnansweredHandshakeMs);
+    });
+  }
+
+  // The last messages a command sends (its closing EXI or RJC) reach the
+  // keyboard on the backend's delivery thread, maybe a moment after the
+  // command's result has arrived here: the trace is read once they have.
+  void waitForDelivery() {
+    if (!m_fx.backend->waitIdle(WaitMs))
+      qWarning("the virtual MIDI backend did not become idle");
+  }
+
   BulkSendCommandResult send(const QList<BulkBlock> &blocks, Receiver &r,
                              kiv::lorb::etc::GenericChecker *checker = nullptr,
                              const BulkTargetCheck &check = BulkTargetCheck(),
@@ -202,6 +232,7 @@ private:
                             lcd, r.wiring());
     if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
       qWarning("send did not finish");
+    waitForDelivery();
     return r.sendResult();
   }
   BulkReceiveCommandResult receive(const QList<BulkBlock> &blocks, Receiver &r,
@@ -209,14 +240,16 @@ private:
     m_fx.comm->enqueueBulkReceive(blocks, QStringLiteral("Receiving"), check, r.wiring());
     if (!QTest::qWaitFor([&] { return r.finishedCount > 0; }, WaitMs))
       qWarning("receive did not finish");
+    waitForDelivery();
     return r.receiveResult();
   }
 
 private slots:
   void initTestCase() {
     kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = ReplyMs;
-    options.handshakeTimeoutMs = HandshakeMs;
+    options.replyTimeoutMs = AnsweredReplyMs;
+    options.handshakeTimeoutMs = AnsweredHandshakeMs;
+    options.searchReplyTimeoutMs = kiv::emu::EmuFixture::AnsweredSearchMs;
     options.bulkSessions = true;
     m_fx.install(options);
     QVERIFY(m_fx.createCommunicator());
@@ -227,6 +260,8 @@ private slots:
   }
 
   void cleanupTestCase() {
+    m_fx.bulk->setAnswerObserver(nullptr);
+    waitForDelivery();
     m_fx.uninstall();
   }
 
@@ -236,6 +271,11 @@ private slots:
       m_fx.plugKeyboard();
       QVERIFY(m_fx.comm->reconnect());
     }
+    CommTiming::setReplyTimeoutMs(AnsweredReplyMs);
+    CommTiming::setHandshakeTimeoutMs(AnsweredHandshakeMs);
+    // Whatever the previous test left on its way reaches the keyboard
+    // before the trace is cleared.
+    waitForDelivery();
     m_fx.bulk->clearFaults();
     m_fx.bulk->setMessageObserver(nullptr);
     m_fx.bulk->setForeignAnswer(QByteArray());
@@ -243,6 +283,7 @@ private slots:
     m_fx.bulk->setBlockLength(128);
     m_fx.kbd->setFaults(EmulatedKeyboard::Faults());
     m_fx.sys->setBulkSessionEnabled(1);
+    shortWaitsForKeptBackAnswers();
     m_fx.bulk->clearTrace();
   }
 
@@ -321,25 +362,51 @@ private slots:
     QCOMPARE(m_fx.bulk->sessionCount(), sessions + 1);
   }
 
+  // The data go in pieces of at most 152 bytes.  A keyboard on a busy
+  // machine may answer after the computer stopped waiting: the computer asks
+  // again (ERR 0), the late answer and the repeated one both arrive, and the
+  // pieces still go out as they would have.
   void pieceSplitting_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<QList<int>>("pieces");
-    QTest::newRow("304") << 304 << QList<int>{152, 152};
-    QTest::newRow("153") << 153 << QList<int>{152, 1};
-    QTest::newRow("152") << 152 << QList<int>{152};
-    QTest::newRow("1") << 1 << QList<int>{1};
+    QTest::addColumn<int>("lateAt"); // the answer that comes late; -1 none
+    QTest::newRow("304") << 304 << QList<int>{152, 152} << -1;
+    QTest::newRow("153") << 153 << QList<int>{152, 1} << -1;
+    QTest::newRow("152") << 152 << QList<int>{152} << -1;
+    QTest::newRow("1") << 1 << QList<int>{1} << -1;
+    QTest::newRow("153, late answer to the session start")
+        << 153 << QList<int>{152, 1} << int(EmuBulkFault::AtSbs);
+    QTest::newRow("304, late answer to the first piece")
+        << 304 << QList<int>{152, 152} << int(EmuBulkFault::AtHbs);
   }
   void pieceSplitting() {
     QFETCH(int, size);
     QFETCH(QList<int>, pieces);
+    QFETCH(int, lateAt);
+    if (lateAt >= 0) {
+      EmuBulkFault late;
+      late.kind = EmuBulkFault::Late;
+      late.at = EmuBulkFault::Trigger(lateAt);
+      late.index = 0;
+      m_fx.bulk->addFault(late);
+    }
+    const QByteArray data = randomBytes(size, 2);
     Receiver r;
-    QCOMPARE(int(send({BulkBlock(35, 1, 3, randomBytes(size, 2))}, r, nullptr, BulkTargetCheck(),
-                      QString())
-                     .code),
+    QCOMPARE(int(send({BulkBlock(35, 1, 3, data)}, r, nullptr, BulkTargetCheck(), QString()).code),
              0);
     QCOMPARE(hbsLengths("35/1/3"), pieces);
-    // Without a display image the first piece is the data's.
-    QCOMPARE(computerTrace().value(1), QStringLiteral("HBS 35/1/3 %1").arg(pieces.first()));
+    QCOMPARE(m_fx.bulk->areaData(35, 1, 3), data);
+    // Without a display image the first piece the keyboard gets is the
+    // data's, whatever was asked again before it.
+    const QStringList trace = computerTrace();
+    QStringList blocks;
+    for (const QString &line : trace)
+      if (line.startsWith(QLatin1String("HBS ")))
+        blocks << line;
+    QCOMPARE(blocks.value(0), QStringLiteral("HBS 35/1/3 %1").arg(pieces.first()));
+    QCOMPARE(trace.count(QStringLiteral("SBS 3")), 1);
+    if (lateAt >= 0)
+      QVERIFY2(trace.contains(QStringLiteral("ERR 0")), qPrintable(trace.join(QLatin1String(", "))));
   }
 
   // The keyboard refuses a piece four times: 152, 76, 38, 32, then 32 again;
@@ -403,7 +470,12 @@ private slots:
       QCOMPARE(int(got.code), 0);
       QCOMPARE(got.data, data);
     }
-    QCOMPARE(countOf(err), 2);
+    // Two ERR 0 for the two dropped answers; the short wait for them may
+    // also ask again for an answer that a busy machine delivered late.
+    if (fault.kind == EmuBulkFault::DropReply)
+      QVERIFY2(countOf(err) >= 2, qPrintable(computerTrace().join(QLatin1String(", "))));
+    else
+      QCOMPARE(countOf(err), 2);
   }
 
   // No answer at all: ERR 0 three times, then RJC and code 4; the keyboard
@@ -439,7 +511,7 @@ private slots:
     QCOMPARE(code, 4);
     QCOMPARE(countOf(QStringLiteral("ERR 0")), 3);
     QVERIFY(computerTrace().last().startsWith(QLatin1String("RJC")));
-    QVERIFY(t.elapsed() >= 4 * HandshakeMs);
+    QVERIFY(t.elapsed() >= 4 * UnansweredHandshakeMs);
     QVERIFY(!m_fx.bulk->isSessionOpen());
     m_fx.bulk->removeArea(35, 1, 5);
   }
@@ -628,6 +700,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(checker.asked == 1, WaitMs);
     emit r.cancelNow();
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    waitForDelivery();
     QCOMPARE(int(r.sendResult().code), 5);
     QCOMPARE(countOf(QStringLiteral("SBS 3")), 0);
     QVERIFY(computerTrace().contains(QStringLiteral("RJC 40/3/0")));
@@ -987,6 +1060,7 @@ private slots:
     EmulatedKeyboard::Faults faults;
     faults.silent = true;
     m_fx.kbd->setFaults(faults);
+    CommTiming::setReplyTimeoutMs(UnansweredReplyMs);
     auto *silent = new DataSizesGetCommand(m_fx.comm->deviceHandler(), 35, 0, 3);
     CommandPtr pointer2(silent);
     QSignalSpy spy2(silent, qOverload<QVariant>(&AbstractCommand::finished));
@@ -1205,6 +1279,7 @@ private slots:
     QCOMPARE(r.finishedCount, 0);
     emit r.suspendNow(false);
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    waitForDelivery();
     QCOMPARE(int(r.sendResult().code), 1);
     const QStringList after = m_fx.bulk->trace().mid(traceAt);
     QVERIFY2(after.contains(QLatin1String("kb RJC 35/1/28")), qPrintable(after.join(", ")));
@@ -1239,6 +1314,7 @@ private slots:
     running->setSuspended(false);
     running.reset();
     QTRY_VERIFY_WITH_TIMEOUT(r.finishedCount == 1, WaitMs);
+    waitForDelivery();
     QCOMPARE(int(r.sendResult().code), 0);
     QCOMPARE(m_fx.bulk->areaData(35, 1, 26), data);
     const QStringList trace = computerTrace();
@@ -1299,13 +1375,17 @@ private slots:
     kiv::lorb::data::KeyboardInfo::current = swapping;
     m_fx.bulk->setArea(35, 1, 27, randomBytes(200, 55), QStringLiteral("P"));
     m_fx.bulk->clearTrace();
-    // Once it has answered the display image's ESS the keyboard goes silent.
+    // Once it has answered the display image's ESS the keyboard goes silent,
+    // and the receive waits for its next read only briefly.
     EmulatedKeyboard *kbd = m_fx.kbd.get();
-    m_fx.bulk->setMessageObserver([kbd](const QString &line, bool handled) {
+    CommunicationThread *thread = m_fx.comm->communicationThread();
+    m_fx.bulk->setMessageObserver([kbd, thread](const QString &line, bool handled) {
       if (handled && line == QLatin1String("ESS 40/3/0")) {
         EmulatedKeyboard::Faults silent;
         silent.silent = true;
         kbd->setFaults(silent);
+        if (CommandPtr running = thread->currentCommand())
+          running->setReplyTimeout(UnansweredReplyMs);
       }
     });
     Receiver r;
@@ -1354,6 +1434,7 @@ private slots:
       QVERIFY(got.data.isEmpty());
     }
     QVERIFY(!m_fx.backend->input(kiv::emu::EmuFixture::portName()));
+    CommTiming::setReplyTimeoutMs(UnansweredReplyMs);
     bool ok = true;
     QVERIFY(m_fx.comm->readAreaDataSync(&ok, 5, 50, 1).isEmpty());
     QVERIFY(!ok);

@@ -142,6 +142,11 @@ void EmuBulk::setMessageObserver(MessageObserver observer) {
   m_observer = std::move(observer);
 }
 
+void EmuBulk::setAnswerObserver(AnswerObserver observer) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_answerObserver = std::move(observer);
+}
+
 bool EmuBulk::isSessionOpen() const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_sessionOpen && !m_endedByExi;
@@ -220,6 +225,17 @@ void EmuBulk::onMessage(const QByteArray &message) {
 
   std::function<void()> unplugHandler;
   {
+    AnswerObserver answerObserver;
+    Answer answer = Answer::None;
+    {
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      answerObserver = m_answerObserver;
+      answer = m_answer;
+    }
+    if (answerObserver && answer != Answer::None)
+      answerObserver(answer == Answer::Sent);
+  }
+  {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_pendingUnplug)
       return;
@@ -243,6 +259,7 @@ void EmuBulk::emitLocked(const QByteArray &message) {
   else if ((code == ESS || code == RJC) && message.size() >= 11)
     line += QStringLiteral(" ") + keyText(scmKey(message));
   m_trace.append(line);
+  m_answer = Answer::Sent;
   m_kbd.reply(message);
 }
 
@@ -298,6 +315,7 @@ bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
     // The computer's message never arrived: nothing answers it, and an ERR
     // gets the previous answer again.
     m_trace.append(QStringLiteral("kb (lost)"));
+    m_answer = Answer::KeptBack;
     return false;
   }
   m_lastReply = message;
@@ -314,6 +332,12 @@ bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
     return false;
   case EmuBulkFault::DropReply:
     m_trace.append(QStringLiteral("kb (dropped)"));
+    m_answer = Answer::KeptBack;
+    return false;
+  case EmuBulkFault::Late:
+    m_trace.append(QStringLiteral("kb (late)"));
+    m_lateAnswer = message;
+    m_answer = Answer::KeptBack;
     return false;
   case EmuBulkFault::CorruptCrc: {
     QByteArray damaged = message;
@@ -328,6 +352,7 @@ bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
     return false;
   case EmuBulkFault::Unplug:
     m_trace.append(QStringLiteral("kb (unplugged)"));
+    m_answer = Answer::KeptBack;
     m_pendingUnplug = true;
     resetSessionLocked();
     return false;
@@ -349,6 +374,7 @@ bool EmuBulk::deliver(const QByteArray &message, EmuBulkFault::Trigger trigger,
 }
 
 void EmuBulk::resetSessionLocked() {
+  m_lateAnswer.clear();
   m_sessionOpen = false;
   m_endedByExi = false;
   m_itemOpen = false;
@@ -408,6 +434,14 @@ QString EmuBulk::describe(int code, const QByteArray &m) {
 void EmuBulk::handleBulk(int code, const QByteArray &m) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_trace.append(describe(code, m));
+  m_answer = Answer::None;
+  // A late answer was on its way while the computer gave up waiting: it
+  // arrives before the answer to this message.
+  if (!m_lateAnswer.isEmpty()) {
+    const QByteArray late = m_lateAnswer;
+    m_lateAnswer.clear();
+    emitLocked(late);
+  }
   // Anything but an EXI after the EXI that followed an ended item: the
   // session goes on, and that EXI was a keep-alive.
   if (code != EXI)

@@ -18,7 +18,8 @@
 // Faults can be planned per session message: a refused block (ERR), a
 // reply that never comes, a damaged block CRC, a reject, an unplug, and
 // blocks longer or shorter than the size the keyboard reported; and the
-// hostile answers of a confused keyboard: an answer sent twice, a stray ERR
+// hostile answers of a confused keyboard: an answer that comes too late (after
+// the computer's ERR, which it then crosses), an answer sent twice, a stray ERR
 // after an answer, a message of the computer lost on the way (an ERR then
 // gets the previous answer again; a lost SBS opens no session), and blocks
 // that carry no data.  Beyond planned faults: another device on the same
@@ -78,6 +79,9 @@ struct EmuBulkFault {
     StrayErr,    // send the answer, then an ERR 2 that answers nothing
     Lose,        // the computer's SBS, HBS or ESS never arrives: not kept, not answered
     EmptyBlock,  // the keyboard's own HBS carries no data (and the next one starts there)
+    Late,        // the answer comes only after the computer gave up waiting: it is held
+                 // until the computer's next message (its ERR after the time-out) arrives
+                 // and goes out just before that message is handled
   };
   enum Trigger {
     AtSbs,   // the answer to SBS
@@ -135,6 +139,14 @@ public:
   // (`handled` true).  Null: none.
   using MessageObserver = std::function<void(const QString &line, bool handled)>;
   void setMessageObserver(MessageObserver observer);
+  // Called on the delivery thread, outside this object's lock, once the
+  // keyboard has handled a bulk message of the computer that it answered
+  // (`answered` true) or whose answer a fault kept back (false: dropped,
+  // lost, late, or unplugged instead).  Not called for a message that gets
+  // no answer anyway.  Lets a test cut short only the computer's waits for
+  // answers that are not coming.  Null: none.
+  using AnswerObserver = std::function<void(bool answered)>;
+  void setAnswerObserver(AnswerObserver observer);
 
   // Observation.
   bool isSessionOpen() const;
@@ -180,8 +192,13 @@ private:
   QList<EmuBulkFault> m_faults;
   std::function<void()> m_unplugHandler;
   MessageObserver m_observer;
+  AnswerObserver m_answerObserver;
+  // What became of the answer to the message being handled.
+  enum class Answer { None, Sent, KeptBack };
+  Answer m_answer = Answer::None;
   QByteArray m_foreignAnswer;
   bool m_pendingUnplug = false;
+  QByteArray m_lateAnswer; // a Late answer, sent when the computer's next message arrives
 
   // Session.
   bool m_sessionOpen = false;

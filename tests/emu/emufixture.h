@@ -29,12 +29,33 @@ public:
   // Name of the keyboard's port pair.
   static QString portName() { return QStringLiteral("QP-N Keyboard"); }
 
+  // Time-outs for answers the keyboard gives: the program's own values.  On
+  // a busy machine an answer may come late; with these it is still awaited
+  // instead of being taken for a lost one and asked for again, and they cost
+  // nothing when it comes in time.  A test that waits for an answer that
+  // never comes (a dropped reply, an unplugged keyboard) sets a short
+  // time-out for that wait alone.
+  static constexpr int AnsweredReplyMs = kiv::lorb::comm::CommTiming::DefaultReplyTimeoutMs;
+  static constexpr int AnsweredHandshakeMs =
+      kiv::lorb::comm::CommTiming::DefaultHandshakeTimeoutMs;
+  static constexpr int AnsweredSearchMs = kiv::lorb::comm::CommTiming::DefaultReplyTimeoutMs;
+
   struct Options {
     int replyTimeoutMs = 300;     // single-parameter reply
     int handshakeTimeoutMs = -1;  // bulk handshake; negative keeps the default
     int searchReplyTimeoutMs = 300;
     bool bulkSessions = false;    // add the keyboard's bulk-session side
   };
+
+  // Options with the time-outs above, for a test whose keyboard answers.
+  static Options answeredOptions(bool bulkSessions = false) {
+    Options options;
+    options.replyTimeoutMs = AnsweredReplyMs;
+    options.handshakeTimeoutMs = AnsweredHandshakeMs;
+    options.searchReplyTimeoutMs = AnsweredSearchMs;
+    options.bulkSessions = bulkSessions;
+    return options;
+  }
 
   std::shared_ptr<kiv::platform::VirtualMidiBackend> backend;
   std::unique_ptr<EmulatedKeyboard> kbd;

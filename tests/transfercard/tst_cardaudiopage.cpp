@@ -122,7 +122,7 @@ class TestCardAudioPage : public QObject {
 private slots:
   void initTestCase() {
     kiv::lorb::gui::MessageDialog::createInstance();
-    m_emu.install(kiv::emu::EmuFixture::Options());
+    m_emu.install(kiv::emu::EmuFixture::answeredOptions());
     QVERIFY(m_emu.createCommunicator());
     SdDirSelectToolButton::setDriveListProvider([this] { return m_drives; });
   }

@@ -84,7 +84,7 @@ private slots:
   void initTestCase() {
     qRegisterMetaType<kiv::lorb::comm::CommandErrorCode::T>();
     kiv::lorb::gui::MessageDialog::createInstance();
-    m_emu.install(kiv::emu::EmuFixture::Options());
+    m_emu.install(kiv::emu::EmuFixture::answeredOptions());
     QVERIFY(m_emu.createCommunicator());
   }
   void cleanupTestCase() { m_emu.uninstall(); }

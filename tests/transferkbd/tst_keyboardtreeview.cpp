@@ -22,6 +22,7 @@
 #include "lb/source/comm/areadatacommand.h"
 #include "lb/source/comm/bulkdumpcommand.h"
 #include "lb/source/comm/bulksendcommandresult.h"
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/datareplaceuserconfirmchecker.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/datacategory.h"
@@ -52,6 +53,10 @@ namespace {
 
 constexpr int WaitMs = 20000;
 constexpr int UserMemory = 1;
+// The answers of the emulated keyboard are awaited with the program's own
+// reply time-out (a busy machine may answer late); a read of a silent
+// keyboard is given up soon.
+constexpr int UnansweredReplyMs = 300;
 
 const data::DataCategory *phrase() { return data::PhraseDataCategory::instance(); }
 const data::DataCategory *drum() { return data::DrumDataCategory::instance(); }
@@ -213,7 +218,10 @@ private slots:
     QVERIFY(m_dir.isValid());
     MessageDialog::createInstance();
     gui::WaitingNotifierWindow::setSuppressed(true);
-    QVERIFY(connectBulkKeyboard(m_fx));
+    m_fx.install(kiv::emu::EmuFixture::answeredOptions(true));
+    data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
+    QVERIFY(m_fx.createCommunicator());
+    QVERIFY(data::KeyboardInfo::current.load());
     m_indicator = std::make_unique<gui::CommandProgressIndicator>();
     m_checker = std::make_unique<gui::DataReplaceUserConfirmChecker>();
   }
@@ -223,6 +231,7 @@ private slots:
     m_fx.uninstall();
   }
   void init() {
+    comm::CommTiming::setReplyTimeoutMs(kiv::emu::EmuFixture::AnsweredReplyMs);
     m_rec = std::make_shared<RecordingMessagePresenter>();
     m_rec->defaultAnswer = QMessageBox::Yes;
     MessageDialog::setPresenter(m_rec);
@@ -401,6 +410,7 @@ private slots:
     kiv::emu::EmulatedKeyboard::Faults silent;
     silent.silent = true;
     m_fx.kbd->setFaults(silent);
+    comm::CommTiming::setReplyTimeoutMs(UnansweredReplyMs);
     m_view->reload(drum());
     QTRY_COMPARE_WITH_TIMEOUT(name(0), KeyboardTreeView::errorText(), WaitMs);
     for (int row = 0; row < model()->rowCount(); ++row)

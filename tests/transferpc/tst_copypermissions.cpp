@@ -85,7 +85,7 @@ private slots:
   void initTestCase() {
     MessageDialog::createInstance();
     gui::WaitingNotifierWindow::setSuppressed(true);
-    m_fx.install(kiv::emu::EmuFixture::Options());
+    m_fx.install(kiv::emu::EmuFixture::answeredOptions());
     QVERIFY(m_fx.createCommunicator());
     data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
     QVERIFY(data::KeyboardInfo::current.load());

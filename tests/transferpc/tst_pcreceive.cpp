@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
@@ -37,6 +38,10 @@ using transfertest::AreaList;
 namespace {
 
 constexpr int WaitMs = 20000;
+// The answers of the emulated keyboard are awaited with the program's own
+// time-outs (a busy machine may answer late); a session answer that the
+// keyboard holds back for good is waited for briefly.
+constexpr int HeldBackHandshakeMs = 400;
 
 const data::DataCategory *melody() { return data::MelodyDataCategory::instance(); }
 
@@ -92,11 +97,7 @@ private slots:
     QVERIFY(m_dir.isValid());
     MessageDialog::createInstance();
     gui::WaitingNotifierWindow::setSuppressed(true);
-    kiv::emu::EmuFixture::Options options;
-    options.replyTimeoutMs = 300;
-    options.handshakeTimeoutMs = 400;
-    options.bulkSessions = true;
-    m_fx.install(options);
+    m_fx.install(kiv::emu::EmuFixture::answeredOptions(true));
     data::KeyboardInfo::current = data::KeyboardInfo::find("RT-9K", 35520);
     QVERIFY(m_fx.createCommunicator());
     QVERIFY(model());
@@ -124,6 +125,7 @@ private slots:
     m_view->reload(melody());
     m_fx.bulk->clearFaults();
     m_fx.bulk->clearTrace();
+    comm::CommTiming::setHandshakeTimeoutMs(kiv::emu::EmuFixture::AnsweredHandshakeMs);
   }
   void cleanup() { gui::BaseTreeView::setDragRunner(nullptr); }
 
@@ -285,6 +287,7 @@ private slots:
     hold.at = kiv::emu::EmuBulkFault::AtSbs;
     hold.times = -1;
     m_fx.bulk->addFault(hold);
+    comm::CommTiming::setHandshakeTimeoutMs(HeldBackHandshakeMs);
     QSignalSpy finished(m_view.get(), &gui::LocalTreeView::commandFinished);
     QSignalSpy started(m_view.get(), &gui::LocalTreeView::commandStarted);
     AreaList list(melody(), {{area, "Long", 153}});

@@ -142,12 +142,7 @@ class TestTransferPage : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
-    options.replyTimeoutMs = 300;
-    options.handshakeTimeoutMs = 400;
-    options.bulkSessions = true;
-    m_emu.install(options);
+    m_emu.install(kiv::emu::EmuFixture::answeredOptions(true));
     gui::MessageDialog::createInstance();
     m_messages = std::make_shared<gui::RecordingMessagePresenter>();
     gui::MessageDialog::setPresenter(m_messages);

@@ -8,6 +8,7 @@
 #include "tests/support/testmain.h"
 
 #include "app/shell/mainwindow.h"
+#include "lb/source/comm/commtiming.h"
 #include "lb/source/comm/keyboardcommunicator.h"
 #include "lb/source/data/datacategory.h"
 #include "lb/source/data/keyboardinfo.h"
@@ -44,6 +45,10 @@ using gui::MessageDialog;
 namespace {
 
 constexpr int WaitMs = 60000;
+// The answers of the emulated keyboard are awaited with the program's own
+// reply time-out (a busy machine may answer late); a read of a keyboard
+// that is gone is given up soon.
+constexpr int GoneReplyMs = 300;
 
 const data::DataCategory *melody() { return data::MelodyDataCategory::instance(); }
 const data::DataCategory *drum() { return data::DrumDataCategory::instance(); }
@@ -180,11 +185,8 @@ class TestBackupPage : public QObject {
 
 private slots:
   void initTestCase() {
-    kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
-    options.handshakeTimeoutMs = 2000; // room for the cancel of a held receive
-    options.bulkSessions = true;
-    emu.install(options);
+    // The handshake time-out leaves room for the cancel of a held receive.
+    emu.install(kiv::emu::EmuFixture::answeredOptions(true));
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
     vqpage::installWindowEnvironment(presenter);
   }
@@ -199,6 +201,7 @@ private slots:
     presenter->shown.clear();
     presenter->answers.clear();
     presenter->defaultAnswer = QMessageBox::NoButton;
+    comm::CommTiming::setReplyTimeoutMs(kiv::emu::EmuFixture::AnsweredReplyMs);
     // A fresh keyboard on the port pair; the previous one's ports go away.
     if (emu.kbd)
       emu.kbd->unplug();
@@ -377,6 +380,7 @@ private slots:
     QMetaObject::Connection lose = connect(
         w->saveBackupPushButton, &gui::AbstractCommandButton::commandProgress, this, [&] {
           disconnect(lose);
+          comm::CommTiming::setReplyTimeoutMs(GoneReplyMs);
           if (reconnect)
             line = std::make_unique<kiv::emu::ThreadHold>(*communicator);
           else
@@ -518,6 +522,7 @@ private slots:
     w->pcBackupFileTreeView->selectionModel()->select(w->pcBackupFileTreeView->model()->index(0, 0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QVERIFY(vqpage::shoot(w->pageBackup, QStringLiteral("backup_page.png")));
+    comm::CommTiming::setReplyTimeoutMs(GoneReplyMs);
     emu.kbd->unplug();
     QTest::mouseClick(w->backupReloadButton, Qt::LeftButton);
     w->reconnectByReloadButton();

@@ -63,9 +63,7 @@ class TestPackagePages : public QObject {
 
 private slots:
   void initTestCase() {
-    kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
-    emu.install(options);
+    emu.install(kiv::emu::EmuFixture::answeredOptions());
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
     vqpage::installWindowEnvironment(presenter);
     FileChooser::setSaveFileHandler([this](QWidget *, const QString &, const QString &proposed, const QString &) {

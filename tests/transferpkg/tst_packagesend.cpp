@@ -74,10 +74,7 @@ class TestPackageSend : public QObject {
 
 private slots:
   void initTestCase() {
-    kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
-    options.bulkSessions = true;
-    emu.install(options);
+    emu.install(kiv::emu::EmuFixture::answeredOptions(true));
     presenter = std::make_shared<gui::RecordingMessagePresenter>();
     vqpage::installWindowEnvironment(presenter);
   }

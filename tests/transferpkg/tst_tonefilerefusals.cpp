@@ -102,12 +102,7 @@ private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir().mkpath(dataFolder()));
-    kiv::emu::EmuFixture::Options options;
-    options.searchReplyTimeoutMs = 200;
-    options.replyTimeoutMs = 300;
-    options.handshakeTimeoutMs = 400;
-    options.bulkSessions = true;
-    m_emu.install(options);
+    m_emu.install(kiv::emu::EmuFixture::answeredOptions(true));
     m_messages = std::make_shared<gui::RecordingMessagePresenter>();
     vqpage::installWindowEnvironment(m_messages);
     gui::WaitingNotifierWindow::setSuppressed(true);

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <atomic>
+
 #include "lb/source/comm/systemparametercommand.h"
 
 namespace kiv {
@@ -59,8 +61,10 @@ public:
   void setMemType(int memType) { m_memType = memType; }
   QIODevice *dataDevice() const { return m_data; }
   int state() const { return m_state; }
-  int handshakeTimeout() const { return m_handshakeTimeout; }
-  void setHandshakeTimeout(int ms) { m_handshakeTimeout = ms; }
+  int handshakeTimeout() const { return m_handshakeTimeout.load(); }
+  // May be changed from any thread while the command runs, as the reply
+  // time-out may: every check of a wait reads the current value.
+  void setHandshakeTimeout(int ms) { m_handshakeTimeout.store(ms); }
 
   void begin() override;
   void end() override;
@@ -95,7 +99,7 @@ protected:
   QList<BulkTransferItem> m_items;
   int m_currentItem = 0;
   bool m_stateLocked = false;
-  int m_handshakeTimeout;
+  std::atomic<int> m_handshakeTimeout;
 };
 
 } // namespace comm

@@ -202,7 +202,7 @@ QList<QByteArray> BulkSendCommand::splitIntoChunks(const QByteArray &bytes) cons
 
 QByteArray BulkSendCommand::receiveNextMessage() {
   for (;;) {
-    if (m_clock.elapsed() > m_handshakeTimeout) {
+    if (m_clock.elapsed() > handshakeTimeout()) {
       m_receiveFailed = true;
       m_failureKind = 0;
       return QByteArray();
@@ -216,7 +216,7 @@ QByteArray BulkSendCommand::receiveNextMessage() {
 
 QByteArray BulkSendCommand::awaitCommand(const QList<int> &codes, int *code) {
   for (;;) {
-    if (m_clock.elapsed() > m_handshakeTimeout) {
+    if (m_clock.elapsed() > handshakeTimeout()) {
       m_receiveFailed = true;
       m_failureKind = 0;
       return QByteArray();
